@@ -1,0 +1,88 @@
+#include "platform/Desktop.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace Desktop {
+namespace {
+std::function<bool(const QUrl&)>& openHandlerRef()
+{
+    static std::function<bool(const QUrl&)> handler;
+    return handler;
+}
+
+bool looksLikeAddress(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && url.scheme().size() > 1 && !QFileInfo(text).isAbsolute();
+}
+} // namespace
+
+QString DocumentsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return folder;
+}
+
+OpenResult Open(const QString& fileOrAddress)
+{
+    OpenResult result;
+    QUrl url;
+    if (looksLikeAddress(fileOrAddress)) {
+        url = QUrl(fileOrAddress, QUrl::StrictMode);
+        if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
+            result.Code = 2;
+            return result;
+        }
+    } else {
+        const QFileInfo info(fileOrAddress);
+        if (fileOrAddress.isEmpty() || !info.exists()) {
+            result.Code = info.absoluteDir().exists() ? 2 : 3;
+            return result;
+        }
+        if (!info.isReadable()) {
+            result.Code = 5;
+            return result;
+        }
+        url = QUrl::fromLocalFile(info.absoluteFilePath());
+    }
+    const auto& handler = openHandlerRef();
+    const bool opened = handler ? handler(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        result.Code = 31;
+    return result;
+}
+
+void SetOpenHandler(std::function<bool(const QUrl&)> handler)
+{
+    openHandlerRef() = std::move(handler);
+}
+
+bool MoveToTrash(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    return QFile::moveToTrash(path);
+}
+
+QString OsUserName()
+{
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("LOGNAME");
+    return name;
+}
+
+} // namespace Desktop

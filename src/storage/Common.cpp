@@ -1,0 +1,83 @@
+#include "storage/Common.h"
+
+#include "platform/PendingEvents.h"
+
+namespace {
+constexpr int EventsEveryPieces = 50;
+constexpr int MaxPieceLength = 255;
+
+template<typename Add>
+void explodeInto(const QString& separator, const QString& text, Add add)
+{
+    if (separator.isEmpty() || text.isEmpty())
+        return;
+    int start = 0;
+    for (int pieces = 0;; ++pieces) {
+        const int at = text.indexOf(separator, start);
+        if (at < 0)
+            return;
+        if (pieces % EventsEveryPieces == 0)
+            PendingEvents::Process();
+        add(text.mid(start, at - start));
+        start = at + separator.size();
+    }
+}
+} // namespace
+
+QString LowerAZ(const QString& text)
+{
+    QString result = text;
+    QChar* data = result.data();
+    for (int i = 0, n = result.size(); i < n; ++i) {
+        const ushort c = data[i].unicode();
+        if (c >= 'A' && c <= 'Z')
+            data[i] = QChar(ushort(c + 32));
+    }
+    return result;
+}
+
+void Explode(const QString& separator, const QString& text, QStringList& list)
+{
+    explodeInto(separator, text, [&list](const QString& piece) { list.append(piece); });
+}
+
+QVector<QString> Explode(const QString& separator, const QString& text)
+{
+    QVector<QString> pieces;
+    explodeInto(separator, text,
+                [&pieces](const QString& piece) { pieces.append(piece.left(MaxPieceLength)); });
+    return pieces;
+}
+
+QString TrimEx(const QString& text, const QString& allowed)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (allowed.contains(c))
+            result.append(c);
+    }
+    return result;
+}
+
+QString TrimExBlacklist(const QString& text, const QString& forbidden)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (!forbidden.contains(c))
+            result.append(c);
+    }
+    return result;
+}
+
+QString TranslateProcessState(const QString& state)
+{
+    if (state == QLatin1String("active"))
+        return QStringLiteral("Aktiv");
+    if (state == QLatin1String("idle"))
+        return QStringLiteral("Pausiert");
+    if (state == QLatin1String("del"))
+        return QStringLiteral("Gelöscht");
+    return state;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Small text helpers shared by every dialog and file routine.
+
+// Lower-cases A-Z only, as names in files and folders have always been compared.
+QString LowerAZ(const QString& text);
+
+// Appends to `list`, in order, every piece of `text` that is followed by `separator`; text after
+// the last separator is dropped, pieces may be empty. Nothing happens when `separator` or
+// `text` is empty. `list` is not cleared.
+void Explode(const QString& separator, const QString& text, QStringList& list);
+// The same pieces, each cut to its first 255 characters.
+QVector<QString> Explode(const QString& separator, const QString& text);
+
+// Keeps only the characters of `text` that occur in `allowed`.
+QString TrimEx(const QString& text, const QString& allowed);
+// Drops the characters of `text` that occur in `forbidden`.
+QString TrimExBlacklist(const QString& text, const QString& forbidden);
+
+// The printed form of an activity's state: "Aktiv", "Pausiert", "Gelöscht", else as stored.
+QString TranslateProcessState(const QString& state);

@@ -1,0 +1,192 @@
+#include "storage/DataFolder.h"
+
+#include "platform/Desktop.h"
+#include "platform/PendingEvents.h"
+#include "platform/SettingsStore.h"
+#include "storage/Common.h"
+#include "storage/Errors.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace DataFolder {
+
+const QString CopyQuestion = QStringLiteral(
+    "Möchten Sie die alten Dateien in den neuen Speicherort kopieren?\rDieser Vorgang kann ein paar "
+    "Minuten dauern!\r\rDie alten Dateien bleiben erhalten. Sie können jedoch nicht mehr darauf "
+    "zugreifen, wenn sie nicht in den neuen Speicherort kopiert werden. Alle vorhandene Dateien im "
+    "neuen Speicherort werden überschrieben!");
+
+QString Location()
+{
+    const QString stored =
+        SettingsStore::Read(SettingsStore::Store::Vellox, SaveDirValue).toString();
+    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+        return stored;
+    return Join(Desktop::DocumentsFolder(), DefaultFolderName);
+}
+
+QString Join(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+bool IsSafeName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QChar(0));
+}
+
+QString ClientFolder(const QString& dataFolder, const QString& clientName)
+{
+    if (!IsSafeName(clientName))
+        throw EVelloxError(QStringLiteral("Ungültiger Mandantenname: \"%1\"").arg(clientName));
+    return Join(dataFolder, clientName);
+}
+
+QStringList EnumerateClients(const QString& dataFolder)
+{
+    QStringList clients;
+    if (dataFolder.isEmpty())
+        return clients;
+    const QDir dir(dataFolder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (LowerAZ(name) == QLatin1String("backup"))
+            continue;
+        clients.append(name);
+    }
+    // Name order, as the file systems of the original platform deliver them.
+    std::sort(clients.begin(), clients.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return clients;
+}
+
+QString MissingFolderMessage(const QString& path)
+{
+    return QStringLiteral("Ordner: \"") + path + QStringLiteral("\" existiert nicht!") + QLatin1Char('\r')
+        + QStringLiteral("Geben Sie einen gültigen Speicherordner an");
+}
+
+namespace {
+
+bool copyFileOver(const QString& source, const QString& target)
+{
+    // Copy beside the target, then swap it in: an interrupted copy never leaves half a file.
+    const QString temp = target + QStringLiteral(".vellox-copy");
+    QFile::remove(temp);
+    if (!QFile::copy(source, temp))
+        return false;
+    QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
+    if (QFileInfo::exists(target)) {
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        if (!QFile::remove(target)) {
+            QFile::remove(temp);
+            return false;
+        }
+    }
+    if (!QFile::rename(temp, target)) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+int copyTree(const QString& from, const QString& to, const QString& skipCanonical)
+{
+    int skipped = 0;
+    if (!QDir().mkpath(to))
+        return 1;
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        // Links could lead anywhere; only what really lies in the data folder is copied.
+        if (entry.isSymLink()) {
+            ++skipped;
+            continue;
+        }
+        const QString target = Join(to, entry.fileName());
+        if (entry.isDir()) {
+            if (entry.canonicalFilePath() == skipCanonical)
+                continue; // the new folder inside the old one
+            PendingEvents::Process();
+            skipped += copyTree(entry.filePath(), target, skipCanonical);
+        } else if (!copyFileOver(entry.filePath(), target)) {
+            ++skipped;
+        }
+    }
+    return skipped;
+}
+
+} // namespace
+
+int CopyFolderContent(const QString& from, const QString& to)
+{
+    if (!QFileInfo(from).isDir())
+        return 0;
+    return copyTree(from, to, QFileInfo(to).canonicalFilePath());
+}
+
+TChangeResult ChangeDataFolder(const QString& currentPath, const QString& newPath,
+                               const std::function<bool()>& askCopy, int* skippedFiles)
+{
+    if (skippedFiles)
+        *skippedFiles = 0;
+    if (newPath.isEmpty() || !QFileInfo(newPath).isDir())
+        return TChangeResult::Missing;
+    if (newPath == currentPath)
+        return TChangeResult::Unchanged;
+    if (!SettingsStore::Write(SettingsStore::Store::Vellox, SaveDirValue, newPath))
+        throw EVelloxError(QStringLiteral("Der Speicherort \"%1\" kann nicht gespeichert werden.").arg(newPath));
+    if (askCopy && askCopy()) {
+        const int skipped = CopyFolderContent(currentPath, newPath);
+        if (skippedFiles)
+            *skippedFiles = skipped;
+    }
+    return TChangeResult::Changed;
+}
+
+} // namespace DataFolder
+
+QString GetCurrSaveDir(const QString& dataFolder, const QString& clientName)
+{
+    if (clientName.isEmpty())
+        return dataFolder;
+    return DataFolder::ClientFolder(dataFolder, clientName);
+}
+
+QString GetToDoListFileName(const QString& dataFolder, const QString& clientName)
+{
+    return DataFolder::Join(GetCurrSaveDir(dataFolder, clientName), DataFolder::ToDoFile);
+}
+
+namespace {
+QString& loginNameRef()
+{
+    static QString name;
+    return name;
+}
+} // namespace
+
+QString GetCurrentUserName()
+{
+    if (!loginNameRef().isEmpty())
+        return loginNameRef();
+    static const QString accountName = Desktop::OsUserName();
+    return accountName;
+}
+
+void SetLoginUserName(const QString& name)
+{
+    loginNameRef() = name;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The data folder: settings and accounts at its top, one subfolder per client.
+namespace DataFolder {
+
+// Layout, relative to the data folder or to a client folder.
+inline const QString DefaultFolderName = QStringLiteral("DSGVO Verarbeitungverzeichnis");
+inline const QString AccountsFile = QStringLiteral("system_0x01.ini");
+inline const QString AccountsBackupFile = QStringLiteral("system_0x02.ini");
+inline const QString SettingsFile = QStringLiteral("system_0x03.ini");
+inline const QString SettingsBackupFile = QStringLiteral("system_0x04.ini");
+inline const QString BackupFolder = QStringLiteral("Backup");
+inline const QString ClientFile = QStringLiteral("client.ini");
+inline const QString CategoriesFile = QStringLiteral("categories.ini");
+inline const QString DepartmentsFile = QStringLiteral("departments.ini");
+inline const QString SubcontractorsFile = QStringLiteral("subcontractors.ini");
+inline const QString ToDoFile = QStringLiteral("todo.ini");
+inline const QString ProcsFolder = QStringLiteral("PROCS");
+inline const QString RespIndexFile = QStringLiteral("vaindex.ini");
+inline const QString ProcessorIndexFile = QStringLiteral("avindex.ini");
+inline const QString TomFolder = QStringLiteral("TOM");
+inline const QString ImagesFolder = QStringLiteral("PROCS/IMG");
+inline const QString ReportsFolder = QStringLiteral("REPORTS");
+inline const QString SendFolder = QStringLiteral("SEND");
+
+// The settings value that names the data folder.
+inline const QString SaveDirValue = QStringLiteral("SaveDir");
+
+// The data folder for this run: the stored "SaveDir" when that folder exists, else the
+// documents folder + DefaultFolderName. Nothing is created or stored.
+QString Location();
+
+// Joins a folder and a name with "/", adding the delimiter only when missing.
+QString Join(const QString& folder, const QString& name);
+
+// True when `name` can stand for one folder below another: not empty, not "." or "..", and
+// without path delimiters or NUL.
+bool IsSafeName(const QString& name);
+
+// The folder of a client below the data folder; throws EVelloxError for a name that would
+// leave the data folder.
+QString ClientFolder(const QString& dataFolder, const QString& clientName);
+
+// The client folders in name order: not files, not "backup" in any A-Z case.
+QStringList EnumerateClients(const QString& dataFolder);
+
+// ---- change of the data folder ----
+
+enum class TChangeResult {
+    Missing,   // the chosen folder does not exist; nothing changed
+    Unchanged, // the same path as before
+    Changed,   // stored, and copied when the question was answered Yes
+};
+
+QString MissingFolderMessage(const QString& path);
+extern const QString CopyQuestion;
+
+// Stores `newPath` as "SaveDir" and, when `askCopy` answers true, copies the old folder's
+// content into it. The old folder stays as it is.
+TChangeResult ChangeDataFolder(const QString& currentPath, const QString& newPath,
+                               const std::function<bool()>& askCopy, int* skippedFiles = nullptr);
+
+// Copies every file and subfolder of `from` into `to`, overwriting files of the same name.
+// Files that cannot be copied are skipped; returns how many were.
+int CopyFolderContent(const QString& from, const QString& to);
+
+} // namespace DataFolder
+
+// The current client's folder: the data folder + the client's name; the data folder itself
+// when no client is selected.
+QString GetCurrSaveDir(const QString& dataFolder, const QString& clientName);
+QString GetToDoListFileName(const QString& dataFolder, const QString& clientName);
+
+// The name written into every stamp: the login name, else the operating-system account.
+QString GetCurrentUserName();
+// Set by the login; an empty name returns to the account name.
+void SetLoginUserName(const QString& name);

@@ -1,0 +1,24 @@
+#pragma once
+
+class TConfigFile;
+
+// The record-keeping stamps of versioned files: section "FILE" with "version", "revision",
+// the dates and the authors.
+namespace Stamps {
+
+inline constexpr const char* Section = "FILE";
+
+enum class TNewStamp {
+    Plain,     // version, revision, date_created, date_edited, author_created, author_edited
+    WithAdded, // also date_added and author_added (client.ini)
+};
+
+// Stamps a new file: version 1, revision 0, every date now, every author the current user.
+void StampNew(TConfigFile& file, TNewStamp kind = TNewStamp::Plain);
+
+// Stamps a change: "version" (read with `defaultVersion` when absent) goes up by one, the old
+// number becomes "revision", "date_edited" and "author_edited" are set. With `addCreated`, the
+// creation stamps are written when they are missing. Returns the new version.
+int StampChange(TConfigFile& file, int defaultVersion, bool addCreated = false);
+
+} // namespace Stamps

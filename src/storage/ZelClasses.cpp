@@ -1,0 +1,615 @@
+#include "storage/ZelClasses.h"
+
+#include "platform/PendingEvents.h"
+#include "platform/SettingsStore.h"
+#include "storage/Common.h"
+#include "storage/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextCodec>
+#include <QThread>
+#include <QtEndian>
+
+#include <exception>
+#include <optional>
+
+const QString TConfigFile::Marker = QStringLiteral("{1BD8BB2F-3A47-4B3C-8D7E-5DF04D8B17E8}");
+int TConfigFile::OverwritePauseMs = 250;
+
+namespace {
+
+constexpr int EventsEveryLines = 25;
+constexpr int EventsEveryChars = 100;
+const QString EscapedCR = QStringLiteral("|chr:#13|");
+const QString EscapedLF = QStringLiteral("|chr:#10|");
+
+qint64 gSaveFaultAfterBytes = -1;
+std::optional<quint16> gScrambleKey;
+
+QTextCodec* ansiCodec()
+{
+    static QTextCodec* codec = QTextCodec::codecForName("Windows-1252");
+    return codec;
+}
+
+bool equalsAZ(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        ushort x = a[i].unicode();
+        ushort y = b[i].unicode();
+        if (x >= 'A' && x <= 'Z')
+            x += 32;
+        if (y >= 'A' && y <= 'Z')
+            y += 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool isHeader(const QString& line)
+{
+    return line.size() >= 2 && line.front() == QLatin1Char('[') && line.back() == QLatin1Char(']');
+}
+
+// The key of a line is the text before its first "="; a line without "=" has none.
+bool keyMatches(const QString& line, const QString& key)
+{
+    const int eq = line.indexOf(QLatin1Char('='));
+    return eq > 0 && equalsAZ(QStringView(line).left(eq), key);
+}
+
+void eventsAt(int walked)
+{
+    if (walked % EventsEveryLines == 0)
+        PendingEvents::Process();
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    const int n = text.size();
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QString fromUtf16(const QByteArray& bytes, bool bigEndian)
+{
+    const int units = bytes.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    const uchar* src = reinterpret_cast<const uchar*>(bytes.constData());
+    for (int i = 0; i < units; ++i) {
+        text[i] = QChar(bigEndian ? qFromBigEndian<quint16>(src + 2 * i)
+                                  : qFromLittleEndian<quint16>(src + 2 * i));
+    }
+    return text;
+}
+
+QByteArray toUtf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    uchar* dst = reinterpret_cast<uchar*>(bytes.data());
+    for (int i = 0; i < text.size(); ++i) {
+        if (bigEndian)
+            qToBigEndian<quint16>(text.at(i).unicode(), dst + 2 * i);
+        else
+            qToLittleEndian<quint16>(text.at(i).unicode(), dst + 2 * i);
+    }
+    return bytes;
+}
+
+QString base64Lines(const QString& value)
+{
+    const QByteArray encoded = value.toUtf8().toBase64();
+    QString text;
+    for (int i = 0; i < encoded.size(); i += 76) {
+        if (i > 0)
+            text += QLatin1String("\r\n");
+        text += QString::fromLatin1(encoded.mid(i, 76));
+    }
+    return text;
+}
+
+} // namespace
+
+TConfigFile::TConfigFile(const QString& fileName, bool encrypted)
+    : FFileName(fileName)
+    , FEncrypted(encrypted)
+    , FUncaughtAtCreate(std::uncaught_exceptions())
+{
+    load();
+}
+
+TConfigFile::~TConfigFile() noexcept(false)
+{
+    // An exception on its way through the caller means the operation failed: keep the old file.
+    if (FAutoSave && std::uncaught_exceptions() == FUncaughtAtCreate)
+        Save();
+}
+
+// ---- reading the file ----
+
+void TConfigFile::load()
+{
+    const QFileInfo info(FFileName);
+    if (!info.exists()) {
+        FEncoding = TEncoding::Utf8; // new files keep every character
+        return;
+    }
+    QFile file(FFileName);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        const QString reason = info.isFile() ? file.errorString() : QStringLiteral("kein Dateiinhalt lesbar");
+        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(FFileName, reason),
+                         FFileName);
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                             .arg(FFileName, file.errorString()),
+                         FFileName);
+    }
+
+    QString text;
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        FEncoding = TEncoding::Utf8;
+        text = QString::fromUtf8(data.constData() + 3, data.size() - 3);
+    } else if (data.startsWith("\xFF\xFE")) {
+        FEncoding = TEncoding::Utf16LE;
+        text = fromUtf16(data.mid(2), false);
+    } else if (data.startsWith("\xFE\xFF")) {
+        FEncoding = TEncoding::Utf16BE;
+        text = fromUtf16(data.mid(2), true);
+    } else {
+        FEncoding = TEncoding::Ansi;
+        text = ansiCodec()->toUnicode(data);
+    }
+    FItems = splitLines(text);
+
+    const quint16 key = ScrambleKey();
+    if (!FItems.isEmpty() && EnDecodeStrEx(FItems.first(), key) == Marker) {
+        for (QString& line : FItems)
+            line = EnDecodeStrEx(line, key);
+    }
+    FIndexValid = false;
+}
+
+// ---- the section index ----
+
+void TConfigFile::rebuildIndex() const
+{
+    FHeaders.clear();
+    for (int i = 0; i < FItems.size(); ++i) {
+        eventsAt(i);
+        const QString& line = FItems.at(i);
+        if (isHeader(line)) {
+            const QString folded = LowerAZ(line);
+            if (!FHeaders.contains(folded))
+                FHeaders.insert(folded, i);
+        }
+    }
+    FIndexValid = true;
+}
+
+int TConfigFile::findHeader(const QString& section) const
+{
+    PendingEvents::Process();
+    if (!FIndexValid)
+        rebuildIndex();
+    return FHeaders.value(LowerAZ(QLatin1Char('[') + section + QLatin1Char(']')), -1);
+}
+
+int TConfigFile::findKey(int header, const QString& key) const
+{
+    for (int i = header + 1, walked = 1; i < FItems.size(); ++i, ++walked) {
+        eventsAt(walked);
+        const QString& line = FItems.at(i);
+        if (line.isEmpty())
+            return -1;
+        if (keyMatches(line, key))
+            return i;
+    }
+    return -1;
+}
+
+void TConfigFile::appendLine(const QString& line)
+{
+    FItems.append(line);
+    if (FIndexValid && isHeader(line)) {
+        const QString folded = LowerAZ(line);
+        if (!FHeaders.contains(folded))
+            FHeaders.insert(folded, FItems.size() - 1);
+    }
+}
+
+void TConfigFile::insertLine(int index, const QString& line)
+{
+    FItems.insert(index, line);
+    if (!FIndexValid)
+        return;
+    if (isHeader(line)) {
+        FIndexValid = false;
+        return;
+    }
+    for (auto it = FHeaders.begin(); it != FHeaders.end(); ++it) {
+        if (it.value() >= index)
+            ++it.value();
+    }
+}
+
+void TConfigFile::replaceLine(int index, const QString& line)
+{
+    if (isHeader(FItems.at(index)) || isHeader(line))
+        FIndexValid = false;
+    FItems[index] = line;
+}
+
+// ---- lookups ----
+
+bool TConfigFile::lookup(const QString& section, const QString& key, QString* value) const
+{
+    if (section.isEmpty() || key.isEmpty())
+        return false;
+    const int header = findHeader(section);
+    if (header < 0)
+        return false;
+    const int line = findKey(header, key);
+    if (line < 0)
+        return false;
+    if (value) {
+        const QString& text = FItems.at(line);
+        *value = Unescape(text.mid(text.indexOf(QLatin1Char('=')) + 1));
+    }
+    return true;
+}
+
+QString TConfigFile::ReadString(const QString& section, const QString& key, const QString& def) const
+{
+    QString value;
+    return lookup(section, key, &value) ? value : def;
+}
+
+int TConfigFile::ReadInteger(const QString& section, const QString& key, int def) const
+{
+    QString value;
+    if (!lookup(section, key, &value))
+        return def;
+    bool ok = false;
+    const int result = value.toInt(&ok, 10);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(value));
+    return result;
+}
+
+bool TConfigFile::ReadBool(const QString& section, const QString& key, bool def) const
+{
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+QDateTime TConfigFile::ReadDate(const QString& section, const QString& key, const QDateTime& def) const
+{
+    QString value;
+    return lookup(section, key, &value) ? TextToDate(value) : def;
+}
+
+QString TConfigFile::ReadBase64(const QString& section, const QString& key, const QString& def) const
+{
+    const QString stored = ReadString(section, key, base64Lines(def));
+    QByteArray bytes = stored.toLatin1();
+    bytes.replace('\r', QByteArray()).replace('\n', QByteArray());
+    return QString::fromUtf8(QByteArray::fromBase64(bytes));
+}
+
+bool TConfigFile::SectionExists(const QString& section) const
+{
+    return findHeader(section) >= 0;
+}
+
+bool TConfigFile::KeyExists(const QString& section, const QString& key) const
+{
+    return lookup(section, key, nullptr);
+}
+
+void TConfigFile::GetSections(QStringList* list) const
+{
+    if (!list)
+        return;
+    list->clear();
+    for (int i = 0; i < FItems.size(); ++i) {
+        eventsAt(i);
+        const QString& line = FItems.at(i);
+        if (isHeader(line))
+            list->append(line.mid(1, line.size() - 2));
+    }
+}
+
+int TConfigFile::GetSectionsCount() const
+{
+    int count = 0;
+    for (int i = 0; i < FItems.size(); ++i) {
+        eventsAt(i);
+        if (isHeader(FItems.at(i)))
+            ++count;
+    }
+    return count;
+}
+
+QString TConfigFile::GetFirstSection() const
+{
+    for (const QString& line : FItems) {
+        if (isHeader(line))
+            return line.mid(1, line.size() - 2);
+    }
+    return QString();
+}
+
+// ---- writes ----
+
+void TConfigFile::writeValue(const QString& section, const QString& key, const QString& value)
+{
+    if (section.isEmpty() || key.isEmpty())
+        return;
+    const QString line = key + QLatin1Char('=') + Escape(value);
+    const int header = findHeader(section);
+    if (header >= 0) {
+        for (int i = header + 1, walked = 1; i < FItems.size(); ++i, ++walked) {
+            eventsAt(walked);
+            const QString& current = FItems.at(i);
+            if (current.isEmpty()) {
+                replaceLine(i, line);
+                insertLine(i + 1, QString());
+                return;
+            }
+            if (keyMatches(current, key)) {
+                replaceLine(i, line);
+                return;
+            }
+        }
+    }
+    appendLine(QLatin1Char('[') + section + QLatin1Char(']'));
+    appendLine(line);
+    appendLine(QString());
+}
+
+void TConfigFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    writeValue(section, key, value);
+}
+
+void TConfigFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    writeValue(section, key, QString::number(value));
+}
+
+void TConfigFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    writeValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TConfigFile::WriteDate(const QString& section, const QString& key, const QDateTime& value)
+{
+    writeValue(section, key, DateToText(value));
+}
+
+void TConfigFile::WriteBase64(const QString& section, const QString& key, const QString& value)
+{
+    writeValue(section, key, base64Lines(value));
+}
+
+void TConfigFile::DeleteSection(const QString& section)
+{
+    const int header = findHeader(section);
+    if (header < 0)
+        return;
+    int end = header + 1;
+    for (int walked = 1; end < FItems.size(); ++end, ++walked) {
+        eventsAt(walked);
+        if (FItems.at(end).startsWith(QLatin1Char('[')))
+            break;
+    }
+    FItems.erase(FItems.begin() + header, FItems.begin() + end);
+    FIndexValid = false;
+}
+
+void TConfigFile::DeleteKey(const QString& section, const QString& key)
+{
+    if (section.isEmpty() || key.isEmpty())
+        return;
+    const int header = findHeader(section);
+    if (header < 0)
+        return;
+    const int line = findKey(header, key);
+    if (line < 0)
+        return;
+    const bool wasHeader = isHeader(FItems.at(line));
+    FItems.removeAt(line);
+    if (wasHeader || !FIndexValid) {
+        FIndexValid = false;
+        return;
+    }
+    for (auto it = FHeaders.begin(); it != FHeaders.end(); ++it) {
+        if (it.value() > line)
+            --it.value();
+    }
+}
+
+// ---- saving ----
+
+QByteArray TConfigFile::encode(const QStringList& lines)
+{
+    if (FEncoding == TEncoding::Ansi) {
+        QTextCodec* codec = ansiCodec();
+        for (const QString& line : lines) {
+            if (!codec->canEncode(line)) {
+                FEncoding = TEncoding::Utf8; // the code page would lose characters
+                break;
+            }
+        }
+    }
+    QString text;
+    for (const QString& line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    switch (FEncoding) {
+    case TEncoding::Ansi:
+        return ansiCodec()->fromUnicode(text);
+    case TEncoding::Utf8:
+        return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    case TEncoding::Utf16LE:
+        return QByteArrayLiteral("\xFF\xFE") + toUtf16(text, false);
+    case TEncoding::Utf16BE:
+        return QByteArrayLiteral("\xFE\xFF") + toUtf16(text, true);
+    }
+    return QByteArray();
+}
+
+void TConfigFile::Save()
+{
+    if (!FItems.isEmpty() && FItems.first() != Marker) {
+        insertLine(0, Marker);
+        insertLine(1, QString());
+    }
+    QStringList lines = FItems;
+    if (FEncrypted) {
+        const quint16 key = ScrambleKey();
+        for (QString& line : lines)
+            line = EnDecodeStrEx(line, key);
+    }
+
+    const auto fail = [this](const QString& reason) {
+        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(FFileName, reason),
+                         FFileName);
+    };
+
+    const QFileInfo info(FFileName);
+    if (!QDir().mkpath(info.absolutePath()))
+        fail(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden").arg(info.absolutePath()));
+    if (info.exists()) {
+        if (!info.isFile())
+            fail(QStringLiteral("Der Pfad ist keine Datei"));
+        QFile::setPermissions(FFileName, QFile::permissions(FFileName) | QFileDevice::ReadOwner
+                                             | QFileDevice::WriteOwner);
+        if (OverwritePauseMs > 0)
+            QThread::msleep(static_cast<unsigned long>(OverwritePauseMs));
+    }
+
+    const QByteArray bytes = lines.isEmpty() ? QByteArray() : encode(lines);
+
+    // Written beside the target and renamed over it: a crash or full disk keeps the old file.
+    QSaveFile file(FFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(file.errorString());
+    qint64 toWrite = bytes.size();
+    bool faulted = false;
+    if (gSaveFaultAfterBytes >= 0) {
+        toWrite = qMin(toWrite, gSaveFaultAfterBytes);
+        faulted = true;
+        gSaveFaultAfterBytes = -1;
+    }
+    if (file.write(bytes.constData(), toWrite) != toWrite || faulted) {
+        file.cancelWriting();
+        file.commit();
+        fail(faulted ? QStringLiteral("Auf dem Datenträger ist nicht genügend Speicherplatz verfügbar")
+                     : file.errorString());
+    }
+    if (!file.commit())
+        fail(file.errorString());
+}
+
+void TConfigFile::SetSaveFaultAfterBytes(qint64 bytes)
+{
+    gSaveFaultAfterBytes = bytes;
+}
+
+// ---- text forms ----
+
+QString TConfigFile::EnDecodeStrEx(const QString& text, quint16 key)
+{
+    QString result = text;
+    QChar* data = result.data();
+    for (int i = 0, n = result.size(); i < n; ++i) {
+        if ((i + 1) % EventsEveryChars == 0)
+            PendingEvents::Process();
+        data[i] = QChar(ushort(data[i].unicode() ^ key));
+    }
+    return result;
+}
+
+quint16 TConfigFile::ScrambleKey()
+{
+    if (!gScrambleKey) {
+        bool ok = false;
+        const uint value = SettingsStore::Read(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"),
+                                               DefaultScrambleKey)
+                               .toUInt(&ok);
+        gScrambleKey = (ok && value > 0 && value <= 0xFFFF) ? quint16(value) : DefaultScrambleKey;
+    }
+    return *gScrambleKey;
+}
+
+void TConfigFile::ResetScrambleKey()
+{
+    gScrambleKey.reset();
+}
+
+QString TConfigFile::Escape(const QString& value)
+{
+    QString text = value;
+    text.replace(QLatin1Char('\r'), EscapedCR);
+    text.replace(QLatin1Char('\n'), EscapedLF);
+    return text;
+}
+
+QString TConfigFile::Unescape(const QString& stored)
+{
+    if (!stored.contains(QLatin1String("|chr:#1")))
+        return stored;
+    QString text = stored;
+    text.replace(EscapedCR, QStringLiteral("\r"));
+    text.replace(EscapedLF, QStringLiteral("\n"));
+    return text;
+}
+
+QString TConfigFile::DateToText(const QDateTime& value)
+{
+    if (!value.isValid())
+        return QString();
+    // German form whatever the machine's locale; the time is left out at exactly midnight.
+    if (value.time() == QTime(0, 0))
+        return value.toString(QStringLiteral("dd.MM.yyyy"));
+    return value.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+QDateTime TConfigFile::TextToDate(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (m.hasMatch()) {
+        const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        QTime time(0, 0);
+        if (m.capturedLength(4) > 0)
+            time = QTime(m.captured(4).toInt(), m.captured(5).toInt(),
+                         m.capturedLength(6) > 0 ? m.captured(6).toInt() : 0);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    throw EConvertError(QStringLiteral("'%1' ist kein gültiger Wert für Datum und Uhrzeit").arg(text));
+}

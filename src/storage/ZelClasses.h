@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The one store for every data and settings file: an INI-like text file held in memory as a
+// list of lines, with a marker line at the top and optional per-character scrambling.
+//
+// An object belongs to one operation of one caller: create it, read or write, release it.
+// The file on disk changes only when the object is released with AutoSave on (or when Save()
+// is called). Release during stack unwinding does not save, so an operation that fails half
+// way leaves the file as it was.
+class TConfigFile
+{
+public:
+    enum class TEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+    static const QString Marker;
+    // Pause before an existing file is replaced; tests set it to 0.
+    static int OverwritePauseMs;
+    // The scrambling key used when none is configured ("ScrambleKey" in the settings store).
+    static constexpr quint16 DefaultScrambleKey = 0x0080;
+
+    // Reads the file when it exists; throws EFileError when it exists but cannot be read.
+    TConfigFile(const QString& fileName, bool encrypted);
+    // Saves when AutoSave is still on; throws EFileError when that save fails.
+    ~TConfigFile() noexcept(false);
+    TConfigFile(const TConfigFile&) = delete;
+    TConfigFile& operator=(const TConfigFile&) = delete;
+
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+    QDateTime ReadDate(const QString& section, const QString& key, const QDateTime& def) const;
+    QString ReadBase64(const QString& section, const QString& key, const QString& def) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+    void WriteDate(const QString& section, const QString& key, const QDateTime& value);
+    void WriteBase64(const QString& section, const QString& key, const QString& value);
+
+    bool SectionExists(const QString& section) const;
+    bool KeyExists(const QString& section, const QString& key) const;
+    void DeleteSection(const QString& section);
+    void DeleteKey(const QString& section, const QString& key);
+    // Clears `list` and adds every header's name in file order; nothing when `list` is null.
+    void GetSections(QStringList* list) const;
+    int GetSectionsCount() const;
+    QString GetFirstSection() const;
+
+    // Writes the file now: atomically, scrambled when Encrypted.
+    void Save();
+
+    bool AutoSave() const { return FAutoSave; }
+    void SetAutoSave(bool autoSave) { FAutoSave = autoSave; }
+    bool Encrypted() const { return FEncrypted; }
+    const QString& FileName() const { return FFileName; }
+    const QStringList& Items() const { return FItems; }
+    TEncoding Encoding() const { return FEncoding; }
+
+    // XOR of every UTF-16 code unit with `key`; the same call scrambles and unscrambles.
+    static QString EnDecodeStrEx(const QString& text, quint16 key);
+    // The key of all files, read once from the settings store.
+    static quint16 ScrambleKey();
+    // Tests: forget the key read so far, so that the next use reads the settings again.
+    static void ResetScrambleKey();
+
+    // Stored text forms, also used by callers that show stored texts as they stand.
+    static QString DateToText(const QDateTime& value);
+    // Throws EConvertError when the text is no date.
+    static QDateTime TextToDate(const QString& text);
+    static QString Escape(const QString& value);
+    static QString Unescape(const QString& stored);
+
+    // Tests: the next save fails after this many bytes, as on a full disk (-1: off).
+    static void SetSaveFaultAfterBytes(qint64 bytes);
+
+private:
+    void load();
+    // Index of the first header line of `section`, or -1.
+    int findHeader(const QString& section) const;
+    // Index of the key line inside the section starting after `header`, or -1.
+    int findKey(int header, const QString& key) const;
+    bool lookup(const QString& section, const QString& key, QString* value) const;
+    void writeValue(const QString& section, const QString& key, const QString& value);
+    void appendLine(const QString& line);
+    void insertLine(int index, const QString& line);
+    void replaceLine(int index, const QString& line);
+    void rebuildIndex() const;
+    QByteArray encode(const QStringList& lines);
+
+    QString FFileName;
+    bool FEncrypted;
+    bool FAutoSave = true;
+    TEncoding FEncoding = TEncoding::Utf8;
+    QStringList FItems;
+    int FUncaughtAtCreate;
+
+    // Lower-cased (A-Z) header line -> index of its first occurrence.
+    mutable QHash<QString, int> FHeaders;
+    mutable bool FIndexValid = false;
+};

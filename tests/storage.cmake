@@ -1,0 +1,3 @@
+add_qt_test(NAME test_configfile SOURCES test_configfile.cpp LIBS vellox_core LABELS storage)
+add_qt_test(NAME test_datafolder SOURCES test_datafolder.cpp LIBS vellox_core LABELS storage)
+add_qt_test(NAME test_platform SOURCES test_platform.cpp LIBS vellox_gui LABELS storage)
