@@ -39,12 +39,12 @@ const std::pair<Button, QMessageBox::StandardButton> ButtonMap[] = {
     {Ignore, QMessageBox::Ignore},
 };
 
+// The first button in the platform's layout order is preselected unless the caller says otherwise.
 Button firstButton(Buttons buttons)
 {
-    for (const auto& [ours, qt] : ButtonMap) {
-        Q_UNUSED(qt)
-        if (buttons.testFlag(ours))
-            return ours;
+    for (Button b : {Ok, Yes, Abort, Retry, Ignore, No, Cancel}) {
+        if (buttons.testFlag(b))
+            return b;
     }
     return Ok;
 }
