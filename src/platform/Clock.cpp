@@ -7,12 +7,22 @@ QDateTime& fixedRef()
     static QDateTime fixed;
     return fixed;
 }
+qint64& stepRef()
+{
+    static qint64 step = 0;
+    return step;
+}
 } // namespace
 
 QDateTime Now()
 {
-    const QDateTime& fixed = fixedRef();
-    return fixed.isValid() ? fixed : QDateTime::currentDateTime();
+    QDateTime& fixed = fixedRef();
+    if (!fixed.isValid())
+        return QDateTime::currentDateTime();
+    const QDateTime now = fixed;
+    if (stepRef() != 0)
+        fixed = fixed.addMSecs(stepRef());
+    return now;
 }
 
 QDate Today()
@@ -23,6 +33,13 @@ QDate Today()
 void SetFixed(const QDateTime& now)
 {
     fixedRef() = now;
+    stepRef() = 0;
+}
+
+void SetStepping(const QDateTime& start, qint64 stepMs)
+{
+    fixedRef() = start;
+    stepRef() = stepMs;
 }
 
 } // namespace Clock

@@ -22,10 +22,9 @@ QString categoriesFile(const QString& clientFolder)
     return DataFolder::Join(clientFolder, DataFolder::CategoriesFile);
 }
 
-void writeClientSection(TConfigFile& file, int version, const TClientData& data)
+void writeClientSection(TConfigFile& file, int version, const TClientData& data, const QDateTime& now)
 {
     const QString section = ClientSection(version);
-    const QDateTime now = Clock::Now();
     file.WriteString(section, QStringLiteral("author"), GetCurrentUserName());
     file.WriteDate(section, QStringLiteral("date_created"), now);
     file.WriteDate(section, QStringLiteral("date_added"), now);
@@ -73,16 +72,28 @@ TClientData ReadClient(const QString& clientFolder, bool encrypted)
 
 void CreateClientFile(const QString& clientFolder, const TClientData& data, bool encrypted)
 {
+    CreateClientFile(clientFolder, data, encrypted, Clock::Now());
+}
+
+void CreateClientFile(const QString& clientFolder, const TClientData& data, bool encrypted,
+                      const QDateTime& now)
+{
     TConfigFile file(clientFile(clientFolder), encrypted);
-    Stamps::StampNew(file, Stamps::TNewStamp::WithAdded);
-    writeClientSection(file, 1, data);
+    Stamps::StampNew(file, Stamps::TNewStamp::WithAdded, now);
+    writeClientSection(file, 1, data, now);
 }
 
 int WriteClientVersion(const QString& clientFolder, const TClientData& data, bool encrypted)
 {
+    return WriteClientVersion(clientFolder, data, encrypted, Clock::Now());
+}
+
+int WriteClientVersion(const QString& clientFolder, const TClientData& data, bool encrypted,
+                       const QDateTime& now)
+{
     TConfigFile file(clientFile(clientFolder), encrypted);
-    const int version = Stamps::StampChange(file, 1);
-    writeClientSection(file, version, data);
+    const int version = Stamps::StampChange(file, 1, false, now);
+    writeClientSection(file, version, data, now);
     return version;
 }
 
@@ -163,8 +174,13 @@ const QList<QPair<QString, QString>>& InitialCategories()
 
 void CreateCategoriesFile(const QString& clientFolder, bool encrypted)
 {
+    CreateCategoriesFile(clientFolder, encrypted, Clock::Now());
+}
+
+void CreateCategoriesFile(const QString& clientFolder, bool encrypted, const QDateTime& now)
+{
     TConfigFile file(categoriesFile(clientFolder), encrypted);
-    Stamps::StampNew(file);
+    Stamps::StampNew(file, Stamps::TNewStamp::Plain, now);
     for (const auto& [key, list] : InitialCategories())
         file.WriteString(CategoriesSection, key, list);
 }

@@ -36,16 +36,22 @@ TClientData ReadClient(const QString& clientFolder, bool encrypted);
 
 // Writes client.ini of a new client: "FILE" with every stamp, then CLIENT1.
 void CreateClientFile(const QString& clientFolder, const TClientData& data, bool encrypted);
+// The same with the moment used for every stamp, taken once by the caller for both files.
+void CreateClientFile(const QString& clientFolder, const TClientData& data, bool encrypted,
+                      const QDateTime& now);
 
 // Writes a new version of the master data: stamps the change and appends CLIENT<v+1>.
 // Returns the new version.
 int WriteClientVersion(const QString& clientFolder, const TClientData& data, bool encrypted);
+int WriteClientVersion(const QString& clientFolder, const TClientData& data, bool encrypted,
+                       const QDateTime& now);
 
 // The selection lists of a new client, key and list text, in the order they are written.
 const QList<QPair<QString, QString>>& InitialCategories();
 
 // Writes categories.ini of a new client: "FILE" and "CATEGORIES" with the initial lists.
 void CreateCategoriesFile(const QString& clientFolder, bool encrypted);
+void CreateCategoriesFile(const QString& clientFolder, bool encrypted, const QDateTime& now);
 
 // An activity editor's save of its lists: stamps "FILE", copies the current value of every key
 // it replaces into "CATEGORIES-BACKUP", then writes the new lists into "CATEGORIES".

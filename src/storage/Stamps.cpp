@@ -11,7 +11,11 @@ const QString FileSection = QString::fromLatin1(Section);
 
 void StampNew(TConfigFile& file, TNewStamp kind)
 {
-    const QDateTime now = Clock::Now();
+    StampNew(file, kind, Clock::Now());
+}
+
+void StampNew(TConfigFile& file, TNewStamp kind, const QDateTime& now)
+{
     const QString user = GetCurrentUserName();
     const bool added = kind == TNewStamp::WithAdded;
     file.WriteInteger(FileSection, QStringLiteral("version"), 1);
@@ -28,7 +32,11 @@ void StampNew(TConfigFile& file, TNewStamp kind)
 
 int StampChange(TConfigFile& file, int defaultVersion, bool addCreated)
 {
-    const QDateTime now = Clock::Now();
+    return StampChange(file, defaultVersion, addCreated, Clock::Now());
+}
+
+int StampChange(TConfigFile& file, int defaultVersion, bool addCreated, const QDateTime& now)
+{
     const QString user = GetCurrentUserName();
     const int version = file.ReadInteger(FileSection, QStringLiteral("version"), defaultVersion);
     file.WriteInteger(FileSection, QStringLiteral("version"), version + 1);

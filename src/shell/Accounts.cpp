@@ -1,0 +1,175 @@
+#include "shell/Accounts.h"
+
+#include "storage/Common.h"
+#include "storage/DataFolder.h"
+#include "storage/Errors.h"
+#include "storage/ZelClasses.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <sodium.h>
+
+namespace Accounts {
+namespace {
+
+const QString PwdKey = QStringLiteral("pwd");
+const QString HashPrefix = QStringLiteral("$argon2id$");
+
+void initSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw EVelloxError(QStringLiteral("Die Kryptobibliothek kann nicht gestartet werden!"));
+}
+
+// The password's bytes, wiped when they go.
+class TSecretBytes
+{
+public:
+    explicit TSecretBytes(const QString& text)
+        : FBytes(text.toUtf8())
+    {
+    }
+    ~TSecretBytes() { sodium_memzero(FBytes.data(), static_cast<size_t>(FBytes.size())); }
+    TSecretBytes(const TSecretBytes&) = delete;
+    TSecretBytes& operator=(const TSecretBytes&) = delete;
+    const char* Data() const { return FBytes.constData(); }
+    unsigned long long Size() const { return static_cast<unsigned long long>(FBytes.size()); }
+
+private:
+    QByteArray FBytes;
+};
+
+TLoginCheck fail(int number, const char* message, TLoginCheck::TFocus focus)
+{
+    return {number, QString::fromUtf8(message), focus};
+}
+
+} // namespace
+
+QString GetUserConfigFile(const QString& dataFolder)
+{
+    return DataFolder::Join(dataFolder, DataFolder::AccountsFile);
+}
+
+QString GetUserConfigBackupFile(const QString& dataFolder)
+{
+    return DataFolder::Join(dataFolder, DataFolder::AccountsBackupFile);
+}
+
+bool HasAccounts(const QString& usersFile)
+{
+    if (!QFileInfo(usersFile).isFile())
+        return false;
+    TConfigFile file(usersFile, true);
+    file.SetAutoSave(false);
+    return file.GetSectionsCount() > 0;
+}
+
+TUser LookUp(const QString& usersFile, const QString& typedName)
+{
+    TUser user;
+    user.UserName = typedName.trimmed();
+    if (user.UserName.isEmpty())
+        return user;
+    TConfigFile file(usersFile, true);
+    file.SetAutoSave(false);
+    QStringList sections;
+    file.GetSections(&sections);
+    const QString wanted = LowerAZ(user.UserName);
+    for (const QString& section : sections) {
+        if (LowerAZ(section) == wanted) {
+            user.UserExists = true;
+            user.Section = section;
+            user.Pwd = file.ReadString(section, PwdKey, QString());
+            break;
+        }
+    }
+    return user;
+}
+
+bool HasSpecialCharacter(const QString& password)
+{
+    for (const QChar c : password) {
+        const ushort code = c.unicode();
+        if ((code >= 33 && code <= 64) || (code >= 91 && code <= 96) || (code >= 123 && code <= 126)
+            || (code >= 128 && code <= 255))
+            return true;
+    }
+    return false;
+}
+
+TLoginCheck CheckLogin(const TUser& user, const QString& password, const QString& confirmation)
+{
+    using F = TLoginCheck::TFocus;
+    if (user.UserName.isEmpty())
+        return fail(1, "Geben Sie einen Benutzernamen ein!", F::User);
+    if (!user.UserExists)
+        return {2, QStringLiteral("Der Nutzer \"") + user.UserName + QStringLiteral("\" existiert nicht!"), F::User};
+    if (password.isEmpty())
+        return fail(3, "Geben Sie ein Kennwort ein!", F::Password);
+    if (user.Pwd.isEmpty()) {
+        if (password != confirmation)
+            return fail(4, "Das bestätigte Kennwort stimmt nicht mit dem Kennwort überein!\r"
+                           "Hinweis: Bei der ersten Anmeldung müssen Sie ein Kennwort festlegen!", F::Password);
+        if (LowerAZ(password) == LowerAZ(user.UserName))
+            return fail(5, "Benutzername und Kennwort dürfen nicht identisch sein!", F::Password);
+        if (password.size() < MinPasswordLength)
+            return fail(6, "Das Kennwort ist zu kurz!\rKennwörter müssen mindestens 8 Zeichen lang sein!",
+                        F::Password);
+        if (!HasSpecialCharacter(password))
+            return fail(7, "Das eingegebene Kennwort ist unsicher!\r"
+                           "Kennwörter müssen Sonderzeichen und Zahlen enthalten!", F::Password);
+        return {};
+    }
+    if (!VerifyPassword(user.Pwd, password))
+        return fail(8, "Das Kennwort ist falsch! Stellen Sie sicher, dass die Feststelltaste nicht aktiv "
+                       "ist und versuchen Sie es erneut!", F::Password);
+    return {};
+}
+
+bool IsHashed(const QString& stored)
+{
+    return stored.startsWith(HashPrefix);
+}
+
+QString HashPassword(const QString& password)
+{
+    initSodium();
+    const TSecretBytes secret(password);
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(hash, secret.Data(), secret.Size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw EVelloxError(QStringLiteral("Das Kennwort kann nicht verschlüsselt werden: nicht genügend Arbeitsspeicher!"));
+    return QString::fromLatin1(hash);
+}
+
+bool VerifyPassword(const QString& stored, const QString& password)
+{
+    if (!IsHashed(stored))
+        return !stored.isEmpty() && stored == password;
+    initSodium();
+    const TSecretBytes secret(password);
+    const QByteArray hash = stored.toLatin1();
+    return crypto_pwhash_str_verify(hash.constData(), secret.Data(), secret.Size()) == 0;
+}
+
+bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& password)
+{
+    if (!user.UserExists || (!user.Pwd.isEmpty() && IsHashed(user.Pwd)))
+        return false;
+    const QString hash = HashPassword(password);
+    // The settings dialog leaves the file read-only; it stays so after this write.
+    const QFile::Permissions before = QFile::permissions(usersFile);
+    {
+        TConfigFile file(usersFile, true);
+        file.WriteString(user.Section, PwdKey, hash);
+    }
+    if (before != QFile::Permissions() && !(before & QFileDevice::WriteOwner))
+        QFile::setPermissions(usersFile, before);
+    return true;
+}
+
+} // namespace Accounts

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "storage/ClientFiles.h"
+#include "storage/ClientValidation.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class TRadioGroup;
+
+// "Neuer Mandant": the master data of a new client. On OK the checks run in their order; when
+// they pass the client's folder, client.ini and categories.ini are written and the dialog closes
+// with Accepted. The caller then reloads its views with ClientName().
+class TfrmAddClient : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmAddClient)
+
+public:
+    TfrmAddClient(QWidget* parent, const QString& dataFolder, bool encryptFiles);
+
+    // After Accepted: the name of the client's folder to select.
+    const QString& ClientName() const { return FClientName; }
+
+    // Index of the right column's mode.
+    enum { pcModeSameAsLeft = 0, pcModeOther = 1 };
+
+protected:
+    // Build the dialog without presets (the edit dialog loads its values instead).
+    struct TNoPresets {};
+    TfrmAddClient(QWidget* parent, const QString& dataFolder, bool encryptFiles, TNoPresets);
+
+    ClientValidation::TClientForm Form() const;
+    TClientData Data() const;
+    void SetData(const TClientData& data);
+    // Sets the right column's mode without asking; enables or disables the right column.
+    void SetPcMode(int mode);
+
+    // The checks of OK; the edit dialog has its own name clash rule.
+    virtual ClientValidation::TCheckResult Check() const;
+    // Writes the client; false (after a message) when that failed.
+    virtual bool Store();
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    const QString FSaveDir;
+    const bool FEncryptFiles;
+    QString FClientName;
+
+    QLineEdit* edtName;
+    TRadioGroup* rgRespGroup;
+    TRadioGroup* rgPcMode;
+    TRadioGroup* rgPcGroup;
+    QPlainTextEdit* memRespData;
+    QPlainTextEdit* memRespDeputy;
+    QPlainTextEdit* memRespAgent;
+    QPlainTextEdit* memRespPrivacyOfficer;
+    QPlainTextEdit* memPcData;
+    QPlainTextEdit* memPcDeputy;
+    QPlainTextEdit* memPcAgent;
+    QPlainTextEdit* memPcPrivacyOfficer;
+    QScrollArea* ScrollBox;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+private:
+    void buildUi();
+    void applyPresets();
+    void okClicked();
+    void pcModeClicked(int index);
+    void respGroupClicked(int index);
+    void copyLeftToRight();
+    void markFailure(const ClientValidation::TCheckResult& result);
+    QPlainTextEdit* addressField(const QString& objectName, const QString& caption, QWidget* column);
+
+    int FPcMode = pcModeSameAsLeft;
+};

@@ -1,0 +1,66 @@
+#include "storage/UnEditClient.h"
+
+#include "storage/ClientStore.h"
+#include "storage/DataFolder.h"
+#include "storage/Errors.h"
+#include "ui/MsgBox.h"
+#include "ui/RadioGroup.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace ClientValidation;
+
+TfrmEditClient::TfrmEditClient(QWidget* parent, const QString& dataFolder, bool encryptFiles,
+                               const QString& clientName)
+    : TfrmAddClient(parent, dataFolder, encryptFiles, TNoPresets())
+    , FClient(clientName)
+    , FCurrDir(DataFolder::ClientFolder(dataFolder, clientName))
+{
+    setObjectName(QStringLiteral("frmEditClient"));
+    setWindowTitle(QStringLiteral("Mandant%1 bearbeiten").arg(QStringLiteral(" \"") + FClient + QLatin1Char('"')));
+
+    TClientData data = ClientFiles::ReadClient(FCurrDir, FEncryptFiles);
+    // A folder without client.ini still has its name.
+    if (data.Client.isEmpty())
+        data.Client = FClient;
+    SetData(data);
+
+    // The representatives take no part in the comparison.
+    const bool sameAsLeft = data.RespGroup == data.PcGroup && data.RespData == data.PcData
+        && data.RespDeputy == data.PcDeputy && data.RespPrivacyOfficer == data.PcPrivacyOfficer;
+    SetPcMode(sameAsLeft ? pcModeSameAsLeft : pcModeOther);
+}
+
+ClientValidation::TCheckResult TfrmEditClient::Check() const
+{
+    return CheckEditedClient(FSaveDir, FClient, Form());
+}
+
+bool TfrmEditClient::Store()
+{
+    try {
+        ClientStore::WriteClientEdit(FCurrDir, Data(), FEncryptFiles);
+    } catch (const EVelloxError& e) {
+        MsgBox::Error(this, ClientStore::WriteFailedMessage(e.Message()));
+        return false;
+    }
+    const QString name = edtName->text();
+    FClientName = FClient;
+    FRenameError.clear();
+    if (name != FClient) {
+        try {
+            ClientStore::RenameClient(FSaveDir, FClient, name);
+            FClientName = name;
+        } catch (const EVelloxError& e) {
+            FRenameError = e.Message();
+        }
+    }
+    return true;
+}
+
+void TfrmEditClient::RaiseRenameError() const
+{
+    if (RenameFailed())
+        throw EVelloxError(FRenameError);
+}

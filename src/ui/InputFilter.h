@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+class QWidget;
+
+// The input rules of the program's text fields, one implementation configured per field:
+// - typed characters are checked against an allowed list or a forbidden list; refused keys
+//   are dropped, control keys (backspace, Ctrl+C/V/X, Enter, arrows) pass;
+// - pasted text (Ctrl+V or Shift+Insert when the key is released, the context menu, drag and
+//   drop, middle click, input methods) is cleaned the same way, with TrimEx/TrimExBlacklist;
+//   after a paste by key the caret goes to the end of the text;
+// - an optional maximum length, also for multi-line fields;
+// - a clean-up when the field loses the focus (trimming by default).
+// Text set by the program (loading a file) is not touched.
+namespace InputFilter {
+
+// Only characters of `allowed` can be typed; pasted text is cut down to the characters of
+// `pasteAllowed` (or of `allowed` when empty).
+void Allow(QLineEdit* edit, const QString& allowed, const QString& pasteAllowed = QString());
+void Allow(QPlainTextEdit* edit, const QString& allowed, const QString& pasteAllowed = QString());
+void Allow(QTextEdit* edit, const QString& allowed, const QString& pasteAllowed = QString());
+
+// Characters of `forbidden` cannot be typed and are removed from pasted text.
+void Forbid(QLineEdit* edit, const QString& forbidden);
+void Forbid(QPlainTextEdit* edit, const QString& forbidden);
+void Forbid(QTextEdit* edit, const QString& forbidden);
+
+// At most `length` characters (multi-line fields; single-line fields use setMaxLength).
+void SetMaxLength(QPlainTextEdit* edit, int length);
+void SetMaxLength(QTextEdit* edit, int length);
+
+// When the field (QLineEdit, QPlainTextEdit or QTextEdit) loses the focus to another control,
+// its text is replaced by clean(text) if that differs.
+void CleanOnExit(QWidget* edit, std::function<QString(const QString&)> clean);
+// The usual clean-up on leaving: blanks and line breaks trimmed at both ends.
+void TrimOnExit(QWidget* edit);
+
+} // namespace InputFilter
+
+// The yellow background of a control whose input was refused. It goes by itself at the next
+// change of the control (text typed, item chosen, button toggled, for a group box any of its
+// buttons toggled).
+namespace Marking {
+
+void Mark(QWidget* control);
+void Unmark(QWidget* control);
+bool IsMarked(const QWidget* control);
+
+} // namespace Marking
