@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <cmath>
+
 using namespace ClientValidation;
 
 namespace {
@@ -366,6 +368,7 @@ bool TfrmAddClient::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     QScrollBar* bar = ScrollBox->verticalScrollBar();
-    bar->setValue(bar->value() - qRound(wheel->angleDelta().y() / 4.0));
+    // Halves round away from zero, so both directions move alike.
+    bar->setValue(bar->value() - static_cast<int>(std::lround(wheel->angleDelta().y() / 4.0)));
     return true;
 }

@@ -29,8 +29,11 @@ public:
 
     static TFieldFilter* For(QWidget* field)
     {
-        auto* existing = field->findChild<TFieldFilter*>(QString(), Qt::FindDirectChildrenOnly);
-        return existing ? existing : new TFieldFilter(field);
+        for (QObject* child : field->children()) {
+            if (auto* existing = dynamic_cast<TFieldFilter*>(child))
+                return existing;
+        }
+        return new TFieldFilter(field);
     }
 
     void SetChars(TMode mode, const QString& typed, const QString& pasted)
@@ -341,7 +344,10 @@ public:
 
     void Restore()
     {
-        QObject::disconnect(nullptr, nullptr, this, nullptr);
+        // A change may arrive again before this object is gone; the control may be marked anew.
+        if (FDone)
+            return;
+        FDone = true;
         FControl->setPalette(FPalette);
         FControl->setAutoFillBackground(FAutoFill);
         deleteLater();
@@ -376,11 +382,18 @@ private:
     QWidget* FControl;
     QPalette FPalette;
     bool FAutoFill;
+    bool FDone = false;
 };
 
 TMark* markOf(const QWidget* control)
 {
-    return control ? control->findChild<TMark*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!control)
+        return nullptr;
+    for (QObject* child : control->children()) {
+        if (auto* mark = dynamic_cast<TMark*>(child))
+            return mark;
+    }
+    return nullptr;
 }
 
 } // namespace
