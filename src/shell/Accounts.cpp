@@ -167,8 +167,11 @@ bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& p
         TConfigFile file(usersFile, true);
         file.WriteString(user.Section, PwdKey, hash);
     }
-    if (before != QFile::Permissions() && !(before & QFileDevice::WriteOwner))
-        QFile::setPermissions(usersFile, before);
+    // The *User flags describe this process's access and would set owner bits when written back.
+    const QFile::Permissions modeBits =
+        before & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    if (modeBits != QFile::Permissions() && !(modeBits & QFileDevice::WriteOwner))
+        QFile::setPermissions(usersFile, modeBits);
     return true;
 }
 
