@@ -1,5 +1,6 @@
 #include "storage/ClientValidation.h"
 #include "ui/InputFilter.h"
+#include "ui/Marking.h"
 #include "ui/RadioGroup.h"
 
 #include <QAction>

@@ -4,6 +4,7 @@
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
 #include "ui/InputFilter.h"
+#include "ui/Marking.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 
 #include "storage/Errors.h"
 #include "ui/InputFilter.h"
+#include "ui/Marking.h"
 #include "ui/MsgBox.h"
 
 #include <QGuiApplication>
@@ -12,11 +13,11 @@
 
 namespace {
 
-constexpr int DialogWidth = 380;
+constexpr int DialogWidth = 440;
 constexpr int DialogHeight = 124;
 constexpr int LabelLeft = 16;
-constexpr int FieldLeft = 150;
-constexpr int FieldWidth = 214;
+constexpr int FieldLeft = 200;
+constexpr int FieldWidth = 224;
 constexpr int RowHeight = 24;
 constexpr int FirstRowTop = 16;
 constexpr int ButtonWidth = 100;

@@ -3,6 +3,7 @@
 #include "storage/ClientStore.h"
 #include "storage/Errors.h"
 #include "ui/InputFilter.h"
+#include "ui/Marking.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
 
@@ -186,7 +187,7 @@ QPlainTextEdit* TfrmAddClient::addressField(const QString& objectName, const QSt
     field->setObjectName(objectName);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     field->setTabChangesFocus(true);
-    field->setMinimumHeight(150);
+    field->setMinimumHeight(190);
     layout->addWidget(field);
     InputFilter::Forbid(field, AddressForbidden);
     InputFilter::SetMaxLength(field, AddressMaxLength);
