@@ -380,7 +380,10 @@ private:
         switch (word) {
         case TWord::wU:
             if (FState.Dest == TDest::dsText) {
-                const ushort unit = static_cast<ushort>(param < 0 ? param + 65536 : param);
+                // A signed 16-bit value; anything beyond is no character.
+                const ushort unit = param < -32768 || param > 65535
+                                        ? ushort(QChar::ReplacementCharacter)
+                                        : static_cast<ushort>(param < 0 ? param + 65536 : param);
                 if (unit != 0) {
                     flushBytes();
                     FText += QChar(unit);

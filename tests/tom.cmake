@@ -1,0 +1,2 @@
+add_qt_test(NAME test_rtf SOURCES test_rtf.cpp LIBS vellox_core LABELS tom)
+add_qt_test(NAME test_rtftohtml SOURCES test_rtftohtml.cpp LIBS vellox_core LABELS tom)
