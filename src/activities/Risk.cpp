@@ -25,6 +25,9 @@ const TRiskLevel Levels[] = {
 constexpr quint8 SimilarityTolerance = 50;
 constexpr int PointSize = 7;
 constexpr int LabelOffsetAbove = 14;
+const char* const DiscMask[PointSize] = {
+    "..###..", ".#####.", "#######", "#######", "#######", ".#####.", "..###..",
+};
 constexpr int LabelOffsetBelow = 3;
 
 } // namespace
@@ -81,12 +84,16 @@ QPoint DrawPoint(QImage& picture, int x, int y, const QString& label, int width,
                  int left, int top, const QColor& fill, const QColor& text)
 {
     const QRect circle = GetCirclePos(picture, x, y, width, height, left, top);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawEllipse(QRectF(circle.left(), circle.top(), circle.width(), circle.height()));
+    // The disc pixel by pixel: a painter's ellipse of 7 by 7 comes out lopsided.
+    for (int row = 0; row < PointSize; ++row) {
+        for (int col = 0; col < PointSize; ++col) {
+            const QPoint at(circle.left() + col, circle.top() + row);
+            if (DiscMask[row][col] == '#' && picture.rect().contains(at))
+                picture.setPixelColor(at, fill);
+        }
+    }
     if (!label.isEmpty()) {
+        QPainter painter(&picture);
         QFont font = painter.font();
         font.setPixelSize(11);
         font.setBold(true);
