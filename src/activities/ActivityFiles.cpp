@@ -430,8 +430,13 @@ TActivityRecord ReadProcess(const QString& fileName, TActivitySide side, bool en
 
     TActivityRecord r;
     r.ProcessName = text("process_name");
-    r.ProcessStart = file.ReadDate(s, QStringLiteral("process_start"), QDateTime());
-    r.ProcessChanged = file.ReadDate(s, QStringLiteral("process_changed"), QDateTime());
+    // An empty date is what an unset date was written as: read it as missing.
+    const auto date = [&](const char* key) {
+        const QString stored = text(key);
+        return stored.isEmpty() ? QDateTime() : TConfigFile::TextToDate(stored);
+    };
+    r.ProcessStart = date("process_start");
+    r.ProcessChanged = date("process_changed");
     r.Responsible = text("responsible");
     if (side == sideResp)
         r.Purpose = text("purpose");
