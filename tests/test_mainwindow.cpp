@@ -253,7 +253,7 @@ private slots:
         TfrmMain* main = open();
         QVERIFY(main);
         QList<int> opened;
-        main->OnEditActivity = [&](ScheduleIndex::TSide, int number, const QString&) { opened << number; };
+        main->OnEditActivity = [&](TActivitySide, int number, const QString&) { opened << number; };
         MsgBox::QueueAnswer(MsgBox::Ok);
         main->EditActivity(main->RespPage());
         QVERIFY(opened.isEmpty());

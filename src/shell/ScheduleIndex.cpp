@@ -1,7 +1,7 @@
 #include "shell/ScheduleIndex.h"
 
+#include "activities/ActivityFiles.h"
 #include "platform/PendingEvents.h"
-#include "storage/DataFolder.h"
 #include "storage/Stamps.h"
 #include "storage/ZelClasses.h"
 
@@ -21,29 +21,6 @@ const QStringList& Headers()
     return headers;
 }
 
-const QStringList& RowKeys()
-{
-    static const QStringList keys{
-        QStringLiteral("process"), QStringLiteral("agent"),    QStringLiteral("purpose"),
-        QStringLiteral("victims"), QStringLiteral("cat"),      QStringLiteral("reci"),
-        QStringLiteral("transfer"), QStringLiteral("del"),     QStringLiteral("tom"),
-    };
-    return keys;
-}
-
-QString IndexFileName(const QString& clientFolder, TSide side)
-{
-    return DataFolder::Join(DataFolder::Join(clientFolder, DataFolder::ProcsFolder),
-                            side == TSide::Resp ? DataFolder::RespIndexFile : DataFolder::ProcessorIndexFile);
-}
-
-QString ActivityFileName(const QString& clientFolder, TSide side, int number)
-{
-    return DataFolder::Join(DataFolder::Join(clientFolder, DataFolder::ProcsFolder),
-                            QStringLiteral("%1%2.ini").arg(side == TSide::Resp ? QStringLiteral("va") : QStringLiteral("av"))
-                                .arg(number));
-}
-
 QVector<QStringList> LoadShedule(const QString& indexFile, bool encrypted)
 {
     QVector<QStringList> rows;
@@ -51,17 +28,10 @@ QVector<QStringList> LoadShedule(const QString& indexFile, bool encrypted)
         return rows;
     TConfigFile file(indexFile, encrypted);
     file.SetAutoSave(false);
-    for (int n = 1;; ++n) {
-        const QString section = QString::number(n);
-        if (!file.SectionExists(section))
-            break;
+    for (int n : ActivityFiles::IndexEntryNumbers(file)) {
         PendingEvents::Process();
-        if (file.ReadString(section, QStringLiteral("state"), QString()) != QLatin1String("active"))
-            continue;
-        QStringList row{section};
-        for (const QString& key : RowKeys())
-            row << file.ReadString(section, key, QString()) + QLatin1Char(' ');
-        rows << row;
+        if (ActivityFiles::IsListedEntry(file, n))
+            rows << ActivityFiles::ReadProcessRow(file, n).Cells;
     }
     return rows;
 }

@@ -1,5 +1,6 @@
 #include "shell/UnMain.h"
 
+#include "activities/ActivityFiles.h"
 #include "platform/Desktop.h"
 #include "shell/Addresses.h"
 #include "shell/UnActivityGrid.h"
@@ -320,9 +321,8 @@ void TfrmMain::LoadData(const QString& client)
         FRespPage->SetAddressFields(data.RespData, data.RespAgent, data.RespPrivacyOfficer);
         FPcPage->SetAddressFields(data.PcData, data.PcAgent, data.PcPrivacyOfficer);
         FRespPage->Grid()->SetRows(
-            ScheduleIndex::LoadShedule(ScheduleIndex::IndexFileName(folder, ScheduleIndex::TSide::Resp), encrypted));
-        FPcPage->Grid()->SetRows(ScheduleIndex::LoadShedule(
-            ScheduleIndex::IndexFileName(folder, ScheduleIndex::TSide::Processor), encrypted));
+            ScheduleIndex::LoadShedule(ActivityFiles::IndexFileName(folder, sideResp), encrypted));
+        FPcPage->Grid()->SetRows(ScheduleIndex::LoadShedule(ActivityFiles::IndexFileName(folder, sideProcessor), encrypted));
         FCorePage->SetDepartments(CommonDataLists::Departments(folder, encrypted));
         FCorePage->SetToms(CommonDataLists::TomAttachments(folder));
         FCorePage->SetSubcontractors(CommonDataLists::Subcontractors(folder, encrypted));
@@ -484,8 +484,8 @@ void TfrmMain::DeleteActivity(TActivityPage* page)
                      MsgBox::Yes | MsgBox::No, MsgBox::No)
         != MsgBox::Yes)
         return;
-    const auto side = page->IsProcessor() ? ScheduleIndex::TSide::Processor : ScheduleIndex::TSide::Resp;
-    ScheduleIndex::MarkDeleted(ScheduleIndex::IndexFileName(GetCurrSaveDir(), side), Settings.EncryptFiles,
+    const TActivitySide side = page->IsProcessor() ? sideProcessor : sideResp;
+    ScheduleIndex::MarkDeleted(ActivityFiles::IndexFileName(GetCurrSaveDir(), side), Settings.EncryptFiles,
                                grid->Cell(0, row));
     grid->DelRow(row);
 }
@@ -496,9 +496,9 @@ void TfrmMain::EditActivity(TActivityPage* page)
     const int row = grid->SelectedRow();
     if (row <= 0 || grid->Cell(0, row).isEmpty())
         return;
-    const auto side = page->IsProcessor() ? ScheduleIndex::TSide::Processor : ScheduleIndex::TSide::Resp;
+    const TActivitySide side = page->IsProcessor() ? sideProcessor : sideResp;
     const int number = grid->Cell(0, row).toInt();
-    const QString fileName = ScheduleIndex::ActivityFileName(GetCurrSaveDir(), side, number);
+    const QString fileName = ActivityFiles::ActivityFileName(GetCurrSaveDir(), side, number);
     if (!QFileInfo(fileName).isFile()) {
         MsgBox::Error(this, ScheduleIndex::MissingFileMessage(fileName));
         return;

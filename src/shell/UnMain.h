@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activities/ActivityRecord.h"
 #include "shell/CommonSettings.h"
 #include "shell/ScheduleIndex.h"
 #include "shell/ShellRules.h"
@@ -76,7 +77,7 @@ public:
 
     // Commands carried out by other parts of the program are connected here by them.
     std::function<void(ShellRules::TStartupDialog)> OnClientDialog;
-    std::function<void(ScheduleIndex::TSide side, int number, const QString& fileName)> OnEditActivity;
+    std::function<void(TActivitySide side, int number, const QString& fileName)> OnEditActivity;
     std::function<void()> OnCloseSearch;
 
     // The dialog the start-up timer opens (also called by tests).
