@@ -1,4 +1,5 @@
 #include "commondata/CommonDataLists.h"
+#include "commondata/TomFiles.h"
 #include "platform/Desktop.h"
 #include "shell/CommonSettings.h"
 #include "shell/ShellRules.h"
@@ -170,9 +171,11 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, listed);
-        CommonDataLists::TTomEntry entry;
-        const bool ok = CommonDataLists::ParseTomFileName(file, &entry);
-        QCOMPARE(ok ? entry.Type + QLatin1Char('/') + entry.Name : QString(), listed);
+        FFolder->WriteFile(QStringLiteral("M/TOM/") + file, "{\\rtf1 x}");
+        const QVector<TomFiles::TTomEntry> entries = TomFiles::List(FFolder->FilePath(QStringLiteral("M")));
+        QCOMPARE(entries.size(), listed.isEmpty() ? 0 : 1);
+        if (!entries.isEmpty())
+            QCOMPARE(TomKindText(entries[0].Kind) + QLatin1Char('/') + entries[0].Title, listed);
     }
 
     void noClient()

@@ -4,7 +4,6 @@
 #include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
 
-#include <QDir>
 
 #include <algorithm>
 
@@ -43,40 +42,6 @@ QVector<TRow> Subcontractors(const QString& clientFolder, bool encrypted)
     return readSections(DataFolder::Join(clientFolder, DataFolder::SubcontractorsFile), encrypted,
                         {QStringLiteral("subcontractor"), QStringLiteral("zip"), QStringLiteral("town"),
                          QStringLiteral("service"), QStringLiteral("id")});
-}
-
-bool ParseTomFileName(const QString& fileName, TTomEntry* entry)
-{
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || LowerAZ(fileName.mid(dot)) != QLatin1String(".rtf"))
-        return false;
-    const QString prefix = LowerAZ(fileName.left(3));
-    QString type;
-    if (prefix == QLatin1String("va_"))
-        type = QStringLiteral("VA");
-    else if (prefix == QLatin1String("av_"))
-        type = QStringLiteral("AV");
-    else
-        return false;
-    const QString rest = fileName.mid(3);
-    const QString name = rest.left(rest.indexOf(QLatin1Char('.')));
-    if (name.isEmpty())
-        return false;
-    if (entry)
-        *entry = {type, name};
-    return true;
-}
-
-QVector<TTomEntry> TomAttachments(const QString& clientFolder)
-{
-    QVector<TTomEntry> entries;
-    const QDir dir(DataFolder::Join(clientFolder, DataFolder::TomFolder));
-    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        TTomEntry entry;
-        if (ParseTomFileName(info.fileName(), &entry))
-            entries << entry;
-    }
-    return entries;
 }
 
 bool LessAZ(const QString& a, const QString& b)

@@ -17,15 +17,6 @@ QVector<TRow> Departments(const QString& clientFolder, bool encrypted);
 // "service", "id".
 QVector<TRow> Subcontractors(const QString& clientFolder, bool encrypted);
 
-// A TOM attachment file name as listed: type "VA" or "AV" and the name; nothing for other files.
-struct TTomEntry {
-    QString Type;
-    QString Name;
-};
-bool ParseTomFileName(const QString& fileName, TTomEntry* entry);
-// The files of the folder "TOM" that parse, in folder order.
-QVector<TTomEntry> TomAttachments(const QString& clientFolder);
-
 // Ascending by the given column, comparing with A-Z case ignored.
 void SortRows(QVector<TRow>& rows, int column);
 bool LessAZ(const QString& a, const QString& b);

@@ -146,11 +146,11 @@ void TCommonDataPage::SetDepartments(const QVector<CommonDataLists::TRow>& rows)
     fill(lstDepartments, rows);
 }
 
-void TCommonDataPage::SetToms(const QVector<CommonDataLists::TTomEntry>& entries)
+void TCommonDataPage::SetToms(const QVector<TomFiles::TTomEntry>& entries)
 {
     QVector<CommonDataLists::TRow> rows;
-    for (const CommonDataLists::TTomEntry& entry : entries)
-        rows << CommonDataLists::TRow{entry.Type, entry.Name};
+    for (const TomFiles::TTomEntry& entry : entries)
+        rows << CommonDataLists::TRow{TomKindText(entry.Kind), entry.Title};
     fill(lstToms, rows);
 }
 

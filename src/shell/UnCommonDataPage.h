@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commondata/CommonDataLists.h"
+#include "commondata/TomFiles.h"
 
 #include <QWidget>
 
@@ -23,7 +24,7 @@ public:
     QScrollArea* ScrollArea() const { return FScroll; }
 
     void SetDepartments(const QVector<CommonDataLists::TRow>& rows);
-    void SetToms(const QVector<CommonDataLists::TTomEntry>& entries);
+    void SetToms(const QVector<TomFiles::TTomEntry>& entries);
     void SetSubcontractors(const QVector<CommonDataLists::TRow>& rows);
     void Clear();
 

@@ -1,6 +1,7 @@
 #include "shell/UnMain.h"
 
 #include "activities/ActivityFiles.h"
+#include "commondata/TomFiles.h"
 #include "platform/Desktop.h"
 #include "shell/Addresses.h"
 #include "shell/UnActivityGrid.h"
@@ -324,7 +325,7 @@ void TfrmMain::LoadData(const QString& client)
             ScheduleIndex::LoadShedule(ActivityFiles::IndexFileName(folder, sideResp), encrypted));
         FPcPage->Grid()->SetRows(ScheduleIndex::LoadShedule(ActivityFiles::IndexFileName(folder, sideProcessor), encrypted));
         FCorePage->SetDepartments(CommonDataLists::Departments(folder, encrypted));
-        FCorePage->SetToms(CommonDataLists::TomAttachments(folder));
+        FCorePage->SetToms(TomFiles::List(folder));
         FCorePage->SetSubcontractors(CommonDataLists::Subcontractors(folder, encrypted));
     } catch (...) {
         FPages->setCurrentIndex(0);
