@@ -1,9 +1,19 @@
-#include <QCoreApplication>
-#include <QTextStream>
+#include "htmlpress/ParamData.h"
+#include "htmlpress/UnHtmlpress.h"
+#include "ui/Gui.h"
 
+#include <QApplication>
+
+// Converts the HTML file named on the command line to PDF while showing its progress. The
+// caller learns the outcome from the PDF file, so the exit code is always 0.
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "htmlpress: Die Umwandlung nach PDF ist in diesem Build noch nicht enthalten.\n";
-    return 1;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(Htmlpress::Title);
+    Gui::InstallPendingEventsHook();
+
+    Htmlpress::TfrmMain window(ReadParamData(QCoreApplication::arguments().mid(1)));
+    window.show();
+    app.exec();
+    return 0;
 }

@@ -1,13 +1,47 @@
 #include "platform/SingleInstance.h"
 #include "shell/UnMain.h"
+#include "shell/UnSplashScreen.h"
+#include "storage/Errors.h"
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+// Errors that no dialog caught are shown, and the program goes on.
+class TApplication final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const EVelloxError& e) {
+            MsgBox::Error(activeWindow(), e.Message());
+        } catch (const std::exception& e) {
+            MsgBox::Error(activeWindow(), QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+};
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Norvane"));
     QApplication::setApplicationName(QStringLiteral("Vellox"));
 
@@ -15,9 +49,23 @@ int main(int argc, char* argv[])
     if (!instance.Acquire())
         return 0;
 
+    Gui::InitResources();
     Gui::InstallPendingEventsHook();
 
+    auto* splash = new TfrmSplashScreen;
+    QCoreApplication::processEvents();
+    splash->show();
+    QCoreApplication::processEvents();
+    wait(500);
+
     TfrmMain window;
+    window.SetSplashScreen(splash);
+    try {
+        if (!window.Initialize())
+            return 0;
+    } catch (const EVelloxError& e) {
+        MsgBox::Error(nullptr, e.Message());
+    }
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, &TfrmMain::BringToFront);
     window.show();
     return app.exec();

@@ -5,7 +5,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+static void initVelloxResources()
+{
+    Q_INIT_RESOURCE(vellox);
+}
+
 namespace Gui {
+
+void InitResources()
+{
+    initVelloxResources();
+}
 
 void InstallPendingEventsHook()
 {

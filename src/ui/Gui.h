@@ -7,4 +7,7 @@ namespace Gui {
 // milliseconds so that long scans do not spend their time in the event loop.
 void InstallPendingEventsHook();
 
+// Makes the program's pictures (":/icons/...") available; call once after the application.
+void InitResources();
+
 } // namespace Gui

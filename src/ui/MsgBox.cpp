@@ -102,7 +102,10 @@ Button Show(QWidget* parent, const QString& caption, const QString& text, Icon i
     if (state().on)
         return takeAnswer({Kind::Message, caption, text, icon, buttons, defaultButton});
 
-    QMessageBox box(toQt(icon), caption, text, QMessageBox::NoButton, parent);
+    // Messages mark line breaks with CR as the platform's boxes read them; Qt's label wants LF.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(toQt(icon), caption, shown, QMessageBox::NoButton, parent);
     for (const auto& [ours, qt] : ButtonMap) {
         if (buttons.testFlag(ours)) {
             QPushButton* button = box.addButton(qt);

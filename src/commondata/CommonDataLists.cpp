@@ -1,0 +1,59 @@
+#include "commondata/CommonDataLists.h"
+
+#include "storage/Common.h"
+#include "storage/DataFolder.h"
+#include "storage/ZelClasses.h"
+
+
+#include <algorithm>
+
+namespace CommonDataLists {
+namespace {
+
+QVector<TRow> readSections(const QString& path, bool encrypted, const QStringList& keys)
+{
+    QVector<TRow> rows;
+    TConfigFile file(path, encrypted);
+    file.SetAutoSave(false);
+    QStringList sections;
+    file.GetSections(&sections);
+    for (const QString& section : sections) {
+        if (section == QLatin1String("FILE"))
+            continue;
+        TRow row;
+        for (const QString& key : keys)
+            row << file.ReadString(section, key, QString());
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+QVector<TRow> Departments(const QString& clientFolder, bool encrypted)
+{
+    return readSections(DataFolder::Join(clientFolder, DataFolder::DepartmentsFile), encrypted,
+                        {QStringLiteral("department"), QStringLiteral("resp_salutation"), QStringLiteral("resp_title"),
+                         QStringLiteral("resp_firstname"), QStringLiteral("resp_lastname"), QStringLiteral("id")});
+}
+
+QVector<TRow> Subcontractors(const QString& clientFolder, bool encrypted)
+{
+    return readSections(DataFolder::Join(clientFolder, DataFolder::SubcontractorsFile), encrypted,
+                        {QStringLiteral("subcontractor"), QStringLiteral("zip"), QStringLiteral("town"),
+                         QStringLiteral("service"), QStringLiteral("id")});
+}
+
+bool LessAZ(const QString& a, const QString& b)
+{
+    return LowerAZ(a) < LowerAZ(b);
+}
+
+void SortRows(QVector<TRow>& rows, int column)
+{
+    std::stable_sort(rows.begin(), rows.end(), [column](const TRow& a, const TRow& b) {
+        return LessAZ(a.value(column), b.value(column));
+    });
+}
+
+} // namespace CommonDataLists

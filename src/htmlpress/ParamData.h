@@ -1,0 +1,18 @@
+#pragma once
+
+#include "pdf/HtmlToPDF.h"
+
+#include <QString>
+#include <QStringList>
+
+// The command line: input HTML path, output PDF path, zoom in percent, orientation.
+struct TParamData {
+    QString pdfFileInput;
+    QString pdfFileOut;
+    int pdfZoom = 100;
+    THTPDFOrientation pdfOrientation = htpdfPortrait;
+};
+
+// `arguments` without the program name. A missing or non-numeric zoom is 100, a missing or
+// non-numeric orientation portrait; numbers are taken as they are.
+TParamData ReadParamData(const QStringList& arguments);

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "pdf/WkHtmlToXCore.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+enum THTPDFOrientation : int { htpdfLandscape = 0, htpdfPortrait = 1 };
+enum THTPDFColorMode : int { htpdfColor = 0, htpdfGrayscale = 1 };
+
+// Converts one HTML file into a PDF file with the conversion library. The properties are
+// plain values handed to the library, all of them, each time Execute runs. The caller makes
+// sure the source exists and the target's folder is there.
+class THtmlToPDF final : public QObject
+{
+public:
+    using TSettings = QVector<QPair<QByteArray, QString>>;
+
+    explicit THtmlToPDF(QObject* owner = nullptr);
+
+    // Whether the library can be found; loads nothing.
+    static bool IsInstalled();
+
+    // True when the PDF was written. Throws EWkHtmlToXError when the library cannot be loaded
+    // and EVelloxError with the library's failure otherwise. The event handlers run inside.
+    bool Execute(const QString& SourceFile, const QString& TargetPDFFile);
+
+    // The settings Execute hands to the library, in order.
+    TSettings GlobalSettings(const QString& targetPath) const;
+    TSettings ObjectSettings(const QString& sourcePage) const;
+
+    // Global settings of the conversion.
+    QString docSizePageSize = QStringLiteral("A4");
+    THTPDFOrientation docOrientation = htpdfPortrait;
+    THTPDFColorMode docColorMode = htpdfColor;
+    int docDPI = 300;
+    int docCopies = 1;
+    bool docCollate = false;
+    bool docOutline = false;
+    int docOutlineDepth = 4;
+    QString docOutlineDump;
+    QString docDocumentTitle;
+    bool docUseCompression = false;
+    QString docMarginTop = QStringLiteral("2cm");
+    QString docMarginBottom = QStringLiteral("2cm");
+    QString docMarginLeft = QStringLiteral("2cm");
+    QString docMarginRight = QStringLiteral("2cm");
+    int docImageDPI = 300;
+    int docImageQuality = 90;
+
+    // Settings of the converted page; percentages go to the library as factors.
+    bool loadBlockLocalFileAccess = false;
+    bool loadStopSlowScript = true;
+    bool loadDebugJavascript = false;
+    int pdfZoomFactor = 100;
+    bool pdfTocUseDottedLines = false;
+    QString pdfTocCaptionText;
+    bool pdfTocForwardLinks = true;
+    bool pdfTocBackLinks = false;
+    QString pdfTocIndentation = QStringLiteral("2em");
+    int pdfTocFontScale = 80;
+    int pdfHeaderFontSize = 13;
+    QString pdfHeaderFontName = QStringLiteral("times");
+    QString pdfHeaderLeftText;
+    QString pdfHeaderCenterText;
+    QString pdfHeaderRightText;
+    bool pdfHeaderLine = false;
+    int pdfHeaderSpacing = 180;
+    QString pdfHeaderHtmlUrl;
+    int pdfFooterFontSize = 13;
+    QString pdfFooterFontName = QStringLiteral("times");
+    QString pdfFooterLeftText;
+    QString pdfFooterCenterText;
+    QString pdfFooterRightText;
+    bool pdfFooterLine = false;
+    int pdfFooterSpacing = 180;
+    QString pdfFooterHtmlUrl;
+    bool pdfUseExternalLinks = true;
+    bool pdfUseLocalLinks = true;
+    bool pdfProduceForms = false;
+    bool pdfIncludeInOutline = true;
+    bool pdfPagesCount = true;
+
+    // Events of the running conversion; empty handlers are skipped.
+    std::function<void(IWkConverter* sender, const QString& message)> OnError;
+    std::function<void(IWkConverter* sender, const QString& message)> OnWarning;
+    std::function<void(IWkConverter* sender, int progress)> OnProgressChange;
+    std::function<void(IWkConverter* sender, int phase)> OnPhaseChange;
+    std::function<void(IWkConverter* sender, bool success)> OnFinished;
+};

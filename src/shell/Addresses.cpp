@@ -1,0 +1,23 @@
+#include "shell/Addresses.h"
+
+#include "platform/SettingsStore.h"
+
+namespace Addresses {
+namespace {
+QString address(const char* name, const char* fallback)
+{
+    return SettingsStore::Read(SettingsStore::Store::Vellox, QLatin1String(name), QLatin1String(fallback)).toString();
+}
+} // namespace
+
+QString HelpPage()
+{
+    return address("HelpUrl", "https://www.norvane.de/vellox/hilfe/");
+}
+
+QString PrivacyPage()
+{
+    return address("PrivacyUrl", "https://www.norvane.de/datenschutz/");
+}
+
+} // namespace Addresses

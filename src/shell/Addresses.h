@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Web addresses of the maker, kept as settings so that they can change without a new build.
+namespace Addresses {
+
+QString HelpPage();
+QString PrivacyPage();
+
+} // namespace Addresses

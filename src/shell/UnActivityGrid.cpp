@@ -1,0 +1,283 @@
+#include "shell/UnActivityGrid.h"
+
+#include "shell/ScheduleIndex.h"
+#include "shell/ShellRules.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+constexpr int TextFlags = Qt::TextWordWrap;
+
+QRect textRect(const QRect& cell)
+{
+    return cell.adjusted(2, 2, -4, -4);
+}
+} // namespace
+
+// ---- header ----
+
+TGridHeader::TGridHeader(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignCenter);
+}
+
+void TGridHeader::UpdateHeight()
+{
+    if (!model())
+        return;
+    int need = 0;
+    const QFontMetrics metrics(font());
+    for (int c = 0; c < count(); ++c) {
+        if (isSectionHidden(c) || sectionSize(c) <= 0)
+            continue;
+        const QRect r = textRect(QRect(0, 0, sectionSize(c), 1000));
+        const QString text = model()->headerData(c, Qt::Horizontal).toString();
+        need = qMax(need, metrics.boundingRect(r, TextFlags | Qt::AlignHCenter, text).height());
+    }
+    const int height = ShellRules::HeaderHeight(FHeight, need);
+    if (height != FHeight) {
+        FHeight = height;
+        headerDataChanged(Qt::Horizontal, 0, count() - 1);
+        updateGeometry();
+    }
+}
+
+QSize TGridHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    return QSize(sectionSize(logicalIndex), FHeight);
+}
+
+void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    painter->save();
+    painter->setPen(palette().color(QPalette::Window));
+    painter->setBrush(palette().color(QPalette::Button));
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->setPen(palette().color(QPalette::ButtonText));
+    painter->drawText(textRect(rect), TextFlags | Qt::AlignHCenter,
+                      model()->headerData(logicalIndex, Qt::Horizontal).toString());
+    painter->restore();
+}
+
+// ---- cells ----
+
+const QColor TGridCellDelegate::ShadingColor(236, 237, 237);
+const QColor TGridCellDelegate::SelectionColor(135, 206, 250);
+
+TGridCellDelegate::TGridCellDelegate(QObject* parent, bool column2Visible, QColor background)
+    : QStyledItemDelegate(parent)
+    , FColumn2Visible(column2Visible)
+    , FBackground(background)
+{
+}
+
+QColor TGridCellDelegate::CellColor(int column, bool selected) const
+{
+    if (column == 0)
+        return QApplication::palette().color(QPalette::Button);
+    if (selected)
+        return SelectionColor;
+    if (ShellRules::IsShadedColumn(column, FColumn2Visible))
+        return ShadingColor;
+    return FBackground;
+}
+
+void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // Texts are drawn as they stand: an "&" is no accelerator mark here.
+    const QString text = index.data().toString();
+    if (text.isEmpty())
+        return;
+    const int column = index.column();
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QColor fill = CellColor(column, selected);
+    const QPalette& pal = option.palette;
+
+    painter->save();
+    painter->setPen(pal.color(QPalette::Window));
+    painter->setBrush(fill);
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    QRect r = textRect(option.rect);
+    r.setRight(option.rect.right());
+    painter->fillRect(r, fill);
+    painter->setPen(pal.color(QPalette::Text));
+    painter->drawText(textRect(option.rect), TextFlags | (column == 0 ? Qt::AlignHCenter : Qt::AlignLeft), text);
+    if (column > 0) {
+        painter->setPen(QColor(192, 192, 192));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        if (selected) {
+            painter->setPen(pal.color(QPalette::HighlightedText));
+            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        }
+    }
+    painter->restore();
+}
+
+QSize TGridCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(qMax(size.height(), ShellRules::MinDataRowHeight));
+    return size;
+}
+
+// ---- grid ----
+
+TActivityGrid::TActivityGrid(bool processor, QWidget* parent)
+    : QTableWidget(0, ScheduleIndex::ColumnCount, parent)
+    , FHeader(new TGridHeader(this))
+    , FHiddenColumn(processor ? -1 : 2)
+{
+    setObjectName(processor ? QStringLiteral("StringGridPC") : QStringLiteral("StringGridResp"));
+    setHorizontalHeader(FHeader);
+    setHorizontalHeaderLabels(ScheduleIndex::Headers());
+    // A narrow row header gives the user handles to resize rows.
+    verticalHeader()->setFixedWidth(6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setMinimumSectionSize(ShellRules::MinDataRowHeight);
+    verticalHeader()->setDefaultSectionSize(ShellRules::MinDataRowHeight);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    const QColor background = processor ? palette().color(QPalette::Base) : palette().color(QPalette::Button);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, background);
+    setPalette(pal);
+    setItemDelegate(new TGridCellDelegate(this, processor, background));
+    if (FHiddenColumn > 0)
+        setColumnHidden(FHiddenColumn, true);
+
+    connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit RowSelected(SelectedRow()); });
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { emit EditRequested(); });
+}
+
+void TActivityGrid::SetRows(const QVector<QStringList>& rows)
+{
+    clearSelection();
+    setRowCount(0);
+    for (const QStringList& row : rows)
+        AddRow(row);
+    MakeNicer();
+    if (rowCount() > 0)
+        SelectRow(1);
+    else
+        emit RowSelected(0);
+}
+
+void TActivityGrid::AddRow(const QStringList& cells)
+{
+    const int r = rowCount();
+    insertRow(r);
+    for (int c = 0; c < ScheduleIndex::ColumnCount; ++c)
+        setItem(r, c, new QTableWidgetItem(cells.value(c)));
+    setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
+    setRowHeight(r, qBound(ShellRules::MinDataRowHeight, sizeHintForRow(r), MaxFittedRowHeight));
+}
+
+bool TActivityGrid::HasDataRows() const
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        if (!Cell(0, r + 1).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+int TActivityGrid::SelectedRow() const
+{
+    const QList<QTableWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? 0 : selected.first()->row() + 1;
+}
+
+void TActivityGrid::SelectRow(int row)
+{
+    if (row >= 1 && row <= rowCount()) {
+        selectRow(row - 1);
+        setCurrentCell(row - 1, 1);
+    }
+    emit RowSelected(SelectedRow());
+}
+
+QString TActivityGrid::Cell(int column, int row) const
+{
+    const QTableWidgetItem* it = item(row - 1, column);
+    return it ? it->text() : QString();
+}
+
+void TActivityGrid::SetCell(int column, int row, const QString& text)
+{
+    if (QTableWidgetItem* it = item(row - 1, column))
+        it->setText(text);
+    else
+        setItem(row - 1, column, new QTableWidgetItem(text));
+}
+
+void TActivityGrid::DelRow(int row)
+{
+    if (row < 1 || row > rowCount())
+        return;
+    if (rowCount() == 1) {
+        for (int c = 0; c < columnCount(); ++c)
+            SetCell(c, 1, QString());
+    } else {
+        removeRow(row - 1);
+    }
+    emit RowSelected(SelectedRow());
+}
+
+void TActivityGrid::MakeNicer()
+{
+    const QVector<int> widths = ShellRules::ColumnWidths(viewport()->width(), columnCount(), FHiddenColumn);
+    for (int c = 0; c < widths.size(); ++c) {
+        if (c != FHiddenColumn)
+            setColumnWidth(c, widths[c]);
+    }
+    FHeader->UpdateHeight();
+    fitRows();
+}
+
+void TActivityGrid::fitRows()
+{
+    // Rows are at least 50 pixels and grow with their text up to a limit; the user can still
+    // drag them taller or lower.
+    for (int r = 0; r < rowCount(); ++r) {
+        const int fit = qBound(ShellRules::MinDataRowHeight, sizeHintForRow(r), MaxFittedRowHeight);
+        setRowHeight(r, fit);
+    }
+}
+
+void TActivityGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    MakeNicer();
+}
+
+void TActivityGrid::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Insert:
+        emit NewRequested();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (SelectedRow() > 0)
+            emit EditRequested();
+        return;
+    case Qt::Key_Delete:
+        if (SelectedRow() > 0)
+            emit DeleteRequested();
+        return;
+    default:
+        QTableWidget::keyPressEvent(event);
+    }
+}

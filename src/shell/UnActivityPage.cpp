@@ -1,0 +1,147 @@
+#include "shell/UnActivityPage.h"
+
+#include "shell/Pictures.h"
+#include "shell/UnActivityGrid.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int MaxLinesWithoutScrollBar = 9;
+}
+
+TActivityPage::TActivityPage(bool processor, QWidget* parent)
+    : QWidget(parent)
+    , FProcessor(processor)
+    , FToolBar(new QToolBar(this))
+    , FPopup(new QMenu(this))
+    , FGrid(new TActivityGrid(processor, this))
+{
+    const QString side = processor ? QStringLiteral("PC") : QStringLiteral("Resp");
+    setObjectName(QStringLiteral("TabSheet") + side);
+    FToolBar->setObjectName(QStringLiteral("ToolBar") + side);
+    FToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    FToolBar->setIconSize(QSize(22, 22));
+    FPopup->setObjectName(QStringLiteral("PopupMenu") + side);
+
+    const QStringList captions = processor
+        ? QStringList{QStringLiteral("Name und Anschrift des Auftragsverarbeiters"),
+                      QStringLiteral("Vertreter in der Europäischen Union"), QStringLiteral("Datenschutzbeauftragter")}
+        : QStringList{QStringLiteral("Name und Anschrift des Verantwortlichen"),
+                      QStringLiteral("Vertreter in der Europäischen Union"), QStringLiteral("Datenschutzbeauftragter")};
+    const char* const names[] = {"Data", "Agent", "PrivacyOfficer"};
+
+    auto* picture = new QLabel(this);
+    picture->setPixmap(QPixmap::fromImage(Pictures::PagePicture(processor)));
+    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    auto* fields = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        auto* column = new QVBoxLayout;
+        FLabels[i] = new QLabel(captions[i], this);
+        FLabels[i]->setObjectName(QStringLiteral("lbl") + side + QLatin1String(names[i]));
+        QFont bold = FLabels[i]->font();
+        bold.setBold(true);
+        FLabels[i]->setFont(bold);
+        FFields[i] = new QPlainTextEdit(this);
+        FFields[i]->setObjectName(QStringLiteral("mem") + side + QLatin1String(names[i]));
+        FFields[i]->setReadOnly(true);
+        FFields[i]->setLineWrapMode(QPlainTextEdit::NoWrap);
+        FFields[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const int lineHeight = FFields[i]->fontMetrics().lineSpacing();
+        FFields[i]->setFixedHeight(lineHeight * MaxLinesWithoutScrollBar + 12);
+        FFields[i]->installEventFilter(this);
+        column->addWidget(FLabels[i]);
+        column->addWidget(FFields[i]);
+        fields->addLayout(column, 1);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture);
+    top->addLayout(fields, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(FToolBar);
+    layout->addWidget(FGrid, 1);
+
+    FDelete = new QAction(QIcon(QStringLiteral(":/icons/edit-delete-22.png")), QStringLiteral("Löschen"), this);
+    FDelete->setObjectName(QStringLiteral("toolbtn") + side + QStringLiteral("Delete"));
+    FEdit = new QAction(QIcon(QStringLiteral(":/icons/document-properties-22.png")), QStringLiteral("Bearbeiten"), this);
+    FEdit->setObjectName(QStringLiteral("toolbtn") + side + QStringLiteral("Edit"));
+    connect(FDelete, &QAction::triggered, this, &TActivityPage::DeleteRequested);
+    connect(FEdit, &QAction::triggered, this, &TActivityPage::EditRequested);
+    AddCommand(FDelete, true);
+    AddCommand(FEdit, true);
+
+    FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { FPopup->popup(FGrid->viewport()->mapToGlobal(pos)); });
+    connect(FGrid, &TActivityGrid::RowSelected, this, &TActivityPage::updateCommands);
+    connect(FGrid, &TActivityGrid::DeleteRequested, this, &TActivityPage::DeleteRequested);
+    connect(FGrid, &TActivityGrid::EditRequested, this, &TActivityPage::EditRequested);
+    connect(FGrid, &TActivityGrid::NewRequested, this, &TActivityPage::NewRequested);
+
+    SetAddressFields(QString(), QString(), QString());
+    updateCommands(0);
+}
+
+void TActivityPage::AddCommand(QAction* action, bool needsSelectedRow)
+{
+    FToolBar->addAction(action);
+    FPopup->addAction(action);
+    if (needsSelectedRow) {
+        FRowCommands << action;
+        action->setEnabled(FGrid->SelectedRow() > 0);
+    }
+}
+
+void TActivityPage::updateCommands(int selectedRow)
+{
+    for (QAction* action : qAsConst(FRowCommands))
+        action->setEnabled(selectedRow > 0);
+}
+
+void TActivityPage::setField(int index, const QString& text)
+{
+    QPlainTextEdit* field = FFields[index];
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    field->setPlainText(shown);
+    FLabels[index]->setEnabled(!text.isEmpty());
+    field->setVerticalScrollBarPolicy(field->document()->blockCount() > MaxLinesWithoutScrollBar
+                                          ? Qt::ScrollBarAlwaysOn
+                                          : Qt::ScrollBarAlwaysOff);
+    // The name and address always show; representative and officer only when given.
+    const bool visible = index == 0 || !text.isEmpty();
+    field->setVisible(visible);
+    FLabels[index]->setVisible(visible);
+}
+
+void TActivityPage::SetAddressFields(const QString& data, const QString& agent, const QString& privacyOfficer)
+{
+    setField(0, data);
+    setField(1, agent);
+    setField(2, privacyOfficer);
+}
+
+bool TActivityPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The fields only show; the focus belongs to the grid.
+    if (event->type() == QEvent::FocusIn) {
+        for (QPlainTextEdit* field : FFields) {
+            if (watched == field) {
+                FGrid->setFocus();
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,164 @@
+#include "pdf_support.h"
+
+#include "htmlpress/ParamData.h"
+#include "htmlpress/UnHtmlpress.h"
+#include "pdf/HtmlToPDF.h"
+#include "ui/MsgBox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+class TestHtmlpress : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir FDir;
+    QString FSource;
+
+    // Shows the window and waits for its one conversion to end; returns the boxes shown.
+    QList<MsgBox::Shown> runWindow(const TParamData& params, int answers)
+    {
+        MsgBox::ResetTestState();
+        for (int i = 0; i < answers; ++i)
+            MsgBox::QueueAnswer(MsgBox::Ok);
+        Htmlpress::TfrmMain window(params);
+        auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+        if (!timer || timer->isActive() || timer->interval() != 1000)
+            return {};
+        window.show();
+        if (!QTest::qWaitFor([&] { return !window.isVisible(); }, 120000))
+            return {};
+        return MsgBox::ShownBoxes();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FDir.isValid());
+        MsgBox::SetTestMode(true);
+        FSource = PdfSupport::WriteReportPage(FDir.filePath(QStringLiteral("Quelle Ä")),
+                                              QStringLiteral("bericht.html"));
+        QVERIFY(!FSource.isEmpty());
+    }
+
+    void readsCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("none") << QStringList() << "" << "" << 100 << 1;
+        QTest::newRow("two") << QStringList{"a ä.html", "b.pdf"} << "a ä.html" << "b.pdf" << 100 << 1;
+        QTest::newRow("all four") << QStringList{"a.html", "b.pdf", "250", "0"} << "a.html" << "b.pdf"
+                                  << 250 << 0;
+        QTest::newRow("zoom not a number") << QStringList{"a.html", "b.pdf", "abc", "0"} << "a.html"
+                                           << "b.pdf" << 100 << 0;
+        QTest::newRow("orientation not a number") << QStringList{"a.html", "b.pdf", "80", "quer"}
+                                                  << "a.html" << "b.pdf" << 80 << 1;
+        QTest::newRow("orientation out of range") << QStringList{"a.html", "b.pdf", "80", "2"}
+                                                  << "a.html" << "b.pdf" << 80 << 2;
+    }
+
+    void readsCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        const TParamData data = ReadParamData(arguments);
+        QTEST(data.pdfFileInput, "input");
+        QTEST(data.pdfFileOut, "output");
+        QTEST(data.pdfZoom, "zoom");
+        QTEST(static_cast<int>(data.pdfOrientation), "orientation");
+    }
+
+    void checksBeforeConverting_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no arguments") << "" << "" << "Quelle: \"\" nicht gefunden!";
+        const QString missing = FDir.filePath(QStringLiteral("fehlt.html"));
+        // The source is checked first, even when no output was named.
+        QTest::newRow("missing source, no output")
+            << missing << "" << "Quelle: \"" + missing + "\" nicht gefunden!";
+        QTest::newRow("missing source") << missing << FDir.filePath(QStringLiteral("neu/x.pdf"))
+                                        << "Quelle: \"" + missing + "\" nicht gefunden!";
+        QTest::newRow("no output") << FSource << "" << "Keine Ausgabedatei angegeben!";
+    }
+
+    void checksBeforeConverting()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(QString, message);
+        TParamData params;
+        params.pdfFileInput = input;
+        params.pdfFileOut = output;
+        const QList<MsgBox::Shown> boxes = runWindow(params, 1);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].caption, QStringLiteral("Htmlpress"));
+        QCOMPARE(boxes[0].text, message);
+        QCOMPARE(boxes[0].icon, MsgBox::Icon::Error);
+        QVERIFY(!QFileInfo::exists(FDir.filePath(QStringLiteral("neu"))));
+    }
+
+    void failedConversionShowsError()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("libwkhtmltox.so.0 is not installed");
+        TParamData params;
+        params.pdfFileInput = FSource;
+        params.pdfFileOut = FDir.filePath(QStringLiteral("Quelle Ä")); // a folder, not writable as a file
+        const QList<MsgBox::Shown> boxes = runWindow(params, 3);
+        QVERIFY(!boxes.isEmpty());
+        QCOMPARE(boxes.last().caption, QStringLiteral("Htmlpress"));
+        QCOMPARE(boxes.last().icon, MsgBox::Icon::Error);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("PDF-Datei konnte nicht erstellt werden!\r\rFehlermeldung: \r"
+                                "[WkHtmlToPDF] PDF konnte nicht erstellt werden!"));
+    }
+
+    void convertsEndToEnd_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("oldOutput");
+        QTest::addColumn<QString>("pageSize");
+        QTest::newRow("two arguments, new folder")
+            << QStringList() << "neu/tiefer/Verzeichnis ü.pdf" << false << "595 x 842";
+        QTest::newRow("zoom abc, landscape, old output replaced")
+            << QStringList{"abc", "0"} << "alt.pdf" << true << "842 x 595";
+    }
+
+    void convertsEndToEnd()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("libwkhtmltox.so.0 is not installed");
+        QFETCH(QStringList, extra);
+        QFETCH(QString, output);
+        QFETCH(bool, oldOutput);
+        QFETCH(QString, pageSize);
+        const QString target = FDir.filePath(output);
+        if (oldOutput) {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("alte Datei");
+        }
+        QProcess htmlpress;
+        htmlpress.start(QStringLiteral(HTMLPRESS_BIN), QStringList{FSource, target} + extra);
+        QVERIFY(htmlpress.waitForFinished(120000));
+        QCOMPARE(htmlpress.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(htmlpress.exitCode(), 0);
+        QCOMPARE(PdfSupport::PageCount(target), 2);
+        QVERIFY(PdfSupport::PageText(target, 1).contains(PdfSupport::Umlauts));
+        const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {target});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + pageSize)),
+                 qPrintable(info));
+    }
+};
+
+QTEST_MAIN(TestHtmlpress)
+#include "test_htmlpress.moc"

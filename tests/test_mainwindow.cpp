@@ -1,0 +1,469 @@
+#include "commondata/CommonDataLists.h"
+#include "commondata/TomFiles.h"
+#include "platform/Desktop.h"
+#include "shell/CommonSettings.h"
+#include "shell/ShellRules.h"
+#include "shell/UnActivityGrid.h"
+#include "shell/UnActivityPage.h"
+#include "shell/UnCommonDataPage.h"
+#include "shell/UnMain.h"
+#include "storage/Errors.h"
+#include "storage/ZelClasses.h"
+#include "support/DataFolderFixture.h"
+#include "ui/Gui.h"
+#include "ui/MsgBox.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+using ShellRules::TStartupDialog;
+Q_DECLARE_METATYPE(ShellRules::TStartupDialog)
+
+namespace {
+QByteArray folderDigest(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        QByteArray hash;
+        if (it.fileInfo().isFile() && f.open(QIODevice::ReadOnly))
+            hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+        entries << path + QLatin1Char(':') + QString::fromLatin1(hash);
+    }
+    entries.sort();
+    return entries.join(QLatin1Char('\n')).toUtf8();
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DataFolderFixture> FFolder;
+    std::unique_ptr<TfrmMain> FMain;
+    QTemporaryDir FTrashHome;
+    QList<TStartupDialog> FDialogs;
+
+    TfrmMain* open()
+    {
+        FMain = std::make_unique<TfrmMain>();
+        FMain->OnClientDialog = [this](TStartupDialog d) { FDialogs << d; };
+        if (!FMain->Initialize())
+            return nullptr;
+        return FMain.get();
+    }
+
+    QString indexValue(const QString& file, const QString& section, const QString& key)
+    {
+        TConfigFile ini(FFolder->FilePath(file), false);
+        ini.SetAutoSave(false);
+        return ini.ReadString(section, key, QStringLiteral("<none>"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Gui::InitResources();
+        qputenv("XDG_DATA_HOME", FTrashHome.path().toLocal8Bit());
+        MsgBox::SetTestMode(true);
+    }
+    void init()
+    {
+        MsgBox::ResetTestState();
+        FDialogs.clear();
+        FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("mainwindow"));
+    }
+    void cleanup()
+    {
+        FMain.reset();
+        FFolder.reset();
+        QCOMPARE(MsgBox::PendingAnswers(), 0);
+        Desktop::SetOpenHandler(nullptr);
+    }
+
+    void clientsAndGrids()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        QTabBar* tabs = main->ClientTabs();
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Muster GmbH"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Verein e.V."));
+        QCOMPARE(main->CurrentClient(), QStringLiteral("Muster GmbH"));
+        QCOMPARE(main->PageControl()->currentIndex(), 0);
+        QVERIFY(main->PageControl()->isVisibleTo(main));
+
+        // Sections 1, 2 and 4: the walk stops at the missing 3.
+        TActivityGrid* resp = main->RespPage()->Grid();
+        QCOMPARE(resp->DataRowCount(), 2);
+        QCOMPARE(resp->Cell(0, 1), QStringLiteral("1"));
+        QCOMPARE(resp->Cell(1, 2), QStringLiteral("Bewerbungen & Auswahl "));
+        QCOMPARE(resp->Cell(3, 2), QStringLiteral("Auswahl geeigneter Bewerber\r\nzweite Zeile "));
+        QCOMPARE(resp->Cell(7, 1), QStringLiteral(" "));
+        QVERIFY(resp->isColumnHidden(2));
+        QCOMPARE(resp->SelectedRow(), 1);
+
+        // "Active" in another case and "del" are not shown.
+        TActivityGrid* pc = main->ProcessorPage()->Grid();
+        QCOMPARE(pc->DataRowCount(), 1);
+        QCOMPARE(pc->Cell(2, 1), QStringLiteral("Kunde AG "));
+        QVERIFY(!pc->isColumnHidden(2));
+
+        // Loaded without the splash screen: a client with activities gets the evaluation.
+        QCOMPARE(FDialogs, QList<TStartupDialog>{TStartupDialog::Evaluation});
+
+        QList<QAction*> items;
+        for (QAction* a : main->ClientSubMenu()->actions())
+            items << a;
+        QCOMPARE(items.size(), 2);
+        QVERIFY(items[0]->isChecked());
+        QVERIFY(!items[1]->isChecked());
+    }
+
+    void commonDataLists()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        TCommonDataPage* core = main->CommonDataPage();
+        QTreeWidget* departments = core->List(TCommonDataPage::lstDepartments);
+        QCOMPARE(departments->topLevelItemCount(), 3);
+        QCOMPARE(departments->topLevelItem(0)->text(0), QStringLiteral("buchhaltung"));
+        core->SortList(TCommonDataPage::lstDepartments, 4);
+        QCOMPARE(departments->topLevelItem(0)->text(4), QStringLiteral("alt"));
+        QCOMPARE(departments->topLevelItem(2)->text(4), QStringLiteral("Zander"));
+        core->SortList(TCommonDataPage::lstDepartments, 0);
+        QCOMPARE(departments->topLevelItem(0)->text(0), QStringLiteral("buchhaltung"));
+        QCOMPARE(departments->topLevelItem(2)->text(0), QStringLiteral("Vertrieb"));
+        QCOMPARE(core->ColumnToSort(), 0);
+
+        QTreeWidget* toms = core->List(TCommonDataPage::lstToms);
+        QStringList listed;
+        for (int i = 0; i < toms->topLevelItemCount(); ++i)
+            listed << toms->topLevelItem(i)->text(0) + QLatin1Char('/') + toms->topLevelItem(i)->text(1);
+        QCOMPARE(listed, (QStringList{"AV/Kunden", "AV/Version 1", "VA/Datensicherung", "VA/Zutritt"}));
+        QCOMPARE(core->List(TCommonDataPage::lstSubcontractors)->topLevelItem(0)->text(3), QStringLiteral("Rechenzentrum"));
+    }
+
+    void tomFileNames_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("lower-case prefix") << "va_Datensicherung.rtf" << "VA/Datensicherung";
+        QTest::newRow("name to the first dot") << "VA_Version 1.2.rtf" << "VA/Version 1";
+        QTest::newRow("extension in capitals") << "AV_Kunden.RTF" << "AV/Kunden";
+        QTest::newRow("no prefix") << "Notiz.rtf" << "";
+        QTest::newRow("empty name") << "VA_.rtf" << "";
+        QTest::newRow("other extension") << "VA_Plan.doc" << "";
+        QTest::newRow("other prefix") << "XY_Fremd.rtf" << "";
+    }
+    void tomFileNames()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, listed);
+        FFolder->WriteFile(QStringLiteral("M/TOM/") + file, "{\\rtf1 x}");
+        const QVector<TomFiles::TTomEntry> entries = TomFiles::List(FFolder->FilePath(QStringLiteral("M")));
+        QCOMPARE(entries.size(), listed.isEmpty() ? 0 : 1);
+        if (!entries.isEmpty())
+            QCOMPARE(TomKindText(entries[0].Kind) + QLatin1Char('/') + entries[0].Title, listed);
+    }
+
+    void noClient()
+    {
+        FFolder = std::make_unique<DataFolderFixture>();
+        TfrmMain* main = open();
+        QVERIFY(main);
+        QCOMPARE(main->ClientTabs()->count(), 0);
+        QVERIFY(!main->PageControl()->isVisibleTo(main));
+        const QList<QAction*> items = main->ClientSubMenu()->actions();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0]->text(), QStringLiteral("keine"));
+        QVERIFY(!items[0]->isEnabled());
+        QVERIFY(FDialogs.isEmpty());
+        main->RunStartupDialogs();
+        QCOMPARE(FDialogs, QList<TStartupDialog>{TStartupDialog::NewClient});
+        // Deleting without a client only beeps.
+        main->DeleteClient();
+        QVERIFY(MsgBox::ShownBoxes().isEmpty());
+        QVERIFY(QDir(FFolder->Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    void lookingChangesNothing()
+    {
+        const QByteArray before = folderDigest(FFolder->Path());
+        TfrmMain* main = open();
+        QVERIFY(main);
+        MsgBox::QueueAnswer(MsgBox::Yes);
+        main->ClientTabs()->setCurrentIndex(1);
+        main->PageControl()->setCurrentIndex(2);
+        main->CommonDataPage()->SortList(TCommonDataPage::lstDepartments, 3);
+        QCOMPARE(folderDigest(FFolder->Path()), before);
+    }
+
+    void deleteActivity()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        TActivityGrid* grid = main->RespPage()->Grid();
+        grid->SelectRow(2);
+        MsgBox::QueueAnswer(MsgBox::No);
+        main->DeleteActivity(main->RespPage());
+        QCOMPARE(grid->DataRowCount(), 2);
+        const MsgBox::Shown question = MsgBox::ShownBoxes().last();
+        QCOMPARE(question.text, QString::fromUtf8("Sind Sie wirklich sicher, dass Sie die Verarbeitungstätigkeit "
+                                                  "\"Bewerbungen & Auswahl\" jetzt löschen möchten?"));
+        QCOMPARE(question.icon, MsgBox::Icon::Warning);
+        QCOMPARE(question.defaultButton, MsgBox::No);
+        QCOMPARE(indexValue(QStringLiteral("Muster GmbH/PROCS/vaindex.ini"), QStringLiteral("2"), QStringLiteral("state")),
+                 QStringLiteral("active"));
+
+        MsgBox::QueueAnswer(MsgBox::Yes);
+        main->DeleteActivity(main->RespPage());
+        QCOMPARE(grid->DataRowCount(), 1);
+        QCOMPARE(grid->Cell(0, 1), QStringLiteral("1"));
+        const QString index = QStringLiteral("Muster GmbH/PROCS/vaindex.ini");
+        QCOMPARE(indexValue(index, QStringLiteral("2"), QStringLiteral("state")), QStringLiteral("del"));
+        QCOMPARE(indexValue(index, QStringLiteral("FILE"), QStringLiteral("version")), QStringLiteral("5"));
+        QCOMPARE(indexValue(index, QStringLiteral("FILE"), QStringLiteral("revision")), QStringLiteral("4"));
+        QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Muster GmbH/PROCS/vaindex.ini"))));
+
+        // The last remaining activity leaves an emptied row; a reload shows only the header.
+        grid->SelectRow(1);
+        MsgBox::QueueAnswer(MsgBox::Yes);
+        main->DeleteActivity(main->RespPage());
+        QCOMPARE(grid->DataRowCount(), 1);
+        QCOMPARE(grid->Cell(0, 1), QString());
+        QVERIFY(!grid->HasDataRows());
+        QCOMPARE(indexValue(index, QStringLiteral("1"), QStringLiteral("state")), QStringLiteral("del"));
+        main->DeleteActivity(main->RespPage()); // nothing left: no question
+        main->LoadData(main->CurrentClient());
+        QCOMPARE(grid->DataRowCount(), 0);
+        QCOMPARE(FDialogs.last(), TStartupDialog::Assistant);
+    }
+
+    void editActivity()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        QList<int> opened;
+        main->OnEditActivity = [&](TActivitySide, int number, const QString&) { opened << number; };
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        main->EditActivity(main->RespPage());
+        QVERIFY(opened.isEmpty());
+        const QString path = FFolder->FilePath(QStringLiteral("Muster GmbH/PROCS/va1.ini"));
+        QCOMPARE(MsgBox::ShownBoxes().last().text,
+                 QStringLiteral("Datei \"") + path
+                     + QString::fromUtf8("\" wurde nicht gefunden oder kann nicht gelesen werden!\r\rStellen Sie "
+                                         "sicher, dass die Datei vorhanden ist, Sie die erforderlichen Rechte haben "
+                                         "die Datei zu lesen und die Datei nicht von einem anderen Programm "
+                                         "verwendet wird!"));
+        QCOMPARE(MsgBox::ShownBoxes().last().icon, MsgBox::Icon::Error);
+        FFolder->WriteFile(QStringLiteral("Muster GmbH/PROCS/va1.ini"), "[FILE]\r\nversion=1\r\n");
+        main->EditActivity(main->RespPage());
+        QCOMPARE(opened, QList<int>{1});
+    }
+
+    void clientSwitch()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        QTabBar* tabs = main->ClientTabs();
+        MsgBox::QueueAnswer(MsgBox::No);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(MsgBox::ShownBoxes().last().text, QStringLiteral("Möchten Sie jetzt zu einem anderen Mandant wechseln?"));
+        QCOMPARE(main->RespPage()->Grid()->DataRowCount(), 2);
+
+        MsgBox::QueueAnswer(MsgBox::Yes);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(main->CurrentClient(), QStringLiteral("Verein e.V."));
+        QCOMPARE(main->RespPage()->Grid()->DataRowCount(), 0);
+        QCOMPARE(FDialogs.last(), TStartupDialog::Assistant);
+
+        // The menu item of the current client asks nothing.
+        const int shown = MsgBox::ShownBoxes().size();
+        auto* current = qobject_cast<TCustomMenuItem*>(main->ClientSubMenu()->actions().at(1));
+        QVERIFY(current && current->isChecked());
+        main->LoadClient(current);
+        QCOMPARE(MsgBox::ShownBoxes().size(), shown);
+
+        auto* other = qobject_cast<TCustomMenuItem*>(main->ClientPopupMenu()->actions().last());
+        QVERIFY(other);
+        QCOMPARE(other->text(), QStringLiteral("Verein e.V."));
+        other = qobject_cast<TCustomMenuItem*>(main->ClientSubMenu()->actions().at(0));
+        MsgBox::QueueAnswer(MsgBox::Yes);
+        main->LoadClient(other);
+        QCOMPARE(MsgBox::ShownBoxes().last().text, QStringLiteral("Möchten Sie jetzt zum Mandant \"Muster GmbH\" wechseln?"));
+        QCOMPARE(main->CurrentClient(), QStringLiteral("Muster GmbH"));
+    }
+
+    void deleteClient()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        MsgBox::QueueAnswer(MsgBox::No);
+        main->DeleteClient();
+        const MsgBox::Shown question = MsgBox::ShownBoxes().last();
+        QCOMPARE(question.text, QString::fromUtf8("Sind Sie wirklich sicher, dass Sie den Mandant \"Muster GmbH\" löschen möchten?"));
+        QCOMPARE(question.icon, MsgBox::Icon::Error);
+        QCOMPARE(question.defaultButton, MsgBox::No);
+        QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Muster GmbH"))));
+
+        MsgBox::QueueAnswer(MsgBox::Yes);
+        main->DeleteClient();
+        QVERIFY(!QFileInfo::exists(FFolder->FilePath(QStringLiteral("Muster GmbH"))));
+        QCOMPARE(main->ClientTabs()->count(), 1);
+        QCOMPARE(main->CurrentClient(), QStringLiteral("Verein e.V."));
+    }
+
+    void settingsFile_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("encrypt");
+        QTest::addColumn<bool>("evalOnStartup");
+        QTest::addColumn<int>("highRisk");
+        QTest::addColumn<bool>("htmlpress");
+        QTest::newRow("missing file: defaults") << QStringList{} << true << true << 90 << false;
+        QTest::newRow("encryption 1 turns scrambling off")
+            << QStringList{"[Settings]", "encryption=1", "eval_onstartup=0", "eval_highrisk=30"} << false << false << 30 << false;
+        QTest::newRow("any other value too") << QStringList{"[Settings]", "encryption=7"} << false << true << 90 << false;
+        QTest::newRow("htmlpress wanted but missing") << QStringList{"[Settings]", "fixit_htmlpress=1"} << true << true
+                                                      << 90 << false;
+    }
+    void settingsFile()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, encrypt);
+        QFETCH(bool, evalOnStartup);
+        QFETCH(int, highRisk);
+        QFETCH(bool, htmlpress);
+        if (!lines.isEmpty()) {
+            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), true);
+            for (const QString& line : lines.mid(1)) {
+                const int eq = line.indexOf(QLatin1Char('='));
+                file.WriteString(QStringLiteral("Settings"), line.left(eq), line.mid(eq + 1));
+            }
+        }
+        const TCommonSettings s = CommonSettings::Load(FFolder->Path());
+        QCOMPARE(s.EncryptFiles, encrypt);
+        QCOMPARE(s.EvalOnStartup, evalOnStartup);
+        QCOMPARE(s.EvalHighRiskDays, highRisk);
+        QCOMPARE(s.EvalLowRiskDays, 365);
+        QCOMPARE(s.FixItHtmlpress, htmlpress);
+        QVERIFY(s.FixItManualRepaint);
+    }
+
+    void settingsValueNotANumberRaises()
+    {
+        {
+            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), true);
+            file.WriteString(QStringLiteral("Settings"), QStringLiteral("eval_risk"), QStringLiteral("viel"));
+        }
+        QVERIFY_EXCEPTION_THROWN(CommonSettings::Load(FFolder->Path()), EConvertError);
+    }
+
+    void startupDialogs_data()
+    {
+        QTest::addColumn<bool>("client");
+        QTest::addColumn<bool>("activities");
+        QTest::addColumn<bool>("todo");
+        QTest::addColumn<bool>("evalOnStartup");
+        QTest::addColumn<TStartupDialog>("atStart");
+        QTest::addColumn<TStartupDialog>("onSwitch");
+        QTest::newRow("no client") << false << false << false << true << TStartupDialog::NewClient
+                                   << TStartupDialog::Assistant;
+        QTest::newRow("no activity") << true << false << false << true << TStartupDialog::Assistant
+                                     << TStartupDialog::Assistant;
+        QTest::newRow("activities and todo") << true << true << true << true << TStartupDialog::Assistant
+                                             << TStartupDialog::Assistant;
+        QTest::newRow("activities") << true << true << false << true << TStartupDialog::Evaluation
+                                    << TStartupDialog::Evaluation;
+        QTest::newRow("evaluation switched off") << true << true << false << false << TStartupDialog::None
+                                                 << TStartupDialog::None;
+    }
+    void startupDialogs()
+    {
+        QFETCH(bool, client);
+        QFETCH(bool, activities);
+        QFETCH(bool, todo);
+        QFETCH(bool, evalOnStartup);
+        QFETCH(TStartupDialog, atStart);
+        QFETCH(TStartupDialog, onSwitch);
+        QCOMPARE(ShellRules::StartupDialog(client, activities, todo, evalOnStartup), atStart);
+        QCOMPARE(ShellRules::ClientDialog(activities, todo, evalOnStartup), onSwitch);
+    }
+
+    void gridGeometry()
+    {
+        QCOMPARE(ShellRules::ColumnWidths(833, 10, 2), (QVector<int>{23, 100, 0, 100, 100, 100, 100, 100, 100, 100}));
+        QCOMPARE(ShellRules::ColumnWidths(933, 10, -1), (QVector<int>{23, 100, 100, 100, 100, 100, 100, 100, 100, 100}));
+        // Half way rounds to the even neighbour: (837 - 33) / 8 = 100.5.
+        QCOMPARE(ShellRules::ColumnWidths(837, 10, 2).at(1), 100);
+        QCOMPARE(ShellRules::ColumnWidths(845, 10, 2).at(1), 102);
+        QCOMPARE(ShellRules::HeaderHeight(24, 100), 80);
+        QCOMPARE(ShellRules::HeaderHeight(24, 76), 80);
+        QCOMPARE(ShellRules::HeaderHeight(24, 75), 79);
+        QCOMPARE(ShellRules::HeaderHeight(24, 20), 24);
+        QList<int> shadedVisible, shadedHidden;
+        for (int c = 0; c < 10; ++c) {
+            if (ShellRules::IsShadedColumn(c, true))
+                shadedVisible << c;
+            if (ShellRules::IsShadedColumn(c, false))
+                shadedHidden << c;
+        }
+        QCOMPARE(shadedVisible, (QList<int>{2, 4, 6, 8}));
+        QCOMPARE(shadedHidden, (QList<int>{3, 5, 7, 9}));
+    }
+
+    void gridHeaderGrowsForLongTexts()
+    {
+        TActivityGrid wide(true);
+        wide.resize(1600, 300);
+        wide.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wide));
+        wide.MakeNicer();
+        TActivityGrid grid(true);
+        grid.resize(400, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.MakeNicer();
+        // Narrow columns wrap "Gemeinsam Verantwortliche" and the like over more lines.
+        QVERIFY(grid.Header()->HeaderHeight() > wide.Header()->HeaderHeight());
+        QVERIFY(grid.Header()->HeaderHeight() <= 80);
+        QCOMPARE(grid.horizontalHeader()->height(), grid.Header()->HeaderHeight());
+        grid.SetRows({{"1", "A & B ", "", "", "", "", "", "", "", ""}});
+        QCOMPARE(grid.Cell(1, 1), QStringLiteral("A & B "));
+        QVERIFY(grid.rowHeight(0) >= ShellRules::MinDataRowHeight);
+    }
+
+    void openUrlOffersRetry()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        int calls = 0;
+        Desktop::SetOpenHandler([&](const QUrl&) { return ++calls > 1; });
+        MsgBox::QueueAnswer(MsgBox::Retry);
+        QVERIFY(main->OpenURL(QStringLiteral("https://example.org/hilfe")));
+        QCOMPARE(calls, 2);
+        QCOMPARE(MsgBox::ShownBoxes().last().text,
+                 QString::fromUtf8("Die URL \"https://example.org/hilfe\" kann nicht geöffnet werden!\r\rFehler:\r"
+                                   "Windows kann kein Programm finden, um die Datei zu öffnen."));
+        QCOMPARE(MsgBox::ShownBoxes().last().buttons, MsgBox::Retry | MsgBox::Cancel);
+        MsgBox::QueueAnswer(MsgBox::Cancel);
+        QVERIFY(!main->OpenURL(FFolder->FilePath(QStringLiteral("fehlt.pdf"))));
+        QVERIFY(MsgBox::ShownBoxes().last().text.endsWith(QLatin1String("Fehler:\rURL nicht gefunden")));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
