@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -22,13 +23,19 @@ class TFieldFilter final : public QObject
 public:
     enum class TMode { None, Allow, Forbid };
 
-    static TFieldFilter* For(QWidget* field)
+    static TFieldFilter* Find(QWidget* field)
     {
         for (QObject* child : field->children()) {
             if (auto* existing = dynamic_cast<TFieldFilter*>(child))
                 return existing;
         }
-        return new TFieldFilter(field);
+        return nullptr;
+    }
+
+    static TFieldFilter* For(QWidget* field)
+    {
+        TFieldFilter* existing = Find(field);
+        return existing ? existing : new TFieldFilter(field);
     }
 
     void SetChars(TMode mode, const QString& typed, const QString& pasted)
@@ -46,6 +53,19 @@ public:
 
     void SetOnExit(std::function<QString(const QString&)> clean) { FOnExit = std::move(clean); }
 
+    // The paste command of a toolbar or of the field's own context menu.
+    void Paste()
+    {
+        markStart();
+        if (FLine)
+            FLine->paste();
+        else if (FPlain)
+            FPlain->paste();
+        else if (FRich)
+            FRich->paste();
+        clean(false);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -59,14 +79,20 @@ protected:
             }
             break;
         case QEvent::ContextMenu:
-            if (FMode != TMode::None) {
+            // A field with a menu of its own pastes through InputFilter::Paste.
+            if (FMode != TMode::None && FField->contextMenuPolicy() == Qt::DefaultContextMenu) {
                 contextMenu(watched, static_cast<QContextMenuEvent*>(event));
                 return true;
             }
             break;
         case QEvent::Drop:
         case QEvent::InputMethod:
+            markStart();
             cleanLater();
+            break;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+                markStart();
             break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
@@ -104,6 +130,7 @@ private:
         } else if (FRich) {
             FRich->viewport()->installEventFilter(this);
             connect(FRich, &QTextEdit::textChanged, this, &TFieldFilter::enforceMaxLength);
+            connect(FRich->document(), &QTextDocument::contentsChange, this, &TFieldFilter::noteChange);
         }
     }
 
@@ -127,6 +154,7 @@ private:
     {
         if (key->matches(QKeySequence::Paste)) {
             FPastePending = FMode != TMode::None;
+            markStart();
             return false;
         }
         if (!isTyping(key))
@@ -152,6 +180,7 @@ private:
             menu = FRich->createStandardContextMenu(watched == FField ? QPoint() : event->pos());
         if (!menu)
             return;
+        markStart();
         menu->exec(event->globalPos());
         delete menu;
         clean(false);
@@ -182,12 +211,72 @@ private:
     {
         if (FMode == TMode::None)
             return;
+        if (FRich) {
+            cleanRich();
+            return;
+        }
         const QString before = text();
         const QString after = cleaned(before);
         if (after != before)
             setText(after);
         else if (caretToEnd)
             moveCaretToEnd();
+    }
+
+    // A rich-text field holds a formatted document that may contain any character (a generated
+    // text, a loaded file): only what came in since markStart() is cleaned, character by
+    // character, so that formatting and caret stay.
+    void markStart()
+    {
+        FChangedFrom = -1;
+        FChangedTo = -1;
+    }
+
+    void noteChange(int position, int removed, int added)
+    {
+        if (FChangedFrom < 0) {
+            FChangedFrom = position;
+            FChangedTo = position + added;
+            return;
+        }
+        if (position <= FChangedTo)
+            FChangedTo = qMax(position, FChangedTo - removed) + added;
+        FChangedFrom = qMin(FChangedFrom, position);
+        FChangedTo = qMax(FChangedTo, position + added);
+    }
+
+    void cleanRich()
+    {
+        if (FChangedFrom < 0)
+            return;
+        QTextDocument* document = FRich->document();
+        // The last character is the document's final paragraph mark.
+        const int from = qMax(0, FChangedFrom);
+        const int to = qMin(FChangedTo, document->characterCount() - 1);
+        markStart();
+        QTextCursor cursor(document);
+        bool editing = false;
+        FBusy = true;
+        for (int pos = to - 1; pos >= from; --pos) {
+            QChar c = document->characterAt(pos);
+            if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+                c = QLatin1Char('\n');
+            else if (c == QChar::Nbsp)
+                c = QLatin1Char(' ');
+            if (!cleaned(QString(c)).isEmpty())
+                continue;
+            if (!editing) {
+                cursor.beginEditBlock();
+                editing = true;
+            }
+            cursor.setPosition(pos);
+            cursor.setPosition(pos + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        if (editing)
+            cursor.endEditBlock();
+        FBusy = false;
+        markStart();
     }
 
     void enforceMaxLength()
@@ -255,6 +344,8 @@ private:
     std::function<QString(const QString&)> FOnExit;
     bool FPastePending = false;
     bool FBusy = false;
+    int FChangedFrom = -1; // rich-text fields: what changed since markStart()
+    int FChangedTo = -1;
 };
 
 } // namespace
@@ -299,6 +390,19 @@ void SetMaxLength(QPlainTextEdit* edit, int length)
 void SetMaxLength(QTextEdit* edit, int length)
 {
     TFieldFilter::For(edit)->SetMaxLength(length);
+}
+
+void Paste(QWidget* edit)
+{
+    if (TFieldFilter* filter = TFieldFilter::Find(edit)) {
+        filter->Paste();
+    } else if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        line->paste();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit)) {
+        plain->paste();
+    } else if (auto* rich = qobject_cast<QTextEdit*>(edit)) {
+        rich->paste();
+    }
 }
 
 void CleanOnExit(QWidget* edit, std::function<QString(const QString&)> clean)

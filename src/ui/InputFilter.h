@@ -31,6 +31,12 @@ void Forbid(QLineEdit* edit, const QString& forbidden);
 void Forbid(QPlainTextEdit* edit, const QString& forbidden);
 void Forbid(QTextEdit* edit, const QString& forbidden);
 
+// Pastes the clipboard into the field (QLineEdit, QPlainTextEdit or QTextEdit), cleaned as a
+// paste by key: for the paste command of a toolbar or of a context menu of the field's own (a
+// field whose context menu policy is not the default keeps its menu). In rich-text fields only
+// the pasted text is cleaned, character by character, so that formatting and caret stay.
+void Paste(QWidget* edit);
+
 // At most `length` characters (multi-line fields; single-line fields use setMaxLength).
 void SetMaxLength(QPlainTextEdit* edit, int length);
 void SetMaxLength(QTextEdit* edit, int length);

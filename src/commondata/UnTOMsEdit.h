@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QTextEdit;
+class TRichTextToolBar;
+
+// Changes the content of an existing TOM attachment. The opener sets FTOMsFileName before
+// showing it; the file is loaded when the dialog is shown. A file that is missing or cannot be
+// read leaves its error text in the editor and "Speichern" disabled.
+class TfrmTOMsEdit final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmTOMsEdit)
+
+public:
+    static const QString Caption;
+
+    explicit TfrmTOMsEdit(QWidget* parent = nullptr);
+
+    QString FTOMsFileName;
+
+signals:
+    void Saved(const QString& fileName);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void load();
+    void save();
+
+    QTextEdit* reTOM;
+    TRichTextToolBar* FToolBar;
+    QPushButton* btnSave;
+    QPushButton* btnCancel;
+    bool FLoaded = false;
+};
