@@ -524,11 +524,15 @@ private slots:
 
         const auto openedBy = [&](const std::function<void()>& open) {
             open();
+            QCoreApplication::processEvents(); // double click and Enter open it once the key is done
             QPointer<TfrmTOMsEdit> dialog = FMain->findChild<TfrmTOMsEdit*>();
             if (!dialog || !dialog->isVisible())
                 return QString();
             const QString fileName = dialog->FTOMsFileName;
-            const bool saveEnabled = child<QPushButton>(dialog, QStringLiteral("btnSave"))->isEnabled();
+            // Loaded, and the key that opened it has not reached the text.
+            const bool saveEnabled = child<QPushButton>(dialog, QStringLiteral("btnSave"))->isEnabled()
+                                     && !editor(dialog)->document()->isModified()
+                                     && !editor(dialog)->document()->isUndoAvailable();
             child<QPushButton>(dialog, QStringLiteral("btnCancel"))->click();
             flushDeletes();
             return dialog || !saveEnabled ? QStringLiteral("<left open or not loaded>") : fileName;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -51,8 +52,10 @@ void InstallTomCommands(TfrmMain* main)
     QObject::connect(add, &QAction::triggered, main, [main] { TomCommands::NewTom(main, TTomOpener::toMainWindow); });
     QObject::connect(edit, &QAction::triggered, main, [main] { editSelected(main); });
     QObject::connect(page, &TCommonDataPage::EntryActivated, main, [main](TCommonDataPage::TList list) {
+        // Opened once the key or click is done, so that the Enter that opened it does not also
+        // reach the new dialog.
         if (list == TCommonDataPage::lstToms)
-            editSelected(main);
+            QTimer::singleShot(0, main, [main] { editSelected(main); });
     });
 }
 
