@@ -1,3 +1,4 @@
+#include "commondata/UnCommonDataCommands.h"
 #include "platform/SingleInstance.h"
 #include "shell/UnMain.h"
 #include "shell/UnSplashScreen.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
     wait(500);
 
     TfrmMain window;
+    InstallCommonDataCommands(&window);
     window.SetSplashScreen(splash);
     try {
         if (!window.Initialize())

@@ -2,6 +2,7 @@
 
 #include "storage/Common.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -46,6 +47,8 @@ public:
 
     void SetOnExit(std::function<QString(const QString&)> clean) { FOnExit = std::move(clean); }
 
+    void SetNoLineBreaks() { FNoLineBreaks = true; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -59,7 +62,8 @@ protected:
             }
             break;
         case QEvent::ContextMenu:
-            if (FMode != TMode::None) {
+            // A drop-down's text field has no menu of its own; it is not given one here.
+            if (FMode != TMode::None && !FCombo) {
                 contextMenu(watched, static_cast<QContextMenuEvent*>(event));
                 return true;
             }
@@ -93,12 +97,17 @@ private:
     explicit TFieldFilter(QWidget* field)
         : QObject(field)
         , FField(field)
-        , FLine(qobject_cast<QLineEdit*>(field))
+        , FCombo(qobject_cast<QComboBox*>(field))
+        , FLine(FCombo ? FCombo->lineEdit() : qobject_cast<QLineEdit*>(field))
         , FPlain(qobject_cast<QPlainTextEdit*>(field))
         , FRich(qobject_cast<QTextEdit*>(field))
     {
         field->installEventFilter(this);
-        if (FPlain) {
+        if (FCombo && FLine) {
+            // Keys and the focus arrive at the drop-down, which hands them on to its line edit
+            // directly; drops and mouse pastes arrive at the line edit.
+            FLine->installEventFilter(this);
+        } else if (FPlain) {
             FPlain->viewport()->installEventFilter(this);
             connect(FPlain, &QPlainTextEdit::textChanged, this, &TFieldFilter::enforceMaxLength);
         } else if (FRich) {
@@ -129,6 +138,8 @@ private:
             FPastePending = FMode != TMode::None;
             return false;
         }
+        if (FNoLineBreaks && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            return true;
         if (!isTyping(key))
             return false;
         const QString typed = key->text();
@@ -245,6 +256,7 @@ private:
     }
 
     QWidget* FField;
+    QComboBox* FCombo;
     QLineEdit* FLine;
     QPlainTextEdit* FPlain;
     QTextEdit* FRich;
@@ -254,6 +266,7 @@ private:
     int FMaxLength = -1;
     std::function<QString(const QString&)> FOnExit;
     bool FPastePending = false;
+    bool FNoLineBreaks = false;
     bool FBusy = false;
 };
 
@@ -274,6 +287,11 @@ void Allow(QPlainTextEdit* edit, const QString& allowed, const QString& pasteAll
 void Allow(QTextEdit* edit, const QString& allowed, const QString& pasteAllowed)
 {
     TFieldFilter::For(edit)->SetChars(TFieldFilter::TMode::Allow, allowed, pasteAllowed);
+}
+
+void Allow(QComboBox* combo, const QString& allowed, const QString& pasteAllowed)
+{
+    TFieldFilter::For(combo)->SetChars(TFieldFilter::TMode::Allow, allowed, pasteAllowed);
 }
 
 void Forbid(QLineEdit* edit, const QString& forbidden)
@@ -299,6 +317,11 @@ void SetMaxLength(QPlainTextEdit* edit, int length)
 void SetMaxLength(QTextEdit* edit, int length)
 {
     TFieldFilter::For(edit)->SetMaxLength(length);
+}
+
+void NoLineBreaks(QPlainTextEdit* edit)
+{
+    TFieldFilter::For(edit)->SetNoLineBreaks();
 }
 
 void CleanOnExit(QWidget* edit, std::function<QString(const QString&)> clean)
