@@ -240,6 +240,15 @@ private slots:
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/departments.ini")), before);
     }
 
+    void editOfAMissingSectionWritesNothing()
+    {
+        // E.g. a row whose values do not give its section name: no second department with id 0.
+        const QByteArray before = FFolder->ReadFile(Client + QStringLiteral("/departments.ini"));
+        TDepartment d = department(QStringLiteral("Lager"), QStringLiteral("Lia"), QStringLiteral("Lang"));
+        QCOMPARE(Edit(client(), false, QStringLiteral("Lager-Lia-Lang"), d, Later), TSaveResult::Missing);
+        QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/departments.ini")), before);
+    }
+
     void listRowMatchesTheMainWindowReader()
     {
         TDepartment d = department(QStringLiteral("IT"), QStringLiteral("Ida"), QStringLiteral("Tech"));

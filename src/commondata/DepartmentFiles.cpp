@@ -160,6 +160,9 @@ TSaveResult Edit(const QString& clientFolder, bool encrypted, const QString& cur
     const QString section = SectionName(c);
     TConfigFile file(FileName(clientFolder), encrypted);
     file.SetAutoSave(false);
+    // Without it, the edit would make a second department without id.
+    if (!file.SectionExists(currSection))
+        return TSaveResult::Missing;
     c.Id = file.ReadInteger(currSection, QStringLiteral("id"), 0);
     if (!RecordFile::IsSameSectionIgnoringCase(section, currSection) && file.SectionExists(section))
         return TSaveResult::Exists;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commondata/CommonDataLists.h"
+#include "commondata/RecordFile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -58,7 +59,7 @@ QString FileName(const QString& clientFolder);
 // The department of a section; false when the section does not exist.
 bool Read(const QString& clientFolder, bool encrypted, const QString& section, TDepartment& d);
 
-enum class TSaveResult { Saved, Exists };
+using TSaveResult = RecordFile::TSaveResult;
 
 // Adds the department (cleaned) with the next id; `d` receives the cleaned values and the id.
 // Exists: a section of that name (A-Z case ignored) is there already; nothing is written.
@@ -67,7 +68,7 @@ TSaveResult Add(const QString& clientFolder, bool encrypted, TDepartment& d, con
 
 // Writes the department of section `currSection` anew under the name of `d`, keeping its id.
 // A changed name moves the section to the end of the file; otherwise it is rewritten in place.
-// `d` receives the cleaned values and the id.
+// `d` receives the cleaned values and the id. Missing: no section `currSection`.
 TSaveResult Edit(const QString& clientFolder, bool encrypted, const QString& currSection, TDepartment& d,
                  const QDateTime& now);
 

@@ -15,8 +15,18 @@ void StampSave(TConfigFile& file, bool existed, const QDateTime& now);
 // The next id: "ids" (0 when absent) + 1, written back to "ids".
 int TakeNextId(TConfigFile& file);
 
+enum class TSaveResult {
+    Saved,
+    Exists,  // another entry has that section name (A-Z case ignored); nothing written
+    Missing, // the entry to edit is not in the file (any more); nothing written
+};
+
 // A department or subcontractor of the same section name exists.
 inline const QString ExistsMessage = QStringLiteral("Dieser Eintrag existiert bereits!");
+
+// The entry to edit was not found.
+inline const QString MissingMessage = QStringLiteral(
+    "Dieser Eintrag wurde in der Datei nicht gefunden und kann nicht gespeichert werden!");
 
 // The error shown when a save failed, with the system's own text.
 QString SaveFailedMessage(const QString& systemMessage);

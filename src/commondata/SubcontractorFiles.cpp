@@ -167,6 +167,11 @@ TEditResult Edit(const QString& clientFolder, bool encrypted, const QString& cur
     TConfigFile file(FileName(clientFolder), encrypted);
     file.SetAutoSave(false);
     TEditResult result;
+    // Without it, the edit would make a second subcontractor without id.
+    if (!file.SectionExists(currSection)) {
+        result.Result = TSaveResult::Missing;
+        return result;
+    }
     result.OldName = file.ReadString(currSection, QStringLiteral("subcontractor"), QString());
     c.Id = file.ReadInteger(currSection, QStringLiteral("id"), 0);
     if (!RecordFile::IsSameSectionIgnoringCase(section, currSection) && file.SectionExists(section)) {

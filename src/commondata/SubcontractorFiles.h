@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commondata/CommonDataLists.h"
+#include "commondata/RecordFile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -62,7 +63,7 @@ QString FileName(const QString& clientFolder);
 // The subcontractor of a section; false when the section does not exist.
 bool Read(const QString& clientFolder, bool encrypted, const QString& section, TSubcontractor& s);
 
-enum class TSaveResult { Saved, Exists };
+using TSaveResult = RecordFile::TSaveResult;
 
 // As for departments: the next id, refused when the section name (A-Z case ignored) exists.
 TSaveResult Add(const QString& clientFolder, bool encrypted, TSubcontractor& s, const QDateTime& now);
@@ -73,7 +74,7 @@ struct TEditResult {
     QString OldName;
 };
 // Writes the subcontractor of `currSection` anew, keeping its id; a changed section name
-// moves it to the end of the file.
+// moves it to the end of the file. Missing: no section `currSection`.
 TEditResult Edit(const QString& clientFolder, bool encrypted, const QString& currSection, TSubcontractor& s,
                  const QDateTime& now);
 

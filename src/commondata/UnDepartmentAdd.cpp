@@ -173,19 +173,11 @@ void TfrmDepartmentAdd::okClicked()
 bool TfrmDepartmentAdd::Store(TDepartment& d)
 {
     try {
-        return !Refused(Add(FSaveDir, FEncrypted, d, Clock::Now()));
+        return !RecordForm::Refused(this, Add(FSaveDir, FEncrypted, d, Clock::Now()));
     } catch (const EVelloxError& e) {
         SaveFailed(e.Message());
         return false;
     }
-}
-
-bool TfrmDepartmentAdd::Refused(TSaveResult result)
-{
-    if (result != TSaveResult::Exists)
-        return false;
-    MsgBox::Warning(this, RecordFile::ExistsMessage);
-    return true;
 }
 
 void TfrmDepartmentAdd::SaveFailed(const QString& message)

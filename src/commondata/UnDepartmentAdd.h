@@ -29,8 +29,6 @@ protected:
 
     // Writes the checked department; false (after a message) when the dialog stays open.
     virtual bool Store(DepartmentFiles::TDepartment& d);
-    // Shows the warning of a refused save and keeps the dialog open.
-    bool Refused(DepartmentFiles::TSaveResult result);
     // Shows the error of a failed save.
     void SaveFailed(const QString& message);
 

@@ -1,5 +1,6 @@
 #include "commondata/UnDepartmentEdit.h"
 
+#include "commondata/UnRecordForm.h"
 #include "platform/Clock.h"
 #include "storage/Errors.h"
 #include "ui/MsgBox.h"
@@ -31,7 +32,7 @@ void TfrmDepartmentEdit::showEvent(QShowEvent* event)
 bool TfrmDepartmentEdit::Store(TDepartment& d)
 {
     try {
-        return !Refused(Edit(FSaveDir, FEncrypted, FCurrSection, d, Clock::Now()));
+        return !RecordForm::Refused(this, Edit(FSaveDir, FEncrypted, FCurrSection, d, Clock::Now()));
     } catch (const EVelloxError& e) {
         SaveFailed(e.Message());
         return false;

@@ -62,4 +62,19 @@ void Refuse(QWidget* dialog, QWidget* field, const QString& message)
     field->setFocus();
 }
 
+bool Refused(QWidget* dialog, RecordFile::TSaveResult result)
+{
+    switch (result) {
+    case RecordFile::TSaveResult::Exists:
+        MsgBox::Warning(dialog, RecordFile::ExistsMessage);
+        return true;
+    case RecordFile::TSaveResult::Missing:
+        MsgBox::Warning(dialog, RecordFile::MissingMessage);
+        return true;
+    case RecordFile::TSaveResult::Saved:
+        break;
+    }
+    return false;
+}
+
 } // namespace RecordForm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commondata/RecordFile.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -22,5 +24,8 @@ void TrimFields(std::initializer_list<QWidget*> fields);
 
 // A refused input: the warning, the field yellow, the focus on it.
 void Refuse(QWidget* dialog, QWidget* field, const QString& message);
+
+// The warning of a refused save; true when it was refused (the dialog then stays open).
+bool Refused(QWidget* dialog, RecordFile::TSaveResult result);
 
 } // namespace RecordForm

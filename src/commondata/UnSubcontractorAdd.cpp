@@ -199,19 +199,11 @@ void TfrmSubcontractorAdd::okClicked()
 bool TfrmSubcontractorAdd::Store(TSubcontractor& s)
 {
     try {
-        return !Refused(Add(FSaveDir, FEncrypted, s, Clock::Now()));
+        return !RecordForm::Refused(this, Add(FSaveDir, FEncrypted, s, Clock::Now()));
     } catch (const EVelloxError& e) {
         SaveFailed(e.Message());
         return false;
     }
-}
-
-bool TfrmSubcontractorAdd::Refused(TSaveResult result)
-{
-    if (result != TSaveResult::Exists)
-        return false;
-    MsgBox::Warning(this, RecordFile::ExistsMessage);
-    return true;
 }
 
 void TfrmSubcontractorAdd::SaveFailed(const QString& message)

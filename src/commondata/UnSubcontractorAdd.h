@@ -28,8 +28,6 @@ protected:
 
     // Writes the checked subcontractor; false (after a message) when the dialog stays open.
     virtual bool Store(SubcontractorFiles::TSubcontractor& s);
-    // Shows the warning of a refused save; true when it was refused.
-    bool Refused(SubcontractorFiles::TSaveResult result);
     void SaveFailed(const QString& message);
 
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,6 @@
 #include "commondata/UnSubcontractorEdit.h"
 
+#include "commondata/UnRecordForm.h"
 #include "platform/Clock.h"
 #include "storage/Errors.h"
 #include "ui/InputFilter.h"
@@ -41,7 +42,7 @@ bool TfrmSubcontractorEdit::Store(TSubcontractor& s)
         SaveFailed(e.Message());
         return false;
     }
-    if (Refused(result.Result))
+    if (RecordForm::Refused(this, result.Result))
         return false;
     FOldName = result.OldName;
     // The subcontractor is saved; a failure here leaves only the names shown in the index.
