@@ -306,7 +306,8 @@ private slots:
         QCOMPARE(title->itemText(13), QStringLiteral("Dipl.-Ing."));
         QCOMPARE(title->currentText(), QString());
         QCOMPARE(title->lineEdit()->maxLength(), 25);
-        QCOMPARE(department.findChild<QComboBox*>(QStringLiteral("cbSalutation"))->itemText(2), QStringLiteral("Divers"));
+        QCOMPARE(department.findChild<QComboBox*>(QStringLiteral("cbSalutation"))->itemText(2),
+            QStringLiteral("Divers"));
         QCOMPARE(department.findChild<QLineEdit*>(QStringLiteral("edtMail"))->maxLength(), 50);
 
         TfrmSubcontractorAdd subcontractor(nullptr, client(), false);
@@ -323,12 +324,14 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("nothing") << QStringList() << QStringLiteral("edtDepartment")
                                  << QStringLiteral("Geben Sie den Namen der Fachabeteilung ein!");
-        QTest::newRow("blanks only") << QStringList{QStringLiteral("edtDepartment=   ")} << QStringLiteral("edtDepartment")
+        QTest::newRow("blanks only") << QStringList{QStringLiteral("edtDepartment=   ")}
+            << QStringLiteral("edtDepartment")
                                      << QStringLiteral("Geben Sie den Namen der Fachabeteilung ein!");
         QTest::newRow("last name but no first name")
             << QStringList{QStringLiteral("edtDepartment=IT"), QStringLiteral("edtLastName=Tech")}
             << QStringLiteral("edtFirstName") << QStringLiteral("Geben Sie den Vornamen des Ansprechpartners ein!");
-        QTest::newRow("no last name") << QStringList{QStringLiteral("edtDepartment=IT"), QStringLiteral("edtFirstName=Ida")}
+        QTest::newRow("no last name")
+            << QStringList{QStringLiteral("edtDepartment=IT"), QStringLiteral("edtFirstName=Ida")}
                                       << QStringLiteral("edtLastName")
                                       << QStringLiteral("Geben Sie den Nachnamen des Ansprechpartners ein!");
     }
@@ -377,11 +380,11 @@ private slots:
                               << QStringLiteral("Geben Sie einen Ort ein!");
         QTest::newRow("country") << QStringLiteral("edtCountry") << QString() << QStringLiteral("edtCountry")
                                  << QStringLiteral("Geben Sie ein Land ein!");
-        QTest::newRow("services of 9") << QString() << QStringLiteral("Webdesign") << QStringLiteral("memService")
-                                       << QStringLiteral("Geben Sie die Verarbeitungstätigkeiten von personenbezogenen Daten "
-                                                         "an, die dieser Subunternehmer in Ihrem Auftrag durchführt! Die "
-                                                         "Beschreibung der Verarbeitungstätigkeiten muss mindestens 10 "
-                                                         "Zeichen lang sein!");
+        QTest::newRow("services of 9")
+            << QString() << QStringLiteral("Webdesign") << QStringLiteral("memService")
+            << QStringLiteral("Geben Sie die Verarbeitungstätigkeiten von personenbezogenen Daten an, die dieser "
+                              "Subunternehmer in Ihrem Auftrag durchführt! Die Beschreibung der "
+                              "Verarbeitungstätigkeiten muss mindestens 10 Zeichen lang sein!");
         QTest::newRow("services of 10") << QString() << QStringLiteral("Webdesigns") << QString() << QString();
     }
     void subcontractorChecks()
@@ -457,7 +460,8 @@ private slots:
         QVERIFY(edit->isEnabled());
         QCOMPARE(FResp->AddedDepartments, QList<QStringList>{row});
         QVERIFY(FPc->AddedDepartments.isEmpty());
-        QCOMPARE(iniValue(Client + QStringLiteral("/departments.ini"), QStringLiteral("IT-Ida-Tech"), QStringLiteral("id")),
+        QCOMPARE(iniValue(Client + QStringLiteral("/departments.ini"), QStringLiteral("IT-Ida-Tech"),
+            QStringLiteral("id")),
                  QStringLiteral("4"));
     }
 
@@ -508,7 +512,8 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QVERIFY(ran);
 
-        const TRow row{QStringLiteral("Zentrale"), QStringLiteral("Frau"), QStringLiteral("Dr."), QStringLiteral("Erika"),
+        const TRow row{QStringLiteral("Zentrale"), QStringLiteral("Frau"), QStringLiteral("Dr."),
+            QStringLiteral("Erika"),
                        QStringLiteral("Neumann"), QStringLiteral("1")};
         QCOMPARE(rowOf(list->currentItem()), row);
         QCOMPARE(captions(list), QStringList({QStringLiteral("Buchhaltung"), QStringLiteral("Vertrieb"),
@@ -516,7 +521,8 @@ private slots:
         QCOMPARE(FResp->UpdatedDepartments, QList<QStringList>{row});
         const QString file = Client + QStringLiteral("/departments.ini");
         QCOMPARE(iniValue(file, QStringLiteral("Zentrale-Erika-Neumann"), QStringLiteral("id")), QStringLiteral("1"));
-        QCOMPARE(iniValue(file, QStringLiteral("Personal-Erika-Muster"), QStringLiteral("id")), QStringLiteral("<none>"));
+        QCOMPARE(iniValue(file, QStringLiteral("Personal-Erika-Muster"), QStringLiteral("id")),
+            QStringLiteral("<none>"));
     }
 
     void editFromAnEditorUpdatesTheMatchingRow()
@@ -555,7 +561,8 @@ private slots:
         whenShown([](QDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Subunternehmer bearbeiten"));
             QCOMPARE(textOf(field(dialog, QStringLiteral("edtContact"))), QStringLiteral("Max Host"));
-            QCOMPARE(textOf(field(dialog, QStringLiteral("memService"))), QStringLiteral("Rechenzentrum und Serverbetrieb"));
+            QCOMPARE(textOf(field(dialog, QStringLiteral("memService"))),
+                QStringLiteral("Rechenzentrum und Serverbetrieb"));
             setTextOf(field(dialog, QStringLiteral("edtName")), QStringLiteral("Web GmbH"));
             clickOK(dialog);
         }, &ran);
@@ -593,7 +600,8 @@ private slots:
         QVERIFY(ran);
         QCOMPARE(rowOf(list->currentItem()).value(3), QStringLiteral("Serverbetrieb"));
         QCOMPARE(FFolder->ReadFile(index), before);
-        QCOMPARE(main->ProcessorPage()->Grid()->Cell(6, 1), QStringLiteral("Hosting AG, Hosting AG Berlin, Druckerei "));
+        QCOMPARE(main->ProcessorPage()->Grid()->Cell(6, 1),
+                 QStringLiteral("Hosting AG, Hosting AG Berlin, Druckerei "));
         QCOMPARE(iniValue(Client + QStringLiteral("/subcontractors.ini"), QStringLiteral("Hosting AG-Serverbetrieb"),
                           QStringLiteral("id")),
                  QStringLiteral("1"));

@@ -140,12 +140,17 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("same") << QStringLiteral("Personal") << QStringLiteral("Erika") << QStringLiteral("Muster") << true;
-        QTest::newRow("A-Z case only") << QStringLiteral("PERSONAL") << QStringLiteral("erika") << QStringLiteral("MUSTER") << true;
-        QTest::newRow("blanks around") << QStringLiteral("  Personal ") << QStringLiteral(" Erika") << QStringLiteral("Muster  ") << true;
-        QTest::newRow("other first name") << QStringLiteral("Personal") << QStringLiteral("Erik") << QStringLiteral("Muster") << false;
+        QTest::newRow("same") << QStringLiteral("Personal") << QStringLiteral("Erika") << QStringLiteral("Muster")
+            << true;
+        QTest::newRow("A-Z case only") << QStringLiteral("PERSONAL") << QStringLiteral("erika")
+            << QStringLiteral("MUSTER") << true;
+        QTest::newRow("blanks around") << QStringLiteral("  Personal ") << QStringLiteral(" Erika")
+            << QStringLiteral("Muster  ") << true;
+        QTest::newRow("other first name") << QStringLiteral("Personal") << QStringLiteral("Erik")
+            << QStringLiteral("Muster") << false;
         // Only A-Z are folded: an umlaut in another case is another name.
-        QTest::newRow("umlaut case") << QStringLiteral("Büro") << QStringLiteral("Ute") << QStringLiteral("Ärmel") << false;
+        QTest::newRow("umlaut case") << QStringLiteral("Büro") << QStringLiteral("Ute") << QStringLiteral("Ärmel")
+            << false;
     }
     void duplicates()
     {
@@ -269,10 +274,14 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<TCheck>("check");
-        QTest::newRow("all empty: department first") << QStringLiteral("") << QStringLiteral("") << QStringLiteral("") << TCheck::NoDepartment;
-        QTest::newRow("first name before last name") << QStringLiteral("IT") << QStringLiteral("") << QStringLiteral("") << TCheck::NoFirstName;
-        QTest::newRow("last name") << QStringLiteral("IT") << QStringLiteral("Ida") << QStringLiteral("") << TCheck::NoLastName;
-        QTest::newRow("complete") << QStringLiteral("IT") << QStringLiteral("Ida") << QStringLiteral("Tech") << TCheck::Ok;
+        QTest::newRow("all empty: department first") << QStringLiteral("") << QStringLiteral("")
+            << QStringLiteral("") << TCheck::NoDepartment;
+        QTest::newRow("first name before last name") << QStringLiteral("IT") << QStringLiteral("")
+            << QStringLiteral("") << TCheck::NoFirstName;
+        QTest::newRow("last name") << QStringLiteral("IT") << QStringLiteral("Ida") << QStringLiteral("")
+            << TCheck::NoLastName;
+        QTest::newRow("complete") << QStringLiteral("IT") << QStringLiteral("Ida") << QStringLiteral("Tech")
+            << TCheck::Ok;
     }
     void checks()
     {

@@ -77,7 +77,8 @@ private slots:
         TSubcontractor b = subcontractor(QStringLiteral("Druckerei Klein"), QStringLiteral("Versand der Rechnungen"));
         QCOMPARE(Add(empty, false, b, Now), TSaveResult::Saved);
         QCOMPARE(b.Id, 2);
-        QCOMPARE(sections(path), QStringList({QStringLiteral("FILE"), QStringLiteral("Druckerei Klein-Druck der Rechnungen"),
+        QCOMPARE(sections(path), QStringList({QStringLiteral("FILE"),
+            QStringLiteral("Druckerei Klein-Druck der Rechnungen"),
                                               QStringLiteral("Druckerei Klein-Versand der Rechnungen")}));
         // Keys in their order, "id" first.
         TConfigFile ini(path, false);
@@ -157,7 +158,8 @@ private slots:
     void editOntoAnotherIsRefused()
     {
         const QByteArray before = FFolder->ReadFile(Client + QStringLiteral("/subcontractors.ini"));
-        TSubcontractor s = subcontractor(QStringLiteral("hosting ag berlin"), QStringLiteral("DATENSICHERUNG IM RECHENZENTRUM"));
+        TSubcontractor s = subcontractor(QStringLiteral("hosting ag berlin"),
+            QStringLiteral("DATENSICHERUNG IM RECHENZENTRUM"));
         QCOMPARE(Edit(client(), false, QStringLiteral("Hosting AG-Rechenzentrum und Serverbetrieb"), s, Now).Result,
                  TSaveResult::Exists);
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/subcontractors.ini")), before);
@@ -174,7 +176,8 @@ private slots:
                                           << QStringLiteral("Hosting AG Berlin, Web GmbH") << true;
         QTest::newRow("every equal entry") << QStringLiteral("Hosting AG, Druckerei, Hosting AG")
                                            << QStringLiteral("Web GmbH, Druckerei, Web GmbH") << true;
-        QTest::newRow("case counts") << QStringLiteral("hosting ag, HOSTING AG") << QStringLiteral("hosting ag, HOSTING AG")
+        QTest::newRow("case counts") << QStringLiteral("hosting ag, HOSTING AG")
+            << QStringLiteral("hosting ag, HOSTING AG")
                                      << false;
         QTest::newRow("inside a name") << QStringLiteral("Die Hosting AG") << QStringLiteral("Die Hosting AG") << false;
         QTest::newRow("empty") << QString() << QString() << false;
@@ -193,7 +196,8 @@ private slots:
     {
         QVERIFY(RenameInProcessorIndex(client(), false, QStringLiteral("Hosting AG"), QStringLiteral("Web GmbH")));
         const QString path = FFolder->FilePath(IndexPath);
-        QCOMPARE(value(path, QStringLiteral("1"), QStringLiteral("reci")), QStringLiteral("Web GmbH, Hosting AG Berlin, Druckerei"));
+        QCOMPARE(value(path, QStringLiteral("1"), QStringLiteral("reci")),
+                 QStringLiteral("Web GmbH, Hosting AG Berlin, Druckerei"));
         QCOMPARE(value(path, QStringLiteral("2"), QStringLiteral("reci")), QStringLiteral("Hosting AG Berlin"));
         // Deleted entries show their names as well.
         QCOMPARE(value(path, QStringLiteral("3"), QStringLiteral("reci")), QStringLiteral("Web GmbH"));

@@ -55,6 +55,7 @@ void addRow(TfrmMain* main, TCommonDataPage::TList list, const TRow& row)
     tree->addTopLevelItem(item);
     page->SortList(list, 0);
     tree->setCurrentItem(item);
+    tree->scrollToItem(item);
 }
 
 // The row of the main window's list that an editor's selected row stands for: equal in the

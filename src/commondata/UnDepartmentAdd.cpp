@@ -154,7 +154,8 @@ void TfrmDepartmentAdd::SetData(const TDepartment& d)
 
 void TfrmDepartmentAdd::okClicked()
 {
-    RecordForm::TrimFields({edtDepartment, cbSalutation, cbTitle, edtFirstName, edtLastName, edtPhone, edtFax, edtMail});
+    RecordForm::TrimFields({edtDepartment, cbSalutation, cbTitle, edtFirstName, edtLastName, edtPhone, edtFax,
+        edtMail});
     TDepartment d = Cleaned(Data());
     const TCheck check = Check(d);
     if (check != TCheck::Ok) {
