@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -50,9 +51,10 @@ int main(int argc, char* argv[])
         return 0;
 
     Gui::InitResources();
+    Gui::InstallGermanTranslation();
     Gui::InstallPendingEventsHook();
 
-    auto* splash = new TfrmSplashScreen;
+    QPointer<TfrmSplashScreen> splash = new TfrmSplashScreen;
     QCoreApplication::processEvents();
     splash->show();
     QCoreApplication::processEvents();
@@ -68,5 +70,7 @@ int main(int argc, char* argv[])
     }
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, &TfrmMain::BringToFront);
     window.show();
+    if (splash)
+        splash->raise();
     return app.exec();
 }
