@@ -16,6 +16,7 @@
 
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDirIterator>
@@ -229,6 +230,31 @@ private slots:
         QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Neue Praxis/categories.ini"))));
         // A new client has no activity: the assistant follows.
         QCOMPARE(FDialogs.last(), TStartupDialog::Assistant);
+    }
+
+    void viewOptions()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        auto* clientBar = main->findChild<QAction*>(QStringLiteral("mnuViewClientBar"));
+        auto* quickSelect = main->findChild<QAction*>(QStringLiteral("mnuViewQuickSelect"));
+        auto* nameLabel = main->findChild<QLabel*>(QStringLiteral("lblClientName"));
+        auto* button = main->findChild<QWidget*>(QStringLiteral("btnClients"));
+        QVERIFY(clientBar && quickSelect && nameLabel && button);
+        QVERIFY(main->ClientTabs()->isVisible());
+        QVERIFY(button->isVisible());
+        clientBar->setChecked(false);
+        QVERIFY(!main->ClientTabs()->isVisible());
+        QVERIFY(nameLabel->isVisible());
+        QCOMPARE(nameLabel->text(), QStringLiteral("Muster GmbH"));
+        clientBar->setChecked(true);
+        QVERIFY(main->ClientTabs()->isVisible());
+        quickSelect->setChecked(false);
+        QVERIFY(!button->isVisible());
+        quickSelect->setChecked(true);
+        QVERIFY(button->isVisible());
     }
 
     void lookingChangesNothing()
