@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -51,9 +52,10 @@ int main(int argc, char* argv[])
         return 0;
 
     Gui::InitResources();
+    Gui::InstallGermanTranslation();
     Gui::InstallPendingEventsHook();
 
-    auto* splash = new TfrmSplashScreen;
+    QPointer<TfrmSplashScreen> splash = new TfrmSplashScreen;
     QCoreApplication::processEvents();
     splash->show();
     QCoreApplication::processEvents();
@@ -70,5 +72,7 @@ int main(int argc, char* argv[])
     }
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, &TfrmMain::BringToFront);
     window.show();
+    if (splash)
+        splash->raise();
     return app.exec();
 }
