@@ -16,7 +16,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5network5 libqt5test5 libqt5svg5 libqt5webkit5
   zlib1g-dev libjpeg62-turbo-dev libsodium-dev libbenchmark-dev
-  xvfb xdotool x11-utils poppler-utils unzip fonts-dejavu-core wkhtmltopdf
+  qttranslations5-l10n xvfb xdotool x11-utils poppler-utils unzip fonts-dejavu-core wkhtmltopdf
 )
 # Build packages of the conversion library, only needed while it is missing.
 WKHTML_BUILD_PACKAGES=(dpkg-dev libqt5webkit5-dev libqt5svg5-dev libqt5xmlpatterns5-dev)

@@ -11,9 +11,14 @@
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
 #include "ui/Gui.h"
+#include "ui/RadioGroup.h"
 #include "ui/MsgBox.h"
 
 #include <QCryptographicHash>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDirIterator>
 #include <QMenu>
 #include <QTabBar>
@@ -190,12 +195,66 @@ private slots:
         QCOMPARE(items[0]->text(), QStringLiteral("keine"));
         QVERIFY(!items[0]->isEnabled());
         QVERIFY(FDialogs.isEmpty());
+        // The start-up timer opens "Neuer Mandant"; cancelled, nothing changes.
+        QString shownDialog;
+        QTimer::singleShot(0, [&shownDialog] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shownDialog = dialog->objectName();
+                dialog->reject();
+            }
+        });
         main->RunStartupDialogs();
-        QCOMPARE(FDialogs, QList<TStartupDialog>{TStartupDialog::NewClient});
+        QCOMPARE(shownDialog, QStringLiteral("frmAddClient"));
+        QVERIFY(FDialogs.isEmpty());
         // Deleting without a client only beeps.
         main->DeleteClient();
         QVERIFY(MsgBox::ShownBoxes().isEmpty());
         QVERIFY(QDir(FFolder->Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    void newClientFromTheMainWindow()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("Neue Praxis"));
+            dialog->findChild<TRadioGroup*>(QStringLiteral("rgRespGroup"))->SetItemIndex(1);
+            dialog->findChild<TRadioGroup*>(QStringLiteral("rgPcGroup"))->SetItemIndex(1);
+            dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        main->NewClient();
+        QCOMPARE(main->ClientTabs()->count(), 3);
+        QCOMPARE(main->CurrentClient(), QStringLiteral("Neue Praxis"));
+        QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Neue Praxis/categories.ini"))));
+        // A new client has no activity: the assistant follows.
+        QCOMPARE(FDialogs.last(), TStartupDialog::Assistant);
+    }
+
+    void viewOptions()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        auto* clientBar = main->findChild<QAction*>(QStringLiteral("mnuViewClientBar"));
+        auto* quickSelect = main->findChild<QAction*>(QStringLiteral("mnuViewQuickSelect"));
+        auto* nameLabel = main->findChild<QLabel*>(QStringLiteral("lblClientName"));
+        auto* button = main->findChild<QWidget*>(QStringLiteral("btnClients"));
+        QVERIFY(clientBar && quickSelect && nameLabel && button);
+        QVERIFY(main->ClientTabs()->isVisible());
+        QVERIFY(button->isVisible());
+        clientBar->setChecked(false);
+        QVERIFY(!main->ClientTabs()->isVisible());
+        QVERIFY(nameLabel->isVisible());
+        QCOMPARE(nameLabel->text(), QStringLiteral("Muster GmbH"));
+        clientBar->setChecked(true);
+        QVERIFY(main->ClientTabs()->isVisible());
+        quickSelect->setChecked(false);
+        QVERIFY(!button->isVisible());
+        quickSelect->setChecked(true);
+        QVERIFY(button->isVisible());
     }
 
     void lookingChangesNothing()

@@ -106,13 +106,21 @@ private slots:
 
     void trash()
     {
+        // A user whose data folder holds no trash yet: the trash is made, nothing lands in the
+        // working directory.
         QTemporaryDir home;
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        QTemporaryDir work;
+        const QString oldCwd = QDir::currentPath();
+        QDir::setCurrent(work.path());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("neu/share")).toLocal8Bit());
         const QString client = home.filePath(QStringLiteral("daten/Muster GmbH"));
         QVERIFY(QDir().mkpath(client + QStringLiteral("/PROCS")));
-        QVERIFY(Desktop::MoveToTrash(client));
+        const bool moved = Desktop::MoveToTrash(client);
+        QDir::setCurrent(oldCwd);
+        QVERIFY(moved);
         QVERIFY(!QFileInfo::exists(client));
-        QVERIFY(!QDir(home.filePath(QStringLiteral("Trash/files"))).isEmpty());
+        QVERIFY(QFileInfo(home.filePath(QStringLiteral("neu/share/Trash/files/Muster GmbH/PROCS"))).isDir());
+        QVERIFY(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
         QVERIFY(!Desktop::MoveToTrash(client));
     }
 

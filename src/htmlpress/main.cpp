@@ -11,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(Htmlpress::Title);
     Gui::InstallPendingEventsHook();
+    Gui::InstallGermanTranslation();
 
     Htmlpress::TfrmMain window(ReadParamData(QCoreApplication::arguments().mid(1)));
     window.show();

@@ -72,7 +72,24 @@ bool MoveToTrash(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return false;
-    return QFile::moveToTrash(path);
+    // Qt falls back to the working directory when the user's trash folder is missing; create it
+    // first, as the trash specification allows, and accept only a place inside a trash folder.
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!home.isEmpty()) {
+        QDir().mkpath(home + QStringLiteral("/Trash/files"));
+        QDir().mkpath(home + QStringLiteral("/Trash/info"));
+    }
+    QString inTrash;
+    if (!QFile::moveToTrash(path, &inTrash))
+        return false;
+    const QString trashFolder = QFileInfo(QFileInfo(inTrash).absolutePath()).absolutePath();
+    const QString trashName = QFileInfo(trashFolder).fileName();
+    if (trashName == QLatin1String("Trash") || trashName.startsWith(QLatin1String(".Trash")))
+        return true;
+    // Somewhere else: put it back and report the failure.
+    QFile::rename(inTrash, path);
+    QFile::remove(trashFolder + QStringLiteral("/info/") + QFileInfo(inTrash).fileName() + QStringLiteral(".trashinfo"));
+    return false;
 }
 
 QString OsUserName()

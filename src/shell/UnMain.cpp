@@ -3,7 +3,9 @@
 #include "activities/ActivityFiles.h"
 #include "commondata/TomFiles.h"
 #include "platform/Desktop.h"
+#include "shell/Accounts.h"
 #include "shell/Addresses.h"
+#include "shell/UnLogin.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
 #include "shell/UnCommonDataPage.h"
@@ -11,6 +13,8 @@
 #include "storage/ClientFiles.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
+#include "storage/UnAddClient.h"
+#include "storage/UnEditClient.h"
 #include "storage/ZelClasses.h"
 #include "ui/MsgBox.h"
 
@@ -146,7 +150,9 @@ void TfrmMain::createMenus()
 
     QMenu* client = menuBar()->addMenu(QStringLiteral("Mandant"));
     client->setObjectName(QStringLiteral("mnuClient"));
-    FMenuEditClient = client->addAction(QStringLiteral("Mandant bearbeiten"));
+    QAction* newClient = client->addAction(icon("list-add"), QStringLiteral("Neuer Mandant"), this, &TfrmMain::NewClient);
+    newClient->setObjectName(QStringLiteral("mnuClientNew"));
+    FMenuEditClient = client->addAction(QStringLiteral("Mandant bearbeiten"), this, &TfrmMain::EditClient);
     FMenuEditClient->setObjectName(QStringLiteral("mnuClientEdit"));
     FMenuDeleteClient = client->addAction(QStringLiteral("Mandant löschen"), this, &TfrmMain::DeleteClient);
     FMenuDeleteClient->setObjectName(QStringLiteral("mnuClientDelete"));
@@ -193,10 +199,10 @@ void TfrmMain::createMenus()
     helpPage->setShortcut(QKeySequence(Qt::Key_F1));
 
     // The client pop-up menu: its first item shows only when the toolbar button opens it.
-    FPopupNewClient = FClientPopup->addAction(QStringLiteral("Neuer Mandant"));
+    FPopupNewClient = FClientPopup->addAction(QStringLiteral("Neuer Mandant"), this, &TfrmMain::NewClient);
     FPopupNewClient->setObjectName(QStringLiteral("popClientNew"));
     FPopupNewClient->setVisible(false);
-    FPopupEditClient = FClientPopup->addAction(QStringLiteral("Mandant bearbeiten"));
+    FPopupEditClient = FClientPopup->addAction(QStringLiteral("Mandant bearbeiten"), this, &TfrmMain::EditClient);
     FPopupEditClient->setObjectName(QStringLiteral("popClientEdit"));
     FPopupDeleteClient = FClientPopup->addAction(QStringLiteral("Mandant löschen"), this, &TfrmMain::DeleteClient);
     FPopupDeleteClient->setObjectName(QStringLiteral("popClientDelete"));
@@ -210,6 +216,14 @@ void TfrmMain::createToolBar()
     FToolBar->setMovable(false);
     FToolBar->setIconSize(QSize(22, 22));
     FToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    FNewClientButton = new QToolButton(FToolBar);
+    FNewClientButton->setObjectName(QStringLiteral("toolbtnNewClient"));
+    FNewClientButton->setText(QStringLiteral("Neuer Mandant"));
+    FNewClientButton->setIcon(icon("list-add"));
+    FNewClientButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    connect(FNewClientButton, &QToolButton::clicked, this, &TfrmMain::onNewClientButton);
+    FToolBar->addWidget(FNewClientButton);
+    styleToolButtons();
     QAction* helpPage = FToolBar->addAction(icon("help-browser"), QStringLiteral("Hilfe"), this,
                                             [this] { OpenURL(Addresses::HelpPage()); });
     helpPage->setObjectName(QStringLiteral("toolbtnHelp"));
@@ -233,8 +247,43 @@ bool TfrmMain::Initialize()
 bool TfrmMain::LoadSettings()
 {
     FSaveDir = DataFolder::Location();
+    const QString users = Accounts::GetUserConfigFile(FSaveDir);
+    QString userName;
+    if (Accounts::HasAccounts(users)) {
+        TfrmLogin login(nullptr, users);
+        if (login.exec() != QDialog::Accepted)
+            return false;
+        userName = login.UserName();
+        SetLoginUserName(userName);
+    }
     Settings = CommonSettings::Load(FSaveDir);
+    Settings.UserName = userName;
+    styleToolButtons();
     return true;
+}
+
+void TfrmMain::styleToolButtons()
+{
+    if (!FNewClientButton)
+        return;
+    if (Settings.FixItToolBarNoDropDown) {
+        FNewClientButton->setMenu(nullptr);
+        FNewClientButton->setPopupMode(QToolButton::DelayedPopup);
+    } else {
+        FNewClientButton->setMenu(FClientPopup);
+        FNewClientButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    // The pop-up offers "Neuer Mandant" itself only when the button opens it.
+    FPopupNewClient->setVisible(Settings.FixItToolBarNoDropDown && !Settings.FixItToolBarNoPopup);
+}
+
+void TfrmMain::onNewClientButton()
+{
+    if (Settings.FixItToolBarNoDropDown && !Settings.FixItToolBarNoPopup) {
+        FClientPopup->popup(FNewClientButton->mapToGlobal(QPoint(0, FNewClientButton->height())));
+        return;
+    }
+    NewClient();
 }
 
 QString TfrmMain::CurrentClient() const
@@ -355,6 +404,10 @@ bool TfrmMain::todoExists() const
 
 void TfrmMain::runClientDialog(ShellRules::TStartupDialog dialog)
 {
+    if (dialog == ShellRules::TStartupDialog::NewClient) {
+        NewClient();
+        return;
+    }
     if (dialog != ShellRules::TStartupDialog::None && OnClientDialog)
         OnClientDialog(dialog);
 }
@@ -411,6 +464,26 @@ void TfrmMain::LoadClient(TCustomMenuItem* menuItem)
     if (!MsgBox::AskYesNo(this, QStringLiteral("Möchten Sie jetzt zum Mandant \"") + name + QStringLiteral("\" wechseln?")))
         return;
     LoadData(name);
+}
+
+void TfrmMain::NewClient()
+{
+    TfrmAddClient dialog(this, FSaveDir, Settings.EncryptFiles);
+    if (dialog.exec() == QDialog::Accepted)
+        LoadData(dialog.ClientName());
+}
+
+void TfrmMain::EditClient()
+{
+    if (FTabBar->count() == 0) {
+        QApplication::beep();
+        return;
+    }
+    TfrmEditClient dialog(this, FSaveDir, Settings.EncryptFiles, CurrentClient());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    LoadData(dialog.ClientName());
+    dialog.RaiseRenameError();
 }
 
 void TfrmMain::DeleteClient()

@@ -84,6 +84,8 @@ public:
     void RunStartupDialogs();
 
     // The commands, public for the menus of other parts and for tests.
+    void NewClient();
+    void EditClient();
     void DeleteClient();
     void DeleteActivity(TActivityPage* page);
     void EditActivity(TActivityPage* page);
@@ -105,6 +107,9 @@ private:
     void onStartupTimer();
     void updateMenus();
     void setClientBarVisible(bool tabsShown);
+    // The two drop-down buttons of the toolbar follow the work-around settings.
+    void styleToolButtons();
+    void onNewClientButton();
     void runClientDialog(ShellRules::TStartupDialog dialog);
     TActivityPage* currentActivityPage() const;
     bool respHasActivities() const;
@@ -138,6 +143,7 @@ private:
     QAction* FViewClientBar = nullptr;
     QAction* FViewQuickSelect = nullptr;
     QToolBar* FToolBar = nullptr;
+    QToolButton* FNewClientButton = nullptr;
     QList<QAction*> FClientItems;
 
     QPointer<TfrmSplashScreen> FSplash;

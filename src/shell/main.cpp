@@ -1,3 +1,4 @@
+#include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnTomCommands.h"
 #include "platform/SingleInstance.h"
 #include "shell/UnMain.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -51,15 +53,17 @@ int main(int argc, char* argv[])
         return 0;
 
     Gui::InitResources();
+    Gui::InstallGermanTranslation();
     Gui::InstallPendingEventsHook();
 
-    auto* splash = new TfrmSplashScreen;
+    QPointer<TfrmSplashScreen> splash = new TfrmSplashScreen;
     QCoreApplication::processEvents();
     splash->show();
     QCoreApplication::processEvents();
     wait(500);
 
     TfrmMain window;
+    InstallCommonDataCommands(&window);
     InstallTomCommands(&window);
     window.SetSplashScreen(splash);
     try {
@@ -70,5 +74,7 @@ int main(int argc, char* argv[])
     }
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, &TfrmMain::BringToFront);
     window.show();
+    if (splash)
+        splash->raise();
     return app.exec();
 }

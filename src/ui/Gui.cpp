@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 static void initVelloxResources()
 {
@@ -11,6 +14,14 @@ static void initVelloxResources()
 }
 
 namespace Gui {
+
+void InstallGermanTranslation()
+{
+    static QTranslator translator;
+    if (translator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}
 
 void InitResources()
 {

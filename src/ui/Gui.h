@@ -7,6 +7,10 @@ namespace Gui {
 // milliseconds so that long scans do not spend their time in the event loop.
 void InstallPendingEventsHook();
 
+// The user interface speaks German: Qt's own texts (buttons of message boxes, context menus of
+// text fields) come from its German translation when that is installed.
+void InstallGermanTranslation();
+
 // Makes the program's pictures (":/icons/...") available; call once after the application.
 void InitResources();
 

@@ -2,6 +2,7 @@
 
 #include "storage/Common.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -66,6 +67,8 @@ public:
         clean(false);
     }
 
+    void SetNoLineBreaks() { FNoLineBreaks = true; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -79,8 +82,9 @@ protected:
             }
             break;
         case QEvent::ContextMenu:
-            // A field with a menu of its own pastes through InputFilter::Paste.
-            if (FMode != TMode::None && FField->contextMenuPolicy() == Qt::DefaultContextMenu) {
+            // A drop-down's text field has no menu of its own; it is not given one here. A field
+            // with a menu of its own pastes through InputFilter::Paste.
+            if (FMode != TMode::None && !FCombo && FField->contextMenuPolicy() == Qt::DefaultContextMenu) {
                 contextMenu(watched, static_cast<QContextMenuEvent*>(event));
                 return true;
             }
@@ -119,12 +123,17 @@ private:
     explicit TFieldFilter(QWidget* field)
         : QObject(field)
         , FField(field)
-        , FLine(qobject_cast<QLineEdit*>(field))
+        , FCombo(qobject_cast<QComboBox*>(field))
+        , FLine(FCombo ? FCombo->lineEdit() : qobject_cast<QLineEdit*>(field))
         , FPlain(qobject_cast<QPlainTextEdit*>(field))
         , FRich(qobject_cast<QTextEdit*>(field))
     {
         field->installEventFilter(this);
-        if (FPlain) {
+        if (FCombo && FLine) {
+            // Keys and the focus arrive at the drop-down, which hands them on to its line edit
+            // directly; drops and mouse pastes arrive at the line edit.
+            FLine->installEventFilter(this);
+        } else if (FPlain) {
             FPlain->viewport()->installEventFilter(this);
             connect(FPlain, &QPlainTextEdit::textChanged, this, &TFieldFilter::enforceMaxLength);
         } else if (FRich) {
@@ -157,6 +166,8 @@ private:
             markStart();
             return false;
         }
+        if (FNoLineBreaks && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            return true;
         if (!isTyping(key))
             return false;
         const QString typed = key->text();
@@ -334,6 +345,7 @@ private:
     }
 
     QWidget* FField;
+    QComboBox* FCombo;
     QLineEdit* FLine;
     QPlainTextEdit* FPlain;
     QTextEdit* FRich;
@@ -343,6 +355,7 @@ private:
     int FMaxLength = -1;
     std::function<QString(const QString&)> FOnExit;
     bool FPastePending = false;
+    bool FNoLineBreaks = false;
     bool FBusy = false;
     int FChangedFrom = -1; // rich-text fields: what changed since markStart()
     int FChangedTo = -1;
@@ -365,6 +378,11 @@ void Allow(QPlainTextEdit* edit, const QString& allowed, const QString& pasteAll
 void Allow(QTextEdit* edit, const QString& allowed, const QString& pasteAllowed)
 {
     TFieldFilter::For(edit)->SetChars(TFieldFilter::TMode::Allow, allowed, pasteAllowed);
+}
+
+void Allow(QComboBox* combo, const QString& allowed, const QString& pasteAllowed)
+{
+    TFieldFilter::For(combo)->SetChars(TFieldFilter::TMode::Allow, allowed, pasteAllowed);
 }
 
 void Forbid(QLineEdit* edit, const QString& forbidden)
@@ -403,6 +421,11 @@ void Paste(QWidget* edit)
     } else if (auto* rich = qobject_cast<QTextEdit*>(edit)) {
         rich->paste();
     }
+}
+
+void NoLineBreaks(QPlainTextEdit* edit)
+{
+    TFieldFilter::For(edit)->SetNoLineBreaks();
 }
 
 void CleanOnExit(QWidget* edit, std::function<QString(const QString&)> clean)

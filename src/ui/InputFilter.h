@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
@@ -25,6 +26,9 @@ namespace InputFilter {
 void Allow(QLineEdit* edit, const QString& allowed, const QString& pasteAllowed = QString());
 void Allow(QPlainTextEdit* edit, const QString& allowed, const QString& pasteAllowed = QString());
 void Allow(QTextEdit* edit, const QString& allowed, const QString& pasteAllowed = QString());
+// Editable drop-downs: the rules apply to their text, which the drop-down edits in place of its
+// line edit (keys reach the drop-down first). Choosing a list entry is not filtered.
+void Allow(QComboBox* combo, const QString& allowed, const QString& pasteAllowed = QString());
 
 // Characters of `forbidden` cannot be typed and are removed from pasted text.
 void Forbid(QLineEdit* edit, const QString& forbidden);
@@ -41,8 +45,12 @@ void Paste(QWidget* edit);
 void SetMaxLength(QPlainTextEdit* edit, int length);
 void SetMaxLength(QTextEdit* edit, int length);
 
-// When the field (QLineEdit, QPlainTextEdit or QTextEdit) loses the focus to another control,
-// its text is replaced by clean(text) if that differs.
+// A multi-line field that holds one paragraph: Enter and Return insert no line break (and do
+// not reach the dialog's default button either).
+void NoLineBreaks(QPlainTextEdit* edit);
+
+// When the field (QLineEdit, editable QComboBox, QPlainTextEdit or QTextEdit) loses the focus to
+// another control, its text is replaced by clean(text) if that differs.
 void CleanOnExit(QWidget* edit, std::function<QString(const QString&)> clean);
 // The usual clean-up on leaving: blanks and line breaks trimmed at both ends.
 void TrimOnExit(QWidget* edit);

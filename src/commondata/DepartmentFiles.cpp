@@ -1,0 +1,179 @@
+#include "commondata/DepartmentFiles.h"
+
+#include "commondata/RecordFile.h"
+#include "storage/Common.h"
+#include "storage/DataFolder.h"
+#include "storage/ZelClasses.h"
+
+#include <QFileInfo>
+
+namespace DepartmentFiles {
+namespace {
+
+QString clean(const QString& text, const QString& chars)
+{
+    return TrimEx(text, chars).trimmed();
+}
+
+void writeSection(TConfigFile& file, const QString& section, const TDepartment& d)
+{
+    file.WriteInteger(section, QStringLiteral("id"), d.Id);
+    file.WriteString(section, QStringLiteral("department"), d.Department);
+    file.WriteString(section, QStringLiteral("resp_salutation"), d.Salutation);
+    file.WriteString(section, QStringLiteral("resp_title"), d.Title);
+    file.WriteString(section, QStringLiteral("resp_firstname"), d.FirstName);
+    file.WriteString(section, QStringLiteral("resp_lastname"), d.LastName);
+    file.WriteString(section, QStringLiteral("resp_phone"), d.Phone);
+    file.WriteString(section, QStringLiteral("resp_fax"), d.Fax);
+    file.WriteString(section, QStringLiteral("resp_mail"), d.Mail);
+}
+
+} // namespace
+
+const QStringList& Salutations()
+{
+    static const QStringList list{QStringLiteral("Herr"), QStringLiteral("Frau"), QStringLiteral("Divers")};
+    return list;
+}
+
+const QStringList& Titles()
+{
+    static const QStringList list{
+        QStringLiteral("B.A."),     QStringLiteral("B.Ed."),     QStringLiteral("B.Eng."),   QStringLiteral("B.Sc."),
+        QStringLiteral("BBA"),      QStringLiteral("Dr."),       QStringLiteral("Dr.-Ing."), QStringLiteral("Graf"),
+        QStringLiteral("Gräfin"),   QStringLiteral("LL.M."),     QStringLiteral("M. Res."),  QStringLiteral("M.A."),
+        QStringLiteral("M.B.A."),   QStringLiteral("Dipl.-Ing."), QStringLiteral("M.B.Eng."), QStringLiteral("M.Ed."),
+        QStringLiteral("M.Eng."),   QStringLiteral("M.Sc."),     QStringLiteral("MPH"),      QStringLiteral("PD"),
+        QStringLiteral("PhD"),      QStringLiteral("Priv.Doz."), QStringLiteral("Prof."),    QStringLiteral("SJ")};
+    return list;
+}
+
+TDepartment Cleaned(const TDepartment& d)
+{
+    TDepartment c;
+    c.Id = d.Id;
+    c.Department = clean(d.Department, NameChars);
+    c.Salutation = clean(d.Salutation, NameChars);
+    c.Title = clean(d.Title, NameChars);
+    c.FirstName = clean(d.FirstName, NameChars);
+    c.LastName = clean(d.LastName, NameChars);
+    c.Phone = clean(d.Phone, PhoneChars);
+    c.Fax = clean(d.Fax, PhoneChars);
+    c.Mail = clean(d.Mail, MailChars);
+    return c;
+}
+
+QString SectionName(const QString& department, const QString& firstName, const QString& lastName)
+{
+    return department + QLatin1Char('-') + firstName + QLatin1Char('-') + lastName;
+}
+
+QString SectionName(const TDepartment& d)
+{
+    return SectionName(d.Department, d.FirstName, d.LastName);
+}
+
+QString SectionOfRow(const CommonDataLists::TRow& row)
+{
+    return SectionName(row.value(0), row.value(3), row.value(4));
+}
+
+CommonDataLists::TRow ListRow(const TDepartment& d)
+{
+    return {d.Department, d.Salutation, d.Title, d.FirstName, d.LastName, QString::number(d.Id)};
+}
+
+TCheck Check(const TDepartment& d)
+{
+    if (d.Department.isEmpty())
+        return TCheck::NoDepartment;
+    if (d.FirstName.isEmpty())
+        return TCheck::NoFirstName;
+    if (d.LastName.isEmpty())
+        return TCheck::NoLastName;
+    return TCheck::Ok;
+}
+
+QString CheckMessage(TCheck check)
+{
+    switch (check) {
+    case TCheck::NoDepartment:
+        return QStringLiteral("Geben Sie den Namen der Fachabeteilung ein!");
+    case TCheck::NoFirstName:
+        return QStringLiteral("Geben Sie den Vornamen des Ansprechpartners ein!");
+    case TCheck::NoLastName:
+        return QStringLiteral("Geben Sie den Nachnamen des Ansprechpartners ein!");
+    case TCheck::Ok:
+        break;
+    }
+    return QString();
+}
+
+QString FileName(const QString& clientFolder)
+{
+    return DataFolder::Join(clientFolder, DataFolder::DepartmentsFile);
+}
+
+bool Read(const QString& clientFolder, bool encrypted, const QString& section, TDepartment& d)
+{
+    TConfigFile file(FileName(clientFolder), encrypted);
+    file.SetAutoSave(false);
+    if (!file.SectionExists(section))
+        return false;
+    const auto read = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
+    d = TDepartment();
+    d.Id = file.ReadInteger(section, QStringLiteral("id"), 0);
+    d.Department = read("department");
+    d.Salutation = read("resp_salutation");
+    d.Title = read("resp_title");
+    d.FirstName = read("resp_firstname");
+    d.LastName = read("resp_lastname");
+    d.Phone = read("resp_phone");
+    d.Fax = read("resp_fax");
+    d.Mail = read("resp_mail");
+    return true;
+}
+
+TSaveResult Add(const QString& clientFolder, bool encrypted, TDepartment& d, const QDateTime& now)
+{
+    TDepartment c = Cleaned(d);
+    const QString section = SectionName(c);
+    const QString path = FileName(clientFolder);
+    const bool existed = QFileInfo::exists(path);
+    TConfigFile file(path, encrypted);
+    // Saved explicitly below, so that a refusal or a failure half way writes nothing.
+    file.SetAutoSave(false);
+    if (file.SectionExists(section))
+        return TSaveResult::Exists;
+    RecordFile::StampSave(file, existed, now);
+    c.Id = RecordFile::TakeNextId(file);
+    writeSection(file, section, c);
+    file.Save();
+    d = c;
+    return TSaveResult::Saved;
+}
+
+TSaveResult Edit(const QString& clientFolder, bool encrypted, const QString& currSection, TDepartment& d,
+                 const QDateTime& now)
+{
+    TDepartment c = Cleaned(d);
+    const QString section = SectionName(c);
+    TConfigFile file(FileName(clientFolder), encrypted);
+    file.SetAutoSave(false);
+    // Without it, the edit would make a second department without id.
+    if (!file.SectionExists(currSection))
+        return TSaveResult::Missing;
+    c.Id = file.ReadInteger(currSection, QStringLiteral("id"), 0);
+    if (!RecordFile::IsSameSectionIgnoringCase(section, currSection) && file.SectionExists(section))
+        return TSaveResult::Exists;
+    // A new spelling, even of the case only, gets a header of its own at the end.
+    if (section != currSection)
+        file.DeleteSection(currSection);
+    RecordFile::StampSave(file, true, now);
+    writeSection(file, section, c);
+    file.Save();
+    d = c;
+    return TSaveResult::Saved;
+}
+
+} // namespace DepartmentFiles

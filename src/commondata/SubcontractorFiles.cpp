@@ -1,0 +1,237 @@
+#include "commondata/SubcontractorFiles.h"
+
+#include "activities/ActivityFiles.h"
+#include "commondata/RecordFile.h"
+#include "storage/Common.h"
+#include "storage/DataFolder.h"
+#include "storage/Stamps.h"
+#include "storage/ZelClasses.h"
+
+#include <QFileInfo>
+
+namespace SubcontractorFiles {
+namespace {
+
+const QString ListSeparator = QStringLiteral(", ");
+
+QString clean(const QString& text, const QString& chars)
+{
+    return TrimEx(text, chars).trimmed();
+}
+
+void writeSection(TConfigFile& file, const QString& section, const TSubcontractor& s)
+{
+    file.WriteInteger(section, QStringLiteral("id"), s.Id);
+    file.WriteString(section, QStringLiteral("subcontractor"), s.Name);
+    file.WriteString(section, QStringLiteral("contact"), s.Contact);
+    file.WriteString(section, QStringLiteral("street"), s.Street);
+    file.WriteString(section, QStringLiteral("zip"), s.Zip);
+    file.WriteString(section, QStringLiteral("town"), s.Town);
+    file.WriteString(section, QStringLiteral("country"), s.Country);
+    file.WriteString(section, QStringLiteral("phone"), s.Phone);
+    file.WriteString(section, QStringLiteral("fax"), s.Fax);
+    file.WriteString(section, QStringLiteral("mail"), s.Mail);
+    file.WriteString(section, QStringLiteral("service"), s.Service);
+}
+
+} // namespace
+
+TSubcontractor Cleaned(const TSubcontractor& s)
+{
+    TSubcontractor c;
+    c.Id = s.Id;
+    c.Name = clean(s.Name, NameChars);
+    c.Contact = clean(s.Contact, NameChars);
+    c.Street = clean(s.Street, NameChars);
+    c.Zip = clean(s.Zip, ZipChars);
+    c.Town = clean(s.Town, NameChars);
+    c.Country = clean(s.Country, NameChars);
+    c.Phone = clean(s.Phone, PhoneChars);
+    c.Fax = clean(s.Fax, PhoneChars);
+    c.Mail = clean(s.Mail, MailChars);
+    c.Service = clean(s.Service, NameChars);
+    return c;
+}
+
+QString SectionName(const QString& name, const QString& service)
+{
+    return name + QLatin1Char('-') + service;
+}
+
+QString SectionName(const TSubcontractor& s)
+{
+    return SectionName(s.Name, s.Service);
+}
+
+QString SectionOfRow(const CommonDataLists::TRow& row)
+{
+    return SectionName(row.value(0), row.value(3));
+}
+
+CommonDataLists::TRow ListRow(const TSubcontractor& s)
+{
+    return {s.Name, s.Zip, s.Town, s.Service, QString::number(s.Id)};
+}
+
+TCheck Check(const TSubcontractor& s)
+{
+    if (s.Name.isEmpty())
+        return TCheck::NoName;
+    if (s.Street.isEmpty())
+        return TCheck::NoStreet;
+    if (s.Zip.isEmpty())
+        return TCheck::NoZip;
+    if (s.Town.isEmpty())
+        return TCheck::NoTown;
+    if (s.Country.isEmpty())
+        return TCheck::NoCountry;
+    if (s.Service.size() < ServiceMinLength)
+        return TCheck::ShortService;
+    return TCheck::Ok;
+}
+
+QString CheckMessage(TCheck check)
+{
+    switch (check) {
+    case TCheck::NoName:
+        return QStringLiteral("Geben Sie den Namen des Subunternehmers ein!");
+    case TCheck::NoStreet:
+        return QStringLiteral("Geben Sie eine Straße ein mit Hausnummer ein!");
+    case TCheck::NoZip:
+        return QStringLiteral("Geben Sie eine Postleitzahl ein!");
+    case TCheck::NoTown:
+        return QStringLiteral("Geben Sie einen Ort ein!");
+    case TCheck::NoCountry:
+        return QStringLiteral("Geben Sie ein Land ein!");
+    case TCheck::ShortService:
+        return QStringLiteral("Geben Sie die Verarbeitungstätigkeiten von personenbezogenen Daten an, die dieser "
+                              "Subunternehmer in Ihrem Auftrag durchführt! Die Beschreibung der "
+                              "Verarbeitungstätigkeiten muss mindestens 10 Zeichen lang sein!");
+    case TCheck::Ok:
+        break;
+    }
+    return QString();
+}
+
+QString FileName(const QString& clientFolder)
+{
+    return DataFolder::Join(clientFolder, DataFolder::SubcontractorsFile);
+}
+
+bool Read(const QString& clientFolder, bool encrypted, const QString& section, TSubcontractor& s)
+{
+    TConfigFile file(FileName(clientFolder), encrypted);
+    file.SetAutoSave(false);
+    if (!file.SectionExists(section))
+        return false;
+    const auto read = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
+    s = TSubcontractor();
+    s.Id = file.ReadInteger(section, QStringLiteral("id"), 0);
+    s.Name = read("subcontractor");
+    s.Contact = read("contact");
+    s.Street = read("street");
+    s.Zip = read("zip");
+    s.Town = read("town");
+    s.Country = read("country");
+    s.Phone = read("phone");
+    s.Fax = read("fax");
+    s.Mail = read("mail");
+    s.Service = read("service");
+    return true;
+}
+
+TSaveResult Add(const QString& clientFolder, bool encrypted, TSubcontractor& s, const QDateTime& now)
+{
+    TSubcontractor c = Cleaned(s);
+    const QString section = SectionName(c);
+    const QString path = FileName(clientFolder);
+    const bool existed = QFileInfo::exists(path);
+    TConfigFile file(path, encrypted);
+    // Saved explicitly below, so that a refusal or a failure half way writes nothing.
+    file.SetAutoSave(false);
+    if (file.SectionExists(section))
+        return TSaveResult::Exists;
+    RecordFile::StampSave(file, existed, now);
+    c.Id = RecordFile::TakeNextId(file);
+    writeSection(file, section, c);
+    file.Save();
+    s = c;
+    return TSaveResult::Saved;
+}
+
+TEditResult Edit(const QString& clientFolder, bool encrypted, const QString& currSection, TSubcontractor& s,
+                 const QDateTime& now)
+{
+    TSubcontractor c = Cleaned(s);
+    const QString section = SectionName(c);
+    TConfigFile file(FileName(clientFolder), encrypted);
+    file.SetAutoSave(false);
+    TEditResult result;
+    // Without it, the edit would make a second subcontractor without id.
+    if (!file.SectionExists(currSection)) {
+        result.Result = TSaveResult::Missing;
+        return result;
+    }
+    result.OldName = file.ReadString(currSection, QStringLiteral("subcontractor"), QString());
+    c.Id = file.ReadInteger(currSection, QStringLiteral("id"), 0);
+    if (!RecordFile::IsSameSectionIgnoringCase(section, currSection) && file.SectionExists(section)) {
+        result.Result = TSaveResult::Exists;
+        return result;
+    }
+    // A new spelling, even of the case only, gets a header of its own at the end.
+    if (section != currSection)
+        file.DeleteSection(currSection);
+    RecordFile::StampSave(file, true, now);
+    writeSection(file, section, c);
+    file.Save();
+    s = c;
+    return result;
+}
+
+QString ReplaceListEntries(const QString& list, const QString& oldName, const QString& newName, bool* changed)
+{
+    bool any = false;
+    QStringList entries = list.split(ListSeparator);
+    if (!oldName.isEmpty() && oldName != newName) {
+        for (QString& entry : entries) {
+            if (entry == oldName) {
+                entry = newName;
+                any = true;
+            }
+        }
+    }
+    if (changed)
+        *changed = any;
+    return any ? entries.join(ListSeparator) : list;
+}
+
+bool RenameInProcessorIndex(const QString& clientFolder, bool encrypted, const QString& oldName,
+                            const QString& newName)
+{
+    const QString path = ActivityFiles::IndexFileName(clientFolder, sideProcessor);
+    if (!QFileInfo::exists(path))
+        return false;
+    TConfigFile index(path, encrypted);
+    index.SetAutoSave(false);
+    const QString reci = QStringLiteral("reci");
+    const int ids = index.ReadInteger(QString::fromLatin1(Stamps::Section), QStringLiteral("ids"), 0);
+    bool changed = false;
+    for (int n = 1; n <= ids; ++n) {
+        const QString section = QString::number(n);
+        // Only existing entries: a write would create a missing one.
+        if (!index.KeyExists(section, reci))
+            continue;
+        bool entryChanged = false;
+        const QString value = ReplaceListEntries(index.ReadString(section, reci, QString()), oldName, newName,
+                                                 &entryChanged);
+        if (entryChanged) {
+            index.WriteString(section, reci, value);
+            changed = true;
+        }
+    }
+    if (changed)
+        index.Save();
+    return changed;
+}
+
+} // namespace SubcontractorFiles

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "commondata/CommonDataLists.h"
+#include "commondata/RecordFile.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// "subcontractors.ini" of a client: the further processors the client engages. Subcontractors
+// are added and edited, never deleted; an edit keeps the id that processor activities refer
+// to. The index of processor activities shows their names, which a rename updates there.
+namespace SubcontractorFiles {
+
+// What may be pasted into the fields (and, except for the postcode, typed).
+inline const QString NameChars = QStringLiteral(
+    "abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789 -()&.,+-@");
+inline const QString ZipTypedChars = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+// Umlauts and "ß" survive a paste, although they cannot be typed.
+inline const QString ZipChars = QStringLiteral(
+    "abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789");
+inline const QString PhoneChars = QStringLiteral("0123456789 -()+-");
+inline const QString MailChars = QStringLiteral(
+    "abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789-._@");
+
+constexpr int FieldMaxLength = 50;
+constexpr int ZipMaxLength = 10;
+constexpr int ServiceMaxLengthNew = 250;
+constexpr int ServiceMaxLengthEdit = 255;
+constexpr int ServiceMinLength = 10;
+
+struct TSubcontractor {
+    int Id = 0;
+    QString Name;
+    QString Contact;
+    QString Street;
+    QString Zip;
+    QString Town;
+    QString Country;
+    QString Phone;
+    QString Fax;
+    QString Mail;
+    QString Service;
+};
+
+// Every field cut down to its characters and trimmed; the services text thereby stays one line.
+TSubcontractor Cleaned(const TSubcontractor& s);
+
+// "%s-%s" of name and services.
+QString SectionName(const QString& name, const QString& service);
+QString SectionName(const TSubcontractor& s);
+// The section of a list row (name, postcode, town, services, id).
+QString SectionOfRow(const CommonDataLists::TRow& row);
+CommonDataLists::TRow ListRow(const TSubcontractor& s);
+
+// The checks of "OK", in their order.
+enum class TCheck { Ok, NoName, NoStreet, NoZip, NoTown, NoCountry, ShortService };
+TCheck Check(const TSubcontractor& s);
+QString CheckMessage(TCheck check);
+
+QString FileName(const QString& clientFolder);
+
+// The subcontractor of a section; false when the section does not exist.
+bool Read(const QString& clientFolder, bool encrypted, const QString& section, TSubcontractor& s);
+
+using TSaveResult = RecordFile::TSaveResult;
+
+// As for departments: the next id, refused when the section name (A-Z case ignored) exists.
+TSaveResult Add(const QString& clientFolder, bool encrypted, TSubcontractor& s, const QDateTime& now);
+
+struct TEditResult {
+    TSaveResult Result = TSaveResult::Saved;
+    // The name the file held before, for the rename in the index.
+    QString OldName;
+};
+// Writes the subcontractor of `currSection` anew, keeping its id; a changed section name
+// moves it to the end of the file. Missing: no section `currSection`.
+TEditResult Edit(const QString& clientFolder, bool encrypted, const QString& currSection, TSubcontractor& s,
+                 const QDateTime& now);
+
+// In a ", "-separated list, every entry that equals `oldName` exactly becomes `newName`.
+// `changed` tells whether any entry did.
+QString ReplaceListEntries(const QString& list, const QString& oldName, const QString& newName, bool* changed);
+
+// Renames the subcontractor in the key "reci" of the index entries "1" to "ids" of
+// "avindex.ini". The index is saved only when an entry changed; returns whether it did.
+// No index: nothing happens. Throws EVelloxError when the index cannot be read or written.
+bool RenameInProcessorIndex(const QString& clientFolder, bool encrypted, const QString& oldName,
+                            const QString& newName);
+
+} // namespace SubcontractorFiles
