@@ -25,8 +25,6 @@ namespace {
 
 const QString FileSection = QString::fromLatin1(Stamps::Section);
 const QString IdsKey = QStringLiteral("ids");
-const QString CategoriesSection = QStringLiteral("CATEGORIES");
-const QString CategoriesBackupSection = QStringLiteral("CATEGORIES-BACKUP");
 const QString Q = QStringLiteral("\"");
 const QString CR = QStringLiteral("\r");
 
@@ -150,15 +148,6 @@ const QVector<TCategoryKey>& categoryKeys(TActivitySide side)
         {"software_av", &TActivityRecord::Software, false},
     };
     return side == sideResp ? resp : processor;
-}
-
-QString initialCategory(const QString& key)
-{
-    for (const auto& [name, list] : ClientFiles::InitialCategories()) {
-        if (name == key)
-            return list;
-    }
-    return QString();
 }
 
 TCheckList readList(const TConfigFile& file, const QString& section, const QString& key, int flagCount)
@@ -378,17 +367,15 @@ bool UpdateIndex(const QString& indexFile, int number, const TActivityRecord& re
 bool UpdateCategories(const QString& clientFolder, bool encrypted, TActivitySide side, const TActivityRecord& record)
 {
     try {
-        TConfigFile file(DataFolder::Join(clientFolder, DataFolder::CategoriesFile), encrypted);
-        Stamps::StampChange(file, 0, true);
+        QList<QPair<QString, QString>> lists;
+        QStringList initialWhenAbsent;
         for (const TCategoryKey& entry : categoryKeys(side)) {
             const QString key = QString::fromLatin1(entry.key);
-            const QString absent = entry.initialWhenAbsent ? initialCategory(key) : QString();
-            file.WriteString(CategoriesBackupSection, key, file.ReadString(CategoriesSection, key, absent));
+            lists.append({key, GetListViewCaptionData(record.*entry.list, ActivityLists::EntrySeparator)});
+            if (entry.initialWhenAbsent)
+                initialWhenAbsent << key;
         }
-        for (const TCategoryKey& entry : categoryKeys(side)) {
-            file.WriteString(CategoriesSection, QString::fromLatin1(entry.key),
-                             GetListViewCaptionData(record.*entry.list, ActivityLists::EntrySeparator));
-        }
+        ClientFiles::ReplaceCategories(clientFolder, encrypted, lists, initialWhenAbsent);
     } catch (const std::exception&) {
         return false;
     }

@@ -185,14 +185,24 @@ void CreateCategoriesFile(const QString& clientFolder, bool encrypted, const QDa
         file.WriteString(CategoriesSection, key, list);
 }
 
+QString InitialCategory(const QString& key)
+{
+    for (const auto& [name, list] : InitialCategories()) {
+        if (name == key)
+            return list;
+    }
+    return QString();
+}
+
 void ReplaceCategories(const QString& clientFolder, bool encrypted,
-                       const QList<QPair<QString, QString>>& lists)
+                       const QList<QPair<QString, QString>>& lists, const QStringList& initialWhenAbsent)
 {
     TConfigFile file(categoriesFile(clientFolder), encrypted);
     Stamps::StampChange(file, 0, true);
     for (const auto& [key, list] : lists) {
         Q_UNUSED(list)
-        file.WriteString(CategoriesBackupSection, key, file.ReadString(CategoriesSection, key, QString()));
+        const QString absent = initialWhenAbsent.contains(key) ? InitialCategory(key) : QString();
+        file.WriteString(CategoriesBackupSection, key, file.ReadString(CategoriesSection, key, absent));
     }
     for (const auto& [key, list] : lists)
         file.WriteString(CategoriesSection, key, list);

@@ -53,9 +53,14 @@ const QList<QPair<QString, QString>>& InitialCategories();
 void CreateCategoriesFile(const QString& clientFolder, bool encrypted);
 void CreateCategoriesFile(const QString& clientFolder, bool encrypted, const QDateTime& now);
 
+// The initial list of a key; empty for keys without one.
+QString InitialCategory(const QString& key);
+
 // An activity editor's save of its lists: stamps "FILE", copies the current value of every key
-// it replaces into "CATEGORIES-BACKUP", then writes the new lists into "CATEGORIES".
+// it replaces into "CATEGORIES-BACKUP" (for the keys in `initialWhenAbsent` a missing value is
+// backed up as the key's initial list), then writes the new lists into "CATEGORIES".
 void ReplaceCategories(const QString& clientFolder, bool encrypted,
-                       const QList<QPair<QString, QString>>& lists);
+                       const QList<QPair<QString, QString>>& lists,
+                       const QStringList& initialWhenAbsent = QStringList());
 
 } // namespace ClientFiles
