@@ -136,21 +136,8 @@ bool Read(const QString& clientFolder, bool encrypted, const QString& section, T
 
 TSaveResult Add(const QString& clientFolder, bool encrypted, TDepartment& d, const QDateTime& now)
 {
-    TDepartment c = Cleaned(d);
-    const QString section = SectionName(c);
-    const QString path = FileName(clientFolder);
-    const bool existed = QFileInfo::exists(path);
-    TConfigFile file(path, encrypted);
-    // Saved explicitly below, so that a refusal or a failure half way writes nothing.
-    file.SetAutoSave(false);
-    if (file.SectionExists(section))
-        return TSaveResult::Exists;
-    RecordFile::StampSave(file, existed, now);
-    c.Id = RecordFile::TakeNextId(file);
-    writeSection(file, section, c);
-    file.Save();
-    d = c;
-    return TSaveResult::Saved;
+    return RecordFile::AddRecord(FileName(clientFolder), encrypted, d, now, Cleaned,
+                                 [](const TDepartment& r) { return SectionName(r); }, writeSection);
 }
 
 TSaveResult Edit(const QString& clientFolder, bool encrypted, const QString& currSection, TDepartment& d,

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDateTime>
-#include <QString>
+#include "storage/ZelClasses.h"
 
-class TConfigFile;
+#include <QDateTime>
+#include <QFileInfo>
+#include <QString>
 
 // What departments.ini and subcontractors.ini share: the header of a save and the id counter.
 namespace RecordFile {
@@ -33,5 +34,27 @@ QString SaveFailedMessage(const QString& systemMessage);
 
 // Section names are matched with A-Z case ignored.
 bool IsSameSectionIgnoringCase(const QString& a, const QString& b);
+
+// Adds a record: cleaned, refused when its section exists, stamped, given the next id and written
+// at the end of the file. Saved explicitly, so that a refusal or a failure half way writes nothing.
+// On success `record` is the stored form with its id.
+template<typename TRecord, typename Clean, typename Section, typename Write>
+TSaveResult AddRecord(const QString& path, bool encrypted, TRecord& record, const QDateTime& now, Clean clean,
+                      Section sectionOf, Write write)
+{
+    TRecord c = clean(record);
+    const QString section = sectionOf(c);
+    const bool existed = QFileInfo::exists(path);
+    TConfigFile file(path, encrypted);
+    file.SetAutoSave(false);
+    if (file.SectionExists(section))
+        return TSaveResult::Exists;
+    StampSave(file, existed, now);
+    c.Id = TakeNextId(file);
+    write(file, section, c);
+    file.Save();
+    record = c;
+    return TSaveResult::Saved;
+}
 
 } // namespace RecordFile

@@ -142,21 +142,8 @@ bool Read(const QString& clientFolder, bool encrypted, const QString& section, T
 
 TSaveResult Add(const QString& clientFolder, bool encrypted, TSubcontractor& s, const QDateTime& now)
 {
-    TSubcontractor c = Cleaned(s);
-    const QString section = SectionName(c);
-    const QString path = FileName(clientFolder);
-    const bool existed = QFileInfo::exists(path);
-    TConfigFile file(path, encrypted);
-    // Saved explicitly below, so that a refusal or a failure half way writes nothing.
-    file.SetAutoSave(false);
-    if (file.SectionExists(section))
-        return TSaveResult::Exists;
-    RecordFile::StampSave(file, existed, now);
-    c.Id = RecordFile::TakeNextId(file);
-    writeSection(file, section, c);
-    file.Save();
-    s = c;
-    return TSaveResult::Saved;
+    return RecordFile::AddRecord(FileName(clientFolder), encrypted, s, now, Cleaned,
+                                 [](const TSubcontractor& r) { return SectionName(r); }, writeSection);
 }
 
 TEditResult Edit(const QString& clientFolder, bool encrypted, const QString& currSection, TSubcontractor& s,
