@@ -1,3 +1,4 @@
+#include "activities/UnActivityCommands.h"
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnTomCommands.h"
 #include "platform/SingleInstance.h"
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
     wait(500);
 
     TfrmMain window;
+    InstallActivityCommands(&window);
     InstallCommonDataCommands(&window);
     InstallTomCommands(&window);
     window.SetSplashScreen(splash);

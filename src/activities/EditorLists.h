@@ -1,0 +1,30 @@
+#pragma once
+
+#include "activities/ActivityLists.h"
+#include "activities/EditorRules.h"
+
+#include <QString>
+#include <array>
+
+// The lists an activity editor of the responsible party shows when it opens.
+namespace EditorLists {
+
+using TRespSelectionLists = std::array<TCheckList, EditorRules::SelectionListCount>;
+
+// Rows of `text` ("entry|entry|"), unticked, each with `flags`.
+TCheckList ListFromText(const QString& text, int flagCount, const QStringList& flags);
+
+// The nine selection lists from "CATEGORIES" of categories.ini; a missing file or key gives the
+// built-in list. Every list but the legal bases is sorted by its captions.
+TRespSelectionLists LoadRespSelectionLists(const QString& clientFolder, bool encrypted);
+
+// departments.ini as rows (department; salutation, title, first name, last name, id), sorted.
+TCheckList LoadDepartments(const QString& clientFolder, bool encrypted);
+
+// The responsible party's TOM attachments as rows "VA " + title, sorted.
+TCheckList LoadRespToms(const QString& clientFolder);
+
+// Ascending by `column` (0 the caption), letter case ignored; equal rows keep their order.
+void SortList(TCheckList& list, int column);
+
+} // namespace EditorLists

@@ -1,0 +1,42 @@
+#include "activities/UnEditorFields.h"
+
+#include "activities/EditorRules.h"
+#include "activities/UnEditorPage.h"
+#include "ui/InputFilter.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace EditorFields {
+
+QPlainTextEdit* MakeMemo(const QString& name, QWidget* parent, int lines)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(name);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setTabChangesFocus(true);
+    memo->setFixedHeight(memo->fontMetrics().lineSpacing() * lines + 14);
+    InputFilter::Forbid(memo, EditorRules::ListSeparatorChars);
+    InputFilter::SetMaxLength(memo, EditorRules::MemoMaxLength);
+    InputFilter::TrimOnExit(memo);
+    GreyWhenDisabled(memo);
+    return memo;
+}
+
+QLabel* MakeText(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(TEditorPage::CaptionText(text), parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+void GreyWhenDisabled(QWidget* control)
+{
+    QPalette pal = control->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Base, pal.color(QPalette::Active, QPalette::Button));
+    control->setPalette(pal);
+}
+
+} // namespace EditorFields

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QPlainTextEdit;
+class QWidget;
+
+// Controls the activity editors build many of.
+namespace EditorFields {
+
+// A multi-line field: at most 1024 characters, no "%", ";" or "|" (typed or pasted), trimmed
+// on leaving, vertical scroll bar; grey (button face) while disabled.
+QPlainTextEdit* MakeMemo(const QString& name, QWidget* parent, int lines = 4);
+// A wrapped text; "¶" is a line break.
+QLabel* MakeText(const QString& name, const QString& text, QWidget* parent);
+// Disabled controls show the button face colour where they are normally white.
+void GreyWhenDisabled(QWidget* control);
+
+} // namespace EditorFields

@@ -1,0 +1,822 @@
+#include "activities/UnRespProcAdd.h"
+
+#include "activities/EditorLists.h"
+#include "activities/LawLinks.h"
+#include "activities/UnActivityCommands.h"
+#include "activities/UnActivitySave.h"
+#include "activities/UnCheckListView.h"
+#include "activities/UnEditorFields.h"
+#include "activities/UnEditorPage.h"
+#include "activities/UnLawButtons.h"
+#include "activities/UnListSection.h"
+#include "activities/UnRiskSection.h"
+#include "activities/UnTransferSection.h"
+#include "commondata/TomFiles.h"
+#include "commondata/UnCommonDataCommands.h"
+#include "commondata/UnTomCommands.h"
+#include "platform/Clock.h"
+#include "shell/UnMain.h"
+#include "ui/InputFilter.h"
+#include "ui/Marking.h"
+#include "ui/MsgBox.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using EditorFields::MakeMemo;
+using EditorFields::MakeText;
+using EditorRules::TCheck;
+using EditorRules::TSelectionList;
+
+const QString TfrmRespProcAdd::Caption = QStringLiteral("Neue Verarbeitungstätigkeit");
+const QString TfrmRespProcAdd::CancelQuestion = QStringLiteral("Bearbeitung wirklich abbrechen?");
+
+namespace {
+
+const QString N1 = QStringLiteral(
+    "Hinweis: Nur ausgewählte Kategorien werden in das Verarbeitungsverzeichnis aufgenommen. Entfernen Sie das "
+    "Häkchen, um eine Kategorie aus dem Verzeichnis zu entfernen.");
+const QString N2 = QStringLiteral(
+    "Hinweis: Nur ausgewählte Löschfristen und -regeln werden in das Verarbeitungsverzeichnis aufgenommen. "
+    "Entfernen Sie das Häkchen, um eine Löschfrist aus dem Verzeichnis zu entfernen.");
+const QString N3 = QStringLiteral(
+    "Hinweis: Nur ausgewählte Rechtsgrundlagen werden in das Verarbeitungsverzeichnis aufgenommen. Entfernen Sie "
+    "das Häkchen, um eine Rechtsgrundlagen aus dem Verzeichnis zu entfernen.");
+const QString LawNote = QStringLiteral(
+    "Hinweis: Nur ausgewählte Rechtsgrundlagen werden in das Verarbeitungsverzeichnis aufgenommen. Entfernen Sie "
+    "das Häkchen, um eine Rechtsgrundlage aus dem Verzeichnis zu entfernen. Nach der DS-GVO ist mindestens eine "
+    "Rechtsgrundlage erforderlich.");
+
+const QString H1 = QStringLiteral(
+    "Dient diese Verarbeitungstätigkeit dem Profiling oder Scoring?¶¶"
+    "Profiling ist die Erstellung, Aktualisierung und Verwendung von Profilen durch Sammlung von "
+    "personenbezogenen Daten, um Nutzer- und Verhaltsprofile zu erstellen.¶¶"
+    "Beim Scoring werden anhand von gesammelten Erfahrungen aus der Vergangenheit möglichst zuverlässige "
+    "Prognosen auf die Kreditwürdigkeit und Bonität erstellt.");
+const QString H2 = QStringLiteral(
+    "Besondere personenbezogene Daten nach Artikel 9 und Artikel 10 DS-GVO genießen einen besonderen Schutz. "
+    "Schon kleine Fehler können empfindiche Strafen nach sich ziehen. Sofern Sie besondere personenbezogene "
+    "Daten verarbeiten, müssen Sie zudem einen Datenschutzbeauftragen bestellen.");
+const QString H3 = QStringLiteral(
+    "Wann oder unter welchen Umständen werden die erhobenen personenbezogenen Daten gelöscht?¶¶"
+    "Zutreffendes wählen oder ergänzen.¶¶"
+    "Berücksichtigen Sie insbesondere:¶"
+    "- gesetzliche Aufbewahrungspflichten¶"
+    "- steuerrechtliche Vorschriften¶"
+    "- vertragliche Verpflichtungen¶"
+    "- Recht auf Löschung durch die betreffende Person.");
+const QString H4 = QStringLiteral(
+    "Mit welcher Software oder welcher Systeme werden die Daten verarbeitet? Welche Zugriffsrechte haben die "
+    "Software und Systeme bei der Verarbeitung der Daten (darf lesen, darf ändern, darf löschen)? Wie wird die "
+    "Software bereitgestellt? Das heißt, handelt es sich um eigenentwickelte, Individual- (Individual), "
+    "Standard- oder Kaufsoftware (Standard) oder einen Cloud-Service (Cloud)?");
+const QString H5 = QStringLiteral(
+    "Hinweis:¶"
+    "Die Vorabprüfung ersetzt keine detaillierte Datenschutz- Folgenabschätzung nach Art. 35 DS-GVO. Sie "
+    "liefert jedoch Hinweise, ob eine detaillierte Datenschutz-Folgenabschätz- ung vorgenommen werden sollte. "
+    "Eine detailliert Datenschutz- Folgenabschätzung sollte auf jeden Fall vorgenommen werden, wenn die "
+    "Vorabprüfung ein hohes Datenschutzrisiko ergibt.¶¶"
+    "Mit dieser Vorabprüfung wird nach Art. 5 Abs. 1 lit. a DS-GVO ein Nachweis erbracht, dass die "
+    "Datenverarbeitung rechtmäßig nach Treu und Glauben erfolgt.");
+const QString H6 = QStringLiteral(
+    "Welche technische und organisatorische Maßnahmen haben Sie ergriffen, um die Sicherheit der "
+    "Datenverarbeitung zu gewährleisten?¶¶"
+    "Insbesondere sind folgende Angaben erforderlich:¶"
+    "- Angaben zu Pseudonymisierung und Verschlüsselung personenbezogener Daten¶"
+    "- die Fähigkeit, die Vertraulichkeit, Integrität, Verfügbarkeit und Belastbarkeit der¶"
+    "  Systeme und Dienste im Zusammenhang mit der Verarbeitung auf Dauer¶"
+    "  sicherzustellen¶"
+    "- die Fähigkeit, die Verfügbarkeit der personenbezogenen Daten und den Zugang¶"
+    "  zu ihnen bei einem physischen oder technischen Zwischenfall rasch¶"
+    "  wiederherzustellen¶"
+    "- ein Verfahren zur regelmäßigen Überprüfung, Bewertung und Evaluierung der¶"
+    "  Wirksamkeit der technischen und organisatorischen Maßnahmen zur¶"
+    "  Gewährleistung der Sicherheit der Verarbeitung.");
+
+QToolButton* makeToolButton(const QString& name, const QString& caption, const QString& hint, const QString& icon,
+                            QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(QIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QWidget* stack(QWidget* parent, const QList<QWidget*>& widgets)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : widgets) {
+        w->setParent(box);
+        layout->addWidget(w);
+    }
+    return box;
+}
+
+} // namespace
+
+TfrmRespProcAdd::TfrmRespProcAdd(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted)
+    : QDialog(parent)
+    , FMain(main)
+    , FSaveDir(clientFolder)
+    , FEncrypted(encrypted)
+{
+    setObjectName(QStringLiteral("frmRespProcAdd"));
+    setWindowTitle(Caption);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    resize(1060, 760);
+    auto* layout = new QVBoxLayout(this);
+    buildHeader(layout);
+    buildPage();
+    layout->addWidget(FPage, 1);
+    runOpeningSteps();
+    RegisterEditor();
+    edtProcess->setFocus();
+}
+
+TfrmRespProcAdd::~TfrmRespProcAdd()
+{
+    EditorRegistry::Unregister(RegistryKind(), this);
+}
+
+void TfrmRespProcAdd::RegisterEditor()
+{
+    EditorRegistry::Register(RegistryKind(), this);
+}
+
+// ---- building ----
+
+void TfrmRespProcAdd::buildHeader(QVBoxLayout* layout)
+{
+    auto* header = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/document-new-22.png")).pixmap(32, 32));
+    header->addWidget(icon, 0, Qt::AlignTop);
+
+    const auto labelled = [this, header](const QString& caption, QWidget* control, int stretch) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new QLabel(caption, this));
+        column->addWidget(control);
+        header->addLayout(column, stretch);
+    };
+    edtProcess = new QLineEdit(QStringLiteral("Tätigkeit"), this);
+    edtProcess->setObjectName(QStringLiteral("edtProcess"));
+    edtProcess->setMaxLength(EditorRules::NameMaxLength);
+    InputFilter::Allow(edtProcess, EditorRules::NameTypedChars, EditorRules::NamePasteChars);
+    InputFilter::CleanOnExit(edtProcess, [this](const QString& text) {
+        const QString name = text.trimmed();
+        nameLeft(name);
+        return name;
+    });
+    labelled(QStringLiteral("Verarbeitungstätigkeit:"), edtProcess, 3);
+
+    lblProcId = new QLabel(this);
+    lblProcId->setObjectName(QStringLiteral("lblProcId"));
+    QFont bold = lblProcId->font();
+    bold.setBold(true);
+    lblProcId->setFont(bold);
+    labelled(QStringLiteral("lfd. Nr.:"), lblProcId, 0);
+
+    dtpStart = new QDateTimeEdit(this);
+    dtpStart->setObjectName(QStringLiteral("dtpStart"));
+    dtpStart->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    dtpStart->setCalendarPopup(true);
+    labelled(QStringLiteral("Datum der Einführung:"), dtpStart, 0);
+    dtpChanged = new QDateTimeEdit(this);
+    dtpChanged->setObjectName(QStringLiteral("dtpChanged"));
+    dtpChanged->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    dtpChanged->setCalendarPopup(true);
+    dtpChanged->setEnabled(false);
+    labelled(QStringLiteral("Datum der letzten Änderung:"), dtpChanged, 0);
+    connect(dtpStart, &QDateTimeEdit::dateTimeChanged, this, &TfrmRespProcAdd::startChanged);
+    connect(dtpChanged, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& changed) {
+        if (changed < dtpStart->dateTime())
+            dtpChanged->setDateTime(dtpStart->dateTime());
+    });
+
+    header->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    // Enter in a field must not save a half-filled form.
+    for (QPushButton* b : {btnOK, btnCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        header->addWidget(b, 0, Qt::AlignBottom);
+    }
+    connect(btnOK, &QPushButton::clicked, this, &TfrmRespProcAdd::OkClicked);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmRespProcAdd::CancelClicked);
+    layout->addLayout(header);
+}
+
+TListSection* TfrmRespProcAdd::makeList(TSelectionList list, const QString& name, const QStringList& headers,
+                                        const QString& addHint, const QString& deleteHint, const QString& note)
+{
+    TListSectionSetup setup;
+    setup.Name = name;
+    setup.Headers = headers;
+    setup.FlagCount = EditorRules::FlagCount(list);
+    setup.Sorted = EditorRules::IsSorted(list);
+    setup.AddHint = addHint;
+    setup.DeleteHint = deleteHint;
+    setup.Note = note;
+    setup.Texts = EditorRules::RespEntryTexts(list);
+    auto* section = new TListSection(setup, this);
+    FLists[std::size_t(list)] = section;
+    return section;
+}
+
+void TfrmRespProcAdd::buildPage()
+{
+    FPage = new TEditorPage(this);
+    QWidget* page = FPage->Content();
+    const LawButtons::TOpenUrl open = [this](const QString& url) { openUrl(url); };
+    const auto law = [&](const QString& name, const QString& caption, const char* path) -> QWidget* {
+        return LawButtons::Gdpr(name, caption, QLatin1String(path), open, page);
+    };
+    const QString art30 = QStringLiteral("Art. 30");
+    const QString bdsg70 = QStringLiteral("§70 BDSG");
+
+    FPage->AddSection(QStringLiteral("Depart"),
+                      QStringLiteral("Verantwortliche Fachabteilung und Ansprechpartner¶(Art. 30 Abs. 1 S. 2 lit. a DS-GVO)"),
+                      {law(QStringLiteral("Art30Depart"), art30, "/art-30-dsgvo/")}, buildDepartments());
+
+    memPurpose = MakeMemo(QStringLiteral("memPurpose"), page);
+    FPage->AddSection(
+        QStringLiteral("Purpose"),
+        QStringLiteral("Zweck der Verarbeitung.¶(Art. 30 Abs. 1 S. 2 lit. b DS-GVO; § 70 Abs. 1 Ziffer 2 BDSG)"),
+        {law(QStringLiteral("Art30Purpose"), art30, "/art-30-dsgvo/"),
+         law(QStringLiteral("Bdsg70Purpose"), bdsg70, "/bdsg/70-bdsg/")},
+        stack(page, {MakeText(QStringLiteral("lblPurposeQuestion"),
+                              QStringLiteral("Für welche Aufgabe oder zu welchem Ziel werden diese Daten verarbeitet?"),
+                              page),
+                     memPurpose}));
+
+    FPage->AddSection(QStringLiteral("Profiling"), QStringLiteral("Profiling und Scoring¶(§ 70 Abs. 1 Ziffer 5 BDSG)"),
+                      {law(QStringLiteral("Bdsg70Profiling"), bdsg70, "/bdsg/70-bdsg/")}, buildProfiling());
+
+    memMethod = MakeMemo(QStringLiteral("memMethod"), page);
+    FPage->AddSection(QStringLiteral("Method"),
+                      QStringLiteral("ggf. Name und Beschreibung des eingesetzten Verfahrens zur Verarbeitung "
+                                     "personenbezogener Daten (optional)"),
+                      {}, memMethod);
+
+    const QString lawHeader = QStringLiteral("Rechtsgrundlage der Datenverarbeitung");
+    FPage->AddSection(QStringLiteral("Law"),
+                      QStringLiteral("Rechtsgrundlage der Datenverarbeitung¶(Art. 6, 85, 86, 88, 89 DS-GVO;¶"
+                                     "§§ 3, 4, 23-27, 31 BDSG;¶§ 70 Abs. 1 Ziffer 7 BDSG)"),
+                      {LawButtons::MakeArt6Menu(QStringLiteral("Art6Law"), open, page)},
+                      makeList(TSelectionList::ProcessingLaw, QStringLiteral("Law"), {lawHeader},
+                               QStringLiteral("Rechtsgrundlage anlegen"), QStringLiteral("Rechtsgrundlage löschen"),
+                               LawNote));
+
+    const QString addCategory = QStringLiteral("Kategorie anlegen");
+    const QString deleteCategory = QStringLiteral("Kategorie löschen");
+    FPage->AddSection(QStringLiteral("Victims"),
+                      QStringLiteral("Beschreibung Kategorien betroffener Personen¶(Art. 30 Abs. 1 S. 2 lit. c DS-GVO)"),
+                      {law(QStringLiteral("Art30Victims"), art30, "/art-30-dsgvo/")},
+                      makeList(TSelectionList::Victims, QStringLiteral("Victims"),
+                               {QStringLiteral("Kategorien betroffener Personen")}, addCategory, deleteCategory, N1));
+
+    auto* special = new QGroupBox(QStringLiteral(" Besondere Kategorien personenbezogener Daten (Art. 9 und 10 DS-GVO)"),
+                                  page);
+    special->setObjectName(QStringLiteral("gbCatSpecial"));
+    auto* specialLayout = new QVBoxLayout(special);
+    specialLayout->addWidget(MakeText(QStringLiteral("lblCatSpecialHelp"), H2, special));
+    specialLayout->addWidget(makeList(TSelectionList::CatSpecial, QStringLiteral("CatSpecial"),
+                                      {QStringLiteral("Besondere Kategorien personenbezogener Daten")}, addCategory,
+                                      deleteCategory, N1));
+    FPage->AddSection(QStringLiteral("Cat"),
+                      QStringLiteral("Beschreibung Kategorien personenbezogener Daten¶(Art. 30 Abs. 1 S. 2 lit. c DS-GVO;¶"
+                                     "§ 70 Abs. 1 Ziffer 4 BDSG)"),
+                      {law(QStringLiteral("Art30Cat"), art30, "/art-30-dsgvo/"),
+                       law(QStringLiteral("Bdsg70Cat"), bdsg70, "/bdsg/70-bdsg/"),
+                       law(QStringLiteral("Art9Cat"), QStringLiteral("Art. 9"), "/art-9-dsgvo/"),
+                       law(QStringLiteral("Art10Cat"), QStringLiteral("Art. 10"), "/art-10-dsgvo/")},
+                      stack(page, {makeList(TSelectionList::CatNormal, QStringLiteral("CatNormal"),
+                                            {QStringLiteral("Kategorien von personenbezogenen Daten")}, addCategory,
+                                            deleteCategory, N1),
+                                   special}));
+
+    const QStringList rights = {QStringLiteral("Lesen"), QStringLiteral("Ändern"), QStringLiteral("Löschen")};
+    auto* internalHeading = MakeText(QStringLiteral("lblReciInternal"), QStringLiteral("Interne Verwendung in Abteilung/Funktion"), page);
+    QFont bold = internalHeading->font();
+    bold.setBold(true);
+    internalHeading->setFont(bold);
+    auto* external = new QGroupBox(QStringLiteral(" Externe Verwendung - Datenweitergabe an Dritte innerhalb der EU"), page);
+    external->setObjectName(QStringLiteral("gbReciExternal"));
+    auto* externalLayout = new QVBoxLayout(external);
+    externalLayout->addWidget(makeList(TSelectionList::ReciExternal, QStringLiteral("ReciExternal"),
+                                       QStringList{QStringLiteral("Kategorien externer Empfänger der Daten innerhalb der EU")} + rights,
+                                       QStringLiteral("Empfänger anlegen"), deleteCategory, N1));
+    FPage->AddSection(QStringLiteral("Reci"),
+                      QStringLiteral("Kategorien von Empfängern, gegenüber denen die personenbezogenen Daten offen "
+                                     "gelegt worden sind oder werden.¶(Art. 30 Abs. 1 S. 2 lit. d DS-GVO; § 70 Abs. 1 "
+                                     "Ziffer 3 und 6 BDSG)"),
+                      {law(QStringLiteral("Art30Reci"), art30, "/art-30-dsgvo/"),
+                       law(QStringLiteral("Bdsg70Reci"), bdsg70, "/bdsg/70-bdsg/")},
+                      stack(page, {internalHeading,
+                                   makeList(TSelectionList::ReciInternal, QStringLiteral("ReciInternal"),
+                                            QStringList{QStringLiteral("Kategorien interner Empfänger der Daten")} + rights,
+                                            QStringLiteral("Empfänger anlegen"), deleteCategory, N1),
+                                   external}));
+
+    TListSectionSetup transferLaw;
+    transferLaw.Name = QStringLiteral("TransferLaw");
+    transferLaw.Headers = QStringList{QStringLiteral("Rechtsgrundlage der Datenübermittlung in ein Drittland")};
+    transferLaw.AddHint = QStringLiteral("Rechtsgrundlage anlegen");
+    transferLaw.DeleteHint = QStringLiteral("Rechtsgrundlage löschen");
+    transferLaw.Note = N3;
+    transferLaw.Texts = EditorRules::RespEntryTexts(TSelectionList::TransferLaw);
+    FTransfer = new TTransferSection(transferLaw, page);
+    FLists[std::size_t(TSelectionList::TransferLaw)] = FTransfer->LawList();
+    QList<QWidget*> transferButtons = {
+        law(QStringLiteral("Art30Transfer"), art30, "/art-30-dsgvo/"),
+        law(QStringLiteral("Art6Transfer"), QStringLiteral("Art. 6"), "/art-6-dsgvo/"),
+        law(QStringLiteral("Art28Transfer"), QStringLiteral("Art. 28"), "/art-28-dsgvo/"),
+        LawButtons::Make(QStringLiteral("AdequacyTransfer"), QStringLiteral("Angemessenheitsbeschl."),
+                         LawLinks::Url(LawLinks::TSite::Commission,
+                                       QStringLiteral("/law/law-topic/data-protection/international-dimension-data-"
+                                                      "protection/adequacy-decisions_de")),
+                         open, page),
+        law(QStringLiteral("Art45Transfer"), QStringLiteral("Art. 45"), "/art-45-dsgvo/"),
+        law(QStringLiteral("Art46Transfer"), QStringLiteral("Art. 46"), "/art-46-dsgvo/"),
+        law(QStringLiteral("Art49Transfer"), QStringLiteral("Art. 49"), "/art-49-dsgvo/"),
+    };
+    transferButtons[3]->setToolTip(QStringLiteral("Angemessenheitsbeschlüsse der Europäischen Kommission"));
+    FPage->AddSection(QStringLiteral("Transfer"),
+                      QStringLiteral("Übermittlung von personenbezogenen Daten an ein Drittland oder an eine "
+                                     "internationale Organisation¶(Art. 30 Abs. 1 S. 2 lit. e DS-GVO)"),
+                      transferButtons, FTransfer);
+    for (int i = 1; i < transferButtons.size(); ++i)
+        FTransfer->AddSwitched(transferButtons[i]);
+
+    FPage->AddSection(QStringLiteral("Deadline"),
+                      QStringLiteral("Fristen für die Löschung der verschiedenen Datenkategorien¶(Art. 30 Abs. 1 S. 2 "
+                                     "lit. f DS-GVO;¶§ 70 Abs. 1 Ziffer 8 BDSG)"),
+                      {law(QStringLiteral("Art30Deadline"), art30, "/art-30-dsgvo/"),
+                       law(QStringLiteral("Bdsg70Deadline"), bdsg70, "/bdsg/70-bdsg/")},
+                      stack(page, {MakeText(QStringLiteral("lblDeadlineHelp"), H3, page),
+                                   makeList(TSelectionList::Deadline, QStringLiteral("Deadline"),
+                                            {QStringLiteral("Löschung der Daten")}, QStringLiteral("Löschfrist anlegen"),
+                                            QStringLiteral("Löschfrist löschen"), N2)}));
+
+    FPage->AddSection(QStringLiteral("Software"),
+                      QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
+                                     "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
+                      {law(QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/")},
+                      stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), H4, page),
+                                   makeList(TSelectionList::Software, QStringLiteral("Software"),
+                                            QStringList{QStringLiteral("Eingesetzte Software")} + rights
+                                                + QStringList{QStringLiteral("Individual Software"),
+                                                              QStringLiteral("Standard Software"),
+                                                              QStringLiteral("Cloud-Service")},
+                                            QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"),
+                                            QString())}));
+
+    FRisk = new TRiskSection(page);
+    FPage->AddSection(QStringLiteral("Risk"),
+                      QStringLiteral("Erste Bewertung des Risikos der Datenverarbeitung¶(Vorabprüfung zu Art. 35 "
+                                     "DS-GVO, Art. 5 Abs. 1 lit. a DS-GVO)¶¶")
+                          + H5,
+                      {law(QStringLiteral("Art5Risk"), QStringLiteral("Art. 5"), "/art-5-dsgvo/"),
+                       law(QStringLiteral("Art35Risk"), QStringLiteral("Art. 35"), "/art-35-dsgvo/")},
+                      FRisk);
+
+    FPage->AddSection(QStringLiteral("TOM"),
+                      QStringLiteral("Ergriffene technische und organisatorische Maßnahmen (TOM) zur Sicherheit der "
+                                     "Datenverarbeitung¶(Art. 30 Abs. 1 S. 2 lit. g DS-GVO;¶Art. 32 Abs.1 DS-GVO;¶"
+                                     "§§ 64, 70 Abs. 1 Ziffer 9 BDSG)"),
+                      {law(QStringLiteral("Art30TOM"), art30, "/art-30-dsgvo/"),
+                       law(QStringLiteral("Art32TOM"), QStringLiteral("Art. 32"), "/art-32-dsgvo/"),
+                       law(QStringLiteral("Bdsg64TOM"), QStringLiteral("§64 BDSG"), "/bdsg/64-bdsg/"),
+                       law(QStringLiteral("Bdsg70TOM"), bdsg70, "/bdsg/70-bdsg/")},
+                      buildToms());
+    FPage->InstallWheelRule();
+}
+
+QWidget* TfrmRespProcAdd::buildDepartments()
+{
+    auto* box = new QWidget(FPage->Content());
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    toolbtnDepartAdd = makeToolButton(QStringLiteral("toolbtnDepartAdd"), QStringLiteral("Neu"),
+                                      QStringLiteral("Fachabteilung anlegen"),
+                                      QStringLiteral(":/icons/document-new-16.png"), box);
+    toolbtnDepartEdit = makeToolButton(QStringLiteral("toolbtnDepartEdit"), QStringLiteral("Bearbeiten"),
+                                       QStringLiteral("Fachabteilung bearbeiten"),
+                                       QStringLiteral(":/icons/document-properties-16.png"), box);
+    bar->addWidget(toolbtnDepartAdd);
+    bar->addWidget(toolbtnDepartEdit);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    ListViewDepart = new TCheckListView(QStringLiteral("ListViewDepart"),
+                                        {QStringLiteral("Fachabteilung"), QStringLiteral("Anrede"),
+                                         QStringLiteral("Titel"), QStringLiteral("Vorname"),
+                                         QStringLiteral("Nachname"), QStringLiteral("ID")},
+                                        0, false, true, box);
+    ListViewDepart->setMinimumHeight(130);
+    layout->addWidget(ListViewDepart);
+
+    connect(toolbtnDepartAdd, &QToolButton::clicked, this, &TfrmRespProcAdd::newDepartment);
+    connect(toolbtnDepartEdit, &QToolButton::clicked, this, &TfrmRespProcAdd::editDepartment);
+    connect(ListViewDepart, &TCheckListView::InsertPressed, this, &TfrmRespProcAdd::newDepartment);
+    connect(ListViewDepart, &TCheckListView::EnterPressed, this, &TfrmRespProcAdd::editDepartment);
+    connect(ListViewDepart, &QTreeWidget::itemDoubleClicked, this, &TfrmRespProcAdd::editDepartment);
+    connect(ListViewDepart, &QTreeWidget::itemSelectionChanged, this,
+            [this] { toolbtnDepartEdit->setEnabled(ListViewDepart->SelectedItem() != nullptr); });
+    toolbtnDepartEdit->setEnabled(false);
+    return box;
+}
+
+QWidget* TfrmRespProcAdd::buildProfiling()
+{
+    QWidget* page = FPage->Content();
+    auto* box = new QWidget(page);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(MakeText(QStringLiteral("lblProfilingHelp"), H1, box));
+    const auto row = [this, box, layout](const QString& name, const QString& caption, QWidget*& panel,
+                                         QRadioButton*& yes, QRadioButton*& no) {
+        panel = new QWidget(box);
+        panel->setObjectName(QStringLiteral("pnl") + name);
+        panel->setFocusPolicy(Qt::ClickFocus);
+        auto* h = new QHBoxLayout(panel);
+        h->setContentsMargins(4, 2, 4, 2);
+        auto* label = new QLabel(caption, panel);
+        label->setMinimumWidth(70);
+        h->addWidget(label);
+        yes = new QRadioButton(QStringLiteral("Ja"), panel);
+        yes->setObjectName(QStringLiteral("rb") + name + QStringLiteral("Yes"));
+        no = new QRadioButton(QStringLiteral("Nein"), panel);
+        no->setObjectName(QStringLiteral("rb") + name + QStringLiteral("No"));
+        auto* group = new QButtonGroup(panel);
+        group->addButton(yes);
+        group->addButton(no);
+        h->addWidget(yes);
+        h->addWidget(no);
+        h->addStretch(1);
+        layout->addWidget(panel);
+        QWidget* p = panel;
+        QRadioButton* y = yes;
+        QRadioButton* n = no;
+        // Choosing restores the row's normal colour.
+        for (QRadioButton* b : {y, n}) {
+            connect(b, &QRadioButton::clicked, this, [p, y, n] {
+                Marking::Unmark(p);
+                Marking::Unmark(y);
+                Marking::Unmark(n);
+            });
+        }
+    };
+    row(QStringLiteral("Profiling"), QStringLiteral("Profiling:"), pnlProfiling, rbProfilingYes, rbProfilingNo);
+    row(QStringLiteral("Scoring"), QStringLiteral("Scoring:"), pnlScoring, rbScoringYes, rbScoringNo);
+    return box;
+}
+
+QWidget* TfrmRespProcAdd::buildToms()
+{
+    auto* box = new QWidget(FPage->Content());
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(MakeText(QStringLiteral("lblTOMHelp"), H6, box));
+    auto* bar = new QHBoxLayout;
+    toolbtnTOMAdd = makeToolButton(QStringLiteral("toolbtnTOMAdd"), QStringLiteral("Neue Anlage"),
+                                   QStringLiteral("Anlage anlegen"), QStringLiteral(":/icons/document-new-16.png"), box);
+    toolbtnTOMEdit = makeToolButton(QStringLiteral("toolbtnTOMEdit"), QStringLiteral("Anlage bearbeiten"),
+                                    QStringLiteral("Anlage anlegen"),
+                                    QStringLiteral(":/icons/accessories-text-editor-16.png"), box);
+    bar->addWidget(toolbtnTOMAdd);
+    bar->addWidget(toolbtnTOMEdit);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    ListViewTOM = new TCheckListView(QStringLiteral("ListViewTOM"),
+                                     {QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen (TOM)")}, 0,
+                                     false, true, box);
+    ListViewTOM->setMinimumHeight(130);
+    layout->addWidget(ListViewTOM);
+    connect(toolbtnTOMAdd, &QToolButton::clicked, this, &TfrmRespProcAdd::newTom);
+    connect(toolbtnTOMEdit, &QToolButton::clicked, this, &TfrmRespProcAdd::editTom);
+    connect(ListViewTOM, &TCheckListView::InsertPressed, this, &TfrmRespProcAdd::newTom);
+    connect(ListViewTOM, &TCheckListView::EnterPressed, this, &TfrmRespProcAdd::editTom);
+    connect(ListViewTOM, &QTreeWidget::itemDoubleClicked, this, &TfrmRespProcAdd::editTom);
+    connect(ListViewTOM, &QTreeWidget::itemSelectionChanged, this,
+            [this] { toolbtnTOMEdit->setEnabled(ListViewTOM->SelectedItem() != nullptr); });
+    toolbtnTOMEdit->setEnabled(false);
+    return box;
+}
+
+// ---- opening ----
+
+void TfrmRespProcAdd::runOpeningSteps()
+{
+    const QDateTime now = Clock::Now();
+    dtpStart->setDateTime(now);
+    dtpChanged->setDateTime(now);
+    lblProcId->setText(QString::number(
+        ActivityFiles::NextActivityNumber(ActivityFiles::IndexFileName(FSaveDir, sideResp), FEncrypted)));
+    ListViewDepart->SetList(EditorLists::LoadDepartments(FSaveDir, FEncrypted));
+    const EditorLists::TRespSelectionLists lists = EditorLists::LoadRespSelectionLists(FSaveDir, FEncrypted);
+    for (int i = 0; i < EditorRules::SelectionListCount; ++i)
+        FLists[std::size_t(i)]->List()->SetList(lists[std::size_t(i)]);
+    ListViewTOM->SetList(EditorLists::LoadRespToms(FSaveDir));
+    FTransfer->SetOn(false);
+}
+
+void TfrmRespProcAdd::SetProcessName(const QString& name)
+{
+    // The limit is for typing: a longer preset name stays whole.
+    edtProcess->setMaxLength(qMax(EditorRules::NameMaxLength, int(name.size())));
+    edtProcess->setText(name);
+    btnOK->setEnabled(!name.isEmpty());
+}
+
+void TfrmRespProcAdd::SetPurpose(const QString& purpose)
+{
+    memPurpose->setPlainText(purpose);
+}
+
+// ---- user actions ----
+
+void TfrmRespProcAdd::nameLeft(const QString& name)
+{
+    btnOK->setEnabled(!name.isEmpty());
+    if (!name.isEmpty() && memPurpose->toPlainText().isEmpty())
+        memPurpose->setPlainText(name);
+}
+
+void TfrmRespProcAdd::startChanged()
+{
+    dtpChanged->setDateTime(dtpStart->dateTime());
+}
+
+void TfrmRespProcAdd::openUrl(const QString& url)
+{
+    if (OnOpenUrl)
+        OnOpenUrl(url);
+    else if (FMain)
+        FMain->OpenURL(url);
+}
+
+void TfrmRespProcAdd::newDepartment()
+{
+    if (FMain && !FMain->CurrentClient().isEmpty())
+        CommonDataCommands::NewDepartment(FMain, this);
+}
+
+void TfrmRespProcAdd::editDepartment()
+{
+    const QTreeWidgetItem* item = ListViewDepart->SelectedItem();
+    if (!item || !FMain || FMain->CurrentClient().isEmpty())
+        return;
+    const CommonDataLists::TRow row = QStringList{item->text(0)} + ListViewDepart->Columns(item);
+    CommonDataCommands::EditDepartment(FMain, this, row, CommonDataCommands::TOpener::ActivityEditor);
+}
+
+void TfrmRespProcAdd::newTom()
+{
+    TomCommands::NewTom(this, TTomOpener::toRespEditor);
+}
+
+void TfrmRespProcAdd::editTom()
+{
+    const QTreeWidgetItem* item = ListViewTOM->SelectedItem();
+    if (item)
+        TomCommands::EditTom(this, TomFiles::FileNameFromCaption(FSaveDir, item->text(0)));
+}
+
+void TfrmRespProcAdd::addListRow(TCheckListView* list, const TListEntry& entry)
+{
+    QTreeWidgetItem* item = list->AddEntry(entry, true);
+    list->SortBy(0);
+    list->scrollToItem(item);
+}
+
+void TfrmRespProcAdd::AddDepartment(const QStringList& row)
+{
+    TListEntry entry;
+    entry.Caption = row.value(0);
+    entry.Columns = row.mid(1);
+    entry.Checked = true;
+    addListRow(ListViewDepart, entry);
+}
+
+void TfrmRespProcAdd::UpdateDepartment(const QStringList& row)
+{
+    if (QTreeWidgetItem* item = ListViewDepart->SelectedItem()) {
+        item->setText(0, row.value(0));
+        ListViewDepart->SetColumns(item, row.mid(1));
+    }
+}
+
+void TfrmRespProcAdd::AddTom(const QString& caption)
+{
+    for (int i = 0; i < ListViewTOM->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListViewTOM->topLevelItem(i);
+        if (item->text(0) == caption) {
+            // A replaced attachment keeps its one row.
+            item->setCheckState(0, Qt::Checked);
+            ListViewTOM->clearSelection();
+            ListViewTOM->setCurrentItem(item);
+            return;
+        }
+    }
+    TListEntry entry;
+    entry.Caption = caption;
+    entry.Checked = true;
+    addListRow(ListViewTOM, entry);
+}
+
+void TfrmRespProcAdd::AddSubcontractor(const QStringList&) {}
+void TfrmRespProcAdd::UpdateSubcontractor(const QStringList&) {}
+
+// ---- record, checks and save ----
+
+int TfrmRespProcAdd::ProcessNumber() const
+{
+    return lblProcId->text().toInt();
+}
+
+TActivityRecord TfrmRespProcAdd::Record() const
+{
+    TActivityRecord r;
+    r.ProcessName = edtProcess->text();
+    r.ProcessStart = dtpStart->dateTime();
+    r.ProcessChanged = dtpChanged->dateTime();
+    r.Responsible = GetResponsibleId(ListViewDepart->List(), ActivityLists::DepartmentIdColumn,
+                                     ActivityLists::EntrySeparator);
+    r.Purpose = memPurpose->toPlainText();
+    r.Profiling = rbProfilingYes->isChecked();
+    r.Scoring = rbScoringYes->isChecked();
+    r.Method = memMethod->toPlainText();
+    const auto list = [this](TSelectionList which) { return FLists[std::size_t(which)]->List()->List(); };
+    r.ProcessingLaw = list(TSelectionList::ProcessingLaw);
+    r.Victims = list(TSelectionList::Victims);
+    r.CatNormal = list(TSelectionList::CatNormal);
+    r.CatSpecial = list(TSelectionList::CatSpecial);
+    r.ReciInternal = list(TSelectionList::ReciInternal);
+    r.ReciExternal = list(TSelectionList::ReciExternal);
+    r.Transfer = FTransfer->IsOn();
+    r.TransferDesc = FTransfer->Description()->toPlainText();
+    r.TransferReci = FTransfer->Recipients()->toPlainText();
+    r.TransferReason = FTransfer->Reason()->toPlainText();
+    r.TransferLaw = list(TSelectionList::TransferLaw);
+    r.TransferLaw4911 = FTransfer->Art4911()->isChecked();
+    r.TransferLaw4912 = FTransfer->Art4912()->isChecked();
+    r.TransferWaranties = FTransfer->Waranties()->toPlainText();
+    r.DelDeadline = list(TSelectionList::Deadline);
+    r.Software = list(TSelectionList::Software);
+    r.RiskSev = FRisk->Severities();
+    r.RiskProhab = FRisk->Likelihoods();
+    r.RiskTotal = FRisk->TotalRisk();
+    r.Toms = ListViewTOM->List();
+    return r;
+}
+
+bool TfrmRespProcAdd::NameTaken(const QString& name) const
+{
+    return ActivityFiles::IsNameTaken(ActivityFiles::IndexFileName(FSaveDir, sideResp), FEncrypted, name, skNew);
+}
+
+void TfrmRespProcAdd::OkClicked()
+{
+    // The field being edited gets its clean-up on leaving, as with a click on "OK".
+    btnOK->setFocus(Qt::OtherFocusReason);
+    EditorRules::TCheckInput input;
+    input.Record = Record();
+    input.NameTaken = !input.Record.ProcessName.isEmpty() && NameTaken(input.Record.ProcessName);
+    input.ProfilingChosen = rbProfilingYes->isChecked() || rbProfilingNo->isChecked();
+    input.ScoringChosen = rbScoringYes->isChecked() || rbScoringNo->isChecked();
+    const TCheck check = EditorRules::CheckActivity(input);
+    if (check != TCheck::Ok) {
+        MsgBox::Warning(this, EditorRules::CheckMessage(check, input.Record.ProcessName));
+        markFailure(check);
+        return;
+    }
+    if (Save(input.Record))
+        accept();
+}
+
+bool TfrmRespProcAdd::Save(const TActivityRecord& record)
+{
+    const int number =
+        ActivityFiles::NextActivityNumber(ActivityFiles::IndexFileName(FSaveDir, sideResp), FEncrypted);
+    return SaveAs(skNew, number, record);
+}
+
+bool TfrmRespProcAdd::SaveAs(TSaveKind kind, int number, const TActivityRecord& record)
+{
+    const ActivityFiles::TActivitySaveResult result =
+        ActivityFiles::SaveActivity(FSaveDir, sideResp, kind, number, record, FEncrypted);
+    if (!ReportActivitySave(this, result))
+        return false;
+    if (FMain && result.Row)
+        ActivityCommands::ShowProcessRow(FMain, sideResp, *result.Row, kind);
+    return true;
+}
+
+void TfrmRespProcAdd::markFailure(TCheck check)
+{
+    const auto list = [this](TSelectionList which) -> QWidget* { return FLists[std::size_t(which)]->List(); };
+    QList<QWidget*> controls;
+    switch (check) {
+    case TCheck::Ok:
+        return;
+    case TCheck::NameEmpty:
+    case TCheck::NameTaken:
+        controls = {edtProcess};
+        break;
+    case TCheck::NoDepartment:
+        controls = {ListViewDepart};
+        break;
+    case TCheck::PurposeEmpty:
+        controls = {memPurpose};
+        break;
+    case TCheck::NoProfiling:
+        controls = {rbProfilingYes, rbProfilingNo, pnlProfiling};
+        break;
+    case TCheck::NoScoring:
+        controls = {rbScoringYes, rbScoringNo, pnlScoring};
+        break;
+    case TCheck::NoProcessingLaw:
+        controls = {list(TSelectionList::ProcessingLaw)};
+        break;
+    case TCheck::NoVictims:
+        controls = {list(TSelectionList::Victims)};
+        break;
+    case TCheck::NoCatNormal:
+        controls = {list(TSelectionList::CatNormal)};
+        break;
+    case TCheck::NoRecipient:
+        controls = {list(TSelectionList::ReciExternal), list(TSelectionList::ReciInternal)};
+        break;
+    case TCheck::NoTransferDesc:
+        controls = {FTransfer->Description()};
+        break;
+    case TCheck::NoTransferReci:
+        controls = {FTransfer->Recipients()};
+        break;
+    case TCheck::NoTransferLaw:
+        controls = {list(TSelectionList::TransferLaw)};
+        break;
+    case TCheck::NoWaranties:
+        controls = {FTransfer->Waranties()};
+        break;
+    case TCheck::NoDeadline:
+        controls = {list(TSelectionList::Deadline)};
+        break;
+    case TCheck::NoTom:
+        controls = {ListViewTOM};
+        break;
+    }
+    for (QWidget* control : controls) {
+        Marking::Mark(control);
+        if (qobject_cast<QRadioButton*>(control))
+            continue;
+        FPage->ensureWidgetVisible(control);
+        control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// ---- closing ----
+
+void TfrmRespProcAdd::CancelClicked()
+{
+    if (MsgBox::AskYesNo(this, CancelQuestion))
+        reject();
+}
+
+void TfrmRespProcAdd::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CancelClicked();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmRespProcAdd::done(int result)
+{
+    // The department and TOM dialogs stop adding rows once the editor closes.
+    EditorRegistry::Unregister(RegistryKind(), this);
+    QDialog::done(result);
+}

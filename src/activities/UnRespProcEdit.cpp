@@ -1,0 +1,102 @@
+#include "activities/UnRespProcEdit.h"
+
+#include "activities/UnCheckListView.h"
+#include "activities/UnListSection.h"
+#include "activities/UnRiskSection.h"
+#include "activities/UnTransferSection.h"
+#include "platform/Clock.h"
+#include "storage/ZelClasses.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using EditorRules::TSelectionList;
+
+const QString TfrmRespProcEdit::Caption = QStringLiteral("Verarbeitungstätigkeit ändern");
+
+TfrmRespProcEdit::TfrmRespProcEdit(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted,
+                                   int procId, const QString& procFile)
+    : TfrmRespProcAdd(parent, main, clientFolder, encrypted)
+    , FProcId(procId)
+    , FProcFile(procFile)
+{
+    setObjectName(QStringLiteral("frmRespProcEdit"));
+    setWindowTitle(Caption);
+    edtProcess->clear();
+    dtpStart->setEnabled(false);
+    loadActivity();
+}
+
+void TfrmRespProcEdit::loadActivity()
+{
+    TConfigFile file(FProcFile, FEncrypted);
+    file.SetAutoSave(false);
+    const int version = file.ReadInteger(QStringLiteral("FILE"), QStringLiteral("version"), 0);
+    const QString s = ActivityFiles::VersionSection(version);
+    const auto text = [&](const char* key) { return file.ReadString(s, QLatin1String(key), QString()); };
+    const auto flag = [&](const char* key) { return file.ReadBool(s, QLatin1String(key), false); };
+    const auto loadList = [&](TCheckListView* view, const char* key) {
+        TCheckList list = view->List();
+        LoadCheckedData(text(key), list, ActivityLists::EntrySeparator, ActivityLists::FlagSeparator);
+        view->SetList(list);
+    };
+    const auto listView = [this](TSelectionList which) { return FLists[std::size_t(which)]->List(); };
+
+    SetProcessName(text("process_name"));
+    FProcTitle = edtProcess->text();
+    lblProcId->setText(text("process_id"));
+    const QString start = text("process_start");
+    dtpStart->setDateTime(start.isEmpty() ? Clock::Now() : TConfigFile::TextToDate(start));
+    dtpChanged->setDateTime(Clock::Now());
+
+    TCheckList departments = ListViewDepart->List();
+    CheckById(text("responsible"), departments, ActivityLists::DepartmentIdColumn, ActivityLists::EntrySeparator);
+    ListViewDepart->SetList(departments);
+
+    memPurpose->setPlainText(text("purpose"));
+    (flag("profiling") ? rbProfilingYes : rbProfilingNo)->setChecked(true);
+    (flag("scoring") ? rbScoringYes : rbScoringNo)->setChecked(true);
+    memMethod->setPlainText(text("method"));
+    loadList(listView(TSelectionList::ProcessingLaw), "processing_law");
+    loadList(listView(TSelectionList::Victims), "victims");
+    loadList(listView(TSelectionList::CatNormal), "cat_normal");
+    loadList(listView(TSelectionList::CatSpecial), "cat_special");
+    loadList(listView(TSelectionList::ReciInternal), "reci_internal");
+    loadList(listView(TSelectionList::ReciExternal), "reci_external");
+
+    FTransfer->SetOn(flag("transfer"));
+    FTransfer->Description()->setPlainText(text("transfer_desc"));
+    FTransfer->Recipients()->setPlainText(text("transfer_reci"));
+    FTransfer->Reason()->setPlainText(text("transfer_reason"));
+    loadList(listView(TSelectionList::TransferLaw), "transfer_law");
+    // Ticking one box clears the other, so a record with both keeps Unterabsatz 2.
+    FTransfer->Art4911()->setChecked(flag("transfer_law_4911"));
+    FTransfer->Art4912()->setChecked(flag("transfer_law_4912"));
+    FTransfer->Waranties()->setPlainText(text("transfer_waranties"));
+    loadList(listView(TSelectionList::Deadline), "del_deadline");
+    loadList(listView(TSelectionList::Software), "software");
+
+    RiskCriteria::TRatings severity{};
+    RiskCriteria::TRatings likelihood{};
+    for (int i = 0; i < RiskCriteria::Count; ++i) {
+        severity[std::size_t(i)] = file.ReadInteger(s, RiskCriteria::SeverityKey(i), RiskCriteria::StartValue);
+        likelihood[std::size_t(i)] = file.ReadInteger(s, RiskCriteria::LikelihoodKey(i), RiskCriteria::StartValue);
+    }
+    FRisk->LoadRatings(severity, likelihood, file.ReadInteger(s, QStringLiteral("risk_total"), rskNone));
+    loadList(ListViewTOM, "toms");
+}
+
+bool TfrmRespProcEdit::NameTaken(const QString& name) const
+{
+    return ActivityFiles::IsNameTaken(ActivityFiles::IndexFileName(FSaveDir, sideResp), FEncrypted, name, skEdited,
+                                      FProcTitle);
+}
+
+bool TfrmRespProcEdit::Save(const TActivityRecord& record)
+{
+    return SaveAs(skEdited, FProcId, record);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QPlainTextEdit;
+class TListSection;
+struct TListSectionSetup;
+
+// The transfer of data to third countries: the switch, the description, the recipients, the
+// reason, the legal bases and the two Art. 49 boxes with the safeguards. The switch enables or
+// greys every other control (also those registered with AddSwitched), keeping the texts.
+class TTransferSection final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TTransferSection(const TListSectionSetup& lawList, QWidget* parent = nullptr);
+
+    QCheckBox* Switch() const { return chbTransfer; }
+    bool IsOn() const;
+    void SetOn(bool on);
+    QPlainTextEdit* Description() const { return memTransferDesc; }
+    QPlainTextEdit* Recipients() const { return memTransferReci; }
+    QPlainTextEdit* Reason() const { return memTransferReason; }
+    QPlainTextEdit* Waranties() const { return memTransferWaranties; }
+    TListSection* LawList() const { return FLawList; }
+    QCheckBox* Art4911() const { return chbArt4911; }
+    QCheckBox* Art4912() const { return chbArt4912; }
+
+    // A control outside the section that follows the switch (the law buttons).
+    void AddSwitched(QWidget* control);
+
+private:
+    void applySwitch();
+
+    QCheckBox* chbTransfer;
+    QPlainTextEdit* memTransferDesc;
+    QPlainTextEdit* memTransferReci;
+    QPlainTextEdit* memTransferReason;
+    QPlainTextEdit* memTransferWaranties;
+    TListSection* FLawList;
+    QCheckBox* chbArt4911;
+    QCheckBox* chbArt4912;
+    QList<QWidget*> FSwitched;
+};
