@@ -789,11 +789,13 @@ void TfrmRespProcAdd::markFailure(TCheck check)
         break;
     }
     for (QWidget* control : controls) {
+        // Focus first: a list that takes the focus picks a current row, which would end the
+        // marking at once.
+        if (!qobject_cast<QRadioButton*>(control)) {
+            FPage->ensureWidgetVisible(control);
+            control->setFocus(Qt::OtherFocusReason);
+        }
         Marking::Mark(control);
-        if (qobject_cast<QRadioButton*>(control))
-            continue;
-        FPage->ensureWidgetVisible(control);
-        control->setFocus(Qt::OtherFocusReason);
     }
 }
 

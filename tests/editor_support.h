@@ -1,0 +1,56 @@
+#pragma once
+
+#include "activities/UnCheckListView.h"
+#include "storage/ZelClasses.h"
+
+#include <QtTest>
+
+// Small helpers of the editor tests.
+namespace EditorTest {
+
+template <class T>
+T* child(QObject* parent, const QString& name)
+{
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        qFatal("control %s not found", qPrintable(name));
+    return found;
+}
+
+inline TCheckListView* list(QObject* parent, const QString& name)
+{
+    return child<TCheckListView>(parent, QStringLiteral("ListView") + name);
+}
+
+inline QTreeWidgetItem* row(TCheckListView* view, const QString& caption)
+{
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        if (view->topLevelItem(i)->text(0) == caption)
+            return view->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+inline void tick(TCheckListView* view, const QString& caption, bool on = true)
+{
+    QTreeWidgetItem* item = row(view, caption);
+    QVERIFY2(item, qPrintable(caption));
+    item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+inline void select(TCheckListView* view, const QString& caption)
+{
+    QTreeWidgetItem* item = row(view, caption);
+    QVERIFY2(item, qPrintable(caption));
+    view->clearSelection();
+    view->setCurrentItem(item);
+}
+
+inline QString value(const QString& file, const QString& section, const QString& key)
+{
+    TConfigFile ini(file, false);
+    ini.SetAutoSave(false);
+    return ini.ReadString(section, key, QStringLiteral("<none>"));
+}
+
+} // namespace EditorTest
