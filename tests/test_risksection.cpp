@@ -117,6 +117,11 @@ private slots:
     {
         rate('B', 90, 60);
         QCOMPARE(shownColour('B'), Red);
+        // The points lie over the matrix without hiding its zones.
+        const QImage shown = FSection->findChild<QLabel*>(QStringLiteral("imgRiskMatrix"))->grab().toImage();
+        QVERIFY(QColor(shown.pixel(RiskMatrix::PointsArea.topLeft() + QPoint(5, 5))) != QColor(Qt::white));
+        QCOMPARE(QColor(shown.pixel(RiskMatrix::PointsArea.topLeft() + QPoint(5, 5))),
+                 QColor(RiskMatrix::Picture().pixel(RiskMatrix::PointsArea.topLeft() + QPoint(5, 5))));
         QCOMPARE(totalPanel()->text(), QStringLiteral("Hohes Risiko"));
         QCOMPARE(totalPanel()->palette().color(QPalette::Window), Red);
         QCOMPARE(FSection->TotalRisk(), rskHigh);

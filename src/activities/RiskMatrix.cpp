@@ -307,4 +307,17 @@ QImage RenderRiskPicture(const RiskCriteria::TRatings& severity, const RiskCrite
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
+QImage TransparentPoints(const QImage& layer)
+{
+    QImage shown = layer.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            if ((line[x] & 0x00FFFFFF) == 0x00FFFFFF)
+                line[x] = qRgba(255, 255, 255, 0);
+        }
+    }
+    return shown;
+}
+
 } // namespace RiskMatrix

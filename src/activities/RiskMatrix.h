@@ -34,4 +34,7 @@ const QVector<int>& GridRows();
 QImage RenderRiskPicture(const RiskCriteria::TRatings& severity,
                          const RiskCriteria::TRatings& likelihood);
 
+// The points layer as shown over the matrix: its white background becomes transparent.
+QImage TransparentPoints(const QImage& layer);
+
 } // namespace RiskMatrix

@@ -3,7 +3,6 @@
 #include "activities/RiskMatrix.h"
 
 #include <QApplication>
-#include <QBitmap>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
@@ -259,9 +258,7 @@ void TRiskSection::UpdateRiskGraphs(int criterion)
     setTotal(total);
 
     FPointsLayer = layer;
-    QPixmap points = QPixmap::fromImage(layer);
-    points.setMask(QBitmap::fromImage(layer.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor)));
-    FPointsView->setPixmap(points);
+    FPointsView->setPixmap(QPixmap::fromImage(RiskMatrix::TransparentPoints(layer)));
 
     QApplication::restoreOverrideCursor();
 }
