@@ -73,7 +73,7 @@ bool MoveToTrash(const QString& path)
     if (!QFileInfo::exists(path))
         return false;
     // Qt falls back to the working directory when the user's trash folder is missing; create it
-    // first, as the trash specification allows, and accept only a place inside a trash folder.
+    // first, as the freedesktop trash rules allow, and accept only a place inside a trash folder.
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!home.isEmpty()) {
         QDir().mkpath(home + QStringLiteral("/Trash/files"));
