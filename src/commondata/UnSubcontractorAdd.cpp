@@ -4,6 +4,7 @@
 #include "commondata/UnRecordForm.h"
 #include "platform/Clock.h"
 #include "storage/Errors.h"
+#include "ui/DialogButtons.h"
 #include "ui/InputFilter.h"
 #include "ui/MsgBox.h"
 
@@ -107,19 +108,11 @@ void TfrmSubcontractorAdd::buildUi()
     RecordForm::AddRequiredNote(grid, row, this);
     grid->setColumnMinimumWidth(1, 360);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    main->addLayout(buttons);
+    const TDialogButtons buttons = AddOkCancel(main, this);
+    btnOK = buttons.OK;
+    btnCancel = buttons.Cancel;
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmSubcontractorAdd::okClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmSubcontractorAdd::showEvent(QShowEvent* event)

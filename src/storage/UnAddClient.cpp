@@ -2,6 +2,7 @@
 
 #include "storage/ClientStore.h"
 #include "storage/Errors.h"
+#include "ui/DialogButtons.h"
 #include "ui/InputFilter.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -146,21 +147,13 @@ void TfrmAddClient::buildUi()
                                        QStringLiteral("ggf. Datenschutzbeauftragter des Auftragsverarbeiters (Art. 30 Abs. 2 "
                                                       "lit. a DS-GVO). Sonst Inhalt löschen:"), right);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    main->addLayout(buttons);
+    const TDialogButtons buttons = AddOkCancel(main, this);
+    btnOK = buttons.OK;
+    btnCancel = buttons.Cancel;
 
     connect(edtName, &QLineEdit::textChanged, this,
             [this](const QString& text) { btnOK->setEnabled(!text.isEmpty()); });
     connect(btnOK, &QPushButton::clicked, this, &TfrmAddClient::okClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(rgPcMode, &TRadioGroup::Clicked, this, &TfrmAddClient::pcModeClicked);
     connect(rgRespGroup, &TRadioGroup::Clicked, this, &TfrmAddClient::respGroupClicked);
     const std::pair<QPlainTextEdit*, QPlainTextEdit*> mirrored[] = {
