@@ -352,7 +352,7 @@ private slots:
                  (QStringList{QStringLiteral("Frau"), QStringLiteral("Dr."), QStringLiteral("Erika"),
                               QStringLiteral("Muster"), QStringLiteral("1")}));
         // Only "VA_" files, any letter case; the processor's attachment is left out.
-        const TCheckList toms = EditorLists::LoadRespToms(client);
+        const TCheckList toms = EditorLists::LoadToms(client, TTomKind::tkVA);
         QCOMPARE(toms.Items.size(), 2);
         QCOMPARE(toms.Items[0].Caption, QStringLiteral("VA DATENSICHERUNG"));
         QCOMPARE(toms.Items[1].Caption, QStringLiteral("VA ZUTRITT"));

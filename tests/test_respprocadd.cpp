@@ -226,7 +226,9 @@ private slots:
                  QStringLiteral("nach Ablauf von handels- und steuerrechtlichen Aufbewahrungspflichten"), false);
             break;
         case TCheck::NoTom: tick(list(FEditor, QStringLiteral("TOM")), QStringLiteral("VA DATENSICHERUNG"), false); break;
-        case TCheck::Ok: break;
+        case TCheck::Ok:
+        case TCheck::NoClient:
+        case TCheck::NoComputing: break;
         }
         MsgBox::QueueAnswer(MsgBox::Ok);
         clickOK();

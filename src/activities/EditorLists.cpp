@@ -18,12 +18,34 @@ QString builtIn(TSelectionList list)
 {
     if (list == TSelectionList::ProcessingLaw)
         return EditorRules::ProcessingLawDefaults().join(ActivityLists::EntrySeparator) + ActivityLists::EntrySeparator;
-    const QString key = EditorRules::RespCategoryKey(list);
-    for (const auto& [name, text] : ClientFiles::InitialCategories()) {
-        if (name == key)
-            return text;
+    return ClientFiles::InitialCategory(EditorRules::RespCategoryKey(list));
+}
+
+const QString CategoriesSection = QStringLiteral("CATEGORIES");
+
+// A stored list of categories.ini, or `fallback` while the key is missing.
+TCheckList storedList(const TConfigFile& file, const QString& key, const QString& fallback,
+                      const EditorRules::TEntryTexts& texts, int flagCount, bool sorted)
+{
+    const QString text = file.KeyExists(CategoriesSection, key) ? file.ReadString(CategoriesSection, key, QString())
+                                                                : fallback;
+    TCheckList list = ListFromText(text, flagCount, texts.InitialFlags);
+    if (sorted)
+        SortList(list, 0);
+    return list;
+}
+
+TCheckList rowsToList(const QVector<CommonDataLists::TRow>& rows)
+{
+    TCheckList list;
+    for (const CommonDataLists::TRow& row : rows) {
+        TListEntry entry;
+        entry.Caption = row.value(0);
+        entry.Columns = row.mid(1);
+        list.Items << entry;
     }
-    return QString();
+    SortList(list, 0);
+    return list;
 }
 } // namespace
 
@@ -48,37 +70,46 @@ TRespSelectionLists LoadRespSelectionLists(const QString& clientFolder, bool enc
 {
     TConfigFile file(DataFolder::Join(clientFolder, DataFolder::CategoriesFile), encrypted);
     file.SetAutoSave(false);
-    const QString section = QStringLiteral("CATEGORIES");
     TRespSelectionLists lists;
     for (int i = 0; i < EditorRules::SelectionListCount; ++i) {
         const auto which = TSelectionList(i);
-        const QString key = EditorRules::RespCategoryKey(which);
-        const QString text = file.KeyExists(section, key) ? file.ReadString(section, key, QString()) : builtIn(which);
-        lists[std::size_t(i)] = ListFromText(text, EditorRules::FlagCount(which),
-                                             EditorRules::RespEntryTexts(which).InitialFlags);
-        if (EditorRules::IsSorted(which))
-            SortList(lists[std::size_t(i)], 0);
+        lists[std::size_t(i)] = storedList(file, EditorRules::RespCategoryKey(which), builtIn(which),
+                                           EditorRules::RespEntryTexts(which), EditorRules::FlagCount(which),
+                                           EditorRules::IsSorted(which));
+    }
+    return lists;
+}
+
+TProcessorSelectionLists LoadProcessorSelectionLists(const QString& clientFolder, bool encrypted)
+{
+    using EditorRules::TProcessorList;
+    TConfigFile file(DataFolder::Join(clientFolder, DataFolder::CategoriesFile), encrypted);
+    file.SetAutoSave(false);
+    TProcessorSelectionLists lists;
+    for (int i = 0; i < EditorRules::ProcessorListCount; ++i) {
+        const auto which = TProcessorList(i);
+        const QString key = EditorRules::ProcessorCategoryKey(which);
+        lists[std::size_t(i)] = storedList(file, key, ClientFiles::InitialCategory(key),
+                                           EditorRules::ProcessorEntryTexts(which), EditorRules::FlagCount(which),
+                                           true);
     }
     return lists;
 }
 
 TCheckList LoadDepartments(const QString& clientFolder, bool encrypted)
 {
-    TCheckList list;
-    for (const CommonDataLists::TRow& row : CommonDataLists::Departments(clientFolder, encrypted)) {
-        TListEntry entry;
-        entry.Caption = row.value(0);
-        entry.Columns = row.mid(1);
-        list.Items << entry;
-    }
-    SortList(list, 0);
-    return list;
+    return rowsToList(CommonDataLists::Departments(clientFolder, encrypted));
 }
 
-TCheckList LoadRespToms(const QString& clientFolder)
+TCheckList LoadSubcontractors(const QString& clientFolder, bool encrypted)
+{
+    return rowsToList(CommonDataLists::Subcontractors(clientFolder, encrypted));
+}
+
+TCheckList LoadToms(const QString& clientFolder, TTomKind kind)
 {
     TCheckList list;
-    for (const QString& caption : TomFiles::Captions(clientFolder, TTomKind::tkVA)) {
+    for (const QString& caption : TomFiles::Captions(clientFolder, kind)) {
         TListEntry entry;
         entry.Caption = caption;
         list.Items << entry;

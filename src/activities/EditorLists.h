@@ -2,14 +2,16 @@
 
 #include "activities/ActivityLists.h"
 #include "activities/EditorRules.h"
+#include "commondata/TomKind.h"
 
 #include <QString>
 #include <array>
 
-// The lists an activity editor of the responsible party shows when it opens.
+// The lists an activity editor shows when it opens.
 namespace EditorLists {
 
 using TRespSelectionLists = std::array<TCheckList, EditorRules::SelectionListCount>;
+using TProcessorSelectionLists = std::array<TCheckList, EditorRules::ProcessorListCount>;
 
 // Rows of `text` ("entry|entry|"), unticked, each with `flags`.
 TCheckList ListFromText(const QString& text, int flagCount, const QStringList& flags);
@@ -18,11 +20,16 @@ TCheckList ListFromText(const QString& text, int flagCount, const QStringList& f
 // built-in list. Every list but the legal bases is sorted by its captions.
 TRespSelectionLists LoadRespSelectionLists(const QString& clientFolder, bool encrypted);
 
+// The seven selection lists of the processor's editors from the same file, each sorted.
+TProcessorSelectionLists LoadProcessorSelectionLists(const QString& clientFolder, bool encrypted);
+
 // departments.ini as rows (department; salutation, title, first name, last name, id), sorted.
 TCheckList LoadDepartments(const QString& clientFolder, bool encrypted);
+// subcontractors.ini as rows (name; zip, town, service, id), sorted.
+TCheckList LoadSubcontractors(const QString& clientFolder, bool encrypted);
 
-// The responsible party's TOM attachments as rows "VA " + title, sorted.
-TCheckList LoadRespToms(const QString& clientFolder);
+// The TOM attachments of one kind as rows "VA " / "AV " + title, sorted.
+TCheckList LoadToms(const QString& clientFolder, TTomKind kind);
 
 // Ascending by `column` (0 the caption), letter case ignored; equal rows keep their order.
 void SortList(TCheckList& list, int column);

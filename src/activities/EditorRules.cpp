@@ -26,11 +26,11 @@ QString CleanEntry(const QString& text)
     return TrimExBlacklist(text.trimmed(), ListSeparatorChars);
 }
 
-TEntryCheck CheckEntry(const QString& text, const QStringList& captions)
+TEntryCheck CheckEntry(const QString& text, const QStringList& captions, int maxLength)
 {
     if (text.isEmpty())
         return TEntryCheck::Empty;
-    if (text.size() > EntryMaxLength)
+    if (text.size() > maxLength)
         return TEntryCheck::TooLong;
     if (captions.contains(text, Qt::CaseSensitive))
         return TEntryCheck::Exists;
@@ -39,7 +39,7 @@ TEntryCheck CheckEntry(const QString& text, const QStringList& captions)
 
 QString TooLongMessage(const TEntryTexts& texts)
 {
-    return texts.TooLong + QString::number(EntryMaxLength) + QStringLiteral(" Zeichen möglich!");
+    return texts.TooLong + QString::number(texts.MaxLength) + QStringLiteral(" Zeichen möglich!");
 }
 
 QString ExistsMessage(const TEntryTexts& texts, const QString& entry)
@@ -47,14 +47,17 @@ QString ExistsMessage(const TEntryTexts& texts, const QString& entry)
     return texts.ExistsPrefix + entry + Q + QStringLiteral(" existiert bereits!");
 }
 
-QString DeleteQuestion(int count, const QString& caption)
+QString DeleteQuestion(int count, const QString& caption, TActivitySide side)
 {
+    const QString future = side == sideResp ? QStringLiteral("auch zukünftig") : QStringLiteral("auch");
     if (count == 1)
         return QStringLiteral("Sind Sie sicher, dass Sie den Eintrag ") + Q + caption + Q
                + QStringLiteral(" jetzt löschen möchten?") + CR + CR
                + QStringLiteral("Der Eintrag wird nicht nur aus der Liste und der aktuellen Verarbeitungstätigkeit "
-                                "gelöscht, sondern steht auch zukünftig bei der Anlage neuer "
-                                "Verarbeitungstätigkeiten nicht mehr standardmäßig zur Verfügung!")
+                                "gelöscht, sondern steht ")
+               + future
+               + QStringLiteral(" bei der Anlage neuer Verarbeitungstätigkeiten nicht mehr standardmäßig zur "
+                                "Verfügung!")
                + CR + CR
                + QStringLiteral("Wenn Sie lediglich verhindern wollen, dass der Eintrag Bestanteil der aktuellen "
                                 "Verarbeitungstätigkeit wird, entfernen Sie in der Liste einfach das Häkchen vor "
@@ -62,8 +65,9 @@ QString DeleteQuestion(int count, const QString& caption)
     return QStringLiteral("Sind Sie sicher, dass Sie ") + QString::number(count)
            + QStringLiteral(" ausgewählte Einträge jetzt löschen möchten?") + CR + CR
            + QStringLiteral("Die Einträge werden nicht nur aus der Liste und der aktuellen Verarbeitungstätigkeit "
-                            "gelöscht, sondern stehen auch zukünftig bei der Anlage neuer "
-                            "Verarbeitungstätigkeiten nicht mehr standardmäßig zur Verfügung!")
+                            "gelöscht, sondern stehen ")
+           + future
+           + QStringLiteral(" bei der Anlage neuer Verarbeitungstätigkeiten nicht mehr standardmäßig zur Verfügung!")
            + CR + CR
            + QStringLiteral("Wenn Sie lediglich verhindern wollen, dass die Einträge Bestanteil der aktuellen "
                             "Verarbeitungstätigkeit werden, entfernen Sie in der Liste einfach das Häkchen vor "
@@ -127,6 +131,41 @@ int FlagCount(TSelectionList list)
     default:
         return 0;
     }
+}
+
+const TEntryTexts& ProcessorEntryTexts(TProcessorList list)
+{
+    // The processor's lists ask like the responsible party's, with the longer limit.
+    const auto processor = [](TEntryTexts texts) {
+        texts.MaxLength = ProcessorEntryMaxLength;
+        return texts;
+    };
+    static const TEntryTexts texts[ProcessorListCount] = {
+        processor({QStringLiteral("Neue Kategorie"), QStringLiteral("Kategorie:"),
+                   RespEntryTexts(TSelectionList::Victims).TooLong, RespEntryTexts(TSelectionList::Victims).ExistsPrefix,
+                   {}}),
+        processor(RespEntryTexts(TSelectionList::Victims)),
+        processor(RespEntryTexts(TSelectionList::CatNormal)),
+        processor(RespEntryTexts(TSelectionList::CatSpecial)),
+        processor(RespEntryTexts(TSelectionList::TransferLaw)),
+        processor(RespEntryTexts(TSelectionList::Deadline)),
+        processor(RespEntryTexts(TSelectionList::Software)),
+    };
+    return texts[int(list)];
+}
+
+QString ProcessorCategoryKey(TProcessorList list)
+{
+    static const char* const keys[ProcessorListCount] = {
+        "computing",             "victim_people_av", "personal_data_av", "special_personal_data_av",
+        "basis_of_computing_av", "deadline_av",      "software_av",
+    };
+    return QString::fromLatin1(keys[int(list)]);
+}
+
+int FlagCount(TProcessorList list)
+{
+    return list == TProcessorList::Software ? ActivityLists::SoftwareFlags : 0;
 }
 
 bool IsSorted(TSelectionList list)
@@ -229,6 +268,28 @@ bool AnyChecked(const TCheckList& list)
     return false;
 }
 
+namespace {
+// The checks both sides share, from the transfer to the TOM attachments.
+TCheck checkTransferToToms(const TActivityRecord& r)
+{
+    if (r.Transfer) {
+        if (r.TransferDesc.isEmpty())
+            return TCheck::NoTransferDesc;
+        if (r.TransferReci.isEmpty())
+            return TCheck::NoTransferReci;
+        if (!AnyChecked(r.TransferLaw) && !r.TransferLaw4911 && !r.TransferLaw4912)
+            return TCheck::NoTransferLaw;
+        if (r.TransferLaw4912 && r.TransferWaranties.isEmpty())
+            return TCheck::NoWaranties;
+    }
+    if (!AnyChecked(r.DelDeadline))
+        return TCheck::NoDeadline;
+    if (!AnyChecked(r.Toms))
+        return TCheck::NoTom;
+    return TCheck::Ok;
+}
+} // namespace
+
 TCheck CheckActivity(const TCheckInput& input)
 {
     const TActivityRecord& r = input.Record;
@@ -252,32 +313,45 @@ TCheck CheckActivity(const TCheckInput& input)
         return TCheck::NoCatNormal;
     if (!AnyChecked(r.ReciInternal) && !AnyChecked(r.ReciExternal))
         return TCheck::NoRecipient;
-    if (r.Transfer) {
-        if (r.TransferDesc.isEmpty())
-            return TCheck::NoTransferDesc;
-        if (r.TransferReci.isEmpty())
-            return TCheck::NoTransferReci;
-        if (!AnyChecked(r.TransferLaw) && !r.TransferLaw4911 && !r.TransferLaw4912)
-            return TCheck::NoTransferLaw;
-        if (r.TransferLaw4912 && r.TransferWaranties.isEmpty())
-            return TCheck::NoWaranties;
-    }
-    if (!AnyChecked(r.DelDeadline))
-        return TCheck::NoDeadline;
-    if (!AnyChecked(r.Toms))
-        return TCheck::NoTom;
-    return TCheck::Ok;
+    return checkTransferToToms(r);
 }
 
-QString CheckMessage(TCheck check, const QString& name)
+TCheck CheckProcessorActivity(const TCheckInput& input)
 {
+    const TActivityRecord& r = input.Record;
+    if (r.ProcessName.isEmpty())
+        return TCheck::NameEmpty;
+    if (input.NameTaken)
+        return TCheck::NameTaken;
+    if (r.Responsible.isEmpty())
+        return TCheck::NoClient;
+    if (!AnyChecked(r.Computing))
+        return TCheck::NoComputing;
+    if (!AnyChecked(r.Victims))
+        return TCheck::NoVictims;
+    if (!AnyChecked(r.CatNormal))
+        return TCheck::NoCatNormal;
+    return checkTransferToToms(r);
+}
+
+QString CheckMessage(TCheck check, const QString& name, TActivitySide side)
+{
+    const bool resp = side == sideResp;
     switch (check) {
     case TCheck::Ok:
         break;
     case TCheck::NameEmpty:
-        return QStringLiteral("Geben Sie eine Verarbeitungstätigkeit ein!");
+        // "Auftrasgs" is how this message has always read.
+        return resp ? QStringLiteral("Geben Sie eine Verarbeitungstätigkeit ein!")
+                    : QStringLiteral("Geben Sie eine Auftrasgsverarbeitungstätigkeit ein!");
     case TCheck::NameTaken:
-        return QStringLiteral("Verarbeitungstätigkeit ") + Q + name + Q + QStringLiteral(" ist bereits vorhanden!");
+        return (resp ? QStringLiteral("Verarbeitungstätigkeit ") : QStringLiteral("Auftragsverarbeitungstätigkeit "))
+               + Q + name + Q + QStringLiteral(" ist bereits vorhanden!");
+    case TCheck::NoClient:
+        return QStringLiteral("Geben Sie den Auftraggeber und jeden Verantwortlichen an, in dessen Auftrag Sie "
+                              "personenbezogene Daten verarbeiten!");
+    case TCheck::NoComputing:
+        return QStringLiteral("Legen Sie mindestens eine Verarbeitungstätigkeit an und wählen Sie mindestens eine aus!");
     case TCheck::NoDepartment:
         return QStringLiteral("Legen Sie mindestens eine verantwortliche Fachabteilung an, die mit der Verarbeitung "
                               "personenbezogener Daten mit dieser Verarbeitungstätigkeit betraut ist und wählen Sie "

@@ -23,28 +23,32 @@ extern const QString ListSeparatorChars;
 constexpr int MemoMaxLength = 1024;
 
 // ---- new entries of the selection lists ----
+// The responsible party's editors take short entries; the processor's editors allow longer ones.
 constexpr int EntryMaxLength = 50;
+constexpr int ProcessorEntryMaxLength = 250;
 
 // Trimmed first, then "|", ";" and "%" removed: blanks that end up at the ends stay.
 QString CleanEntry(const QString& text);
 
 enum class TEntryCheck { Ok, Empty, TooLong, Exists };
 // `text` is already cleaned; `captions` are the list's captions (compared case-sensitively).
-TEntryCheck CheckEntry(const QString& text, const QStringList& captions);
+TEntryCheck CheckEntry(const QString& text, const QStringList& captions, int maxLength = EntryMaxLength);
 
 // The texts of one list's input box and warnings, and the flags of its new rows.
 struct TEntryTexts {
     QString Caption;      // of the input box
     QString Prompt;
-    QString TooLong;      // + "50" + " Zeichen möglich!"
+    QString TooLong;      // + MaxLength + " Zeichen möglich!"
     QString ExistsPrefix; // + text + Q + " existiert bereits!"
     QStringList InitialFlags;
+    int MaxLength = EntryMaxLength;
 };
 
 QString TooLongMessage(const TEntryTexts& texts);
 QString ExistsMessage(const TEntryTexts& texts, const QString& entry);
-// The question before deleting rows: one row names its caption, several their number.
-QString DeleteQuestion(int count, const QString& caption);
+// The question before deleting rows: one row names its caption, several their number. The two
+// sides' editors word the warning slightly differently.
+QString DeleteQuestion(int count, const QString& caption, TActivitySide side = sideResp);
 
 // The nine selection lists of the responsible party's editors.
 enum class TSelectionList {
@@ -66,6 +70,23 @@ QString RespCategoryKey(TSelectionList list);
 int FlagCount(TSelectionList list);
 // The legal-basis list keeps its stored order and is never sorted.
 bool IsSorted(TSelectionList list);
+
+// The seven selection lists of the processor's editors, in the order they are filled.
+enum class TProcessorList {
+    Computing,
+    Victims,
+    CatNormal,
+    CatSpecial,
+    TransferLaw,
+    Deadline,
+    Software,
+};
+inline constexpr int ProcessorListCount = 7;
+
+const TEntryTexts& ProcessorEntryTexts(TProcessorList list);
+// Key of "CATEGORIES" in categories.ini.
+QString ProcessorCategoryKey(TProcessorList list);
+int FlagCount(TProcessorList list);
 
 // The flags of a new row: internal recipients read, change, delete; external ones read;
 // software read, change, delete and standard provision.
@@ -108,6 +129,9 @@ enum class TCheck {
     NoWaranties,        // 14
     NoDeadline,         // 15
     NoTom,              // 16
+    // the processor's editors only
+    NoClient,
+    NoComputing,
 };
 
 struct TCheckInput {
@@ -119,7 +143,10 @@ struct TCheckInput {
 
 // The first failing check in the editor's order, or Ok.
 TCheck CheckActivity(const TCheckInput& input);
-QString CheckMessage(TCheck check, const QString& name);
+// The same for a processor activity: name, client text, categories of processing, data
+// subjects, personal data, transfer, deletion rules, TOM attachments.
+TCheck CheckProcessorActivity(const TCheckInput& input);
+QString CheckMessage(TCheck check, const QString& name, TActivitySide side = sideResp);
 
 bool AnyChecked(const TCheckList& list);
 

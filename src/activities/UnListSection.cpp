@@ -150,7 +150,7 @@ void TListSection::AddEntry()
         if (!MsgBox::InputQuery(this, texts.Caption, texts.Prompt, value))
             return;
         value = EditorRules::CleanEntry(value);
-        switch (EditorRules::CheckEntry(value, FList->Captions())) {
+        switch (EditorRules::CheckEntry(value, FList->Captions(), texts.MaxLength)) {
         case EditorRules::TEntryCheck::Empty:
             continue;
         case EditorRules::TEntryCheck::TooLong:
@@ -181,7 +181,7 @@ void TListSection::DeleteSelected()
     const QList<QTreeWidgetItem*> items = FList->SelectedItemsInOrder();
     if (items.isEmpty())
         return;
-    const QString question = EditorRules::DeleteQuestion(items.size(), items.first()->text(0));
+    const QString question = EditorRules::DeleteQuestion(items.size(), items.first()->text(0), FSetup.Side);
     if (MsgBox::Show(this, MsgBox::AppTitle, question, MsgBox::Icon::Warning, MsgBox::Yes | MsgBox::No, MsgBox::No)
         != MsgBox::Yes)
         return;

@@ -22,6 +22,7 @@ struct TListSectionSetup {
     QString DeleteHint;
     QString Note;             // below the list; none when empty
     EditorRules::TEntryTexts Texts;
+    TActivitySide Side = sideResp; // wording of the delete question
 };
 
 // A selection list with its "Neu" and "Löschen" buttons (and Insert and Delete in the list),

@@ -41,7 +41,6 @@ using EditorRules::TCheck;
 using EditorRules::TSelectionList;
 
 const QString TfrmRespProcAdd::Caption = QStringLiteral("Neue Verarbeitungstätigkeit");
-const QString TfrmRespProcAdd::CancelQuestion = QStringLiteral("Bearbeitung wirklich abbrechen?");
 
 namespace {
 
@@ -105,127 +104,19 @@ const QString H6 = QStringLiteral(
     "  Wirksamkeit der technischen und organisatorischen Maßnahmen zur¶"
     "  Gewährleistung der Sicherheit der Verarbeitung.");
 
-QToolButton* makeToolButton(const QString& name, const QString& caption, const QString& hint, const QString& icon,
-                            QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(icon));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
-}
-
-QWidget* stack(QWidget* parent, const QList<QWidget*>& widgets)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : widgets) {
-        w->setParent(box);
-        layout->addWidget(w);
-    }
-    return box;
-}
-
 } // namespace
 
 TfrmRespProcAdd::TfrmRespProcAdd(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted)
-    : QDialog(parent)
-    , FMain(main)
-    , FSaveDir(clientFolder)
-    , FEncrypted(encrypted)
+    : TActivityEditor(parent, main, clientFolder, encrypted,
+                      {sideResp, QStringLiteral("frmRespProcAdd"), Caption, QStringLiteral("Verarbeitungstätigkeit:"),
+                       QStringLiteral("Tätigkeit"), QStringLiteral("Datum der Einführung:")})
 {
-    setObjectName(QStringLiteral("frmRespProcAdd"));
-    setWindowTitle(Caption);
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    resize(1060, 760);
-    auto* layout = new QVBoxLayout(this);
-    buildHeader(layout);
     buildPage();
-    layout->addWidget(FPage, 1);
     runOpeningSteps();
-    RegisterEditor();
     edtProcess->setFocus();
 }
 
-TfrmRespProcAdd::~TfrmRespProcAdd()
-{
-    EditorRegistry::Unregister(RegistryKind(), this);
-}
-
-void TfrmRespProcAdd::RegisterEditor()
-{
-    EditorRegistry::Register(RegistryKind(), this);
-}
-
 // ---- building ----
-
-void TfrmRespProcAdd::buildHeader(QVBoxLayout* layout)
-{
-    auto* header = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setPixmap(QIcon(QStringLiteral(":/icons/document-new-22.png")).pixmap(32, 32));
-    header->addWidget(icon, 0, Qt::AlignTop);
-
-    const auto labelled = [this, header](const QString& caption, QWidget* control, int stretch) {
-        auto* column = new QVBoxLayout;
-        column->addWidget(new QLabel(caption, this));
-        column->addWidget(control);
-        header->addLayout(column, stretch);
-    };
-    edtProcess = new QLineEdit(QStringLiteral("Tätigkeit"), this);
-    edtProcess->setObjectName(QStringLiteral("edtProcess"));
-    edtProcess->setMaxLength(EditorRules::NameMaxLength);
-    InputFilter::Allow(edtProcess, EditorRules::NameTypedChars, EditorRules::NamePasteChars);
-    InputFilter::CleanOnExit(edtProcess, [this](const QString& text) {
-        const QString name = text.trimmed();
-        nameLeft(name);
-        return name;
-    });
-    labelled(QStringLiteral("Verarbeitungstätigkeit:"), edtProcess, 3);
-
-    lblProcId = new QLabel(this);
-    lblProcId->setObjectName(QStringLiteral("lblProcId"));
-    QFont bold = lblProcId->font();
-    bold.setBold(true);
-    lblProcId->setFont(bold);
-    labelled(QStringLiteral("lfd. Nr.:"), lblProcId, 0);
-
-    dtpStart = new QDateTimeEdit(this);
-    dtpStart->setObjectName(QStringLiteral("dtpStart"));
-    dtpStart->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dtpStart->setCalendarPopup(true);
-    labelled(QStringLiteral("Datum der Einführung:"), dtpStart, 0);
-    dtpChanged = new QDateTimeEdit(this);
-    dtpChanged->setObjectName(QStringLiteral("dtpChanged"));
-    dtpChanged->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dtpChanged->setCalendarPopup(true);
-    dtpChanged->setEnabled(false);
-    labelled(QStringLiteral("Datum der letzten Änderung:"), dtpChanged, 0);
-    connect(dtpStart, &QDateTimeEdit::dateTimeChanged, this, &TfrmRespProcAdd::startChanged);
-    connect(dtpChanged, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& changed) {
-        if (changed < dtpStart->dateTime())
-            dtpChanged->setDateTime(dtpStart->dateTime());
-    });
-
-    header->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    // Enter in a field must not save a half-filled form.
-    for (QPushButton* b : {btnOK, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        header->addWidget(b, 0, Qt::AlignBottom);
-    }
-    connect(btnOK, &QPushButton::clicked, this, &TfrmRespProcAdd::OkClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmRespProcAdd::CancelClicked);
-    layout->addLayout(header);
-}
 
 TListSection* TfrmRespProcAdd::makeList(TSelectionList list, const QString& name, const QStringList& headers,
                                         const QString& addHint, const QString& deleteHint, const QString& note)
@@ -248,7 +139,7 @@ void TfrmRespProcAdd::buildPage()
 {
     FPage = new TEditorPage(this);
     QWidget* page = FPage->Content();
-    const LawButtons::TOpenUrl open = [this](const QString& url) { openUrl(url); };
+    const LawButtons::TOpenUrl open = [this](const QString& url) { OpenUrl(url); };
     const auto law = [&](const QString& name, const QString& caption, const char* path) -> QWidget* {
         return LawButtons::Gdpr(name, caption, QLatin1String(path), open, page);
     };
@@ -265,7 +156,7 @@ void TfrmRespProcAdd::buildPage()
         QStringLiteral("Zweck der Verarbeitung.¶(Art. 30 Abs. 1 S. 2 lit. b DS-GVO; § 70 Abs. 1 Ziffer 2 BDSG)"),
         {law(QStringLiteral("Art30Purpose"), art30, "/art-30-dsgvo/"),
          law(QStringLiteral("Bdsg70Purpose"), bdsg70, "/bdsg/70-bdsg/")},
-        stack(page, {MakeText(QStringLiteral("lblPurposeQuestion"),
+        Stack(page, {MakeText(QStringLiteral("lblPurposeQuestion"),
                               QStringLiteral("Für welche Aufgabe oder zu welchem Ziel werden diese Daten verarbeitet?"),
                               page),
                      memPurpose}));
@@ -311,7 +202,7 @@ void TfrmRespProcAdd::buildPage()
                        law(QStringLiteral("Bdsg70Cat"), bdsg70, "/bdsg/70-bdsg/"),
                        law(QStringLiteral("Art9Cat"), QStringLiteral("Art. 9"), "/art-9-dsgvo/"),
                        law(QStringLiteral("Art10Cat"), QStringLiteral("Art. 10"), "/art-10-dsgvo/")},
-                      stack(page, {makeList(TSelectionList::CatNormal, QStringLiteral("CatNormal"),
+                      Stack(page, {makeList(TSelectionList::CatNormal, QStringLiteral("CatNormal"),
                                             {QStringLiteral("Kategorien von personenbezogenen Daten")}, addCategory,
                                             deleteCategory, N1),
                                    special}));
@@ -333,7 +224,7 @@ void TfrmRespProcAdd::buildPage()
                                      "Ziffer 3 und 6 BDSG)"),
                       {law(QStringLiteral("Art30Reci"), art30, "/art-30-dsgvo/"),
                        law(QStringLiteral("Bdsg70Reci"), bdsg70, "/bdsg/70-bdsg/")},
-                      stack(page, {internalHeading,
+                      Stack(page, {internalHeading,
                                    makeList(TSelectionList::ReciInternal, QStringLiteral("ReciInternal"),
                                             QStringList{QStringLiteral("Kategorien interner Empfänger der Daten")} + rights,
                                             QStringLiteral("Empfänger anlegen"), deleteCategory, N1),
@@ -374,7 +265,7 @@ void TfrmRespProcAdd::buildPage()
                                      "lit. f DS-GVO;¶§ 70 Abs. 1 Ziffer 8 BDSG)"),
                       {law(QStringLiteral("Art30Deadline"), art30, "/art-30-dsgvo/"),
                        law(QStringLiteral("Bdsg70Deadline"), bdsg70, "/bdsg/70-bdsg/")},
-                      stack(page, {MakeText(QStringLiteral("lblDeadlineHelp"), H3, page),
+                      Stack(page, {MakeText(QStringLiteral("lblDeadlineHelp"), H3, page),
                                    makeList(TSelectionList::Deadline, QStringLiteral("Deadline"),
                                             {QStringLiteral("Löschung der Daten")}, QStringLiteral("Löschfrist anlegen"),
                                             QStringLiteral("Löschfrist löschen"), N2)}));
@@ -383,7 +274,7 @@ void TfrmRespProcAdd::buildPage()
                       QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
                                      "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
                       {law(QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/")},
-                      stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), H4, page),
+                      Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), H4, page),
                                    makeList(TSelectionList::Software, QStringLiteral("Software"),
                                             QStringList{QStringLiteral("Eingesetzte Software")} + rights
                                                 + QStringList{QStringLiteral("Individual Software"),
@@ -409,8 +300,8 @@ void TfrmRespProcAdd::buildPage()
                        law(QStringLiteral("Art32TOM"), QStringLiteral("Art. 32"), "/art-32-dsgvo/"),
                        law(QStringLiteral("Bdsg64TOM"), QStringLiteral("§64 BDSG"), "/bdsg/64-bdsg/"),
                        law(QStringLiteral("Bdsg70TOM"), bdsg70, "/bdsg/70-bdsg/")},
-                      buildToms());
-    FPage->InstallWheelRule();
+                      BuildToms(H6));
+    FinishPage();
 }
 
 QWidget* TfrmRespProcAdd::buildDepartments()
@@ -419,10 +310,10 @@ QWidget* TfrmRespProcAdd::buildDepartments()
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
-    toolbtnDepartAdd = makeToolButton(QStringLiteral("toolbtnDepartAdd"), QStringLiteral("Neu"),
+    toolbtnDepartAdd = MakeToolButton(QStringLiteral("toolbtnDepartAdd"), QStringLiteral("Neu"),
                                       QStringLiteral("Fachabteilung anlegen"),
                                       QStringLiteral(":/icons/document-new-16.png"), box);
-    toolbtnDepartEdit = makeToolButton(QStringLiteral("toolbtnDepartEdit"), QStringLiteral("Bearbeiten"),
+    toolbtnDepartEdit = MakeToolButton(QStringLiteral("toolbtnDepartEdit"), QStringLiteral("Bearbeiten"),
                                        QStringLiteral("Fachabteilung bearbeiten"),
                                        QStringLiteral(":/icons/document-properties-16.png"), box);
     bar->addWidget(toolbtnDepartAdd);
@@ -493,60 +384,22 @@ QWidget* TfrmRespProcAdd::buildProfiling()
     return box;
 }
 
-QWidget* TfrmRespProcAdd::buildToms()
-{
-    auto* box = new QWidget(FPage->Content());
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(MakeText(QStringLiteral("lblTOMHelp"), H6, box));
-    auto* bar = new QHBoxLayout;
-    toolbtnTOMAdd = makeToolButton(QStringLiteral("toolbtnTOMAdd"), QStringLiteral("Neue Anlage"),
-                                   QStringLiteral("Anlage anlegen"), QStringLiteral(":/icons/document-new-16.png"), box);
-    toolbtnTOMEdit = makeToolButton(QStringLiteral("toolbtnTOMEdit"), QStringLiteral("Anlage bearbeiten"),
-                                    QStringLiteral("Anlage anlegen"),
-                                    QStringLiteral(":/icons/accessories-text-editor-16.png"), box);
-    bar->addWidget(toolbtnTOMAdd);
-    bar->addWidget(toolbtnTOMEdit);
-    bar->addStretch(1);
-    layout->addLayout(bar);
-    ListViewTOM = new TCheckListView(QStringLiteral("ListViewTOM"),
-                                     {QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen (TOM)")}, 0,
-                                     false, true, box);
-    ListViewTOM->setMinimumHeight(130);
-    layout->addWidget(ListViewTOM);
-    connect(toolbtnTOMAdd, &QToolButton::clicked, this, &TfrmRespProcAdd::newTom);
-    connect(toolbtnTOMEdit, &QToolButton::clicked, this, &TfrmRespProcAdd::editTom);
-    connect(ListViewTOM, &TCheckListView::InsertPressed, this, &TfrmRespProcAdd::newTom);
-    connect(ListViewTOM, &TCheckListView::EnterPressed, this, &TfrmRespProcAdd::editTom);
-    connect(ListViewTOM, &QTreeWidget::itemDoubleClicked, this, &TfrmRespProcAdd::editTom);
-    connect(ListViewTOM, &QTreeWidget::itemSelectionChanged, this,
-            [this] { toolbtnTOMEdit->setEnabled(ListViewTOM->SelectedItem() != nullptr); });
-    toolbtnTOMEdit->setEnabled(false);
-    return box;
-}
-
 // ---- opening ----
 
 void TfrmRespProcAdd::runOpeningSteps()
 {
-    const QDateTime now = Clock::Now();
-    dtpStart->setDateTime(now);
-    dtpChanged->setDateTime(now);
-    lblProcId->setText(QString::number(
-        ActivityFiles::NextActivityNumber(ActivityFiles::IndexFileName(FSaveDir, sideResp), FEncrypted)));
+    ResetHeader();
     ListViewDepart->SetList(EditorLists::LoadDepartments(FSaveDir, FEncrypted));
     const EditorLists::TRespSelectionLists lists = EditorLists::LoadRespSelectionLists(FSaveDir, FEncrypted);
     for (int i = 0; i < EditorRules::SelectionListCount; ++i)
         FLists[std::size_t(i)]->List()->SetList(lists[std::size_t(i)]);
-    ListViewTOM->SetList(EditorLists::LoadRespToms(FSaveDir));
+    ListViewTOM->SetList(EditorLists::LoadToms(FSaveDir, TTomKind::tkVA));
     FTransfer->SetOn(false);
 }
 
 void TfrmRespProcAdd::SetProcessName(const QString& name)
 {
-    // The limit is for typing: a longer preset name stays whole.
-    edtProcess->setMaxLength(qMax(EditorRules::NameMaxLength, int(name.size())));
-    edtProcess->setText(name);
+    PresetName(name);
     btnOK->setEnabled(!name.isEmpty());
 }
 
@@ -557,24 +410,11 @@ void TfrmRespProcAdd::SetPurpose(const QString& purpose)
 
 // ---- user actions ----
 
-void TfrmRespProcAdd::nameLeft(const QString& name)
+void TfrmRespProcAdd::NameLeft(const QString& name)
 {
     btnOK->setEnabled(!name.isEmpty());
     if (!name.isEmpty() && memPurpose->toPlainText().isEmpty())
         memPurpose->setPlainText(name);
-}
-
-void TfrmRespProcAdd::startChanged()
-{
-    dtpChanged->setDateTime(dtpStart->dateTime());
-}
-
-void TfrmRespProcAdd::openUrl(const QString& url)
-{
-    if (OnOpenUrl)
-        OnOpenUrl(url);
-    else if (FMain)
-        FMain->OpenURL(url);
 }
 
 void TfrmRespProcAdd::newDepartment()
@@ -592,32 +432,13 @@ void TfrmRespProcAdd::editDepartment()
     CommonDataCommands::EditDepartment(FMain, this, row, CommonDataCommands::TOpener::ActivityEditor);
 }
 
-void TfrmRespProcAdd::newTom()
-{
-    TomCommands::NewTom(this, TTomOpener::toRespEditor);
-}
-
-void TfrmRespProcAdd::editTom()
-{
-    const QTreeWidgetItem* item = ListViewTOM->SelectedItem();
-    if (item)
-        TomCommands::EditTom(this, TomFiles::FileNameFromCaption(FSaveDir, item->text(0)));
-}
-
-void TfrmRespProcAdd::addListRow(TCheckListView* list, const TListEntry& entry)
-{
-    QTreeWidgetItem* item = list->AddEntry(entry, true);
-    list->SortBy(0);
-    list->scrollToItem(item);
-}
-
 void TfrmRespProcAdd::AddDepartment(const QStringList& row)
 {
     TListEntry entry;
     entry.Caption = row.value(0);
     entry.Columns = row.mid(1);
     entry.Checked = true;
-    addListRow(ListViewDepart, entry);
+    AddListRow(ListViewDepart, entry);
 }
 
 void TfrmRespProcAdd::UpdateDepartment(const QStringList& row)
@@ -628,33 +449,7 @@ void TfrmRespProcAdd::UpdateDepartment(const QStringList& row)
     }
 }
 
-void TfrmRespProcAdd::AddTom(const QString& caption)
-{
-    for (int i = 0; i < ListViewTOM->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = ListViewTOM->topLevelItem(i);
-        if (item->text(0) == caption) {
-            // A replaced attachment keeps its one row.
-            item->setCheckState(0, Qt::Checked);
-            ListViewTOM->clearSelection();
-            ListViewTOM->setCurrentItem(item);
-            return;
-        }
-    }
-    TListEntry entry;
-    entry.Caption = caption;
-    entry.Checked = true;
-    addListRow(ListViewTOM, entry);
-}
-
-void TfrmRespProcAdd::AddSubcontractor(const QStringList&) {}
-void TfrmRespProcAdd::UpdateSubcontractor(const QStringList&) {}
-
 // ---- record, checks and save ----
-
-int TfrmRespProcAdd::ProcessNumber() const
-{
-    return lblProcId->text().toInt();
-}
 
 TActivityRecord TfrmRespProcAdd::Record() const
 {
@@ -740,6 +535,8 @@ void TfrmRespProcAdd::markFailure(TCheck check)
     QList<QWidget*> controls;
     switch (check) {
     case TCheck::Ok:
+    case TCheck::NoClient:
+    case TCheck::NoComputing:
         return;
     case TCheck::NameEmpty:
     case TCheck::NameTaken:
@@ -788,37 +585,5 @@ void TfrmRespProcAdd::markFailure(TCheck check)
         controls = {ListViewTOM};
         break;
     }
-    for (QWidget* control : controls) {
-        // Focus first: a list that takes the focus picks a current row, which would end the
-        // marking at once.
-        if (!qobject_cast<QRadioButton*>(control)) {
-            FPage->ensureWidgetVisible(control);
-            control->setFocus(Qt::OtherFocusReason);
-        }
-        Marking::Mark(control);
-    }
-}
-
-// ---- closing ----
-
-void TfrmRespProcAdd::CancelClicked()
-{
-    if (MsgBox::AskYesNo(this, CancelQuestion))
-        reject();
-}
-
-void TfrmRespProcAdd::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        CancelClicked();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TfrmRespProcAdd::done(int result)
-{
-    // The department and TOM dialogs stop adding rows once the editor closes.
-    EditorRegistry::Unregister(RegistryKind(), this);
-    QDialog::done(result);
+    MarkControls(controls);
 }

@@ -2,45 +2,32 @@
 
 #include "activities/ActivityFiles.h"
 #include "activities/EditorRules.h"
-#include "ui/EditorRegistry.h"
-
-#include <QDialog>
+#include "activities/UnActivityEditor.h"
 
 #include <array>
-#include <functional>
 
-class QDateTimeEdit;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 class QToolButton;
 class TCheckListView;
-class TEditorPage;
 class TListSection;
 class TRiskSection;
 class TTransferSection;
-class TfrmMain;
 
 // "Neue Verarbeitungstätigkeit": records a new processing activity of the client as
 // responsible party. It opens with the next number, the client's departments, selection lists
 // and TOM attachments; "OK" checks the entries in a fixed order and saves the activity, its
 // grid row and the selection lists. While open, the department and TOM dialogs add their new
 // rows to its lists.
-class TfrmRespProcAdd : public QDialog, public IActivityEditorLists
+class TfrmRespProcAdd : public TActivityEditor
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmRespProcAdd)
 
 public:
     static const QString Caption;
-    static const QString CancelQuestion;
 
-    // `main` (may be null in tests) opens the common-data dialogs, the law pages and gets the
-    // saved row in its grid.
     TfrmRespProcAdd(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted);
-    ~TfrmRespProcAdd() override;
 
     // A caller may preset the name and the purpose; a preset name is kept as it is.
     void SetProcessName(const QString& name);
@@ -48,25 +35,15 @@ public:
 
     // The record as the controls hold it (lists with every row).
     TActivityRecord Record() const;
-    int ProcessNumber() const;
-
-    // Replaces OpenURL of the main window (tests).
-    std::function<void(const QString&)> OnOpenUrl;
 
     // IActivityEditorLists
     void AddDepartment(const QStringList& row) override;
-    void AddSubcontractor(const QStringList& row) override;
-    void AddTom(const QString& caption) override;
     void UpdateDepartment(const QStringList& row) override;
-    void UpdateSubcontractor(const QStringList& row) override;
 
     TListSection* Section(EditorRules::TSelectionList list) const { return FLists[std::size_t(list)]; }
 
 public slots:
-    // "Abbrechen" and Escape: asks first.
-    void CancelClicked();
-    void OkClicked();
-    void done(int result) override;
+    void OkClicked() override;
 
 protected:
     // The name check of this kind of editor.
@@ -75,15 +52,9 @@ protected:
     virtual bool Save(const TActivityRecord& record);
     bool SaveAs(TSaveKind kind, int number, const TActivityRecord& record);
 
-    void keyPressEvent(QKeyEvent* event) override;
+    void NameLeft(const QString& name) override;
 
     // Controls the revision editor fills.
-    QLineEdit* edtProcess;
-    QLabel* lblProcId;
-    QDateTimeEdit* dtpStart;
-    QDateTimeEdit* dtpChanged;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
     TCheckListView* ListViewDepart;
     QToolButton* toolbtnDepartAdd;
     QToolButton* toolbtnDepartEdit;
@@ -98,35 +69,15 @@ protected:
     std::array<TListSection*, EditorRules::SelectionListCount> FLists{};
     TTransferSection* FTransfer;
     TRiskSection* FRisk;
-    TCheckListView* ListViewTOM;
-    QToolButton* toolbtnTOMAdd;
-    QToolButton* toolbtnTOMEdit;
-    TEditorPage* FPage;
-
-    TfrmMain* const FMain;
-    const QString FSaveDir;
-    const bool FEncrypted;
-
-    virtual EditorRegistry::TEditorKind RegistryKind() const { return EditorRegistry::TEditorKind::Resp; }
-    void RegisterEditor();
 
 private:
-    void buildHeader(class QVBoxLayout* layout);
     void buildPage();
     QWidget* buildProfiling();
     QWidget* buildDepartments();
-    QWidget* buildToms();
     TListSection* makeList(EditorRules::TSelectionList list, const QString& name, const QStringList& headers,
                            const QString& addHint, const QString& deleteHint, const QString& note);
     void runOpeningSteps();
-    void openUrl(const QString& url);
-    void nameLeft(const QString& name);
-    void startChanged();
     void newDepartment();
     void editDepartment();
-    void newTom();
-    void editTom();
     void markFailure(EditorRules::TCheck check);
-    void addListRow(TCheckListView* list, const TListEntry& entry);
-
 };

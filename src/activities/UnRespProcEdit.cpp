@@ -4,11 +4,11 @@
 #include "activities/UnListSection.h"
 #include "activities/UnRiskSection.h"
 #include "activities/UnTransferSection.h"
-#include "platform/Clock.h"
 #include "storage/ZelClasses.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,19 +39,11 @@ void TfrmRespProcEdit::loadActivity()
     const QString s = ActivityFiles::VersionSection(version);
     const auto text = [&](const char* key) { return file.ReadString(s, QLatin1String(key), QString()); };
     const auto flag = [&](const char* key) { return file.ReadBool(s, QLatin1String(key), false); };
-    const auto loadList = [&](TCheckListView* view, const char* key) {
-        TCheckList list = view->List();
-        LoadCheckedData(text(key), list, ActivityLists::EntrySeparator, ActivityLists::FlagSeparator);
-        view->SetList(list);
-    };
+    const auto loadList = [&](TCheckListView* view, const char* key) { LoadStoredList(view, text(key)); };
     const auto listView = [this](TSelectionList which) { return FLists[std::size_t(which)]->List(); };
 
-    SetProcessName(text("process_name"));
-    FProcTitle = edtProcess->text();
-    lblProcId->setText(text("process_id"));
-    const QString start = text("process_start");
-    dtpStart->setDateTime(start.isEmpty() ? Clock::Now() : TConfigFile::TextToDate(start));
-    dtpChanged->setDateTime(Clock::Now());
+    FProcTitle = LoadStoredHeader(file, s);
+    btnOK->setEnabled(!FProcTitle.isEmpty());
 
     TCheckList departments = ListViewDepart->List();
     CheckById(text("responsible"), departments, ActivityLists::DepartmentIdColumn, ActivityLists::EntrySeparator);

@@ -1,0 +1,315 @@
+#include "activities/UnActivityEditor.h"
+
+#include "activities/ActivityFiles.h"
+#include "activities/EditorRules.h"
+#include "activities/UnCheckListView.h"
+#include "activities/UnEditorFields.h"
+#include "activities/UnEditorPage.h"
+#include "commondata/TomFiles.h"
+#include "commondata/UnTomCommands.h"
+#include "platform/Clock.h"
+#include "shell/UnMain.h"
+#include "storage/ZelClasses.h"
+#include "ui/InputFilter.h"
+#include "ui/Marking.h"
+#include "ui/MsgBox.h"
+
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const QString TActivityEditor::CancelQuestion = QStringLiteral("Bearbeitung wirklich abbrechen?");
+
+TActivityEditor::TActivityEditor(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted,
+                                 const TActivityEditorSetup& setup)
+    : QDialog(parent)
+    , FMain(main)
+    , FSaveDir(clientFolder)
+    , FEncrypted(encrypted)
+    , FSide(setup.Side)
+{
+    setObjectName(setup.ObjectName);
+    setWindowTitle(setup.Caption);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    resize(1060, 760);
+    auto* layout = new QVBoxLayout(this);
+    buildHeader(layout, setup);
+    FPage = new TEditorPage(this);
+    layout->addWidget(FPage, 1);
+    EditorRegistry::Register(registryKind(), this);
+}
+
+TActivityEditor::~TActivityEditor()
+{
+    EditorRegistry::Unregister(registryKind(), this);
+}
+
+EditorRegistry::TEditorKind TActivityEditor::registryKind() const
+{
+    return FSide == sideResp ? EditorRegistry::TEditorKind::Resp : EditorRegistry::TEditorKind::Processor;
+}
+
+// ---- building ----
+
+void TActivityEditor::buildHeader(QVBoxLayout* layout, const TActivityEditorSetup& setup)
+{
+    auto* header = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/document-new-22.png")).pixmap(32, 32));
+    header->addWidget(icon, 0, Qt::AlignTop);
+
+    const auto labelled = [this, header](const QString& caption, QWidget* control, int stretch) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new QLabel(caption, this));
+        column->addWidget(control);
+        header->addLayout(column, stretch);
+    };
+    edtProcess = new QLineEdit(setup.NamePreset, this);
+    edtProcess->setObjectName(QStringLiteral("edtProcess"));
+    edtProcess->setMaxLength(EditorRules::NameMaxLength);
+    InputFilter::Allow(edtProcess, EditorRules::NameTypedChars, EditorRules::NamePasteChars);
+    InputFilter::CleanOnExit(edtProcess, [this](const QString& text) {
+        const QString name = text.trimmed();
+        NameLeft(name);
+        return name;
+    });
+    labelled(setup.NameLabel, edtProcess, 3);
+
+    lblProcId = new QLabel(this);
+    lblProcId->setObjectName(QStringLiteral("lblProcId"));
+    QFont bold = lblProcId->font();
+    bold.setBold(true);
+    lblProcId->setFont(bold);
+    labelled(QStringLiteral("lfd. Nr.:"), lblProcId, 0);
+
+    const auto datePicker = [this](const QString& name) {
+        auto* picker = new QDateTimeEdit(this);
+        picker->setObjectName(name);
+        picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        picker->setCalendarPopup(true);
+        return picker;
+    };
+    dtpStart = datePicker(QStringLiteral("dtpStart"));
+    labelled(setup.StartLabel, dtpStart, 0);
+    dtpChanged = datePicker(QStringLiteral("dtpChanged"));
+    dtpChanged->setEnabled(false);
+    labelled(QStringLiteral("Datum der letzten Änderung:"), dtpChanged, 0);
+    connect(dtpStart, &QDateTimeEdit::dateTimeChanged, this,
+            [this](const QDateTime& start) { dtpChanged->setDateTime(start); });
+    // The last change can never lie before the start.
+    connect(dtpChanged, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& changed) {
+        if (changed < dtpStart->dateTime())
+            dtpChanged->setDateTime(dtpStart->dateTime());
+    });
+
+    header->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    // Enter in a field must not save a half-filled form.
+    for (QPushButton* b : {btnOK, btnCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        header->addWidget(b, 0, Qt::AlignBottom);
+    }
+    connect(btnOK, &QPushButton::clicked, this, &TActivityEditor::OkClicked);
+    connect(btnCancel, &QPushButton::clicked, this, &TActivityEditor::CancelClicked);
+    layout->addLayout(header);
+}
+
+void TActivityEditor::FinishPage()
+{
+    FPage->InstallWheelRule();
+}
+
+QToolButton* TActivityEditor::MakeToolButton(const QString& name, const QString& caption, const QString& hint,
+                                             const QString& icon, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(QIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QWidget* TActivityEditor::Stack(QWidget* parent, const QList<QWidget*>& widgets)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : widgets) {
+        w->setParent(box);
+        layout->addWidget(w);
+    }
+    return box;
+}
+
+QWidget* TActivityEditor::BuildToms(const QString& help)
+{
+    auto* box = new QWidget(FPage->Content());
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(EditorFields::MakeText(QStringLiteral("lblTOMHelp"), help, box));
+    auto* bar = new QHBoxLayout;
+    toolbtnTOMAdd = MakeToolButton(QStringLiteral("toolbtnTOMAdd"), QStringLiteral("Neue Anlage"),
+                                   QStringLiteral("Anlage anlegen"), QStringLiteral(":/icons/document-new-16.png"), box);
+    toolbtnTOMEdit = MakeToolButton(QStringLiteral("toolbtnTOMEdit"), QStringLiteral("Anlage bearbeiten"),
+                                    QStringLiteral("Anlage anlegen"),
+                                    QStringLiteral(":/icons/accessories-text-editor-16.png"), box);
+    bar->addWidget(toolbtnTOMAdd);
+    bar->addWidget(toolbtnTOMEdit);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    ListViewTOM = new TCheckListView(QStringLiteral("ListViewTOM"),
+                                     {QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen (TOM)")}, 0,
+                                     false, true, box);
+    ListViewTOM->setMinimumHeight(130);
+    layout->addWidget(ListViewTOM);
+    connect(toolbtnTOMAdd, &QToolButton::clicked, this, &TActivityEditor::newTom);
+    connect(toolbtnTOMEdit, &QToolButton::clicked, this, &TActivityEditor::editTom);
+    connect(ListViewTOM, &TCheckListView::InsertPressed, this, &TActivityEditor::newTom);
+    connect(ListViewTOM, &TCheckListView::EnterPressed, this, &TActivityEditor::editTom);
+    connect(ListViewTOM, &QTreeWidget::itemDoubleClicked, this, &TActivityEditor::editTom);
+    connect(ListViewTOM, &QTreeWidget::itemSelectionChanged, this,
+            [this] { toolbtnTOMEdit->setEnabled(ListViewTOM->SelectedItem() != nullptr); });
+    toolbtnTOMEdit->setEnabled(false);
+    return box;
+}
+
+// ---- opening ----
+
+void TActivityEditor::ResetHeader()
+{
+    const QDateTime now = Clock::Now();
+    dtpStart->setDateTime(now);
+    dtpChanged->setDateTime(now);
+    lblProcId->setText(
+        QString::number(ActivityFiles::NextActivityNumber(ActivityFiles::IndexFileName(FSaveDir, FSide), FEncrypted)));
+}
+
+void TActivityEditor::PresetName(const QString& name)
+{
+    // The limit is for typing: a longer preset name stays whole.
+    edtProcess->setMaxLength(qMax(EditorRules::NameMaxLength, int(name.size())));
+    edtProcess->setText(name);
+}
+
+QString TActivityEditor::LoadStoredHeader(const TConfigFile& file, const QString& section)
+{
+    const auto text = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
+    PresetName(text("process_name"));
+    lblProcId->setText(text("process_id"));
+    const QString start = text("process_start");
+    dtpStart->setDateTime(start.isEmpty() ? Clock::Now() : TConfigFile::TextToDate(start));
+    dtpChanged->setDateTime(Clock::Now());
+    return edtProcess->text();
+}
+
+void TActivityEditor::LoadStoredList(TCheckListView* view, const QString& stored)
+{
+    TCheckList list = view->List();
+    LoadCheckedData(stored, list, ActivityLists::EntrySeparator, ActivityLists::FlagSeparator);
+    view->SetList(list);
+}
+
+// ---- user actions ----
+
+void TActivityEditor::NameLeft(const QString&) {}
+
+int TActivityEditor::ProcessNumber() const
+{
+    return lblProcId->text().toInt();
+}
+
+void TActivityEditor::OpenUrl(const QString& url)
+{
+    if (OnOpenUrl)
+        OnOpenUrl(url);
+    else if (FMain)
+        FMain->OpenURL(url);
+}
+
+void TActivityEditor::newTom()
+{
+    TomCommands::NewTom(this, FSide == sideResp ? TTomOpener::toRespEditor : TTomOpener::toProcessorEditor);
+}
+
+void TActivityEditor::editTom()
+{
+    const QTreeWidgetItem* item = ListViewTOM->SelectedItem();
+    if (item)
+        TomCommands::EditTom(this, TomFiles::FileNameFromCaption(FSaveDir, item->text(0)));
+}
+
+void TActivityEditor::AddListRow(TCheckListView* list, const TListEntry& entry)
+{
+    QTreeWidgetItem* item = list->AddEntry(entry, true);
+    list->SortBy(0);
+    list->scrollToItem(item);
+}
+
+void TActivityEditor::AddTom(const QString& caption)
+{
+    for (int i = 0; i < ListViewTOM->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListViewTOM->topLevelItem(i);
+        if (item->text(0) == caption) {
+            // A replaced attachment keeps its one row.
+            item->setCheckState(0, Qt::Checked);
+            ListViewTOM->clearSelection();
+            ListViewTOM->setCurrentItem(item);
+            return;
+        }
+    }
+    TListEntry entry;
+    entry.Caption = caption;
+    entry.Checked = true;
+    AddListRow(ListViewTOM, entry);
+}
+
+void TActivityEditor::MarkControls(const QList<QWidget*>& controls)
+{
+    for (QWidget* control : controls) {
+        // Focus first: a list that takes the focus picks a current row, which would end the
+        // marking at once.
+        if (!qobject_cast<QRadioButton*>(control)) {
+            FPage->ensureWidgetVisible(control);
+            control->setFocus(Qt::OtherFocusReason);
+        }
+        Marking::Mark(control);
+    }
+}
+
+// ---- closing ----
+
+void TActivityEditor::CancelClicked()
+{
+    if (MsgBox::AskYesNo(this, CancelQuestion))
+        reject();
+}
+
+void TActivityEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CancelClicked();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TActivityEditor::done(int result)
+{
+    // The common-data and TOM dialogs stop adding rows once the editor closes.
+    EditorRegistry::Unregister(registryKind(), this);
+    QDialog::done(result);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "activities/ActivityRecord.h"
+#include "ui/EditorRegistry.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class TCheckListView;
+class TConfigFile;
+class TEditorPage;
+class TfrmMain;
+
+// What sets the editors of the two sides apart in the frame they share.
+struct TActivityEditorSetup {
+    TActivitySide Side = sideResp;
+    QString ObjectName;
+    QString Caption;
+    QString NameLabel;  // above the name field
+    QString NamePreset; // text of the name field when the editor opens
+    QString StartLabel; // above the first date
+};
+
+// The frame of an activity editor: the header with the name, the number, the two dates and
+// "OK"/"Abbrechen"; the scrolling page the editor fills with its sections; the TOM list of its
+// side; the cancel question; the place in the registry of open editors through which the
+// common-data and TOM dialogs add their new rows while it is open.
+class TActivityEditor : public QDialog, public IActivityEditorLists
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TActivityEditor)
+
+public:
+    static const QString CancelQuestion;
+
+    ~TActivityEditor() override;
+
+    int ProcessNumber() const;
+
+    // Replaces OpenURL of the main window (tests).
+    std::function<void(const QString&)> OnOpenUrl;
+
+    // IActivityEditorLists: a new TOM attachment is added ticked and selected. The rows of the
+    // other side's common data never reach this editor.
+    void AddTom(const QString& caption) override;
+    void AddDepartment(const QStringList&) override {}
+    void AddSubcontractor(const QStringList&) override {}
+    void UpdateDepartment(const QStringList&) override {}
+    void UpdateSubcontractor(const QStringList&) override {}
+
+public slots:
+    // "Abbrechen" and Escape: asks first.
+    void CancelClicked();
+    virtual void OkClicked() = 0;
+    void done(int result) override;
+
+protected:
+    // `main` (may be null in tests) opens the common-data dialogs, the law pages and gets the
+    // saved row in its grid.
+    TActivityEditor(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted,
+                    const TActivityEditorSetup& setup);
+
+    // Called once every section is on the page.
+    void FinishPage();
+    // The TOM section's input: toolbar, list and `help` above them.
+    QWidget* BuildToms(const QString& help);
+    // Both dates to now, the next number of this side's index.
+    void ResetHeader();
+    // The header of a stored version: name (kept whole, whatever its length), number, the start
+    // date (now when absent); the change date becomes now. Returns the name as shown.
+    QString LoadStoredHeader(const TConfigFile& file, const QString& section);
+    // A preset name is kept as it is, even beyond the typing limit.
+    void PresetName(const QString& name);
+    // Ticks the stored entries in `list`, adding those it lacks.
+    static void LoadStoredList(TCheckListView* list, const QString& stored);
+
+    // Called when the name field loses the focus, with the trimmed name.
+    virtual void NameLeft(const QString& name);
+
+    void OpenUrl(const QString& url);
+    // Paints the controls of a failed check and focuses the first.
+    void MarkControls(const QList<QWidget*>& controls);
+    // Adds a row ticked and selected, sorts the list and shows the row.
+    static void AddListRow(TCheckListView* list, const TListEntry& entry);
+    static QToolButton* MakeToolButton(const QString& name, const QString& caption, const QString& hint,
+                                       const QString& icon, QWidget* parent);
+    // The widgets one below the other, without margins.
+    static QWidget* Stack(QWidget* parent, const QList<QWidget*>& widgets);
+
+    void keyPressEvent(QKeyEvent* event) override;
+
+    QLineEdit* edtProcess;
+    QLabel* lblProcId;
+    QDateTimeEdit* dtpStart;
+    QDateTimeEdit* dtpChanged;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    TCheckListView* ListViewTOM = nullptr;
+    QToolButton* toolbtnTOMAdd = nullptr;
+    QToolButton* toolbtnTOMEdit = nullptr;
+    TEditorPage* FPage;
+
+    TfrmMain* const FMain;
+    const QString FSaveDir;
+    const bool FEncrypted;
+    const TActivitySide FSide;
+
+private:
+    void buildHeader(QVBoxLayout* layout, const TActivityEditorSetup& setup);
+    void newTom();
+    void editTom();
+    EditorRegistry::TEditorKind registryKind() const;
+};
