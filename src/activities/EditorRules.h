@@ -21,6 +21,8 @@ QString CleanPastedName(const QString& text);
 // Characters that multi-line fields and list entries never keep: the list separators.
 extern const QString ListSeparatorChars;
 constexpr int MemoMaxLength = 1024;
+// The processor's text naming the client and the controllers it works for.
+constexpr int ClientTextMaxLength = 4096;
 
 // ---- new entries of the selection lists ----
 // The responsible party's editors take short entries; the processor's editors allow longer ones.

@@ -155,36 +155,59 @@ QWidget* TActivityEditor::Stack(QWidget* parent, const QList<QWidget*>& widgets)
     return box;
 }
 
-QWidget* TActivityEditor::BuildToms(const QString& help)
+TRecordList TActivityEditor::BuildRecordList(const TRecordListSetup& setup, const std::function<void()>& onNew,
+                                             const std::function<void()>& onEdit)
 {
-    auto* box = new QWidget(FPage->Content());
-    auto* layout = new QVBoxLayout(box);
+    TRecordList parts{};
+    parts.Box = new QWidget(FPage->Content());
+    auto* layout = new QVBoxLayout(parts.Box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(EditorFields::MakeText(QStringLiteral("lblTOMHelp"), help, box));
+    if (!setup.Help.isEmpty())
+        layout->addWidget(EditorFields::MakeText(QStringLiteral("lbl") + setup.Name + QStringLiteral("Help"),
+                                                 setup.Help, parts.Box));
     auto* bar = new QHBoxLayout;
-    toolbtnTOMAdd = MakeToolButton(QStringLiteral("toolbtnTOMAdd"), QStringLiteral("Neue Anlage"),
-                                   QStringLiteral("Anlage anlegen"), QStringLiteral(":/icons/document-new-16.png"), box);
-    toolbtnTOMEdit = MakeToolButton(QStringLiteral("toolbtnTOMEdit"), QStringLiteral("Anlage bearbeiten"),
-                                    QStringLiteral("Anlage anlegen"),
-                                    QStringLiteral(":/icons/accessories-text-editor-16.png"), box);
-    bar->addWidget(toolbtnTOMAdd);
-    bar->addWidget(toolbtnTOMEdit);
+    const QString stem = QStringLiteral("toolbtn") + setup.Name;
+    parts.Add = MakeToolButton(stem + QStringLiteral("Add"), setup.AddCaption, setup.AddHint, setup.AddIcon, parts.Box);
+    parts.Edit =
+        MakeToolButton(stem + QStringLiteral("Edit"), setup.EditCaption, setup.EditHint, setup.EditIcon, parts.Box);
+    bar->addWidget(parts.Add);
+    bar->addWidget(parts.Edit);
     bar->addStretch(1);
     layout->addLayout(bar);
-    ListViewTOM = new TCheckListView(QStringLiteral("ListViewTOM"),
-                                     {QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen (TOM)")}, 0,
-                                     false, true, box);
-    ListViewTOM->setMinimumHeight(130);
-    layout->addWidget(ListViewTOM);
-    connect(toolbtnTOMAdd, &QToolButton::clicked, this, &TActivityEditor::newTom);
-    connect(toolbtnTOMEdit, &QToolButton::clicked, this, &TActivityEditor::editTom);
-    connect(ListViewTOM, &TCheckListView::InsertPressed, this, &TActivityEditor::newTom);
-    connect(ListViewTOM, &TCheckListView::EnterPressed, this, &TActivityEditor::editTom);
-    connect(ListViewTOM, &QTreeWidget::itemDoubleClicked, this, &TActivityEditor::editTom);
-    connect(ListViewTOM, &QTreeWidget::itemSelectionChanged, this,
-            [this] { toolbtnTOMEdit->setEnabled(ListViewTOM->SelectedItem() != nullptr); });
-    toolbtnTOMEdit->setEnabled(false);
-    return box;
+    parts.List = new TCheckListView(QStringLiteral("ListView") + setup.Name, setup.Headers, 0, false, true, parts.Box);
+    parts.List->setMinimumHeight(130);
+    layout->addWidget(parts.List);
+
+    TCheckListView* list = parts.List;
+    QToolButton* edit = parts.Edit;
+    connect(parts.Add, &QToolButton::clicked, this, onNew);
+    connect(parts.Edit, &QToolButton::clicked, this, onEdit);
+    connect(list, &TCheckListView::InsertPressed, this, onNew);
+    connect(list, &TCheckListView::EnterPressed, this, onEdit);
+    connect(list, &QTreeWidget::itemDoubleClicked, this, onEdit);
+    connect(list, &QTreeWidget::itemSelectionChanged, this,
+            [list, edit] { edit->setEnabled(list->SelectedItem() != nullptr); });
+    edit->setEnabled(false);
+    return parts;
+}
+
+QWidget* TActivityEditor::BuildToms(const QString& help)
+{
+    TRecordListSetup setup;
+    setup.Name = QStringLiteral("TOM");
+    setup.Headers = QStringList{QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen (TOM)")};
+    setup.Help = help;
+    setup.AddCaption = QStringLiteral("Neue Anlage");
+    setup.AddHint = QStringLiteral("Anlage anlegen");
+    setup.AddIcon = QStringLiteral(":/icons/document-new-16.png");
+    setup.EditCaption = QStringLiteral("Anlage bearbeiten");
+    setup.EditHint = QStringLiteral("Anlage anlegen");
+    setup.EditIcon = QStringLiteral(":/icons/accessories-text-editor-16.png");
+    const TRecordList parts = BuildRecordList(setup, [this] { newTom(); }, [this] { editTom(); });
+    ListViewTOM = parts.List;
+    toolbtnTOMAdd = parts.Add;
+    toolbtnTOMEdit = parts.Edit;
+    return parts.Box;
 }
 
 // ---- opening ----

@@ -18,6 +18,28 @@ class TConfigFile;
 class TEditorPage;
 class TfrmMain;
 
+// A list of records kept elsewhere (departments, subcontractors, TOM attachments) with its
+// "Neu" and "Bearbeiten" buttons; Insert does what "Neu" does, Enter and a double click what
+// "Bearbeiten" does. There is no delete.
+struct TRecordListSetup {
+    QString Name;     // "ListView" + Name, "toolbtn" + Name + "Add" / "Edit"
+    QStringList Headers;
+    QString Help;     // above the list; none when empty
+    QString AddCaption;
+    QString AddHint;
+    QString AddIcon;
+    QString EditCaption;
+    QString EditHint;
+    QString EditIcon;
+};
+
+struct TRecordList {
+    QWidget* Box;
+    TCheckListView* List;
+    QToolButton* Add;
+    QToolButton* Edit;
+};
+
 // What sets the editors of the two sides apart in the frame they share.
 struct TActivityEditorSetup {
     TActivitySide Side = sideResp;
@@ -71,6 +93,8 @@ protected:
     void FinishPage();
     // The TOM section's input: toolbar, list and `help` above them.
     QWidget* BuildToms(const QString& help);
+    TRecordList BuildRecordList(const TRecordListSetup& setup, const std::function<void()>& onNew,
+                                const std::function<void()>& onEdit);
     // Both dates to now, the next number of this side's index.
     void ResetHeader();
     // The header of a stored version: name (kept whole, whatever its length), number, the start

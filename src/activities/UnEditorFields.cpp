@@ -9,7 +9,7 @@
 
 namespace EditorFields {
 
-QPlainTextEdit* MakeMemo(const QString& name, QWidget* parent, int lines)
+QPlainTextEdit* MakeMemo(const QString& name, QWidget* parent, int lines, int maxLength)
 {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(name);
@@ -17,7 +17,7 @@ QPlainTextEdit* MakeMemo(const QString& name, QWidget* parent, int lines)
     memo->setTabChangesFocus(true);
     memo->setFixedHeight(memo->fontMetrics().lineSpacing() * lines + 14);
     InputFilter::Forbid(memo, EditorRules::ListSeparatorChars);
-    InputFilter::SetMaxLength(memo, EditorRules::MemoMaxLength);
+    InputFilter::SetMaxLength(memo, maxLength);
     InputFilter::TrimOnExit(memo);
     GreyWhenDisabled(memo);
     return memo;

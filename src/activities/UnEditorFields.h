@@ -1,5 +1,7 @@
 #pragma once
 
+#include "activities/EditorRules.h"
+
 #include <QString>
 
 class QLabel;
@@ -9,9 +11,10 @@ class QWidget;
 // Controls the activity editors build many of.
 namespace EditorFields {
 
-// A multi-line field: at most 1024 characters, no "%", ";" or "|" (typed or pasted), trimmed
-// on leaving, vertical scroll bar; grey (button face) while disabled.
-QPlainTextEdit* MakeMemo(const QString& name, QWidget* parent, int lines = 4);
+// A multi-line field: at most `maxLength` characters, no "%", ";" or "|" (typed or pasted),
+// trimmed on leaving, vertical scroll bar; grey (button face) while disabled.
+QPlainTextEdit* MakeMemo(const QString& name, QWidget* parent, int lines = 4,
+                         int maxLength = EditorRules::MemoMaxLength);
 // A wrapped text; "¶" is a line break.
 QLabel* MakeText(const QString& name, const QString& text, QWidget* parent);
 // Disabled controls show the button face colour where they are normally white.

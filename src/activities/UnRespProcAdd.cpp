@@ -1,6 +1,7 @@
 #include "activities/UnRespProcAdd.h"
 
 #include "activities/EditorLists.h"
+#include "activities/EditorTexts.h"
 #include "activities/LawLinks.h"
 #include "activities/UnActivityCommands.h"
 #include "activities/UnActivitySave.h"
@@ -44,15 +45,6 @@ const QString TfrmRespProcAdd::Caption = QStringLiteral("Neue Verarbeitungstäti
 
 namespace {
 
-const QString N1 = QStringLiteral(
-    "Hinweis: Nur ausgewählte Kategorien werden in das Verarbeitungsverzeichnis aufgenommen. Entfernen Sie das "
-    "Häkchen, um eine Kategorie aus dem Verzeichnis zu entfernen.");
-const QString N2 = QStringLiteral(
-    "Hinweis: Nur ausgewählte Löschfristen und -regeln werden in das Verarbeitungsverzeichnis aufgenommen. "
-    "Entfernen Sie das Häkchen, um eine Löschfrist aus dem Verzeichnis zu entfernen.");
-const QString N3 = QStringLiteral(
-    "Hinweis: Nur ausgewählte Rechtsgrundlagen werden in das Verarbeitungsverzeichnis aufgenommen. Entfernen Sie "
-    "das Häkchen, um eine Rechtsgrundlagen aus dem Verzeichnis zu entfernen.");
 const QString LawNote = QStringLiteral(
     "Hinweis: Nur ausgewählte Rechtsgrundlagen werden in das Verarbeitungsverzeichnis aufgenommen. Entfernen Sie "
     "das Häkchen, um eine Rechtsgrundlage aus dem Verzeichnis zu entfernen. Nach der DS-GVO ist mindestens eine "
@@ -76,11 +68,6 @@ const QString H3 = QStringLiteral(
     "- steuerrechtliche Vorschriften¶"
     "- vertragliche Verpflichtungen¶"
     "- Recht auf Löschung durch die betreffende Person.");
-const QString H4 = QStringLiteral(
-    "Mit welcher Software oder welcher Systeme werden die Daten verarbeitet? Welche Zugriffsrechte haben die "
-    "Software und Systeme bei der Verarbeitung der Daten (darf lesen, darf ändern, darf löschen)? Wie wird die "
-    "Software bereitgestellt? Das heißt, handelt es sich um eigenentwickelte, Individual- (Individual), "
-    "Standard- oder Kaufsoftware (Standard) oder einen Cloud-Service (Cloud)?");
 const QString H5 = QStringLiteral(
     "Hinweis:¶"
     "Die Vorabprüfung ersetzt keine detaillierte Datenschutz- Folgenabschätzung nach Art. 35 DS-GVO. Sie "
@@ -89,20 +76,6 @@ const QString H5 = QStringLiteral(
     "Vorabprüfung ein hohes Datenschutzrisiko ergibt.¶¶"
     "Mit dieser Vorabprüfung wird nach Art. 5 Abs. 1 lit. a DS-GVO ein Nachweis erbracht, dass die "
     "Datenverarbeitung rechtmäßig nach Treu und Glauben erfolgt.");
-const QString H6 = QStringLiteral(
-    "Welche technische und organisatorische Maßnahmen haben Sie ergriffen, um die Sicherheit der "
-    "Datenverarbeitung zu gewährleisten?¶¶"
-    "Insbesondere sind folgende Angaben erforderlich:¶"
-    "- Angaben zu Pseudonymisierung und Verschlüsselung personenbezogener Daten¶"
-    "- die Fähigkeit, die Vertraulichkeit, Integrität, Verfügbarkeit und Belastbarkeit der¶"
-    "  Systeme und Dienste im Zusammenhang mit der Verarbeitung auf Dauer¶"
-    "  sicherzustellen¶"
-    "- die Fähigkeit, die Verfügbarkeit der personenbezogenen Daten und den Zugang¶"
-    "  zu ihnen bei einem physischen oder technischen Zwischenfall rasch¶"
-    "  wiederherzustellen¶"
-    "- ein Verfahren zur regelmäßigen Überprüfung, Bewertung und Evaluierung der¶"
-    "  Wirksamkeit der technischen und organisatorischen Maßnahmen zur¶"
-    "  Gewährleistung der Sicherheit der Verarbeitung.");
 
 } // namespace
 
@@ -185,7 +158,7 @@ void TfrmRespProcAdd::buildPage()
                       QStringLiteral("Beschreibung Kategorien betroffener Personen¶(Art. 30 Abs. 1 S. 2 lit. c DS-GVO)"),
                       {law(QStringLiteral("Art30Victims"), art30, "/art-30-dsgvo/")},
                       makeList(TSelectionList::Victims, QStringLiteral("Victims"),
-                               {QStringLiteral("Kategorien betroffener Personen")}, addCategory, deleteCategory, N1));
+                               {QStringLiteral("Kategorien betroffener Personen")}, addCategory, deleteCategory, EditorTexts::CategoryNote));
 
     auto* special = new QGroupBox(QStringLiteral(" Besondere Kategorien personenbezogener Daten (Art. 9 und 10 DS-GVO)"),
                                   page);
@@ -194,7 +167,7 @@ void TfrmRespProcAdd::buildPage()
     specialLayout->addWidget(MakeText(QStringLiteral("lblCatSpecialHelp"), H2, special));
     specialLayout->addWidget(makeList(TSelectionList::CatSpecial, QStringLiteral("CatSpecial"),
                                       {QStringLiteral("Besondere Kategorien personenbezogener Daten")}, addCategory,
-                                      deleteCategory, N1));
+                                      deleteCategory, EditorTexts::CategoryNote));
     FPage->AddSection(QStringLiteral("Cat"),
                       QStringLiteral("Beschreibung Kategorien personenbezogener Daten¶(Art. 30 Abs. 1 S. 2 lit. c DS-GVO;¶"
                                      "§ 70 Abs. 1 Ziffer 4 BDSG)"),
@@ -204,7 +177,7 @@ void TfrmRespProcAdd::buildPage()
                        law(QStringLiteral("Art10Cat"), QStringLiteral("Art. 10"), "/art-10-dsgvo/")},
                       Stack(page, {makeList(TSelectionList::CatNormal, QStringLiteral("CatNormal"),
                                             {QStringLiteral("Kategorien von personenbezogenen Daten")}, addCategory,
-                                            deleteCategory, N1),
+                                            deleteCategory, EditorTexts::CategoryNote),
                                    special}));
 
     const QStringList rights = {QStringLiteral("Lesen"), QStringLiteral("Ändern"), QStringLiteral("Löschen")};
@@ -217,7 +190,7 @@ void TfrmRespProcAdd::buildPage()
     auto* externalLayout = new QVBoxLayout(external);
     externalLayout->addWidget(makeList(TSelectionList::ReciExternal, QStringLiteral("ReciExternal"),
                                        QStringList{QStringLiteral("Kategorien externer Empfänger der Daten innerhalb der EU")} + rights,
-                                       QStringLiteral("Empfänger anlegen"), deleteCategory, N1));
+                                       QStringLiteral("Empfänger anlegen"), deleteCategory, EditorTexts::CategoryNote));
     FPage->AddSection(QStringLiteral("Reci"),
                       QStringLiteral("Kategorien von Empfängern, gegenüber denen die personenbezogenen Daten offen "
                                      "gelegt worden sind oder werden.¶(Art. 30 Abs. 1 S. 2 lit. d DS-GVO; § 70 Abs. 1 "
@@ -227,7 +200,7 @@ void TfrmRespProcAdd::buildPage()
                       Stack(page, {internalHeading,
                                    makeList(TSelectionList::ReciInternal, QStringLiteral("ReciInternal"),
                                             QStringList{QStringLiteral("Kategorien interner Empfänger der Daten")} + rights,
-                                            QStringLiteral("Empfänger anlegen"), deleteCategory, N1),
+                                            QStringLiteral("Empfänger anlegen"), deleteCategory, EditorTexts::CategoryNote),
                                    external}));
 
     TListSectionSetup transferLaw;
@@ -235,7 +208,7 @@ void TfrmRespProcAdd::buildPage()
     transferLaw.Headers = QStringList{QStringLiteral("Rechtsgrundlage der Datenübermittlung in ein Drittland")};
     transferLaw.AddHint = QStringLiteral("Rechtsgrundlage anlegen");
     transferLaw.DeleteHint = QStringLiteral("Rechtsgrundlage löschen");
-    transferLaw.Note = N3;
+    transferLaw.Note = EditorTexts::TransferLawNote;
     transferLaw.Texts = EditorRules::RespEntryTexts(TSelectionList::TransferLaw);
     FTransfer = new TTransferSection(transferLaw, page);
     FLists[std::size_t(TSelectionList::TransferLaw)] = FTransfer->LawList();
@@ -268,13 +241,13 @@ void TfrmRespProcAdd::buildPage()
                       Stack(page, {MakeText(QStringLiteral("lblDeadlineHelp"), H3, page),
                                    makeList(TSelectionList::Deadline, QStringLiteral("Deadline"),
                                             {QStringLiteral("Löschung der Daten")}, QStringLiteral("Löschfrist anlegen"),
-                                            QStringLiteral("Löschfrist löschen"), N2)}));
+                                            QStringLiteral("Löschfrist löschen"), EditorTexts::DeadlineNote)}));
 
     FPage->AddSection(QStringLiteral("Software"),
                       QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
                                      "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
                       {law(QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/")},
-                      Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), H4, page),
+                      Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page),
                                    makeList(TSelectionList::Software, QStringLiteral("Software"),
                                             QStringList{QStringLiteral("Eingesetzte Software")} + rights
                                                 + QStringList{QStringLiteral("Individual Software"),
@@ -300,43 +273,27 @@ void TfrmRespProcAdd::buildPage()
                        law(QStringLiteral("Art32TOM"), QStringLiteral("Art. 32"), "/art-32-dsgvo/"),
                        law(QStringLiteral("Bdsg64TOM"), QStringLiteral("§64 BDSG"), "/bdsg/64-bdsg/"),
                        law(QStringLiteral("Bdsg70TOM"), bdsg70, "/bdsg/70-bdsg/")},
-                      BuildToms(H6));
+                      BuildToms(EditorTexts::TomHelp));
     FinishPage();
 }
 
 QWidget* TfrmRespProcAdd::buildDepartments()
 {
-    auto* box = new QWidget(FPage->Content());
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QHBoxLayout;
-    toolbtnDepartAdd = MakeToolButton(QStringLiteral("toolbtnDepartAdd"), QStringLiteral("Neu"),
-                                      QStringLiteral("Fachabteilung anlegen"),
-                                      QStringLiteral(":/icons/document-new-16.png"), box);
-    toolbtnDepartEdit = MakeToolButton(QStringLiteral("toolbtnDepartEdit"), QStringLiteral("Bearbeiten"),
-                                       QStringLiteral("Fachabteilung bearbeiten"),
-                                       QStringLiteral(":/icons/document-properties-16.png"), box);
-    bar->addWidget(toolbtnDepartAdd);
-    bar->addWidget(toolbtnDepartEdit);
-    bar->addStretch(1);
-    layout->addLayout(bar);
-    ListViewDepart = new TCheckListView(QStringLiteral("ListViewDepart"),
-                                        {QStringLiteral("Fachabteilung"), QStringLiteral("Anrede"),
-                                         QStringLiteral("Titel"), QStringLiteral("Vorname"),
-                                         QStringLiteral("Nachname"), QStringLiteral("ID")},
-                                        0, false, true, box);
-    ListViewDepart->setMinimumHeight(130);
-    layout->addWidget(ListViewDepart);
-
-    connect(toolbtnDepartAdd, &QToolButton::clicked, this, &TfrmRespProcAdd::newDepartment);
-    connect(toolbtnDepartEdit, &QToolButton::clicked, this, &TfrmRespProcAdd::editDepartment);
-    connect(ListViewDepart, &TCheckListView::InsertPressed, this, &TfrmRespProcAdd::newDepartment);
-    connect(ListViewDepart, &TCheckListView::EnterPressed, this, &TfrmRespProcAdd::editDepartment);
-    connect(ListViewDepart, &QTreeWidget::itemDoubleClicked, this, &TfrmRespProcAdd::editDepartment);
-    connect(ListViewDepart, &QTreeWidget::itemSelectionChanged, this,
-            [this] { toolbtnDepartEdit->setEnabled(ListViewDepart->SelectedItem() != nullptr); });
-    toolbtnDepartEdit->setEnabled(false);
-    return box;
+    TRecordListSetup setup;
+    setup.Name = QStringLiteral("Depart");
+    setup.Headers = QStringList{QStringLiteral("Fachabteilung"), QStringLiteral("Anrede"), QStringLiteral("Titel"),
+                     QStringLiteral("Vorname"),       QStringLiteral("Nachname"), QStringLiteral("ID")};
+    setup.AddCaption = QStringLiteral("Neu");
+    setup.AddHint = QStringLiteral("Fachabteilung anlegen");
+    setup.AddIcon = QStringLiteral(":/icons/document-new-16.png");
+    setup.EditCaption = QStringLiteral("Bearbeiten");
+    setup.EditHint = QStringLiteral("Fachabteilung bearbeiten");
+    setup.EditIcon = QStringLiteral(":/icons/document-properties-16.png");
+    const TRecordList parts = BuildRecordList(setup, [this] { newDepartment(); }, [this] { editDepartment(); });
+    ListViewDepart = parts.List;
+    toolbtnDepartAdd = parts.Add;
+    toolbtnDepartEdit = parts.Edit;
+    return parts.Box;
 }
 
 QWidget* TfrmRespProcAdd::buildProfiling()
