@@ -13,12 +13,8 @@
 
 void InstallActivityCommands(TfrmMain* main)
 {
-    TActivityPage* page = main->RespPage();
-    auto* add = new QAction(QIcon(QStringLiteral(":/icons/document-new-22.png")), QStringLiteral("Neu"), page);
-    add->setObjectName(QStringLiteral("toolbtnRespAdd"));
-    page->AddCommand(add, false);
-    QObject::connect(add, &QAction::triggered, main, [main] { ActivityCommands::NewRespActivity(main); });
-    QObject::connect(page, &TActivityPage::NewRequested, main, [main] { ActivityCommands::NewRespActivity(main); });
+    ActivityCommands::InstallSideCommands(main, sideResp, QStringLiteral("toolbtnRespAdd"),
+                                          ActivityCommands::NewRespActivity, ActivityCommands::EditRespActivity);
 
     if (auto* menu = main->findChild<QMenu*>(QStringLiteral("mnuProcess"))) {
         auto* item = new QAction(QIcon(QStringLiteral(":/icons/document-new-16.png")), QStringLiteral("Neu"), menu);
@@ -26,41 +22,43 @@ void InstallActivityCommands(TfrmMain* main)
         item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
         const QList<QAction*> actions = menu->actions();
         menu->insertAction(actions.isEmpty() ? nullptr : actions.first(), item);
-        // The command of the page that shows; the processor's page answers its own request.
+        // The command of the page that shows; each page answers its own request.
         QObject::connect(item, &QAction::triggered, main, [main] {
             if (auto* current = qobject_cast<TActivityPage*>(main->PageControl()->currentWidget()))
                 emit current->NewRequested();
         });
     }
-
-    auto previous = main->OnEditActivity;
-    main->OnEditActivity = [main, previous](TActivitySide side, int number, const QString& fileName) {
-        if (side == sideResp)
-            ActivityCommands::EditRespActivity(main, number, fileName);
-        else if (previous)
-            previous(side, number, fileName);
-    };
 }
 
 namespace ActivityCommands {
 
+void InstallSideCommands(TfrmMain* main, TActivitySide side, const QString& actionName, const TNewCommand& onNew,
+                         const TEditCommand& onEdit)
+{
+    TActivityPage* page = side == sideResp ? main->RespPage() : main->ProcessorPage();
+    auto* add = new QAction(QIcon(QStringLiteral(":/icons/document-new-22.png")), QStringLiteral("Neu"), page);
+    add->setObjectName(actionName);
+    page->AddCommand(add, false);
+    QObject::connect(add, &QAction::triggered, main, [main, onNew] { onNew(main); });
+    QObject::connect(page, &TActivityPage::NewRequested, main, [main, onNew] { onNew(main); });
+
+    auto previous = main->OnEditActivity;
+    main->OnEditActivity = [main, side, onEdit, previous](TActivitySide edited, int number, const QString& fileName) {
+        if (edited == side)
+            onEdit(main, number, fileName);
+        else if (previous)
+            previous(edited, number, fileName);
+    };
+}
+
 void NewRespActivity(TfrmMain* main)
 {
-    if (main->CurrentClient().isEmpty())
-        return;
-    auto* editor = new TfrmRespProcAdd(main, main, main->GetCurrSaveDir(), main->Settings.EncryptFiles);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->exec();
+    RunEditor<TfrmRespProcAdd>(main);
 }
 
 bool EditRespActivity(TfrmMain* main, int number, const QString& fileName)
 {
-    if (main->CurrentClient().isEmpty())
-        return false;
-    auto* editor =
-        new TfrmRespProcEdit(main, main, main->GetCurrSaveDir(), main->Settings.EncryptFiles, number, fileName);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    return editor->exec() == QDialog::Accepted;
+    return RunEditor<TfrmRespProcEdit>(main, number, fileName) == QDialog::Accepted;
 }
 
 void ShowProcessRow(TfrmMain* main, TActivitySide side, const ActivityFiles::TProcessRow& row, TSaveKind kind)

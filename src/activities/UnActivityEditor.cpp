@@ -4,7 +4,11 @@
 #include "activities/EditorRules.h"
 #include "activities/UnCheckListView.h"
 #include "activities/UnEditorFields.h"
+#include "activities/LawLinks.h"
 #include "activities/UnEditorPage.h"
+#include "activities/UnLawButtons.h"
+#include "activities/UnListSection.h"
+#include "activities/UnTransferSection.h"
 #include "commondata/TomFiles.h"
 #include "commondata/UnTomCommands.h"
 #include "platform/Clock.h"
@@ -153,6 +157,45 @@ QWidget* TActivityEditor::Stack(QWidget* parent, const QList<QWidget*>& widgets)
         layout->addWidget(w);
     }
     return box;
+}
+
+QWidget* TActivityEditor::GdprButton(const QString& name, const QString& caption, const char* path)
+{
+    return LawButtons::Gdpr(name, caption, QLatin1String(path), [this](const QString& url) { OpenUrl(url); },
+                            FPage->Content());
+}
+
+TTransferSection* TActivityEditor::AddTransferSection(const QString& caption, const QList<QWidget*>& fixed,
+                                                      const TListSectionSetup& lawList, bool adequacyLast)
+{
+    auto* transfer = new TTransferSection(lawList, FPage->Content());
+    QWidget* adequacy = LawButtons::Make(
+        QStringLiteral("AdequacyTransfer"), QStringLiteral("Angemessenheitsbeschl."),
+        LawLinks::Url(LawLinks::TSite::Commission,
+                      QStringLiteral("/law/law-topic/data-protection/international-dimension-data-protection/"
+                                     "adequacy-decisions_de")),
+        [this](const QString& url) { OpenUrl(url); }, FPage->Content());
+    adequacy->setToolTip(QStringLiteral("Angemessenheitsbeschlüsse der Europäischen Kommission"));
+    QList<QWidget*> switched = {
+        GdprButton(QStringLiteral("Art6Transfer"), QStringLiteral("Art. 6"), "/art-6-dsgvo/"),
+        GdprButton(QStringLiteral("Art28Transfer"), QStringLiteral("Art. 28"), "/art-28-dsgvo/"),
+        GdprButton(QStringLiteral("Art45Transfer"), QStringLiteral("Art. 45"), "/art-45-dsgvo/"),
+        GdprButton(QStringLiteral("Art46Transfer"), QStringLiteral("Art. 46"), "/art-46-dsgvo/"),
+        GdprButton(QStringLiteral("Art49Transfer"), QStringLiteral("Art. 49"), "/art-49-dsgvo/"),
+    };
+    switched.insert(adequacyLast ? switched.size() : 2, adequacy);
+    FPage->AddSection(QStringLiteral("Transfer"), caption, fixed + switched, transfer);
+    for (QWidget* button : qAsConst(switched))
+        transfer->AddSwitched(button);
+    return transfer;
+}
+
+QStringList TActivityEditor::SoftwareHeaders()
+{
+    return {QStringLiteral("Eingesetzte Software"), QStringLiteral("Lesen"),
+            QStringLiteral("Ändern"),               QStringLiteral("Löschen"),
+            QStringLiteral("Individual Software"),  QStringLiteral("Standard Software"),
+            QStringLiteral("Cloud-Service")};
 }
 
 TRecordList TActivityEditor::BuildRecordList(const TRecordListSetup& setup, const std::function<void()>& onNew,

@@ -16,7 +16,9 @@ class QVBoxLayout;
 class TCheckListView;
 class TConfigFile;
 class TEditorPage;
+class TTransferSection;
 class TfrmMain;
+struct TListSectionSetup;
 
 // A list of records kept elsewhere (departments, subcontractors, TOM attachments) with its
 // "Neu" and "Bearbeiten" buttons; Insert does what "Neu" does, Enter and a double click what
@@ -93,6 +95,15 @@ protected:
     void FinishPage();
     // The TOM section's input: toolbar, list and `help` above them.
     QWidget* BuildToms(const QString& help);
+    // A button that opens a page of the GDPR text site in the browser.
+    QWidget* GdprButton(const QString& name, const QString& caption, const char* path);
+    // The transfer section with its law buttons: `fixed` first, then those that follow the
+    // switch (Art. 6, Art. 28, the Commission's adequacy decisions, Art. 45, Art. 46, Art. 49);
+    // with `adequacyLast` the adequacy button ends the row.
+    TTransferSection* AddTransferSection(const QString& caption, const QList<QWidget*>& fixed,
+                                         const TListSectionSetup& lawList, bool adequacyLast);
+    // The column headers of the software list: name, three rights, three kinds of provision.
+    static QStringList SoftwareHeaders();
     TRecordList BuildRecordList(const TRecordListSetup& setup, const std::function<void()>& onNew,
                                 const std::function<void()>& onEdit);
     // Both dates to now, the next number of this side's index.

@@ -113,8 +113,8 @@ void TfrmRespProcAdd::buildPage()
     FPage = new TEditorPage(this);
     QWidget* page = FPage->Content();
     const LawButtons::TOpenUrl open = [this](const QString& url) { OpenUrl(url); };
-    const auto law = [&](const QString& name, const QString& caption, const char* path) -> QWidget* {
-        return LawButtons::Gdpr(name, caption, QLatin1String(path), open, page);
+    const auto law = [this](const QString& name, const QString& caption, const char* path) {
+        return GdprButton(name, caption, path);
     };
     const QString art30 = QStringLiteral("Art. 30");
     const QString bdsg70 = QStringLiteral("§70 BDSG");
@@ -210,28 +210,11 @@ void TfrmRespProcAdd::buildPage()
     transferLaw.DeleteHint = QStringLiteral("Rechtsgrundlage löschen");
     transferLaw.Note = EditorTexts::TransferLawNote;
     transferLaw.Texts = EditorRules::RespEntryTexts(TSelectionList::TransferLaw);
-    FTransfer = new TTransferSection(transferLaw, page);
+    FTransfer = AddTransferSection(QStringLiteral("Übermittlung von personenbezogenen Daten an ein Drittland oder "
+                                                  "an eine internationale Organisation¶(Art. 30 Abs. 1 S. 2 lit. e "
+                                                  "DS-GVO)"),
+                                   {law(QStringLiteral("Art30Transfer"), art30, "/art-30-dsgvo/")}, transferLaw, false);
     FLists[std::size_t(TSelectionList::TransferLaw)] = FTransfer->LawList();
-    QList<QWidget*> transferButtons = {
-        law(QStringLiteral("Art30Transfer"), art30, "/art-30-dsgvo/"),
-        law(QStringLiteral("Art6Transfer"), QStringLiteral("Art. 6"), "/art-6-dsgvo/"),
-        law(QStringLiteral("Art28Transfer"), QStringLiteral("Art. 28"), "/art-28-dsgvo/"),
-        LawButtons::Make(QStringLiteral("AdequacyTransfer"), QStringLiteral("Angemessenheitsbeschl."),
-                         LawLinks::Url(LawLinks::TSite::Commission,
-                                       QStringLiteral("/law/law-topic/data-protection/international-dimension-data-"
-                                                      "protection/adequacy-decisions_de")),
-                         open, page),
-        law(QStringLiteral("Art45Transfer"), QStringLiteral("Art. 45"), "/art-45-dsgvo/"),
-        law(QStringLiteral("Art46Transfer"), QStringLiteral("Art. 46"), "/art-46-dsgvo/"),
-        law(QStringLiteral("Art49Transfer"), QStringLiteral("Art. 49"), "/art-49-dsgvo/"),
-    };
-    transferButtons[3]->setToolTip(QStringLiteral("Angemessenheitsbeschlüsse der Europäischen Kommission"));
-    FPage->AddSection(QStringLiteral("Transfer"),
-                      QStringLiteral("Übermittlung von personenbezogenen Daten an ein Drittland oder an eine "
-                                     "internationale Organisation¶(Art. 30 Abs. 1 S. 2 lit. e DS-GVO)"),
-                      transferButtons, FTransfer);
-    for (int i = 1; i < transferButtons.size(); ++i)
-        FTransfer->AddSwitched(transferButtons[i]);
 
     FPage->AddSection(QStringLiteral("Deadline"),
                       QStringLiteral("Fristen für die Löschung der verschiedenen Datenkategorien¶(Art. 30 Abs. 1 S. 2 "
@@ -249,10 +232,7 @@ void TfrmRespProcAdd::buildPage()
                       {law(QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/")},
                       Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page),
                                    makeList(TSelectionList::Software, QStringLiteral("Software"),
-                                            QStringList{QStringLiteral("Eingesetzte Software")} + rights
-                                                + QStringList{QStringLiteral("Individual Software"),
-                                                              QStringLiteral("Standard Software"),
-                                                              QStringLiteral("Cloud-Service")},
+                                            SoftwareHeaders(),
                                             QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"),
                                             QString())}));
 

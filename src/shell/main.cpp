@@ -2,6 +2,7 @@
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnTomCommands.h"
 #include "platform/SingleInstance.h"
+#include "processor/UnProcessorCommands.h"
 #include "shell/UnMain.h"
 #include "shell/UnSplashScreen.h"
 #include "storage/Errors.h"
@@ -65,6 +66,7 @@ int main(int argc, char* argv[])
 
     TfrmMain window;
     InstallActivityCommands(&window);
+    InstallProcessorCommands(&window);
     InstallCommonDataCommands(&window);
     InstallTomCommands(&window);
     window.SetSplashScreen(splash);

@@ -1,0 +1,340 @@
+#include "processor/UnPCProcAdd.h"
+
+#include "activities/EditorLists.h"
+#include "activities/EditorTexts.h"
+#include "activities/UnActivityCommands.h"
+#include "activities/UnActivitySave.h"
+#include "activities/UnCheckListView.h"
+#include "activities/UnEditorFields.h"
+#include "activities/UnEditorPage.h"
+#include "activities/UnListSection.h"
+#include "activities/UnTransferSection.h"
+#include "commondata/UnCommonDataCommands.h"
+#include "shell/UnMain.h"
+#include "ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using EditorFields::MakeMemo;
+using EditorFields::MakeText;
+using EditorRules::TCheck;
+using EditorRules::TProcessorList;
+
+const QString TfrmPCProcAdd::Caption = QStringLiteral("Neue Auftragsverarbeitung");
+const QString TfrmPCProcAdd::ClientPreset = QStringLiteral(
+    "Name\nStraße\nPostleitzahl Ort\nTelefon\n\nE-Mail-Adresse\nInternet-Adresse");
+
+namespace {
+
+const QString DeadlineQuestion =
+    QStringLiteral("Wann oder unter welchen Umständen werden die zu verarbeitenden Daten gelöscht?");
+const QString SubcontractorHelp = QStringLiteral(
+    "Welche weiteren Auftragsverarbeiter (Subunternehmer) setzen Sie bei dieser Verarbeitung ein? Nur "
+    "ausgewählte Subunternehmer werden in das Verarbeitungsverzeichnis aufgenommen.");
+
+} // namespace
+
+TfrmPCProcAdd::TfrmPCProcAdd(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted)
+    : TActivityEditor(parent, main, clientFolder, encrypted,
+                      {sideProcessor, QStringLiteral("frmPCProcAdd"), Caption, QStringLiteral("Auftragsverarbeitung:"),
+                       QStringLiteral("Vertrag"), QStringLiteral("Datum des Vertrags:")})
+{
+    buildPage();
+    runOpeningSteps();
+    edtProcess->setFocus();
+}
+
+// ---- building ----
+
+TListSection* TfrmPCProcAdd::makeList(TProcessorList list, const QString& name, const QStringList& headers,
+                                      const QString& addHint, const QString& deleteHint, const QString& note)
+{
+    TListSectionSetup setup;
+    setup.Name = name;
+    setup.Headers = headers;
+    setup.FlagCount = EditorRules::FlagCount(list);
+    setup.AddHint = addHint;
+    setup.DeleteHint = deleteHint;
+    setup.Note = note;
+    setup.Texts = EditorRules::ProcessorEntryTexts(list);
+    setup.Side = sideProcessor;
+    auto* section = new TListSection(setup, FPage->Content());
+    FLists[std::size_t(list)] = section;
+    return section;
+}
+
+void TfrmPCProcAdd::buildPage()
+{
+    QWidget* page = FPage->Content();
+    const auto law = [this](const QString& name, const QString& caption, const char* path) {
+        return GdprButton(name, caption, path);
+    };
+    const QString art28 = QStringLiteral("Art. 28");
+    const QString art30 = QStringLiteral("Art. 30");
+    const QString bdsg70 = QStringLiteral("§70 BDSG");
+    const QString addCategory = QStringLiteral("Kategorie anlegen");
+    const QString deleteCategory = QStringLiteral("Kategorie löschen");
+    const QString& note = EditorTexts::CategoryNote;
+
+    memResponsible = MakeMemo(QStringLiteral("memResponsible"), page, 8, EditorRules::ClientTextMaxLength);
+    memResponsible->setPlainText(ClientPreset);
+    FPage->AddSection(QStringLiteral("Responsible"),
+                      QStringLiteral("Auftraggeber und jeder Verantwortliche in dessen Auftrag personenbezogene Daten "
+                                     "verarbeitet werden¶(Art. 30 Abs. 2 lit. a DS-GVO;¶§ 70 Abs. 2 Ziffer 1 BDSG)"),
+                      {law(QStringLiteral("Art30Responsible"), art30, "/art-30-dsgvo/"),
+                       law(QStringLiteral("Bdsg70Responsible"), bdsg70, "/bdsg/70-bdsg/")},
+                      Stack(page, {MakeText(QStringLiteral("lblResponsibleNote"),
+                                            QStringLiteral("Auftraggeber sowie ggf. dessen Vertreter"), page),
+                                   memResponsible}));
+
+    FPage->AddSection(QStringLiteral("Computing"),
+                      QStringLiteral("Kategorien, Art und Zweck der Verarbeitung, die im Auftrag durchgeführt wird¶"
+                                     "(Art. 28 Abs. 3 S. 1 DS-GVO¶Art. 30 Abs. 2 lit. b DS-GVO)"),
+                      {law(QStringLiteral("Art28Computing"), art28, "/art-28-dsgvo/"),
+                       law(QStringLiteral("Art30Computing"), art30, "/art-30-dsgvo/")},
+                      makeList(TProcessorList::Computing, QStringLiteral("Computing"),
+                               {QStringLiteral("Kategorien von Verarbeitungen")}, addCategory, deleteCategory, note));
+
+    FPage->AddSection(QStringLiteral("Victims"),
+                      QStringLiteral("Kategorien betroffener Personen¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
+                      {law(QStringLiteral("Art28Victims"), art28, "/art-28-dsgvo/")},
+                      makeList(TProcessorList::Victims, QStringLiteral("Victims"),
+                               {QStringLiteral("Kategorien betroffener Personen")}, addCategory, deleteCategory, note));
+
+    auto* special =
+        new QGroupBox(QStringLiteral(" Besondere Arten personenbezogener Daten (Art. 9 und 10 DS-GVO)"), page);
+    special->setObjectName(QStringLiteral("gbCatSpecial"));
+    auto* specialLayout = new QVBoxLayout(special);
+    specialLayout->addWidget(makeList(TProcessorList::CatSpecial, QStringLiteral("CatSpecial"),
+                                      {QStringLiteral("Besondere Arten personenbezogener Daten")}, addCategory,
+                                      deleteCategory, note));
+    FPage->AddSection(QStringLiteral("Cat"), QStringLiteral("Art personenbezogener Daten¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
+                      {law(QStringLiteral("Art28Cat"), art28, "/art-28-dsgvo/"),
+                       law(QStringLiteral("Art9Cat"), QStringLiteral("Art. 9"), "/art-9-dsgvo/"),
+                       law(QStringLiteral("Art10Cat"), QStringLiteral("Art. 10"), "/art-10-dsgvo/")},
+                      Stack(page, {makeList(TProcessorList::CatNormal, QStringLiteral("CatNormal"),
+                                            {QStringLiteral("Art personenbezogener Daten")}, addCategory,
+                                            deleteCategory, note),
+                                   special}));
+
+    TListSectionSetup transferLaw;
+    transferLaw.Name = QStringLiteral("TransferLaw");
+    transferLaw.Headers = QStringList{QStringLiteral("Rechtsgrundlage der Datenübermittlung in ein Drittland")};
+    transferLaw.AddHint = QStringLiteral("Rechtsgrundlage anlegen");
+    transferLaw.DeleteHint = QStringLiteral("Rechtsgrundlage löschen");
+    transferLaw.Note = EditorTexts::TransferLawNote;
+    transferLaw.Texts = EditorRules::ProcessorEntryTexts(TProcessorList::TransferLaw);
+    transferLaw.Side = sideProcessor;
+    FTransfer = AddTransferSection(QStringLiteral("Übermittlung von personenbezogenen Daten an ein Drittland oder "
+                                                  "an eine internationale Organisation¶(Art. 30 Abs. 2 lit. c "
+                                                  "DS-GVO;¶§ 70 Abs. 2 Ziffer 3 BDSG)"),
+                                   {law(QStringLiteral("Art30Transfer"), art30, "/art-30-dsgvo/"),
+                                    law(QStringLiteral("Bdsg70Transfer"), bdsg70, "/bdsg/70-bdsg/")},
+                                   transferLaw, true);
+    FLists[std::size_t(TProcessorList::TransferLaw)] = FTransfer->LawList();
+
+    FPage->AddSection(QStringLiteral("Deadline"),
+                      QStringLiteral("Fristen für die Löschung der verschiedenen Datenkategorien¶(Art. 28 Abs. 3 Satz 2 "
+                                     "lit. g DS-GVO)"),
+                      {law(QStringLiteral("Art28Deadline"), art28, "/art-28-dsgvo/")},
+                      Stack(page, {MakeText(QStringLiteral("lblDeadlineHelp"), DeadlineQuestion, page),
+                                   makeList(TProcessorList::Deadline, QStringLiteral("Deadline"),
+                                            {QStringLiteral("Löschung der Daten")}, QStringLiteral("Löschfrist anlegen"),
+                                            QStringLiteral("Löschfrist löschen"), EditorTexts::DeadlineNote)}));
+
+    FPage->AddSection(QStringLiteral("Software"),
+                      QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
+                                     "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
+                      {law(QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/")},
+                      Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page),
+                                   makeList(TProcessorList::Software, QStringLiteral("Software"), SoftwareHeaders(),
+                                            QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"),
+                                            QString())}));
+
+    TRecordListSetup subcontractors;
+    subcontractors.Name = QStringLiteral("Subcontractor");
+    subcontractors.Headers = QStringList{QStringLiteral("Name"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
+                                         QStringLiteral("Leistung"), QStringLiteral("ID")};
+    subcontractors.Help = SubcontractorHelp;
+    subcontractors.AddCaption = QStringLiteral("Neu");
+    subcontractors.AddHint = QStringLiteral("Subunternehmer anlegen");
+    subcontractors.AddIcon = QStringLiteral(":/icons/document-new-16.png");
+    subcontractors.EditCaption = QStringLiteral("Bearbeiten");
+    subcontractors.EditHint = QStringLiteral("Subunternehmer bearbeiten");
+    subcontractors.EditIcon = QStringLiteral(":/icons/document-properties-16.png");
+    const TRecordList parts =
+        BuildRecordList(subcontractors, [this] { newSubcontractor(); }, [this] { editSubcontractor(); });
+    ListViewSubcontractor = parts.List;
+    toolbtnSubcontractorAdd = parts.Add;
+    toolbtnSubcontractorEdit = parts.Edit;
+    FPage->AddSection(QStringLiteral("Subcontractor"),
+                      QStringLiteral("Subunternehmer (weitere Auftragsverarbeiter)¶(Art. 28 Abs. 2 DS-GVO)"),
+                      {law(QStringLiteral("Art28Subcontractor"), art28, "/art-28-dsgvo/")}, parts.Box);
+
+    FPage->AddSection(QStringLiteral("TOM"),
+                      QStringLiteral("Ergriffene technische und organisatorische Maßnahmen (TOM) zur Sicherheit der "
+                                     "Datenverarbeitung¶(Art. 30 Abs. 2 lit. d DS-GVO;¶Art. 32 Abs.1 DS-GVO;¶"
+                                     "§§ 64, 70 Abs. 2 Ziffer 3 BDSG)"),
+                      {law(QStringLiteral("Art30TOM"), art30, "/art-30-dsgvo/"),
+                       law(QStringLiteral("Art32TOM"), QStringLiteral("Art. 32"), "/art-32-dsgvo/"),
+                       law(QStringLiteral("Bdsg64TOM"), QStringLiteral("§64 BDSG"), "/bdsg/64-bdsg/"),
+                       law(QStringLiteral("Bdsg70TOM"), bdsg70, "/bdsg/70-bdsg/")},
+                      BuildToms(EditorTexts::TomHelp));
+    FinishPage();
+}
+
+// ---- opening ----
+
+void TfrmPCProcAdd::runOpeningSteps()
+{
+    ResetHeader();
+    ListViewSubcontractor->SetList(EditorLists::LoadSubcontractors(FSaveDir, FEncrypted));
+    const EditorLists::TProcessorSelectionLists lists = EditorLists::LoadProcessorSelectionLists(FSaveDir, FEncrypted);
+    for (int i = 0; i < EditorRules::ProcessorListCount; ++i)
+        FLists[std::size_t(i)]->List()->SetList(lists[std::size_t(i)]);
+    ListViewTOM->SetList(EditorLists::LoadToms(FSaveDir, TTomKind::tkAV));
+    FTransfer->SetOn(false);
+}
+
+// ---- subcontractors ----
+
+void TfrmPCProcAdd::newSubcontractor()
+{
+    if (FMain && !FMain->CurrentClient().isEmpty())
+        CommonDataCommands::NewSubcontractor(FMain, this);
+}
+
+void TfrmPCProcAdd::editSubcontractor()
+{
+    const QTreeWidgetItem* item = ListViewSubcontractor->SelectedItem();
+    if (!item || !FMain || FMain->CurrentClient().isEmpty())
+        return;
+    const CommonDataLists::TRow row = QStringList{item->text(0)} + ListViewSubcontractor->Columns(item);
+    CommonDataCommands::EditSubcontractor(FMain, this, row, CommonDataCommands::TOpener::ActivityEditor);
+}
+
+void TfrmPCProcAdd::AddSubcontractor(const QStringList& row)
+{
+    TListEntry entry;
+    entry.Caption = row.value(0);
+    entry.Columns = row.mid(1);
+    entry.Checked = true;
+    AddListRow(ListViewSubcontractor, entry);
+}
+
+void TfrmPCProcAdd::UpdateSubcontractor(const QStringList& row)
+{
+    if (QTreeWidgetItem* item = ListViewSubcontractor->SelectedItem()) {
+        item->setText(0, row.value(0));
+        ListViewSubcontractor->SetColumns(item, row.mid(1));
+        ListViewSubcontractor->SortBy(0);
+    }
+}
+
+// ---- record, checks and save ----
+
+TActivityRecord TfrmPCProcAdd::Record() const
+{
+    const auto list = [this](TProcessorList which) { return FLists[std::size_t(which)]->List()->List(); };
+    TActivityRecord r;
+    r.ProcessName = edtProcess->text();
+    r.ProcessStart = dtpStart->dateTime();
+    r.ProcessChanged = dtpChanged->dateTime();
+    r.Responsible = memResponsible->toPlainText();
+    r.Computing = list(TProcessorList::Computing);
+    r.Victims = list(TProcessorList::Victims);
+    r.CatNormal = list(TProcessorList::CatNormal);
+    r.CatSpecial = list(TProcessorList::CatSpecial);
+    r.Transfer = FTransfer->IsOn();
+    r.TransferDesc = FTransfer->Description()->toPlainText();
+    r.TransferReci = FTransfer->Recipients()->toPlainText();
+    r.TransferReason = FTransfer->Reason()->toPlainText();
+    r.TransferLaw = list(TProcessorList::TransferLaw);
+    r.TransferLaw4911 = FTransfer->Art4911()->isChecked();
+    r.TransferLaw4912 = FTransfer->Art4912()->isChecked();
+    r.TransferWaranties = FTransfer->Waranties()->toPlainText();
+    r.DelDeadline = list(TProcessorList::Deadline);
+    r.Software = list(TProcessorList::Software);
+    const TCheckList subcontractors = ListViewSubcontractor->List();
+    r.Subcontractors = GetResponsibleId(subcontractors, ActivityLists::SubcontractorIdColumn,
+                                        ActivityLists::EntrySeparator);
+    r.SubcontractorNames = GetListViewCheckedData(subcontractors, true, ActivityLists::IndexSeparator, QString());
+    r.Toms = ListViewTOM->List();
+    return r;
+}
+
+bool TfrmPCProcAdd::NameTaken(const QString& name) const
+{
+    return ActivityFiles::IsNameTaken(ActivityFiles::IndexFileName(FSaveDir, sideProcessor), FEncrypted, name, skNew);
+}
+
+void TfrmPCProcAdd::OkClicked()
+{
+    // The field being edited gets its clean-up on leaving, as with a click on "OK".
+    btnOK->setFocus(Qt::OtherFocusReason);
+    EditorRules::TCheckInput input;
+    input.Record = Record();
+    input.NameTaken = !input.Record.ProcessName.isEmpty() && NameTaken(input.Record.ProcessName);
+    const TCheck check = EditorRules::CheckProcessorActivity(input);
+    if (check != TCheck::Ok) {
+        MsgBox::Warning(this, EditorRules::CheckMessage(check, input.Record.ProcessName, sideProcessor));
+        markFailure(check);
+        return;
+    }
+    if (Save(input.Record))
+        accept();
+}
+
+bool TfrmPCProcAdd::Save(const TActivityRecord& record)
+{
+    const int number =
+        ActivityFiles::NextActivityNumber(ActivityFiles::IndexFileName(FSaveDir, sideProcessor), FEncrypted);
+    return SaveAs(skNew, number, record);
+}
+
+bool TfrmPCProcAdd::SaveAs(TSaveKind kind, int number, const TActivityRecord& record)
+{
+    const ActivityFiles::TActivitySaveResult result =
+        ActivityFiles::SaveActivity(FSaveDir, sideProcessor, kind, number, record, FEncrypted);
+    if (!ReportActivitySave(this, result))
+        return false;
+    if (FMain && result.Row)
+        ActivityCommands::ShowProcessRow(FMain, sideProcessor, *result.Row, kind);
+    return true;
+}
+
+void TfrmPCProcAdd::markFailure(TCheck check)
+{
+    const auto list = [this](TProcessorList which) -> QWidget* { return FLists[std::size_t(which)]->List(); };
+    QWidget* control = nullptr;
+    switch (check) {
+    case TCheck::NameEmpty:
+    case TCheck::NameTaken: control = edtProcess; break;
+    case TCheck::NoClient: control = memResponsible; break;
+    case TCheck::NoComputing: control = list(TProcessorList::Computing); break;
+    case TCheck::NoVictims: control = list(TProcessorList::Victims); break;
+    case TCheck::NoCatNormal: control = list(TProcessorList::CatNormal); break;
+    case TCheck::NoTransferDesc: control = FTransfer->Description(); break;
+    case TCheck::NoTransferReci: control = FTransfer->Recipients(); break;
+    case TCheck::NoTransferLaw: control = list(TProcessorList::TransferLaw); break;
+    case TCheck::NoWaranties: control = FTransfer->Waranties(); break;
+    case TCheck::NoDeadline: control = list(TProcessorList::Deadline); break;
+    case TCheck::NoTom: control = ListViewTOM; break;
+    // The responsible party's checks never fail here.
+    case TCheck::Ok:
+    case TCheck::NoDepartment:
+    case TCheck::PurposeEmpty:
+    case TCheck::NoProfiling:
+    case TCheck::NoScoring:
+    case TCheck::NoProcessingLaw:
+    case TCheck::NoRecipient: return;
+    }
+    MarkControls({control});
+}

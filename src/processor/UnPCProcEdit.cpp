@@ -1,0 +1,76 @@
+#include "processor/UnPCProcEdit.h"
+
+#include "activities/UnCheckListView.h"
+#include "activities/UnListSection.h"
+#include "activities/UnTransferSection.h"
+#include "storage/ZelClasses.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QPlainTextEdit>
+
+using EditorRules::TProcessorList;
+
+const QString TfrmPCProcEdit::Caption = QStringLiteral("Auftragsverarbeitung ändern");
+
+TfrmPCProcEdit::TfrmPCProcEdit(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted,
+                               int procId, const QString& procFile)
+    : TfrmPCProcAdd(parent, main, clientFolder, encrypted)
+    , FProcId(procId)
+    , FProcFile(procFile)
+{
+    setObjectName(QStringLiteral("frmPCProcEdit"));
+    setWindowTitle(Caption);
+    // The contract date of an activity never changes.
+    dtpStart->setEnabled(false);
+    loadActivity();
+}
+
+void TfrmPCProcEdit::loadActivity()
+{
+    TConfigFile file(FProcFile, FEncrypted);
+    file.SetAutoSave(false);
+    const int version = file.ReadInteger(QStringLiteral("FILE"), QStringLiteral("version"), 0);
+    const QString s = ActivityFiles::VersionSection(version);
+    const auto text = [&](const char* key) { return file.ReadString(s, QLatin1String(key), QString()); };
+    const auto flag = [&](const char* key) { return file.ReadBool(s, QLatin1String(key), false); };
+    const auto loadList = [&](TProcessorList which, const char* key) {
+        LoadStoredList(FLists[std::size_t(which)]->List(), text(key));
+    };
+
+    FProcTitle = LoadStoredHeader(file, s);
+    memResponsible->setPlainText(text("responsible"));
+    loadList(TProcessorList::Computing, "purpose");
+    loadList(TProcessorList::Victims, "victims");
+    loadList(TProcessorList::CatNormal, "cat_normal");
+    loadList(TProcessorList::CatSpecial, "cat_special");
+
+    FTransfer->SetOn(flag("transfer"));
+    FTransfer->Description()->setPlainText(text("transfer_desc"));
+    FTransfer->Recipients()->setPlainText(text("transfer_reci"));
+    FTransfer->Reason()->setPlainText(text("transfer_reason"));
+    loadList(TProcessorList::TransferLaw, "transfer_law");
+    // Ticking one box clears the other, so a record with both keeps Unterabsatz 2.
+    FTransfer->Art4911()->setChecked(flag("transfer_law_4911"));
+    FTransfer->Art4912()->setChecked(flag("transfer_law_4912"));
+    FTransfer->Waranties()->setPlainText(text("transfer_waranties"));
+    loadList(TProcessorList::Deadline, "del_deadline");
+    loadList(TProcessorList::Software, "software");
+
+    TCheckList subcontractors = ListViewSubcontractor->List();
+    CheckById(text("subcontractors"), subcontractors, ActivityLists::SubcontractorIdColumn,
+              ActivityLists::EntrySeparator);
+    ListViewSubcontractor->SetList(subcontractors);
+    LoadStoredList(ListViewTOM, text("toms"));
+}
+
+bool TfrmPCProcEdit::NameTaken(const QString& name) const
+{
+    return ActivityFiles::IsNameTaken(ActivityFiles::IndexFileName(FSaveDir, sideProcessor), FEncrypted, name,
+                                      skEdited, FProcTitle);
+}
+
+bool TfrmPCProcEdit::Save(const TActivityRecord& record)
+{
+    return SaveAs(skEdited, FProcId, record);
+}
