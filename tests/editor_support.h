@@ -53,4 +53,22 @@ inline QString value(const QString& file, const QString& section, const QString&
     return ini.ReadString(section, key, QStringLiteral("<none>"));
 }
 
+// The keys of `section` in the order they stand in the file.
+inline QStringList keysOf(const QString& path, const QString& section, bool encrypted = false)
+{
+    TConfigFile file(path, encrypted);
+    file.SetAutoSave(false);
+    QStringList keys;
+    bool inside = false;
+    for (const QString& line : file.Items()) {
+        if (line.startsWith(QLatin1Char('['))) {
+            inside = line == QLatin1Char('[') + section + QLatin1Char(']');
+            continue;
+        }
+        if (inside && line.contains(QLatin1Char('=')))
+            keys.append(line.section(QLatin1Char('='), 0, 0));
+    }
+    return keys;
+}
+
 } // namespace EditorTest

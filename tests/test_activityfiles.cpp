@@ -2,6 +2,7 @@
 #include "activities/JpegFile.h"
 #include "activities/RiskMatrix.h"
 #include "activities/UnActivitySave.h"
+#include "editor_support.h"
 #include "platform/Clock.h"
 #include "storage/ClientFiles.h"
 #include "storage/DataFolder.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 using namespace ActivityFiles;
+using EditorTest::keysOf;
 
 Q_DECLARE_METATYPE(TCheckList)
 
@@ -52,22 +54,6 @@ QStringList describe(const TCheckList& l)
     return lines;
 }
 
-QStringList keysOf(const QString& path, const QString& section, bool encrypted = false)
-{
-    TConfigFile file(path, encrypted);
-    file.SetAutoSave(false);
-    QStringList keys;
-    bool inside = false;
-    for (const QString& line : file.Items()) {
-        if (line.startsWith(QLatin1Char('['))) {
-            inside = line == QLatin1Char('[') + section + QLatin1Char(']');
-            continue;
-        }
-        if (inside && line.contains(QLatin1Char('=')))
-            keys.append(line.section(QLatin1Char('='), 0, 0));
-    }
-    return keys;
-}
 
 QString value(const QString& path, const QString& section, const QString& key, bool encrypted = false)
 {

@@ -123,6 +123,8 @@ private slots:
             << QStringList{"[a]", "x=1", ""} << "b" << "k" << QStringList{"[a]", "x=1", "", "[b]", "k=v", ""};
         QTest::newRow("unclosed last section gains a second block")
             << QStringList{"[a]", "x=1"} << "a" << "k" << QStringList{"[a]", "x=1", "[a]", "k=v", ""};
+        QTest::newRow("new section after an unclosed last section closes it first")
+            << QStringList{"[a]", "x=1"} << "b" << "x" << QStringList{"[a]", "x=1", "", "[b]", "x=v", ""};
         QTest::newRow("empty section name changes nothing") << QStringList{"[a]", ""} << "" << "k"
                                                             << QStringList{"[a]", ""};
         QTest::newRow("empty key name changes nothing") << QStringList{"[a]", ""} << "a" << ""
@@ -143,6 +145,18 @@ private slots:
         QCOMPARE(file.Items(), after);
         if (!section.isEmpty() && !key.isEmpty())
             QCOMPARE(file.ReadString(section, key, QString()), QStringLiteral("v"));
+    }
+
+    // A key missing from an unclosed last section, written after a new section with the same key
+    // was appended, stays in its own section and leaves the other one alone.
+    void unclosedSectionKeepsItsKeys()
+    {
+        TConfigFile file(plainFile(crlf({"[a]", "y=1"})), false);
+        file.SetAutoSave(false);
+        file.WriteString("b", "x", "old");
+        file.WriteString("a", "x", "new");
+        QCOMPARE(file.ReadString("b", "x", QString()), QStringLiteral("old"));
+        QCOMPARE(file.ReadString("a", "x", QString()), QStringLiteral("new"));
     }
 
     void manyWritesKeepLookupsRight()

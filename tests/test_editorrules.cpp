@@ -39,6 +39,19 @@ TCheckInput validInput()
     in.Record.Toms = ticked(QStringLiteral("VA X"));
     return in;
 }
+// A processor activity that passes every check.
+TCheckInput validProcessorInput()
+{
+    TCheckInput in;
+    in.Record.ProcessName = QStringLiteral("Hosting");
+    in.Record.Responsible = QStringLiteral("Kunde AG");
+    in.Record.Computing = ticked(QStringLiteral("Webhosting"));
+    in.Record.Victims = ticked(QStringLiteral("Kunden"));
+    in.Record.CatNormal = ticked(QStringLiteral("Adressdaten"));
+    in.Record.DelDeadline = ticked(QStringLiteral("nie"));
+    in.Record.Toms = ticked(QStringLiteral("AV X"));
+    return in;
+}
 } // namespace
 
 class TestEditorRules : public QObject
@@ -231,6 +244,91 @@ private slots:
         in.Record.TransferReci = QStringLiteral("r");
         in.Record.TransferLaw4911 = true;
         QCOMPARE(CheckActivity(in), TCheck::Ok);
+    }
+
+    void processorCheckOrder_data()
+    {
+        QTest::addColumn<int>("breaks");
+        QTest::addColumn<TCheck>("check");
+        const TCheck order[] = {TCheck::NameEmpty,      TCheck::NameTaken,      TCheck::NoClient,
+                                TCheck::NoComputing,    TCheck::NoVictims,      TCheck::NoCatNormal,
+                                TCheck::NoTransferDesc, TCheck::NoTransferReci, TCheck::NoTransferLaw,
+                                TCheck::NoWaranties,    TCheck::NoDeadline,     TCheck::NoTom};
+        for (int i = 1; i <= 12; ++i)
+            QTest::addRow("check %d", i) << i << order[i - 1];
+    }
+    // The processor's checks in their order: each fails alone and before every later one.
+    // Neither software nor subcontractors are required.
+    void processorCheckOrder()
+    {
+        QFETCH(int, breaks);
+        QFETCH(TCheck, check);
+        QCOMPARE(CheckProcessorActivity(validProcessorInput()), TCheck::Ok);
+        for (bool withLater : {false, true}) {
+            TCheckInput in = validProcessorInput();
+            TActivityRecord& r = in.Record;
+            for (int b = breaks; b <= (withLater ? 12 : breaks); ++b) {
+                const bool self = b == breaks;
+                switch (b) {
+                case 1: r.ProcessName.clear(); break;
+                case 2: in.NameTaken = true; break;
+                case 3: r.Responsible.clear(); break;
+                case 4: r.Computing.Items[0].Checked = false; break;
+                case 5: r.Victims.Items[0].Checked = false; break;
+                case 6: r.CatNormal.Items[0].Checked = false; break;
+                case 7: r.Transfer = true; break;
+                case 8: r.Transfer = true; if (self) r.TransferDesc = QStringLiteral("d"); break;
+                case 9:
+                    r.Transfer = true;
+                    if (self) { r.TransferDesc = QStringLiteral("d"); r.TransferReci = QStringLiteral("r"); }
+                    break;
+                case 10:
+                    if (self) {
+                        r.Transfer = true;
+                        r.TransferLaw4912 = true;
+                        r.TransferDesc = QStringLiteral("d");
+                        r.TransferReci = QStringLiteral("r");
+                    }
+                    break;
+                case 11: r.DelDeadline.Items[0].Checked = false; break;
+                case 12: r.Toms.Items[0].Checked = false; break;
+                }
+            }
+            QCOMPARE(CheckProcessorActivity(in), check);
+        }
+    }
+
+    void processorTexts()
+    {
+        QCOMPARE(CheckMessage(TCheck::NameEmpty, QString(), sideProcessor),
+                 QStringLiteral("Geben Sie eine Auftrasgsverarbeitungstätigkeit ein!"));
+        QCOMPARE(CheckMessage(TCheck::NameTaken, QStringLiteral("Hosting"), sideProcessor),
+                 QStringLiteral("Auftragsverarbeitungstätigkeit \"Hosting\" ist bereits vorhanden!"));
+        QCOMPARE(CheckMessage(TCheck::NoClient, QString(), sideProcessor),
+                 QStringLiteral("Geben Sie den Auftraggeber und jeden Verantwortlichen an, in dessen Auftrag Sie "
+                                "personenbezogene Daten verarbeiten!"));
+        QCOMPARE(CheckMessage(TCheck::NoComputing, QString(), sideProcessor),
+                 QStringLiteral("Legen Sie mindestens eine Verarbeitungstätigkeit an und wählen Sie mindestens eine aus!"));
+        QCOMPARE(CheckMessage(TCheck::NoVictims, QString(), sideProcessor), CheckMessage(TCheck::NoVictims, QString()));
+
+        const TEntryTexts& computing = ProcessorEntryTexts(TProcessorList::Computing);
+        QCOMPARE(computing.Caption, QStringLiteral("Neue Kategorie"));
+        QCOMPARE(computing.Prompt, QStringLiteral("Kategorie:"));
+        QCOMPARE(TooLongMessage(computing), QStringLiteral("Der Kategoriename ist zu lang! Es sind maximal 250 Zeichen möglich!"));
+        QCOMPARE(TooLongMessage(ProcessorEntryTexts(TProcessorList::TransferLaw)),
+                 QStringLiteral("Die Bezeichnung der Rechtsgrundlage ist zu lang! Es sind maximal 250 Zeichen möglich!"));
+        QCOMPARE(ProcessorEntryTexts(TProcessorList::Software).InitialFlags, (QStringList{X, X, X, E, X, E}));
+        QCOMPARE(CheckEntry(QString(250, QLatin1Char('a')), {}, computing.MaxLength), TEntryCheck::Ok);
+        QCOMPARE(CheckEntry(QString(251, QLatin1Char('a')), {}, computing.MaxLength), TEntryCheck::TooLong);
+        QCOMPARE(ProcessorCategoryKey(TProcessorList::Computing), QStringLiteral("computing"));
+        QCOMPARE(ProcessorCategoryKey(TProcessorList::Software), QStringLiteral("software_av"));
+
+        // The processor's delete question lacks the "zukünftig" of the responsible party's.
+        QCOMPARE(DeleteQuestion(1, QStringLiteral("Kunden"), sideProcessor),
+                 QString(DeleteQuestion(1, QStringLiteral("Kunden"))).replace(QStringLiteral("auch zukünftig"),
+                                                                              QStringLiteral("auch")));
+        QCOMPARE(DeleteQuestion(2, QString(), sideProcessor),
+                 QString(DeleteQuestion(2, QString())).replace(QStringLiteral("auch zukünftig"), QStringLiteral("auch")));
     }
 
     void messages_data()

@@ -23,6 +23,11 @@ QPlainTextEdit* MakeMemo(const QString& name, QWidget* parent, int lines, int ma
     return memo;
 }
 
+QString MemoText(const QPlainTextEdit* memo)
+{
+    return memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
 QLabel* MakeText(const QString& name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(TEditorPage::CaptionText(text), parent);

@@ -15,6 +15,8 @@ namespace EditorFields {
 // trimmed on leaving, vertical scroll bar; grey (button face) while disabled.
 QPlainTextEdit* MakeMemo(const QString& name, QWidget* parent, int lines = 4,
                          int maxLength = EditorRules::MemoMaxLength);
+// The text of a multi-line field as it is stored: lines end with CR LF.
+QString MemoText(const QPlainTextEdit* memo);
 // A wrapped text; "¶" is a line break.
 QLabel* MakeText(const QString& name, const QString& text, QWidget* parent);
 // Disabled controls show the button face colour where they are normally white.

@@ -396,10 +396,10 @@ TActivityRecord TfrmRespProcAdd::Record() const
     r.ProcessChanged = dtpChanged->dateTime();
     r.Responsible = GetResponsibleId(ListViewDepart->List(), ActivityLists::DepartmentIdColumn,
                                      ActivityLists::EntrySeparator);
-    r.Purpose = memPurpose->toPlainText();
+    r.Purpose = EditorFields::MemoText(memPurpose);
     r.Profiling = rbProfilingYes->isChecked();
     r.Scoring = rbScoringYes->isChecked();
-    r.Method = memMethod->toPlainText();
+    r.Method = EditorFields::MemoText(memMethod);
     const auto list = [this](TSelectionList which) { return FLists[std::size_t(which)]->List()->List(); };
     r.ProcessingLaw = list(TSelectionList::ProcessingLaw);
     r.Victims = list(TSelectionList::Victims);
@@ -407,14 +407,8 @@ TActivityRecord TfrmRespProcAdd::Record() const
     r.CatSpecial = list(TSelectionList::CatSpecial);
     r.ReciInternal = list(TSelectionList::ReciInternal);
     r.ReciExternal = list(TSelectionList::ReciExternal);
-    r.Transfer = FTransfer->IsOn();
-    r.TransferDesc = FTransfer->Description()->toPlainText();
-    r.TransferReci = FTransfer->Recipients()->toPlainText();
-    r.TransferReason = FTransfer->Reason()->toPlainText();
+    FTransfer->ToRecord(r);
     r.TransferLaw = list(TSelectionList::TransferLaw);
-    r.TransferLaw4911 = FTransfer->Art4911()->isChecked();
-    r.TransferLaw4912 = FTransfer->Art4912()->isChecked();
-    r.TransferWaranties = FTransfer->Waranties()->toPlainText();
     r.DelDeadline = list(TSelectionList::Deadline);
     r.Software = list(TSelectionList::Software);
     r.RiskSev = FRisk->Severities();

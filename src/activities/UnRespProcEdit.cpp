@@ -60,15 +60,7 @@ void TfrmRespProcEdit::loadActivity()
     loadList(listView(TSelectionList::ReciInternal), "reci_internal");
     loadList(listView(TSelectionList::ReciExternal), "reci_external");
 
-    FTransfer->SetOn(flag("transfer"));
-    FTransfer->Description()->setPlainText(text("transfer_desc"));
-    FTransfer->Recipients()->setPlainText(text("transfer_reci"));
-    FTransfer->Reason()->setPlainText(text("transfer_reason"));
-    loadList(listView(TSelectionList::TransferLaw), "transfer_law");
-    // Ticking one box clears the other, so a record with both keeps Unterabsatz 2.
-    FTransfer->Art4911()->setChecked(flag("transfer_law_4911"));
-    FTransfer->Art4912()->setChecked(flag("transfer_law_4912"));
-    FTransfer->Waranties()->setPlainText(text("transfer_waranties"));
+    FTransfer->Load(file, s);
     loadList(listView(TSelectionList::Deadline), "del_deadline");
     loadList(listView(TSelectionList::Software), "software");
 

@@ -3,6 +3,7 @@
 #include "activities/UnCheckListView.h"
 #include "activities/UnEditorFields.h"
 #include "activities/UnListSection.h"
+#include "storage/ZelClasses.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -150,4 +151,32 @@ void TTransferSection::applySwitch()
     FLawList->SetSwitchedOn(on);
     for (QWidget* control : qAsConst(FSwitched))
         control->setEnabled(on);
+}
+
+void TTransferSection::ToRecord(TActivityRecord& r) const
+{
+    r.Transfer = IsOn();
+    r.TransferDesc = EditorFields::MemoText(memTransferDesc);
+    r.TransferReci = EditorFields::MemoText(memTransferReci);
+    r.TransferReason = EditorFields::MemoText(memTransferReason);
+    r.TransferLaw4911 = chbArt4911->isChecked();
+    r.TransferLaw4912 = chbArt4912->isChecked();
+    r.TransferWaranties = EditorFields::MemoText(memTransferWaranties);
+}
+
+void TTransferSection::Load(const TConfigFile& file, const QString& section)
+{
+    const auto text = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
+    const auto flag = [&](const char* key) { return file.ReadBool(section, QLatin1String(key), false); };
+    SetOn(flag("transfer"));
+    memTransferDesc->setPlainText(text("transfer_desc"));
+    memTransferReci->setPlainText(text("transfer_reci"));
+    memTransferReason->setPlainText(text("transfer_reason"));
+    TCheckList laws = FLawList->List()->List();
+    LoadCheckedData(text("transfer_law"), laws, ActivityLists::EntrySeparator, ActivityLists::FlagSeparator);
+    FLawList->List()->SetList(laws);
+    // Ticking one box clears the other, so a record with both keeps Unterabsatz 2.
+    chbArt4911->setChecked(flag("transfer_law_4911"));
+    chbArt4912->setChecked(flag("transfer_law_4912"));
+    memTransferWaranties->setPlainText(text("transfer_waranties"));
 }

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include "activities/ActivityRecord.h"
+
 class QCheckBox;
+class TConfigFile;
 class QPlainTextEdit;
 class TListSection;
 struct TListSectionSetup;
@@ -30,6 +33,12 @@ public:
 
     // A control outside the section that follows the switch (the law buttons).
     void AddSwitched(QWidget* control);
+
+    // The switch, the texts and the two Art. 49 boxes into / from a record (the legal bases
+    // are one of the editor's lists).
+    void ToRecord(TActivityRecord& record) const;
+    // From a stored version, the ticked legal bases included.
+    void Load(const TConfigFile& file, const QString& section);
 
 private:
     void applySwitch();

@@ -33,7 +33,6 @@ void TfrmPCProcEdit::loadActivity()
     const int version = file.ReadInteger(QStringLiteral("FILE"), QStringLiteral("version"), 0);
     const QString s = ActivityFiles::VersionSection(version);
     const auto text = [&](const char* key) { return file.ReadString(s, QLatin1String(key), QString()); };
-    const auto flag = [&](const char* key) { return file.ReadBool(s, QLatin1String(key), false); };
     const auto loadList = [&](TProcessorList which, const char* key) {
         LoadStoredList(FLists[std::size_t(which)]->List(), text(key));
     };
@@ -45,15 +44,7 @@ void TfrmPCProcEdit::loadActivity()
     loadList(TProcessorList::CatNormal, "cat_normal");
     loadList(TProcessorList::CatSpecial, "cat_special");
 
-    FTransfer->SetOn(flag("transfer"));
-    FTransfer->Description()->setPlainText(text("transfer_desc"));
-    FTransfer->Recipients()->setPlainText(text("transfer_reci"));
-    FTransfer->Reason()->setPlainText(text("transfer_reason"));
-    loadList(TProcessorList::TransferLaw, "transfer_law");
-    // Ticking one box clears the other, so a record with both keeps Unterabsatz 2.
-    FTransfer->Art4911()->setChecked(flag("transfer_law_4911"));
-    FTransfer->Art4912()->setChecked(flag("transfer_law_4912"));
-    FTransfer->Waranties()->setPlainText(text("transfer_waranties"));
+    FTransfer->Load(file, s);
     loadList(TProcessorList::Deadline, "del_deadline");
     loadList(TProcessorList::Software, "software");
 

@@ -28,6 +28,7 @@ const QString EscapedCR = QStringLiteral("|chr:#13|");
 const QString EscapedLF = QStringLiteral("|chr:#10|");
 
 qint64 gSaveFaultAfterBytes = -1;
+int gSaveFaultSkip = 0;
 std::optional<quint16> gScrambleKey;
 
 QTextCodec* ansiCodec()
@@ -381,6 +382,11 @@ void TConfigFile::writeValue(const QString& section, const QString& key, const Q
                 return;
             }
         }
+    } else if (!FItems.isEmpty() && !FItems.last().isEmpty()) {
+        // The last section of the file lacks its closing empty line: close it first, or its
+        // extent would run on into the new section and a later write of a key it lacks would
+        // land in (and overwrite) the new section's key of the same name.
+        appendLine(QString());
     }
     appendLine(QLatin1Char('[') + section + QLatin1Char(']'));
     appendLine(line);
@@ -518,7 +524,9 @@ void TConfigFile::Save()
         fail(file.errorString());
     qint64 toWrite = bytes.size();
     bool faulted = false;
-    if (gSaveFaultAfterBytes >= 0) {
+    if (gSaveFaultAfterBytes >= 0 && gSaveFaultSkip > 0) {
+        --gSaveFaultSkip;
+    } else if (gSaveFaultAfterBytes >= 0) {
         toWrite = qMin(toWrite, gSaveFaultAfterBytes);
         faulted = true;
         gSaveFaultAfterBytes = -1;
@@ -533,9 +541,10 @@ void TConfigFile::Save()
         fail(file.errorString());
 }
 
-void TConfigFile::SetSaveFaultAfterBytes(qint64 bytes)
+void TConfigFile::SetSaveFaultAfterBytes(qint64 bytes, int savesToSkip)
 {
     gSaveFaultAfterBytes = bytes;
+    gSaveFaultSkip = savesToSkip;
 }
 
 // ---- text forms ----

@@ -75,8 +75,9 @@ public:
     static QString Escape(const QString& value);
     static QString Unescape(const QString& stored);
 
-    // Tests: the next save fails after this many bytes, as on a full disk (-1: off).
-    static void SetSaveFaultAfterBytes(qint64 bytes);
+    // Tests: a save fails after this many bytes, as on a full disk (-1: off); the first
+    // `savesToSkip` saves from now still succeed.
+    static void SetSaveFaultAfterBytes(qint64 bytes, int savesToSkip = 0);
 
 private:
     void load();
