@@ -472,6 +472,13 @@ private slots:
         QCOMPARE(added->checkState(0), Qt::Checked);
         QCOMPARE(subcontractors->Columns(added).last(), QStringLiteral("3"));
 
+        // An edit from the subcontractor dialog renames the selected row; the list stays sorted.
+        EditorRegistry::Open(EditorRegistry::TEditorKind::Processor)
+            ->UpdateSubcontractor({QStringLiteral("Zeitungsdruck Klein"), QStringLiteral("20095"),
+                                   QStringLiteral("Hamburg"), QStringLiteral("Druck und Versand"), QStringLiteral("3")});
+        QCOMPARE(subcontractors->Captions(), (QStringList{"Hosting AG", "Hosting AG Berlin", "Zeitungsdruck Klein"}));
+        QCOMPARE(subcontractors->SelectedItem()->checkState(0), Qt::Checked);
+
         EditorRegistry::Open(EditorRegistry::TEditorKind::Processor)->AddTom(QStringLiteral("AV ARCHIV"));
         TCheckListView* toms = list(FEditor, QStringLiteral("TOM"));
         QCOMPARE(toms->Captions(), (QStringList{"AV ARCHIV", "AV KUNDEN"}));
@@ -485,7 +492,7 @@ private slots:
         const int rowNo = grid->SelectedRow();
         QCOMPARE(grid->Cell(0, rowNo), QStringLiteral("5"));
         QCOMPARE(grid->Cell(1, rowNo), QStringLiteral("Lohnbuchhaltung "));
-        QCOMPARE(grid->Cell(6, rowNo), QStringLiteral("Druckerei Klein "));
+        QCOMPARE(grid->Cell(6, rowNo), QStringLiteral("Zeitungsdruck Klein "));
         QCOMPARE(value(procs(QStringLiteral("av5.ini")), "VERSION1", "subcontractors"), QStringLiteral("3|"));
     }
 };

@@ -325,6 +325,37 @@ void TActivityEditor::AddListRow(TCheckListView* list, const TListEntry& entry)
     list->scrollToItem(item);
 }
 
+void TActivityEditor::AddRecordRow(TCheckListView* list, const QStringList& row)
+{
+    TListEntry entry;
+    entry.Caption = row.value(0);
+    entry.Columns = row.mid(1);
+    entry.Checked = true;
+    AddListRow(list, entry);
+}
+
+void TActivityEditor::UpdateSelectedRow(TCheckListView* list, const QStringList& row)
+{
+    if (QTreeWidgetItem* item = list->SelectedItem()) {
+        item->setText(0, row.value(0));
+        list->SetColumns(item, row.mid(1));
+        list->SortBy(0);
+    }
+}
+
+bool TActivityEditor::CanOpenCommonData() const
+{
+    return FMain && !FMain->CurrentClient().isEmpty();
+}
+
+QStringList TActivityEditor::SelectedRecordRow(const TCheckListView* list) const
+{
+    const QTreeWidgetItem* item = list->SelectedItem();
+    if (!item || !CanOpenCommonData())
+        return {};
+    return QStringList{item->text(0)} + list->Columns(item);
+}
+
 void TActivityEditor::AddTom(const QString& caption)
 {
     for (int i = 0; i < ListViewTOM->topLevelItemCount(); ++i) {

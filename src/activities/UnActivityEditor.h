@@ -120,6 +120,15 @@ protected:
     virtual void NameLeft(const QString& name);
 
     void OpenUrl(const QString& url);
+    // Rows of the common-data lists (departments, subcontractors): a new record's row is added
+    // ticked and selected; an edited record's texts go into the selected row.
+    static void AddRecordRow(TCheckListView* list, const QStringList& row);
+    static void UpdateSelectedRow(TCheckListView* list, const QStringList& row);
+    // The selected row as caption and columns; empty when none is selected or no client is open
+    // in the main window (the common-data dialogs need both).
+    QStringList SelectedRecordRow(const TCheckListView* list) const;
+    bool CanOpenCommonData() const;
+
     // Paints the controls of a failed check and focuses the first.
     void MarkControls(const QList<QWidget*>& controls);
     // Adds a row ticked and selected, sorts the list and shows the row.

@@ -356,34 +356,25 @@ void TfrmRespProcAdd::NameLeft(const QString& name)
 
 void TfrmRespProcAdd::newDepartment()
 {
-    if (FMain && !FMain->CurrentClient().isEmpty())
+    if (CanOpenCommonData())
         CommonDataCommands::NewDepartment(FMain, this);
 }
 
 void TfrmRespProcAdd::editDepartment()
 {
-    const QTreeWidgetItem* item = ListViewDepart->SelectedItem();
-    if (!item || !FMain || FMain->CurrentClient().isEmpty())
-        return;
-    const CommonDataLists::TRow row = QStringList{item->text(0)} + ListViewDepart->Columns(item);
-    CommonDataCommands::EditDepartment(FMain, this, row, CommonDataCommands::TOpener::ActivityEditor);
+    const QStringList row = SelectedRecordRow(ListViewDepart);
+    if (!row.isEmpty())
+        CommonDataCommands::EditDepartment(FMain, this, row, CommonDataCommands::TOpener::ActivityEditor);
 }
 
 void TfrmRespProcAdd::AddDepartment(const QStringList& row)
 {
-    TListEntry entry;
-    entry.Caption = row.value(0);
-    entry.Columns = row.mid(1);
-    entry.Checked = true;
-    AddListRow(ListViewDepart, entry);
+    AddRecordRow(ListViewDepart, row);
 }
 
 void TfrmRespProcAdd::UpdateDepartment(const QStringList& row)
 {
-    if (QTreeWidgetItem* item = ListViewDepart->SelectedItem()) {
-        item->setText(0, row.value(0));
-        ListViewDepart->SetColumns(item, row.mid(1));
-    }
+    UpdateSelectedRow(ListViewDepart, row);
 }
 
 // ---- record, checks and save ----

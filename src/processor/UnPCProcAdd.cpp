@@ -207,35 +207,25 @@ void TfrmPCProcAdd::runOpeningSteps()
 
 void TfrmPCProcAdd::newSubcontractor()
 {
-    if (FMain && !FMain->CurrentClient().isEmpty())
+    if (CanOpenCommonData())
         CommonDataCommands::NewSubcontractor(FMain, this);
 }
 
 void TfrmPCProcAdd::editSubcontractor()
 {
-    const QTreeWidgetItem* item = ListViewSubcontractor->SelectedItem();
-    if (!item || !FMain || FMain->CurrentClient().isEmpty())
-        return;
-    const CommonDataLists::TRow row = QStringList{item->text(0)} + ListViewSubcontractor->Columns(item);
-    CommonDataCommands::EditSubcontractor(FMain, this, row, CommonDataCommands::TOpener::ActivityEditor);
+    const QStringList row = SelectedRecordRow(ListViewSubcontractor);
+    if (!row.isEmpty())
+        CommonDataCommands::EditSubcontractor(FMain, this, row, CommonDataCommands::TOpener::ActivityEditor);
 }
 
 void TfrmPCProcAdd::AddSubcontractor(const QStringList& row)
 {
-    TListEntry entry;
-    entry.Caption = row.value(0);
-    entry.Columns = row.mid(1);
-    entry.Checked = true;
-    AddListRow(ListViewSubcontractor, entry);
+    AddRecordRow(ListViewSubcontractor, row);
 }
 
 void TfrmPCProcAdd::UpdateSubcontractor(const QStringList& row)
 {
-    if (QTreeWidgetItem* item = ListViewSubcontractor->SelectedItem()) {
-        item->setText(0, row.value(0));
-        ListViewSubcontractor->SetColumns(item, row.mid(1));
-        ListViewSubcontractor->SortBy(0);
-    }
+    UpdateSelectedRow(ListViewSubcontractor, row);
 }
 
 // ---- record, checks and save ----
