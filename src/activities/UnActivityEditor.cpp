@@ -5,6 +5,8 @@
 #include "activities/UnCheckListView.h"
 #include "activities/UnEditorFields.h"
 #include "activities/LawLinks.h"
+#include "activities/UnActivityCommands.h"
+#include "activities/UnActivitySave.h"
 #include "activities/UnEditorPage.h"
 #include "activities/UnLawButtons.h"
 #include "activities/UnListSection.h"
@@ -260,8 +262,23 @@ void TActivityEditor::ResetHeader()
     const QDateTime now = Clock::Now();
     dtpStart->setDateTime(now);
     dtpChanged->setDateTime(now);
-    lblProcId->setText(
-        QString::number(ActivityFiles::NextActivityNumber(ActivityFiles::IndexFileName(FSaveDir, FSide), FEncrypted)));
+    lblProcId->setText(QString::number(NextNumber()));
+}
+
+int TActivityEditor::NextNumber() const
+{
+    return ActivityFiles::NextActivityNumber(ActivityFiles::IndexFileName(FSaveDir, FSide), FEncrypted);
+}
+
+bool TActivityEditor::SaveAs(TSaveKind kind, int number, const TActivityRecord& record)
+{
+    const ActivityFiles::TActivitySaveResult result =
+        ActivityFiles::SaveActivity(FSaveDir, FSide, kind, number, record, FEncrypted);
+    if (!ReportActivitySave(this, result))
+        return false;
+    if (FMain && result.Row)
+        ActivityCommands::ShowProcessRow(FMain, FSide, *result.Row, kind);
+    return true;
 }
 
 void TActivityEditor::PresetName(const QString& name)

@@ -116,6 +116,12 @@ protected:
     // Ticks the stored entries in `list`, adding those it lacks.
     static void LoadStoredList(TCheckListView* list, const QString& stored);
 
+    // The number a new activity of this side gets: "ids" of the index + 1.
+    int NextNumber() const;
+    // Saves a checked record as activity `number` of this side (files, grid row, selection
+    // lists); false keeps the editor open.
+    bool SaveAs(TSaveKind kind, int number, const TActivityRecord& record);
+
     // Called when the name field loses the focus, with the trimmed name.
     virtual void NameLeft(const QString& name);
 

@@ -435,20 +435,7 @@ void TfrmRespProcAdd::OkClicked()
 
 bool TfrmRespProcAdd::Save(const TActivityRecord& record)
 {
-    const int number =
-        ActivityFiles::NextActivityNumber(ActivityFiles::IndexFileName(FSaveDir, sideResp), FEncrypted);
-    return SaveAs(skNew, number, record);
-}
-
-bool TfrmRespProcAdd::SaveAs(TSaveKind kind, int number, const TActivityRecord& record)
-{
-    const ActivityFiles::TActivitySaveResult result =
-        ActivityFiles::SaveActivity(FSaveDir, sideResp, kind, number, record, FEncrypted);
-    if (!ReportActivitySave(this, result))
-        return false;
-    if (FMain && result.Row)
-        ActivityCommands::ShowProcessRow(FMain, sideResp, *result.Row, kind);
-    return true;
+    return SaveAs(skNew, NextNumber(), record);
 }
 
 void TfrmRespProcAdd::markFailure(TCheck check)

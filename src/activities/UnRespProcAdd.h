@@ -50,7 +50,6 @@ protected:
     virtual bool NameTaken(const QString& name) const;
     // Saves the checked record; false keeps the dialog open.
     virtual bool Save(const TActivityRecord& record);
-    bool SaveAs(TSaveKind kind, int number, const TActivityRecord& record);
 
     void NameLeft(const QString& name) override;
 

@@ -278,20 +278,7 @@ void TfrmPCProcAdd::OkClicked()
 
 bool TfrmPCProcAdd::Save(const TActivityRecord& record)
 {
-    const int number =
-        ActivityFiles::NextActivityNumber(ActivityFiles::IndexFileName(FSaveDir, sideProcessor), FEncrypted);
-    return SaveAs(skNew, number, record);
-}
-
-bool TfrmPCProcAdd::SaveAs(TSaveKind kind, int number, const TActivityRecord& record)
-{
-    const ActivityFiles::TActivitySaveResult result =
-        ActivityFiles::SaveActivity(FSaveDir, sideProcessor, kind, number, record, FEncrypted);
-    if (!ReportActivitySave(this, result))
-        return false;
-    if (FMain && result.Row)
-        ActivityCommands::ShowProcessRow(FMain, sideProcessor, *result.Row, kind);
-    return true;
+    return SaveAs(skNew, NextNumber(), record);
 }
 
 void TfrmPCProcAdd::markFailure(TCheck check)

@@ -46,7 +46,6 @@ protected:
     virtual bool NameTaken(const QString& name) const;
     // Saves the checked record; false keeps the dialog open.
     virtual bool Save(const TActivityRecord& record);
-    bool SaveAs(TSaveKind kind, int number, const TActivityRecord& record);
 
     // Controls the revision editor fills.
     QPlainTextEdit* memResponsible;
