@@ -3,8 +3,6 @@
 #include "activities/EditorLists.h"
 #include "activities/EditorTexts.h"
 #include "activities/LawLinks.h"
-#include "activities/UnActivityCommands.h"
-#include "activities/UnActivitySave.h"
 #include "activities/UnCheckListView.h"
 #include "activities/UnEditorFields.h"
 #include "activities/UnEditorPage.h"
