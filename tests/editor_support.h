@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activities/UnCheckListView.h"
+#include "activities/UnEditorPage.h"
 #include "storage/ZelClasses.h"
 
 #include <QtTest>
@@ -51,6 +52,15 @@ inline QString value(const QString& file, const QString& section, const QString&
     TConfigFile ini(file, false);
     ini.SetAutoSave(false);
     return ini.ReadString(section, key, QStringLiteral("<none>"));
+}
+
+// The editor has one page of sections, and it takes up most of the window (a second page made
+// outside the layout would leave the visible one empty).
+inline bool PageFillsEditor(QWidget* editor)
+{
+    const QList<TEditorPage*> pages = editor->findChildren<TEditorPage*>();
+    return pages.size() == 1 && pages.first()->isVisible() && pages.first()->height() > editor->height() / 2
+           && pages.first()->Content()->isAncestorOf(editor->findChild<TCheckListView*>(QStringLiteral("ListViewTOM")));
 }
 
 // The keys of `section` in the order they stand in the file.

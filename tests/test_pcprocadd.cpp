@@ -125,6 +125,7 @@ private slots:
     {
         QVERIFY(open());
         QCOMPARE(FEditor->windowTitle(), QStringLiteral("Neue Auftragsverarbeitung"));
+        QVERIFY(PageFillsEditor(FEditor));
         QCOMPARE(child<QLineEdit>(FEditor, QStringLiteral("edtProcess"))->text(), QStringLiteral("Vertrag"));
         QCOMPARE(child<QLabel>(FEditor, QStringLiteral("lblProcId"))->text(), QStringLiteral("5"));
         QCOMPARE(child<QDateTimeEdit>(FEditor, QStringLiteral("dtpStart"))->dateTime(), Now);

@@ -122,6 +122,7 @@ private slots:
     {
         QVERIFY(open());
         QCOMPARE(FEditor->windowTitle(), QStringLiteral("Neue Verarbeitungstätigkeit"));
+        QVERIFY(PageFillsEditor(FEditor));
         QCOMPARE(child<QLineEdit>(FEditor, QStringLiteral("edtProcess"))->text(), QStringLiteral("Tätigkeit"));
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(FEditor, QStringLiteral("edtProcess")));
         QCOMPARE(child<QLabel>(FEditor, QStringLiteral("lblProcId"))->text(), QStringLiteral("3"));

@@ -108,7 +108,6 @@ TListSection* TfrmRespProcAdd::makeList(TSelectionList list, const QString& name
 
 void TfrmRespProcAdd::buildPage()
 {
-    FPage = new TEditorPage(this);
     QWidget* page = FPage->Content();
     const LawButtons::TOpenUrl open = [this](const QString& url) { OpenUrl(url); };
     const auto law = [this](const QString& name, const QString& caption, const char* path) {
