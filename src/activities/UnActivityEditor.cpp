@@ -2,11 +2,11 @@
 
 #include "activities/ActivityFiles.h"
 #include "activities/EditorRules.h"
-#include "activities/UnCheckListView.h"
-#include "activities/UnEditorFields.h"
 #include "activities/LawLinks.h"
 #include "activities/UnActivityCommands.h"
 #include "activities/UnActivitySave.h"
+#include "activities/UnCheckListView.h"
+#include "activities/UnEditorFields.h"
 #include "activities/UnEditorPage.h"
 #include "activities/UnLawButtons.h"
 #include "activities/UnListSection.h"
@@ -136,8 +136,9 @@ void TActivityEditor::FinishPage()
     FPage->InstallWheelRule();
 }
 
-QToolButton* TActivityEditor::MakeToolButton(const QString& name, const QString& caption, const QString& hint,
-                                             const QString& icon, QWidget* parent)
+namespace {
+QToolButton* makeToolButton(const QString& name, const QString& caption, const QString& hint, const QString& icon,
+                            QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -148,6 +149,7 @@ QToolButton* TActivityEditor::MakeToolButton(const QString& name, const QString&
     button->setAutoRaise(true);
     return button;
 }
+} // namespace
 
 QWidget* TActivityEditor::Stack(QWidget* parent, const QList<QWidget*>& widgets)
 {
@@ -212,9 +214,9 @@ TRecordList TActivityEditor::BuildRecordList(const TRecordListSetup& setup, cons
                                                  setup.Help, parts.Box));
     auto* bar = new QHBoxLayout;
     const QString stem = QStringLiteral("toolbtn") + setup.Name;
-    parts.Add = MakeToolButton(stem + QStringLiteral("Add"), setup.AddCaption, setup.AddHint, setup.AddIcon, parts.Box);
+    parts.Add = makeToolButton(stem + QStringLiteral("Add"), setup.AddCaption, setup.AddHint, setup.AddIcon, parts.Box);
     parts.Edit =
-        MakeToolButton(stem + QStringLiteral("Edit"), setup.EditCaption, setup.EditHint, setup.EditIcon, parts.Box);
+        makeToolButton(stem + QStringLiteral("Edit"), setup.EditCaption, setup.EditHint, setup.EditIcon, parts.Box);
     bar->addWidget(parts.Add);
     bar->addWidget(parts.Edit);
     bar->addStretch(1);
@@ -297,13 +299,6 @@ QString TActivityEditor::LoadStoredHeader(const TConfigFile& file, const QString
     dtpStart->setDateTime(start.isEmpty() ? Clock::Now() : TConfigFile::TextToDate(start));
     dtpChanged->setDateTime(Clock::Now());
     return edtProcess->text();
-}
-
-void TActivityEditor::LoadStoredList(TCheckListView* view, const QString& stored)
-{
-    TCheckList list = view->List();
-    LoadCheckedData(stored, list, ActivityLists::EntrySeparator, ActivityLists::FlagSeparator);
-    view->SetList(list);
 }
 
 // ---- user actions ----

@@ -113,8 +113,6 @@ protected:
     QString LoadStoredHeader(const TConfigFile& file, const QString& section);
     // A preset name is kept as it is, even beyond the typing limit.
     void PresetName(const QString& name);
-    // Ticks the stored entries in `list`, adding those it lacks.
-    static void LoadStoredList(TCheckListView* list, const QString& stored);
 
     // The number a new activity of this side gets: "ids" of the index + 1.
     int NextNumber() const;
@@ -139,8 +137,6 @@ protected:
     void MarkControls(const QList<QWidget*>& controls);
     // Adds a row ticked and selected, sorts the list and shows the row.
     static void AddListRow(TCheckListView* list, const TListEntry& entry);
-    static QToolButton* MakeToolButton(const QString& name, const QString& caption, const QString& hint,
-                                       const QString& icon, QWidget* parent);
     // The widgets one below the other, without margins.
     static QWidget* Stack(QWidget* parent, const QList<QWidget*>& widgets);
 

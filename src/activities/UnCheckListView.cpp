@@ -74,6 +74,20 @@ QStringList TCheckListView::Captions() const
     return captions;
 }
 
+void TCheckListView::TickStored(const QString& stored)
+{
+    TCheckList list = List();
+    LoadCheckedData(stored, list, ActivityLists::EntrySeparator, ActivityLists::FlagSeparator);
+    SetList(list);
+}
+
+void TCheckListView::TickById(const QString& stored, int column)
+{
+    TCheckList list = List();
+    CheckById(stored, list, column, ActivityLists::EntrySeparator);
+    SetList(list);
+}
+
 QTreeWidgetItem* TCheckListView::AddEntry(const TListEntry& entry, bool select)
 {
     auto* item = new QTreeWidgetItem;

@@ -25,6 +25,12 @@ public:
     // Every row with its tick.
     TCheckList List() const;
     QStringList Captions() const;
+    // Ticks the entries of a stored list text ("entry;flag;...;|"); a known caption takes the
+    // stored flags, an unknown one is appended ticked.
+    void TickStored(const QString& stored);
+    // Ticks the rows whose `column` holds one of the stored numbers ("2|5|"); unknown numbers
+    // are skipped.
+    void TickById(const QString& stored, int column);
 
     // Appends a row; with `select` it becomes the only selected row and the current one.
     QTreeWidgetItem* AddEntry(const TListEntry& entry, bool select);

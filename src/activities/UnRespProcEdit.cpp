@@ -39,15 +39,13 @@ void TfrmRespProcEdit::loadActivity()
     const QString s = ActivityFiles::VersionSection(version);
     const auto text = [&](const char* key) { return file.ReadString(s, QLatin1String(key), QString()); };
     const auto flag = [&](const char* key) { return file.ReadBool(s, QLatin1String(key), false); };
-    const auto loadList = [&](TCheckListView* view, const char* key) { LoadStoredList(view, text(key)); };
+    const auto loadList = [&](TCheckListView* view, const char* key) { view->TickStored(text(key)); };
     const auto listView = [this](TSelectionList which) { return FLists[std::size_t(which)]->List(); };
 
     FProcTitle = LoadStoredHeader(file, s);
     btnOK->setEnabled(!FProcTitle.isEmpty());
 
-    TCheckList departments = ListViewDepart->List();
-    CheckById(text("responsible"), departments, ActivityLists::DepartmentIdColumn, ActivityLists::EntrySeparator);
-    ListViewDepart->SetList(departments);
+    ListViewDepart->TickById(text("responsible"), ActivityLists::DepartmentIdColumn);
 
     memPurpose->setPlainText(text("purpose"));
     (flag("profiling") ? rbProfilingYes : rbProfilingNo)->setChecked(true);

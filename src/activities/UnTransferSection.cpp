@@ -172,9 +172,7 @@ void TTransferSection::Load(const TConfigFile& file, const QString& section)
     memTransferDesc->setPlainText(text("transfer_desc"));
     memTransferReci->setPlainText(text("transfer_reci"));
     memTransferReason->setPlainText(text("transfer_reason"));
-    TCheckList laws = FLawList->List()->List();
-    LoadCheckedData(text("transfer_law"), laws, ActivityLists::EntrySeparator, ActivityLists::FlagSeparator);
-    FLawList->List()->SetList(laws);
+    FLawList->List()->TickStored(text("transfer_law"));
     // Ticking one box clears the other, so a record with both keeps Unterabsatz 2.
     chbArt4911->setChecked(flag("transfer_law_4911"));
     chbArt4912->setChecked(flag("transfer_law_4912"));

@@ -34,7 +34,7 @@ void TfrmPCProcEdit::loadActivity()
     const QString s = ActivityFiles::VersionSection(version);
     const auto text = [&](const char* key) { return file.ReadString(s, QLatin1String(key), QString()); };
     const auto loadList = [&](TProcessorList which, const char* key) {
-        LoadStoredList(FLists[std::size_t(which)]->List(), text(key));
+        FLists[std::size_t(which)]->List()->TickStored(text(key));
     };
 
     FProcTitle = LoadStoredHeader(file, s);
@@ -48,11 +48,8 @@ void TfrmPCProcEdit::loadActivity()
     loadList(TProcessorList::Deadline, "del_deadline");
     loadList(TProcessorList::Software, "software");
 
-    TCheckList subcontractors = ListViewSubcontractor->List();
-    CheckById(text("subcontractors"), subcontractors, ActivityLists::SubcontractorIdColumn,
-              ActivityLists::EntrySeparator);
-    ListViewSubcontractor->SetList(subcontractors);
-    LoadStoredList(ListViewTOM, text("toms"));
+    ListViewSubcontractor->TickById(text("subcontractors"), ActivityLists::SubcontractorIdColumn);
+    ListViewTOM->TickStored(text("toms"));
 }
 
 bool TfrmPCProcEdit::NameTaken(const QString& name) const
