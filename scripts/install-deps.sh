@@ -5,6 +5,10 @@ set -euo pipefail
 
 log()  { printf 'install-deps: %s\n' "$*"; }
 fail() { printf 'install-deps: FEHLER: %s\n' "$*" >&2; exit 1; }
+# Whether the linker cache lists the conversion library. The whole listing is read first:
+# "ldconfig -p | grep -q" lets grep quit early, ldconfig dies of SIGPIPE and pipefail turns a
+# hit into a miss.
+has_wkhtmltox() { local cache; cache=$(ldconfig -p); grep -q 'libwkhtmltox\.so\.0 ' <<<"$cache"; }
 
 [ "$(id -u)" = 0 ] || command -v sudo >/dev/null || fail "root rights or sudo are needed"
 SUDO=""
@@ -56,7 +60,7 @@ install_packages() {
 
 install_packages "Debian packages" "${PACKAGES[@]}"
 
-if ldconfig -p | grep -q 'libwkhtmltox\.so\.0 '; then
+if has_wkhtmltox; then
   log "libwkhtmltox.so.0: present"
   exit 0
 fi
@@ -98,5 +102,5 @@ fi
   && make -j"$(nproc)" >"$work/build.log" 2>&1 \
   && $SUDO make install >/dev/null \
   && $SUDO ldconfig ) || { tail -n 30 "$work/build.log" >&2 2>/dev/null; fail "building libwkhtmltox failed"; }
-ldconfig -p | grep -q 'libwkhtmltox\.so\.0 ' || fail "libwkhtmltox.so.0 not in the linker cache after install"
+has_wkhtmltox || fail "libwkhtmltox.so.0 not in the linker cache after install"
 log "libwkhtmltox.so.0: built and installed"
