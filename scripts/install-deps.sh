@@ -21,6 +21,9 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools libqt5network5 libqt5test5 libqt5svg5 libqt5webkit5
   zlib1g-dev libjpeg62-turbo-dev libsodium-dev libbenchmark-dev
   qttranslations5-l10n xvfb xdotool x11-utils poppler-utils unzip fonts-dejavu-core wkhtmltopdf
+  libzip-dev libbackward-cpp-dev libdw-dev xdg-utils desktop-file-utils
+  # Peers for the interoperability tests and the backup benchmark.
+  p7zip-full zip
 )
 # Build packages of the conversion library, only needed while it is missing.
 WKHTML_BUILD_PACKAGES=(dpkg-dev libqt5webkit5-dev libqt5svg5-dev libqt5xmlpatterns5-dev)
