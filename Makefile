@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 MAKEFLAGS  += --no-print-directory
 CMAKE_ARGS ?=
 
-.PHONY: run test bench test-asan deps configure build clean
+.PHONY: run test bench test-asan deps configure build package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,6 +22,10 @@ run: build
 test: build
 	@bash scripts/check-layers.sh
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# The Debian package $(BUILD)/vellox_<version>_amd64.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target benchmarks

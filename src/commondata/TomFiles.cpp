@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextCodec>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -47,17 +46,6 @@ QString findEntry(const QString& folder, const QString& name, QDir::Filters filt
 int compareAZ(const QString& a, const QString& b)
 {
     return LowerAZ(a).compare(LowerAZ(b));
-}
-
-QString decodePlainText(const QByteArray& bytes)
-{
-    QTextCodec* cp1252 = QTextCodec::codecForName("windows-1252");
-    QTextCodec* codec = QTextCodec::codecForUtfText(bytes, nullptr);
-    if (codec)
-        return codec->toUnicode(bytes);
-    QTextCodec::ConverterState state;
-    const QString utf8 = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    return state.invalidChars == 0 ? utf8 : cp1252->toUnicode(bytes);
 }
 
 } // namespace
@@ -208,7 +196,7 @@ void Load(const QString& fileName, QTextDocument* document)
         document->setUndoRedoEnabled(false);
         document->clear();
         RichText::PrepareDocument(document);
-        document->setPlainText(decodePlainText(bytes));
+        document->setPlainText(DecodePlainText(bytes));
         document->setUndoRedoEnabled(undo);
         document->setModified(false);
     }

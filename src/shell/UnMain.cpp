@@ -17,6 +17,7 @@
 #include "storage/UnEditClient.h"
 #include "storage/ZelClasses.h"
 #include "ui/MsgBox.h"
+#include "ui/ShellOpen.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -585,13 +586,5 @@ void TfrmMain::EditActivity(TActivityPage* page)
 
 bool TfrmMain::OpenURL(const QString& url)
 {
-    for (;;) {
-        const Desktop::OpenResult result = Desktop::Open(url);
-        if (result.Ok())
-            return true;
-        const QString message = ShellRules::OpenFailureMessage(url, ShellRules::OpenFailureText(result.Code));
-        if (MsgBox::Show(this, MsgBox::AppTitle, message, MsgBox::Icon::Error, MsgBox::Retry | MsgBox::Cancel)
-            != MsgBox::Retry)
-            return false;
-    }
+    return ShellOpen::OpenURL(this, url);
 }

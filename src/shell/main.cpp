@@ -2,6 +2,7 @@
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnTomCommands.h"
 #include "platform/SingleInstance.h"
+#include "platform/VersionInfo.h"
 #include "processor/UnProcessorCommands.h"
 #include "shell/UnMain.h"
 #include "shell/UnSplashScreen.h"
@@ -49,12 +50,15 @@ int main(int argc, char* argv[])
     TApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Norvane"));
     QApplication::setApplicationName(QStringLiteral("Vellox"));
+    QApplication::setApplicationVersion(VersionInfo::FileVersion());
+    QGuiApplication::setDesktopFileName(QStringLiteral("vellox"));
 
     SingleInstance instance;
     if (!instance.Acquire())
         return 0;
 
     Gui::InitResources();
+    QApplication::setWindowIcon(Gui::ApplicationIcon());
     Gui::InstallGermanTranslation();
     Gui::InstallPendingEventsHook();
 

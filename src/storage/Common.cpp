@@ -2,6 +2,8 @@
 
 #include "platform/PendingEvents.h"
 
+#include <QTextCodec>
+
 namespace {
 constexpr int EventsEveryPieces = 50;
 constexpr int MaxPieceLength = 255;
@@ -80,4 +82,13 @@ QString TranslateProcessState(const QString& state)
     if (state == QLatin1String("del"))
         return QStringLiteral("Gelöscht");
     return state;
+}
+
+QString DecodePlainText(const QByteArray& bytes)
+{
+    if (QTextCodec* codec = QTextCodec::codecForUtfText(bytes, nullptr))
+        return codec->toUnicode(bytes);
+    QTextCodec::ConverterState state;
+    const QString utf8 = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars == 0 ? utf8 : QTextCodec::codecForName("windows-1252")->toUnicode(bytes);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -23,3 +24,7 @@ QString TrimExBlacklist(const QString& text, const QString& forbidden);
 
 // The printed form of an activity's state: "Aktiv", "Pausiert", "Gelöscht", else as stored.
 QString TranslateProcessState(const QString& state);
+
+// Text of a plain file: UTF-8 or UTF-16 when it says so by a byte-order mark or decodes without
+// error, else Windows-1252.
+QString DecodePlainText(const QByteArray& bytes);

@@ -28,6 +28,14 @@ void InitResources()
     initVelloxResources();
 }
 
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (const char* size : {"48", "128", "256"})
+        icon.addFile(QStringLiteral(":/icons/vellox-%1.png").arg(QLatin1String(size)));
+    return icon;
+}
+
 void InstallPendingEventsHook()
 {
     PendingEvents::SetHook([] {

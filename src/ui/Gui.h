@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+
 // Set-up shared by both programs' entry points.
 namespace Gui {
 
@@ -13,5 +15,8 @@ void InstallGermanTranslation();
 
 // Makes the program's pictures (":/icons/...") available; call once after the application.
 void InitResources();
+
+// The program's own icon in the sizes it ships (after InitResources).
+QIcon ApplicationIcon();
 
 } // namespace Gui

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QNetworkReply;
+
+enum TCompLanguage { claGerman, claEnglish };
+
+// The stages of a transfer, numbered as the platform's download notifications number them.
+enum TDownloadStage {
+    dstFindingResource = 1,
+    dstConnecting = 2,
+    dstBeginDownload = 4,
+    dstDownloading = 5,
+    dstEndDownload = 6,
+};
+
+class TZelDownload;
+using TDownloadStateEvent = std::function<void(TZelDownload* sender, const QString& state, qint64 bytesReceived,
+                                               qint64 bytesTotal, int percent)>;
+using TDownloadStatusEvent = std::function<void(TZelDownload* sender, int statusCode, const QString& statusText)>;
+using TDownloadErrorEvent = std::function<void(TZelDownload* sender, const QString& caption, const QString& text)>;
+
+// Sizes with one decimal in GB, MB or KB (1024 based), below 1000 bytes whole " Byte"; with the
+// separators of `locale`.
+QString ByteToAutoFormat(qint64 bytes, const QLocale& locale = QLocale());
+
+// Downloads one file over HTTPS (plain HTTP only from this computer) into a local file, blocking
+// while the event loop runs, with progress events and cancellation. One download runs at a time
+// in the whole program.
+class TZelDownload final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TZelDownload)
+
+public:
+    explicit TZelDownload(QObject* parent = nullptr);
+    ~TZelDownload() override;
+
+    TCompLanguage Language = claGerman;
+    // Asks every cache on the way for a fresh copy.
+    bool ClearCache = true;
+    // A transfer that receives nothing for this long fails, so that a stalled server cannot
+    // hold the program.
+    int TransferTimeout = 30000;
+
+    TDownloadStateEvent OnStateChange;
+    TDownloadStatusEvent OnFindingResource;
+    TDownloadStatusEvent OnConnecting;
+    TDownloadStatusEvent OnBeginDownload;
+    TDownloadStatusEvent OnEndDownload;
+    // Shows a failure of a download that is not silent (caption "Download", error icon).
+    TDownloadErrorEvent OnShowError;
+
+    // Downloads `url` into `fileName`; true when the file exists afterwards. A failed or stopped
+    // download leaves no file behind.
+    bool Download(const QString& url, const QString& fileName, bool silent);
+    bool StartDownload(const QString& url, const QString& fileName) { return Download(url, fileName, true); }
+    void StopDownload();
+    void CancelDownload() { StopDownload(); }
+    static bool IsProcessing();
+
+    // The failure text of the last download; empty after a success.
+    QString LastError() const { return FLastError; }
+
+    // Whether an address may be fetched: HTTPS, or HTTP to this computer (tests, local mirrors).
+    static bool IsAllowedAddress(const QString& url);
+
+    // The texts of the progress notifications, in `language`.
+    static QString ConnectingText(TCompLanguage language, const QString& url);
+    static QString DownloadingText(TCompLanguage language, const QString& url, qint64 received, qint64 total,
+                                   const QLocale& locale = QLocale());
+
+private:
+    bool fail(const QString& text, bool silent);
+    bool transfer(const QString& url, const QString& fileName);
+    void notify(TDownloadStage stage, const QString& statusText, qint64 received, qint64 total);
+    QString text(const char* german, const char* english) const;
+
+    QString FLastError;
+    QString FUrl;
+    TDownloadStage FStage = dstFindingResource;
+    bool FStopRequested = false;
+    QPointer<QNetworkReply> FReply;
+};
