@@ -6,6 +6,7 @@
 #include "activities/RiskMatrix.h"
 #include "platform/Clock.h"
 #include "reports/ReportFolder.h"
+#include "reports/ReportRun.h"
 #include "support/DataFolderFixture.h"
 
 #include <QCryptographicHash>
@@ -47,6 +48,21 @@ inline std::unique_ptr<DataFolderFixture> MakeClient()
 inline TReportFolder Client(const DataFolderFixture& folder)
 {
     return TReportFolder(folder.FilePath(ClientName), false);
+}
+
+// A run over the fixture client with the given boxes ticked.
+inline TReportRunOptions RecordOptions(const DataFolderFixture& folder, TSheduleType side, const QList<int>& boxes,
+                                       const QString& selected = QString())
+{
+    TReportRunOptions options;
+    options.Folder = Client(folder);
+    options.Side = side;
+    for (int box : boxes)
+        options.Selection.Set(TReportBox(box), true);
+    options.SelectedActivity = selected;
+    options.Application = QStringLiteral("DS-GVO - Vellox Verarbeitungverzeichnis");
+    options.Version = Version;
+    return options;
 }
 
 // Every file below `folder` with the hash of its bytes and its modification time.

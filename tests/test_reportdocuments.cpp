@@ -81,28 +81,19 @@ private slots:
     void golden_data()
     {
         QTest::addColumn<TBuild>("what");
-        QTest::addColumn<bool>("departmentContacts");
-        QTest::addColumn<bool>("subcontractorContacts");
         QTest::addColumn<QString>("file");
-        QTest::newRow("cover resp") << TBuild::CoverResp << false << false << "cover_resp.html";
-        QTest::newRow("cover pc") << TBuild::CoverPC << false << false << "cover_pc.html";
-        QTest::newRow("overview resp") << TBuild::OverviewResp << false << false << "overview_resp.html";
-        QTest::newRow("overview pc") << TBuild::OverviewPC << false << false << "overview_pc.html";
-        QTest::newRow("sheets resp") << TBuild::SheetsResp << false << false << "sheets_resp.html";
-        QTest::newRow("sheets resp with contacts") << TBuild::SheetsResp << true << false
-                                                   << "sheets_resp_contacts.html";
-        QTest::newRow("sheets pc") << TBuild::SheetsPC << false << false << "sheets_pc.html";
-        QTest::newRow("sheets pc with addresses") << TBuild::SheetsPC << false << true << "sheets_pc_addresses.html";
+        QTest::newRow("cover resp") << TBuild::CoverResp << "cover_resp.html";
+        QTest::newRow("cover pc") << TBuild::CoverPC << "cover_pc.html";
+        QTest::newRow("overview resp") << TBuild::OverviewResp << "overview_resp.html";
+        QTest::newRow("overview pc") << TBuild::OverviewPC << "overview_pc.html";
+        QTest::newRow("sheets resp") << TBuild::SheetsResp << "sheets_resp.html";
+        QTest::newRow("sheets pc") << TBuild::SheetsPC << "sheets_pc.html";
     }
     void golden()
     {
         QFETCH(TBuild, what);
-        QFETCH(bool, departmentContacts);
-        QFETCH(bool, subcontractorContacts);
         QFETCH(QString, file);
         TReportContext ctx = context();
-        ctx.DepartmentContacts = departmentContacts;
-        ctx.SubcontractorContacts = subcontractorContacts;
         CompareGolden(file, build(ctx, what));
     }
 

@@ -21,13 +21,8 @@ private:
     // Builds, saves and converts the record of a side as the dialog does; returns the PDF.
     QString convert(TSheduleType side)
     {
-        TReportRunOptions options;
-        options.Folder = Client(*FFolder);
-        options.Side = side;
-        for (TReportBox box : {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact})
-            options.Selection.Set(box, true);
-        options.Application = QStringLiteral("DS-GVO - Vellox Verarbeitungverzeichnis");
-        options.Version = Version;
+        const TReportRunOptions options =
+            RecordOptions(*FFolder, side, {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact});
         TReportRun run(options);
         const std::optional<TReportDocument> doc = run.Build();
         if (!doc)

@@ -50,15 +50,7 @@ private:
 
     TReportRunOptions options(TSheduleType side, const QList<int>& boxes, const QString& selected = QString())
     {
-        TReportRunOptions o;
-        o.Folder = Client(*FFolder);
-        o.Side = side;
-        for (int box : boxes)
-            o.Selection.Set(TReportBox(box), true);
-        o.SelectedActivity = selected;
-        o.Application = QStringLiteral("DS-GVO - Vellox Verarbeitungverzeichnis");
-        o.Version = Version;
-        return o;
+        return RecordOptions(*FFolder, side, boxes, selected);
     }
 
     TRunResult run(const TReportRunOptions& o, int stopAfterSteps = -1)

@@ -102,37 +102,18 @@ QStringList FieldRow(const QString& caption, const QString& reference, const QSt
     };
 }
 
-QString getDepartments(TReportContext& ctx, const QString& responsible)
-{
-    const QSet<QString> ids = idSet(responsible);
-    if (ids.isEmpty())
-        return QStringLiteral("-");
-    const TConfigFile& file = ctx.Files().Read(ctx.Folder().DepartmentsFile());
-    QString items;
-    for (const QString& section : recordSections(file)) {
-        if (!ids.contains(file.ReadString(section, QStringLiteral("id"), QString())))
-            continue;
-        const auto value = [&](const char* key) {
-            return Esc(file.ReadString(section, QString::fromLatin1(key), QString()));
-        };
-        QString name;
-        if (ctx.DepartmentContacts) {
-            name = ConcatStr(value("resp_firstname"), value("resp_lastname"), QStringLiteral(" "));
-            name = ConcatStr(value("resp_title"), name, QStringLiteral(" "));
-            name = ConcatStr(value("resp_salutation"), name, QStringLiteral(" "));
-        }
-        items += QStringLiteral("\t<li><b>") + value("department") + QStringLiteral("</b><br />") + name
-                 + QStringLiteral("<br />&nbsp;</li>") + NL;
-    }
-    return items.isEmpty() ? QStringLiteral("-") : ulOf(items);
-}
+namespace {
 
-QString getSubcontractors(TReportContext& ctx, const QString& stored)
+// The items of the records of a departments or subcontractors file whose "id" is one of the
+// stored numbers, in file order, each made by `item` from an escaped reader of the record's
+// values; "-" when none matches.
+template <typename Item>
+QString listedRecords(TReportContext& ctx, const QString& fileName, const QString& stored, Item item)
 {
     const QSet<QString> ids = idSet(stored);
     if (ids.isEmpty())
         return QStringLiteral("-");
-    const TConfigFile& file = ctx.Files().Read(ctx.Folder().SubcontractorsFile());
+    const TConfigFile& file = ctx.Files().Read(fileName);
     QString items;
     for (const QString& section : recordSections(file)) {
         if (!ids.contains(file.ReadString(section, QStringLiteral("id"), QString())))
@@ -140,8 +121,33 @@ QString getSubcontractors(TReportContext& ctx, const QString& stored)
         const auto value = [&](const char* key) {
             return Esc(file.ReadString(section, QString::fromLatin1(key), QString()));
         };
+        items += QStringLiteral("\t<li>") + item(value) + QStringLiteral("<br />&nbsp;</li>") + NL;
+    }
+    return items.isEmpty() ? QStringLiteral("-") : ulOf(items);
+}
+
+} // namespace
+
+QString getDepartments(TReportContext& ctx, const QString& responsible)
+{
+    const bool contacts = ctx.DepartmentContacts;
+    return listedRecords(ctx, ctx.Folder().DepartmentsFile(), responsible, [contacts](const auto& value) {
+        QString name;
+        if (contacts) {
+            name = ConcatStr(value("resp_firstname"), value("resp_lastname"), QStringLiteral(" "));
+            name = ConcatStr(value("resp_title"), name, QStringLiteral(" "));
+            name = ConcatStr(value("resp_salutation"), name, QStringLiteral(" "));
+        }
+        return QStringLiteral("<b>") + value("department") + QStringLiteral("</b><br />") + name;
+    });
+}
+
+QString getSubcontractors(TReportContext& ctx, const QString& stored)
+{
+    const bool contacts = ctx.SubcontractorContacts;
+    return listedRecords(ctx, ctx.Folder().SubcontractorsFile(), stored, [contacts](const auto& value) {
         QString address;
-        if (ctx.SubcontractorContacts) {
+        if (contacts) {
             address = ConcatStr(value("street"),
                                 ConcatStr(value("zip"), ConcatStr(value("town"), value("country"), QStringLiteral(", ")),
                                           QStringLiteral(" ")),
@@ -150,10 +156,8 @@ QString getSubcontractors(TReportContext& ctx, const QString& stored)
         const QString service = value("service");
         const QString serviceLine =
             service.isEmpty() ? QStringLiteral("<br />") : QStringLiteral("Leistung: ") + service + QStringLiteral("<br />");
-        items += QStringLiteral("\t<li><b>") + value("subcontractor") + QStringLiteral("</b><br />") + address + serviceLine
-                 + QStringLiteral("<br />&nbsp;</li>") + NL;
-    }
-    return items.isEmpty() ? QStringLiteral("-") : ulOf(items);
+        return QStringLiteral("<b>") + value("subcontractor") + QStringLiteral("</b><br />") + address + serviceLine;
+    });
 }
 
 QString getRecipients(const TReportContext& ctx, const QString& stored, bool external)

@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -72,14 +73,7 @@ TfrmPrint::TfrmPrint(QWidget* parent, const TPrintRequest& request)
 
     HtmlToPDF1 = new THtmlToPDF(this);
     HtmlToPDF1->setObjectName(QStringLiteral("HtmlToPDF1"));
-    HtmlToPDF1->docSizePageSize = QStringLiteral("A4");
-    HtmlToPDF1->docMarginTop = QStringLiteral("2cm");
-    HtmlToPDF1->docMarginBottom = QStringLiteral("2cm");
-    HtmlToPDF1->docMarginLeft = QStringLiteral("2cm");
-    HtmlToPDF1->docMarginRight = QStringLiteral("2cm");
-    HtmlToPDF1->pdfTocIndentation = QStringLiteral("2em");
-    HtmlToPDF1->pdfHeaderFontName = QStringLiteral("times");
-    HtmlToPDF1->pdfFooterFontName = QStringLiteral("times");
+    // Page size A4, margins of 2 cm, "times" in header and footer: the component's own defaults.
     HtmlToPDF1->pdfZoomFactor = ZoomRule::Default;
     HtmlToPDF1->OnProgressChange = [this](IWkConverter*, int progress) { ProgressBar1->setValue(progress); };
     HtmlToPDF1->OnError = [this](IWkConverter*, const QString& message) {
@@ -365,6 +359,8 @@ void TfrmPrint::showEvent(QShowEvent* event)
     if (FShown)
         return;
     FShown = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     if (ReportSections::AutoStart(FRequest.Mode) && ReportSections::SectionCount(Selection()) > 0)
         tmrAutoStart->start();
 }
@@ -491,7 +487,8 @@ void TfrmPrint::beginRun()
     FProcessing = true;
     FStopProcess = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ProgressBar1->setRange(0, ReportSections::SectionCount(Selection()));
+    // One step after the head and one after every section.
+    ProgressBar1->setRange(0, ReportSections::SectionCount(Selection()) + 1);
     ProgressBar1->setValue(0);
 }
 
@@ -581,7 +578,8 @@ void TfrmPrint::deliver(const TReportDocument& doc)
             // The question whether to send and the hand-over to the mail program follow here.
             return;
         }
-        const bool htmlPrinted = rbHTML->isChecked() && !QFileInfo::exists(ReportOutput::PdfFileName(result));
+        // The box names what was opened: the HTML file also when its PDF could not be made.
+        const bool htmlPrinted = !result.endsWith(QStringLiteral(".pdf"));
         MsgBox::Information(this, htmlPrinted ? PrintMessages::PrintedAsHtml : PrintMessages::PrintedAsPdf);
     } catch (const EVelloxError& e) {
         MsgBox::Error(this, PrintMessages::SaveFailure(result, e.Message()));
