@@ -1,6 +1,7 @@
 #include "htmlpress/UnHtmlpress.h"
 
 #include "pdf/HtmlToPDF.h"
+#include "pdf/WkHtmlToXConsts.h"
 #include "ui/MsgBox.h"
 
 #include <QDir>
@@ -17,16 +18,6 @@ namespace Htmlpress {
 const QString Title = QStringLiteral("Htmlpress");
 
 namespace {
-const QString ErrorBoxText = QStringLiteral(
-    "Die PDF-Datei konnte nicht erstellt werden!\r\r"
-    "Möglicherweise ist die Zieldatei in einem anderen Programm geöffnet oder schreibgeschützt. "
-    "Dieses Problem kann auch auftreten, wenn Umlaute im Dateinamen oder ungültige Einstellungen "
-    "verwendet werden. Möglicherweise ist die Zieldatei auch durch einen Virenscanner "
-    "vorübergehend gesperrt.\r\rFehlermeldung: \r");
-const QString WarningBoxText = QStringLiteral(
-    "Beim Erstellen der PDF-Datei ist ein Problem aufgetreten!\r\r"
-    "Möglicherweise ist die PDF unvollständig oder teilweise unlesbar. Überprüfen Sie die "
-    "Datei!\r\rWarnmeldung:\r");
 const QString FailedBoxText =
     QStringLiteral("PDF-Datei konnte nicht erstellt werden!\r\rFehlermeldung: \r");
 } // namespace
@@ -76,10 +67,10 @@ TfrmMain::TfrmMain(const TParamData& params, QWidget* parent)
         ProgressBar1->setValue(progress);
     };
     HtmlToPDF1->OnError = [this](IWkConverter*, const QString& message) {
-        MsgBox::Show(this, Title, ErrorBoxText + message, MsgBox::Icon::Error, MsgBox::Ok);
+        MsgBox::Show(this, Title, WkHtmlToXConsts::ErrorBoxText + message, MsgBox::Icon::Error, MsgBox::Ok);
     };
     HtmlToPDF1->OnWarning = [this](IWkConverter*, const QString& message) {
-        MsgBox::Show(this, Title, WarningBoxText + message, MsgBox::Icon::Warning, MsgBox::Ok);
+        MsgBox::Show(this, Title, WkHtmlToXConsts::WarningBoxText + message, MsgBox::Icon::Warning, MsgBox::Ok);
     };
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())

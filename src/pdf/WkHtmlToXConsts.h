@@ -27,4 +27,17 @@ inline const QString ErrBusy =
 inline const QString ErrMissingFunction =
     QStringLiteral("[WkHtmlToPDF] Funktion fehlt in der Systemdatei: ");
 
+// The boxes both programs show for the library's error and warning events, each followed by the
+// library's message.
+inline const QString ErrorBoxText = QStringLiteral(
+    "Die PDF-Datei konnte nicht erstellt werden!\r\r"
+    "Möglicherweise ist die Zieldatei in einem anderen Programm geöffnet oder schreibgeschützt. "
+    "Dieses Problem kann auch auftreten, wenn Umlaute im Dateinamen oder ungültige Einstellungen "
+    "verwendet werden. Möglicherweise ist die Zieldatei auch durch einen Virenscanner "
+    "vorübergehend gesperrt.\r\rFehlermeldung: \r");
+inline const QString WarningBoxText = QStringLiteral(
+    "Beim Erstellen der PDF-Datei ist ein Problem aufgetreten!\r\r"
+    "Möglicherweise ist die PDF unvollständig oder teilweise unlesbar. Überprüfen Sie die "
+    "Datei!\r\rWarnmeldung:\r");
+
 } // namespace WkHtmlToXConsts

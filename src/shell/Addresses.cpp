@@ -20,4 +20,9 @@ QString PrivacyPage()
     return address("PrivacyUrl", "https://www.norvane.de/datenschutz/");
 }
 
+QString WkhtmltopdfSetup()
+{
+    return address("WkhtmltopdfSetupUrl", "https://www.norvane.de/assets/files/setup/wkhtmltopdf.exe");
+}
+
 } // namespace Addresses

@@ -7,5 +7,7 @@ namespace Addresses {
 
 QString HelpPage();
 QString PrivacyPage();
+// The installer of the PDF conversion library offered by the report dialog.
+QString WkhtmltopdfSetup();
 
 } // namespace Addresses

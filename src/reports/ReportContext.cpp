@@ -1,0 +1,37 @@
+#include "reports/ReportContext.h"
+
+#include "platform/Clock.h"
+#include "storage/ZelClasses.h"
+
+#include <QFileInfo>
+
+TReportFiles::TReportFiles(bool encrypted)
+    : FEncrypted(encrypted)
+{
+}
+
+TReportFiles::~TReportFiles() = default;
+
+bool TReportFiles::Exists(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+const TConfigFile& TReportFiles::Read(const QString& path)
+{
+    const auto found = FFiles.find(path);
+    if (found != FFiles.end())
+        return *found->second;
+    auto file = std::make_unique<TConfigFile>(Exists(path) ? path : QString(), FEncrypted);
+    // Reports never write a client file.
+    file->SetAutoSave(false);
+    return *FFiles.emplace(path, std::move(file)).first->second;
+}
+
+TReportContext::TReportContext(const TReportFolder& folder, TSheduleType side)
+    : Now(Clock::Now())
+    , FFolder(folder)
+    , FSide(side)
+    , FFiles(std::make_shared<TReportFiles>(folder.Encrypted()))
+{
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "reports/PrintTypes.h"
+#include "reports/ReportFolder.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class TConfigFile;
+
+// The client files one run reads, each opened once and only for reading.
+class TReportFiles
+{
+public:
+    explicit TReportFiles(bool encrypted);
+    ~TReportFiles();
+    TReportFiles(const TReportFiles&) = delete;
+    TReportFiles& operator=(const TReportFiles&) = delete;
+
+    // The file, read on the first request; a missing file reads as empty. Throws EFileError
+    // when it is there but cannot be read.
+    const TConfigFile& Read(const QString& path);
+    // Whether a file of that name is there (a folder of that name is no file).
+    static bool Exists(const QString& path);
+    int OpenedCount() const { return int(FFiles.size()); }
+
+private:
+    bool FEncrypted;
+    std::map<QString, std::unique_ptr<TConfigFile>> FFiles;
+};
+
+// What every section builder is given: the client, the side the page showing stands for, the
+// contact options of the run, the stop flag and the pending-events hook.
+class TReportContext
+{
+public:
+    TReportContext(const TReportFolder& folder, TSheduleType side);
+
+    const TReportFolder& Folder() const { return FFolder; }
+    TSheduleType Side() const { return FSide; }
+
+    // Contact names in every department listing of the document.
+    bool DepartmentContacts = false;
+    // Addresses in the subcontractor listings of processor activities.
+    bool SubcontractorContacts = false;
+    // The moment of the run: the date "Erstellt:" and missing dates of activities.
+    QDateTime Now;
+
+    // The user asked to stop: the builders end their loops early.
+    std::function<bool()> StopRequested;
+    // Lets the user interface react inside long loops; null without one.
+    std::function<void()> PendingEvents;
+
+    bool Stopped() const { return StopRequested && StopRequested(); }
+    void ProcessEvents() const
+    {
+        if (PendingEvents)
+            PendingEvents();
+    }
+
+    TReportFiles& Files() { return *FFiles; }
+
+private:
+    TReportFolder FFolder;
+    TSheduleType FSide;
+    std::shared_ptr<TReportFiles> FFiles;
+};

@@ -1,0 +1,121 @@
+#include "reports/ReportFrame.h"
+
+#include "reports/ReportHtml.h"
+
+namespace ReportFrame {
+
+QStringList StyleSheet()
+{
+    return {
+        QStringLiteral("body, table { font-family: arial; font-size: 12px; }"),
+        QStringLiteral("body { margin-left: 0.5cm; width: 17cm; }"),
+        QStringLiteral("table { border-spacing: 2px; }"),
+        QStringLiteral("table td { padding: 3px 0; border-right: 1px solid #cfcfcf; border-bottom: 1pt solid #cfcfcf; }"),
+        QStringLiteral("div { padding: 2px; word-wrap: break-word; }"),
+        QStringLiteral("h1 { font-size: 21px; font-weight: bold; margin: 10px; }"),
+        QStringLiteral("strong { display: block; text-transform: uppercase; margin: 10px 0 15px 0; }"),
+        QStringLiteral("pre { border-top: 1pt dotted #000; padding: 5px 0 0 0; display: inline-block; }"),
+        QStringLiteral("ul { margin: 0 auto auto auto; list-style-type: circle; }"),
+        QStringLiteral("li { margin: auto auto auto -25px; }"),
+        QStringLiteral("hr { color: #cfcfcf; border: 1px dotted #cfcfcf; }"),
+        QStringLiteral("small b { text-transform: uppercase; }"),
+        QStringLiteral(".page { border: 2px solid #808080; }"),
+        QStringLiteral(".pagelandscape { width: 25cm; }"),
+        QStringLiteral(".pagelandscape table { font-size: 11px; }"),
+        QStringLiteral(".pagebreak { page-break-before: always; }"),
+        QStringLiteral(".border { border: 2px solid #808080; }"),
+        QStringLiteral(".bordertop { border-top: 2px solid #808080; }"),
+        QStringLiteral(".borderright { border-right: 2px solid #808080; }"),
+        QStringLiteral(".borderbottom { border-bottom: 2px solid #808080; }"),
+        QStringLiteral(".borderleft { border-left: 2px solid #808080; }"),
+        QStringLiteral(".block { display: inline-block; }"),
+        QStringLiteral(".floatleft { float: left; }"),
+        QStringLiteral(".floatright { float: right; }"),
+        QStringLiteral(".width20 { width: 17.5%; }"),
+        QStringLiteral(".width25 { width: 22.5%; }"),
+        QStringLiteral(".width33 { width: 30.5%; }"),
+        QStringLiteral(".width50 { width: 47.5%; }"),
+        QStringLiteral(".width67 { width: 64.5%; }"),
+        QStringLiteral(".width75 { width: 75%; }"),
+        QStringLiteral(".width80 { width: 77.5%; }"),
+        QStringLiteral(".width100 { width: 100%; }"),
+        QStringLiteral(".smallcol { width: 15px; }"),
+        QStringLiteral(".bkgrey { background: #f8f8f8; }"),
+        QStringLiteral(".bold { font-weight: bold; }"),
+        QStringLiteral(".top { vertical-align: top; }"),
+        QStringLiteral(".middle { vertical-align: middle; }"),
+        QStringLiteral(".bottom { vertical-align: bottom; }"),
+        QStringLiteral(".left { text-align: left; }"),
+        QStringLiteral(".center { text-align: center; }"),
+        QStringLiteral(".right { text-align: right; }"),
+        QStringLiteral(".minheight3 { min-height: 3cm; }"),
+        QStringLiteral(".minheight7 { min-height: 7cm; }"),
+        QStringLiteral(".riskimg { max-width: 100%; }"),
+        QStringLiteral(".hidden { display: none; }"),
+        QStringLiteral("@media screen { .printhidden { } }"),
+        QStringLiteral("@media print { .printhidden { display: none; } }"),
+    };
+}
+
+void addBeginDoc(TReportDocument& doc, const QString& charset, const QString& title)
+{
+    doc.AddLines({
+        QStringLiteral("<!DOCTYPE html>"),
+        QStringLiteral("<html lang=\"de\">"),
+        QStringLiteral("<head>"),
+        QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=") + charset
+            + QStringLiteral("\" />"),
+        QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initiale-scale=1.0\" />"),
+        QString(),
+        QStringLiteral("<title>") + ReportHtml::Esc(title) + QStringLiteral("</title>"),
+    });
+    QStringList style{QStringLiteral("<style>")};
+    for (const QString& rule : StyleSheet())
+        style << QLatin1Char('\t') + rule;
+    style << QStringLiteral("</style>") << QStringLiteral("</head>") << QStringLiteral("<body>");
+    doc.AddLines(style);
+}
+
+void addEndDoc(TReportDocument& doc, const QString& application, const QString& version)
+{
+    doc.AddLines({
+        QStringLiteral("<br />&nbsp;"),
+        QStringLiteral("<hr />"),
+        QStringLiteral("<p class=\"right\"><small>Erstellt mit ") + ReportHtml::Esc(application) + QLatin1Char(' ')
+            + ReportHtml::Esc(version) + QStringLiteral("</small></p>"),
+        QStringLiteral("<hr />"),
+        QStringLiteral("</body>"),
+        QStringLiteral("</html>"),
+    });
+}
+
+void addPagebreak(TReportDocument& doc)
+{
+    doc.AddLines({
+        QStringLiteral("<div class=\"pagebreak\"></div>"),
+        QStringLiteral("<div class=\"printhidden\">"),
+        QStringLiteral("--- NEUE SEITE ---"),
+        QStringLiteral("</div>"),
+    });
+}
+
+void addSignature(TReportDocument& doc, TSheduleType side)
+{
+    if (side == shtNone)
+        return;
+    const QString role = side == shtResp ? QStringLiteral("Verantwortlicher") : QStringLiteral("Auftragsverarbeiter");
+    const QString comment = side == shtResp ? QStringLiteral("VERANTWORTLICHER") : QStringLiteral("AUFTRAGSVERARBEITER");
+    const QString gap = QStringLiteral("&nbsp;&nbsp;&nbsp;");
+    doc.AddLines({
+        QStringLiteral("<!-- BEGINN UNTERSCHRIFTENBLOCK ") + comment + QStringLiteral(" -->"),
+        QStringLiteral("<div>"),
+        QStringLiteral("<br />&nbsp;<br />&nbsp;<br />&nbsp;<br />"),
+        // The tabs inside "pre" set the length of the dotted lines.
+        QStringLiteral("<pre>") + role + QStringLiteral("\t</pre>") + gap + QStringLiteral("<pre>Datum\t\t</pre>") + gap
+            + QStringLiteral("<pre>Unterschrift\t\t</pre>"),
+        QStringLiteral("</div>"),
+        QStringLiteral("<!-- ENDE UNTERSCHRIFTENBLOCK ") + comment + QStringLiteral(" -->"),
+    });
+}
+
+} // namespace ReportFrame

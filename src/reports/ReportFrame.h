@@ -1,0 +1,24 @@
+#pragma once
+
+#include "reports/PrintTypes.h"
+#include "reports/ReportDocument.h"
+
+#include <QString>
+
+// The frame every report document shares: head with the style sheet, end with the program's
+// name and version, forced page breaks and the signature blocks.
+namespace ReportFrame {
+
+// The head up to "<body>": the character set and the title go into the head.
+void addBeginDoc(TReportDocument& doc, const QString& charset, const QString& title);
+// The footer "Erstellt mit <application> <version>" and the end of the document.
+void addEndDoc(TReportDocument& doc, const QString& application, const QString& version);
+// A page break when printed, the marker "--- NEUE SEITE ---" on screen.
+void addPagebreak(TReportDocument& doc);
+// The signature line of the responsible party or the processor; nothing for shtNone.
+void addSignature(TReportDocument& doc, TSheduleType side);
+
+// The rules of the style sheet, one per line.
+QStringList StyleSheet();
+
+} // namespace ReportFrame

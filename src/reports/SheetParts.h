@@ -1,0 +1,55 @@
+#pragma once
+
+#include "reports/ReportContext.h"
+
+#include <QString>
+#include <QStringList>
+
+class TConfigFile;
+
+// The pieces the record documents are made of: the building blocks (page box, title band,
+// field row, comments) and the parts of the activity sheets (departments, subcontractors,
+// recipient and software tables with their legends, risk block, attachment names).
+namespace SheetParts {
+
+// "<!-- BEGINN " + name + " -->" and "<!-- ENDE " + name + " -->".
+QString Begin(const QString& name);
+QString End(const QString& name);
+
+// A field row: caption cell (with the legal reference in small italics when there is one) and
+// content cell. `border` gives the row the class "borderbottom"; `height` is the height class of
+// both cells.
+QStringList FieldRow(const QString& caption, const QString& reference, const QString& content, bool border,
+                     const QString& height = QStringLiteral("minheight3"));
+
+// The responsible departments of a stored "responsible": "<ul>" items of the departments whose
+// "id" is one of the numbers, in file order, with the contact name when the run prints contacts;
+// "-" when none matches.
+QString getDepartments(TReportContext& ctx, const QString& responsible);
+// The subcontractors of a stored "subcontractors" in file order, with the address when the run
+// prints subcontractor contacts; "-" when there is none.
+QString getSubcontractors(TReportContext& ctx, const QString& stored);
+// The table of internal or external recipients with their rights; "-" when there is no row.
+QString getRecipients(const TReportContext& ctx, const QString& stored, bool external);
+QString getInfoPrivilegs();
+
+// Row 15 of both sheets: the software table with its legend, or the list of "-" and nothing.
+struct TSoftwarePart {
+    QString Table;
+    QString Legend;
+};
+TSoftwarePart getSoftwareTable(const TReportContext& ctx, const QString& stored);
+QString getInfoPrivTypes();
+
+// The risk block of a responsible party's sheet, read from its version section.
+QString getRisks(TReportContext& ctx, const TConfigFile& file, const QString& section);
+// The picture of activity n, when its file is there, as "<img>" relative to "REPORTS".
+QString getImgCode(const TReportContext& ctx, int number);
+// The non-empty attachment names joined by ", ".
+QString getTOMsList(const QString& stored);
+
+// Stored values with the readers' defaults; an empty stored number or date counts as missing.
+int ReadNumber(const TConfigFile& file, const QString& section, const QString& key, int def);
+QDateTime ReadDateOr(const TConfigFile& file, const QString& section, const QString& key, const QDateTime& def);
+
+} // namespace SheetParts

@@ -1,0 +1,664 @@
+#include "reports/UnPrint.h"
+
+#include "pdf/HtmlToPDF.h"
+#include "pdf/WkHtmlToXConsts.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "reports/PrintMessages.h"
+#include "reports/ReportRun.h"
+#include "shell/Addresses.h"
+#include "storage/Errors.h"
+#include "ui/InputFilter.h"
+#include "ui/Marking.h"
+#include "ui/MsgBox.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+// Indentation of an option under its section.
+constexpr int OptionIndent = 20;
+
+template <typename T>
+T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+bool isContactOption(TReportBox box)
+{
+    return box == boxShedulesWithContact || box == boxSheduleWithContact || box == boxDepartmentsWithContact
+           || box == boxSubcontractorsWithContact;
+}
+
+} // namespace
+
+TfrmPrint::TfrmPrint(QWidget* parent, const TPrintRequest& request)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , FRequest(request)
+{
+    setObjectName(QStringLiteral("frmPrint"));
+    setModal(true);
+
+    HtmlToPDF1 = new THtmlToPDF(this);
+    HtmlToPDF1->setObjectName(QStringLiteral("HtmlToPDF1"));
+    // Page size A4, margins of 2 cm, "times" in header and footer: the component's own defaults.
+    HtmlToPDF1->pdfZoomFactor = ZoomRule::Default;
+    HtmlToPDF1->OnProgressChange = [this](IWkConverter*, int progress) { ProgressBar1->setValue(progress); };
+    HtmlToPDF1->OnError = [this](IWkConverter*, const QString& message) {
+        MsgBox::Show(this, MsgBox::AppTitle, WkHtmlToXConsts::ErrorBoxText + message, MsgBox::Icon::Error, MsgBox::Ok);
+    };
+    HtmlToPDF1->OnWarning = [this](IWkConverter*, const QString& message) {
+        MsgBox::Show(this, MsgBox::AppTitle, WkHtmlToXConsts::WarningBoxText + message, MsgBox::Icon::Warning,
+                     MsgBox::Ok);
+    };
+
+    const bool send = FRequest.Exec == pexSend;
+    imgPrint = named(new QLabel(this), "imgPrint");
+    imgPrint->setFixedSize(40, 40);
+    imgPrint->setPixmap(QPixmap(send ? QStringLiteral(":/icons/mail-forward-22.png")
+                                     : QStringLiteral(":/icons/document-print-22.png"))
+                            .scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imgPrint->setAlignment(Qt::AlignCenter);
+
+    gbSections = named(new QGroupBox(QStringLiteral("Verarbeitungsverzeichnis"), this), "gbSections");
+    buildSections(gbSections);
+    gbProcessing = buildProcessing();
+    FStack = named(new QStackedWidget(this), "stkSections");
+    FStack->addWidget(gbSections);
+    FStack->addWidget(gbProcessing);
+    gbOutput = buildOutput();
+
+    btnPrint = named(new QPushButton(send ? QStringLiteral("Senden") : QStringLiteral("Drucken"), this), "btnPrint");
+    btnPrint->setDefault(true);
+    btnPrint->setAutoDefault(true);
+    btnClose = named(new QPushButton(QStringLiteral("Schließen"), this), "btnClose");
+    btnClose->setAutoDefault(false);
+    connect(btnPrint, &QPushButton::clicked, this, &TfrmPrint::guardedRun);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmPrint::reject);
+
+    auto* column = new QVBoxLayout;
+    column->addWidget(FStack);
+    column->addWidget(gbOutput);
+    auto* left = new QHBoxLayout;
+    left->addWidget(imgPrint, 0, Qt::AlignTop);
+    left->addLayout(column);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    gbSend = buildSend();
+    top->addWidget(gbSend);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnPrint);
+    buttons->addWidget(btnClose);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(top);
+    root->addLayout(buttons);
+
+    tmrAutoStart = named(new QTimer(this), "tmrAutoStart");
+    tmrAutoStart->setSingleShot(true);
+    tmrAutoStart->setInterval(500);
+    connect(tmrAutoStart, &QTimer::timeout, this, &TfrmPrint::guardedRun);
+
+    setWindowTitle((send ? QStringLiteral("Senden - ") : QStringLiteral("Drucken - ")) + FRequest.PageCaption);
+    for (int box = 0; box < boxCount; ++box) {
+        const auto b = TReportBox(box);
+        FBoxes[std::size_t(box)]->setEnabled(ReportSections::EnabledFor(b, FRequest.Side)
+                                             && ReportSections::HasBuilder(b));
+    }
+    applyPresets();
+    if (send) {
+        cbSendName->setEditText(PrintMessages::DefaultAuthority);
+        editSendSubject->setText(PrintMessages::SendSubject(FRequest.ClientName));
+        QStringList lines = PrintMessages::SendLetter(FRequest.ClientName);
+        lines << FRequest.SenderBlock;
+        memoSendMessage->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+    gbSend->setVisible(send);
+    showPdfPanels();
+    updatePrintButton();
+    setFixedSize(sizeHint());
+}
+
+TfrmPrint::~TfrmPrint() = default;
+
+void TfrmPrint::buildSections(QGroupBox* group)
+{
+    for (int box = 0; box < boxCount; ++box) {
+        const auto b = TReportBox(box);
+        auto* check = new QCheckBox(ReportSections::Caption(b), group);
+        check->setObjectName(ReportSections::ObjectName(b));
+        FBoxes[std::size_t(box)] = check;
+        if (isContactOption(b))
+            connect(check, &QCheckBox::clicked, this, [this, b] { contactClicked(b); });
+        else
+            connect(check, &QCheckBox::clicked, this, [this, b] { sectionClicked(b); });
+    }
+    auto* layout = new QVBoxLayout(group);
+    const auto add = [&](TReportBox box) { layout->addWidget(FBoxes[std::size_t(box)]); };
+    const auto addOption = [&](TReportBox box) {
+        auto* row = new QHBoxLayout;
+        row->addSpacing(OptionIndent);
+        row->addWidget(FBoxes[std::size_t(box)]);
+        layout->addLayout(row);
+    };
+    layout->addWidget(heading(QStringLiteral("Pflichtbestandteile"), group));
+    add(boxGeneralForm);
+    add(boxShedules);
+    addOption(boxShedulesWithContact);
+    add(boxTOMs);
+    layout->addSpacing(6);
+    layout->addWidget(heading(QStringLiteral("Zusatzbestandteile"), group));
+    add(boxOverview);
+    add(boxEvaluate);
+    add(boxProfiling);
+    add(boxScoring);
+    add(boxRisks);
+    add(boxSoftware);
+    layout->addSpacing(6);
+    layout->addWidget(heading(QStringLiteral("Besondere Bestandteile"), group));
+    add(boxDepartments);
+    addOption(boxDepartmentsWithContact);
+    add(boxSubcontractors);
+    addOption(boxSubcontractorsWithContact);
+    auto* line = named(new QFrame(group), "bvlSeparator");
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+    add(boxShedule);
+    addOption(boxSheduleWithContact);
+    layout->addStretch();
+}
+
+QGroupBox* TfrmPrint::buildProcessing()
+{
+    auto* group = named(new QGroupBox(QStringLiteral("Verarbeitungsverzeichnis"), this), "gbProcessing");
+    lblProcessing = named(new QLabel(PrintMessages::Processing, group), "lblProcessing");
+    lblProcessing->setWordWrap(true);
+    ProgressBar1 = named(new QProgressBar(group), "ProgressBar1");
+    ProgressBar1->setTextVisible(false);
+    btnCancel = named(new QPushButton(QStringLiteral("Abbrechen"), group), "btnCancel");
+    btnCancel->setAutoDefault(false);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmPrint::cancelClicked);
+    auto* layout = new QVBoxLayout(group);
+    layout->addStretch();
+    layout->addWidget(lblProcessing);
+    layout->addWidget(ProgressBar1);
+    layout->addWidget(btnCancel, 0, Qt::AlignRight);
+    layout->addStretch();
+    return group;
+}
+
+QGroupBox* TfrmPrint::buildOutput()
+{
+    auto* group = named(new QGroupBox(QStringLiteral("Ausgabeformat"), this), "gbOutput");
+    rbHTML = named(new QRadioButton(QStringLiteral("Als HTML drucken"), group), "rbHTML");
+    rbPDF = named(new QRadioButton(QStringLiteral("Als PDF drucken"), group), "rbPDF");
+    auto* format = new QButtonGroup(group);
+    format->addButton(rbHTML);
+    format->addButton(rbPDF);
+    rbHTML->setChecked(true);
+    connect(rbHTML, &QRadioButton::toggled, this, &TfrmPrint::outputChanged);
+
+    pnlPdfSettings = named(new QWidget(group), "pnlPdfSettings");
+    edtZoom = named(new QLineEdit(QString::number(ZoomRule::Default), pnlPdfSettings), "edtZoom");
+    edtZoom->setMaxLength(3);
+    edtZoom->setFixedWidth(edtZoom->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    InputFilter::Allow(edtZoom, QStringLiteral("0123456789"));
+    edtZoom->installEventFilter(this);
+    btnZoomUp = named(new QToolButton(pnlPdfSettings), "btnZoomUp");
+    btnZoomUp->setArrowType(Qt::UpArrow);
+    btnZoomUp->setAutoRepeat(true);
+    btnZoomDown = named(new QToolButton(pnlPdfSettings), "btnZoomDown");
+    btnZoomDown->setArrowType(Qt::DownArrow);
+    btnZoomDown->setAutoRepeat(true);
+    for (QToolButton* arrow : {btnZoomUp, btnZoomDown})
+        arrow->setFixedSize(16, 11);
+    connect(btnZoomUp, &QToolButton::clicked, this, [this] { stepZoom(1); });
+    connect(btnZoomDown, &QToolButton::clicked, this, [this] { stepZoom(-1); });
+    rbPortrait = named(new QRadioButton(QStringLiteral("Hochformat"), pnlPdfSettings), "rbPortrait");
+    rbLandscape = named(new QRadioButton(QStringLiteral("Querformat"), pnlPdfSettings), "rbLandscape");
+    auto* orientation = new QButtonGroup(pnlPdfSettings);
+    orientation->addButton(rbPortrait);
+    orientation->addButton(rbLandscape);
+    rbPortrait->setChecked(true);
+    connect(rbPortrait, &QRadioButton::toggled, this, [this](bool portrait) {
+        HtmlToPDF1->docOrientation = portrait ? htpdfPortrait : htpdfLandscape;
+    });
+
+    auto* arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    arrows->addWidget(btnZoomUp);
+    arrows->addWidget(btnZoomDown);
+    auto* zoomRow = new QHBoxLayout;
+    zoomRow->addWidget(new QLabel(QStringLiteral("Zoom:"), pnlPdfSettings));
+    zoomRow->addWidget(edtZoom);
+    zoomRow->addLayout(arrows);
+    zoomRow->addWidget(new QLabel(QStringLiteral("% (Standardwert: 120%)"), pnlPdfSettings));
+    zoomRow->addStretch();
+    auto* orientationRow = new QHBoxLayout;
+    orientationRow->addWidget(rbPortrait);
+    orientationRow->addWidget(rbLandscape);
+    orientationRow->addStretch();
+    auto* settings = new QVBoxLayout(pnlPdfSettings);
+    settings->setContentsMargins(OptionIndent, 0, 0, 0);
+    settings->addLayout(zoomRow);
+    settings->addLayout(orientationRow);
+
+    pnlPdfMissing = named(new QWidget(group), "pnlPdfMissing");
+    auto* missing = named(new QLabel(PrintMessages::PdfNotInstalled, pnlPdfMissing), "lblPdfMissing");
+    missing->setWordWrap(true);
+    btnInstall = named(new QPushButton(QStringLiteral("Jetzt installieren"), pnlPdfMissing), "btnInstall");
+    btnInfo = named(new QPushButton(QStringLiteral("Info"), pnlPdfMissing), "btnInfo");
+    for (QPushButton* button : {btnInstall, btnInfo})
+        button->setAutoDefault(false);
+    connect(btnInfo, &QPushButton::clicked, this, &TfrmPrint::showPdfInfo);
+    connect(btnInstall, &QPushButton::clicked, this, &TfrmPrint::installPdf);
+    auto* missingButtons = new QHBoxLayout;
+    missingButtons->addWidget(btnInstall);
+    missingButtons->addWidget(btnInfo);
+    missingButtons->addStretch();
+    auto* missingLayout = new QVBoxLayout(pnlPdfMissing);
+    missingLayout->setContentsMargins(OptionIndent, 0, 0, 0);
+    missingLayout->addWidget(missing);
+    missingLayout->addLayout(missingButtons);
+
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(rbHTML);
+    layout->addWidget(rbPDF);
+    layout->addWidget(pnlPdfSettings);
+    layout->addWidget(pnlPdfMissing);
+    return group;
+}
+
+QGroupBox* TfrmPrint::buildSend()
+{
+    auto* group = named(new QGroupBox(QStringLiteral("Senden"), this), "gbSend");
+    cbSendName = named(new QComboBox(group), "cbSendName");
+    cbSendName->setEditable(true);
+    cbSendName->lineEdit()->setMaxLength(250);
+    editSendMail = named(new QLineEdit(group), "editSendMail");
+    editSendMail->setMaxLength(250);
+    editSendSubject = named(new QLineEdit(group), "editSendSubject");
+    editSendSubject->setMaxLength(250);
+    memoSendMessage = named(new QPlainTextEdit(group), "memoSendMessage");
+    memoSendMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QWidget* field : std::initializer_list<QWidget*>{cbSendName, editSendMail, editSendSubject, memoSendMessage})
+        InputFilter::TrimOnExit(field);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(new QLabel(QStringLiteral("Empfänger-Name:"), group));
+    layout->addWidget(cbSendName);
+    layout->addWidget(new QLabel(QStringLiteral("Empfänger-E-Mail:"), group));
+    layout->addWidget(editSendMail);
+    layout->addWidget(new QLabel(QStringLiteral("Betreff:"), group));
+    layout->addWidget(editSendSubject);
+    layout->addWidget(new QLabel(QStringLiteral("Nachricht:"), group));
+    layout->addWidget(memoSendMessage, 1);
+    group->setMinimumWidth(380);
+    return group;
+}
+
+// ---- set-up ----
+
+void TfrmPrint::applyPresets()
+{
+    for (TReportBox box : ReportSections::Presets(FRequest.Mode)) {
+        // A register without its builder is not offered at all.
+        if (ReportSections::HasBuilder(box))
+            FBoxes[std::size_t(box)]->setChecked(true);
+    }
+}
+
+void TfrmPrint::showPdfPanels()
+{
+    const bool installed = THtmlToPDF::IsInstalled();
+    rbPDF->setEnabled(installed);
+    if (installed)
+        (FRequest.Exec == pexSend ? rbPDF : rbHTML)->setChecked(true);
+    else
+        rbHTML->setChecked(true);
+    pnlPdfSettings->setVisible(installed);
+    pnlPdfMissing->setVisible(!installed);
+    outputChanged();
+}
+
+void TfrmPrint::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    if (ReportSections::AutoStart(FRequest.Mode) && ReportSections::SectionCount(Selection()) > 0)
+        tmrAutoStart->start();
+}
+
+TReportSelection TfrmPrint::Selection() const
+{
+    TReportSelection selection;
+    for (int box = 0; box < boxCount; ++box)
+        selection.Set(TReportBox(box), FBoxes[std::size_t(box)]->isChecked());
+    return selection;
+}
+
+// ---- interplay ----
+
+void TfrmPrint::updatePrintButton()
+{
+    btnPrint->setEnabled(ReportSections::SectionCount(Selection()) > 0);
+}
+
+void TfrmPrint::sectionClicked(TReportBox box)
+{
+    if (box == boxShedule && FBoxes[boxShedule]->isChecked())
+        FBoxes[boxShedules]->setChecked(false);
+    else if (box == boxShedules && FBoxes[boxShedules]->isChecked())
+        FBoxes[boxShedule]->setChecked(false);
+    updatePrintButton();
+}
+
+void TfrmPrint::contactClicked(TReportBox box)
+{
+    QCheckBox* check = FBoxes[std::size_t(box)];
+    if (!check->isChecked())
+        return;
+    const QString& question = box == boxSubcontractorsWithContact ? PrintMessages::ConsentSubcontractors
+                                                                   : PrintMessages::ConsentDepartments;
+    if (MsgBox::Show(this, MsgBox::AppTitle, question, MsgBox::Icon::Warning, MsgBox::Yes | MsgBox::No, MsgBox::No)
+        != MsgBox::Yes)
+        check->setChecked(false);
+}
+
+void TfrmPrint::outputChanged()
+{
+    const bool pdf = rbPDF->isChecked();
+    for (QWidget* control : std::initializer_list<QWidget*>{edtZoom, btnZoomUp, btnZoomDown, rbPortrait, rbLandscape})
+        control->setEnabled(pdf);
+}
+
+bool TfrmPrint::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtZoom && event->type() == QEvent::FocusOut)
+        applyZoom();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmPrint::applyZoom()
+{
+    const QString text = ZoomRule::Clamp(edtZoom->text());
+    if (text != edtZoom->text())
+        edtZoom->setText(text);
+    HtmlToPDF1->pdfZoomFactor = text.toInt();
+}
+
+void TfrmPrint::stepZoom(int delta)
+{
+    const int value = ZoomRule::Step(edtZoom->text(), delta);
+    edtZoom->setText(QString::number(value));
+    HtmlToPDF1->pdfZoomFactor = value;
+}
+
+void TfrmPrint::showPdfInfo()
+{
+    MsgBox::Information(this, PrintMessages::PdfInfo);
+}
+
+void TfrmPrint::installPdf()
+{
+    if (MsgBox::Show(this, MsgBox::AppTitle, PrintMessages::InstallQuestion, MsgBox::Icon::Information,
+                     MsgBox::Ok | MsgBox::Cancel)
+        != MsgBox::Ok)
+        return;
+    const QString address = Addresses::WkhtmltopdfSetup();
+    const bool opened = FRequest.OpenURL ? FRequest.OpenURL(address) : Desktop::Open(address).Ok();
+    if (!opened)
+        return;
+    MsgBox::Information(this, PrintMessages::InstallDone);
+    showPdfPanels();
+}
+
+// ---- the run ----
+
+bool TfrmPrint::sendChecks()
+{
+    struct TCheck {
+        QWidget* Field;
+        QString Text;
+        const QString& Message;
+    };
+    const TCheck checks[] = {
+        {cbSendName, cbSendName->currentText(), PrintMessages::SendNoName},
+        {editSendMail, editSendMail->text(), PrintMessages::SendNoAddress},
+        {editSendSubject, editSendSubject->text(), PrintMessages::SendNoSubject},
+        {memoSendMessage, memoSendMessage->toPlainText(), PrintMessages::SendNoMessage},
+    };
+    for (const TCheck& check : checks) {
+        if (!check.Text.isEmpty())
+            continue;
+        MsgBox::Warning(this, check.Message);
+        Marking::Mark(check.Field);
+        check.Field->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfrmPrint::beginRun()
+{
+    FStack->setCurrentWidget(gbProcessing);
+    lblProcessing->setText(PrintMessages::Processing);
+    btnCancel->setEnabled(true);
+    gbOutput->setEnabled(false);
+    btnPrint->setEnabled(false);
+    btnClose->setEnabled(false);
+    gbSend->setEnabled(false);
+    FProcessing = true;
+    FStopProcess = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // One step after the head and one after every section.
+    ProgressBar1->setRange(0, ReportSections::SectionCount(Selection()) + 1);
+    ProgressBar1->setValue(0);
+}
+
+void TfrmPrint::endRun()
+{
+    QApplication::restoreOverrideCursor();
+    FStack->setCurrentWidget(gbSections);
+    gbOutput->setEnabled(true);
+    btnClose->setEnabled(true);
+    gbSend->setEnabled(true);
+    updatePrintButton();
+    FProcessing = false;
+}
+
+void TfrmPrint::guardedRun()
+{
+    // Nothing may leave a slot by an exception; until the session's guard takes over, errors of
+    // a run are shown here.
+    try {
+        RunReport();
+    } catch (const EVelloxError& e) {
+        MsgBox::Error(this, e.Message());
+    } catch (const std::exception& e) {
+        MsgBox::Error(this, QString::fromLocal8Bit(e.what()));
+    }
+    if (FCloseAfterRun && !FProcessing) {
+        FCloseAfterRun = false;
+        QDialog::reject();
+    }
+}
+
+void TfrmPrint::RunReport()
+{
+    if (FProcessing || ReportSections::SectionCount(Selection()) == 0)
+        return;
+    if (FRequest.Exec == pexSend && !sendChecks())
+        return;
+    beginRun();
+    // Whatever happens below, the dialog returns to its idle state.
+    struct TEnd {
+        TfrmPrint* Form;
+        ~TEnd() { Form->endRun(); }
+    } end{this};
+
+    TReportRunOptions options;
+    options.Folder = FRequest.Client;
+    options.Side = FRequest.Side;
+    options.Selection = Selection();
+    options.SelectedActivity = FRequest.SelectedActivity;
+    options.Application = MsgBox::AppTitle;
+    options.Version = FRequest.Version.isEmpty() ? QCoreApplication::applicationVersion() : FRequest.Version;
+    TReportRun run(options);
+    run.OnProgress = [this](int position) { ProgressBar1->setValue(position); };
+    run.PendingEvents = [] { QCoreApplication::processEvents(); };
+    run.StopRequested = [this] { return FStopProcess; };
+    const std::optional<TReportDocument> doc = run.Build();
+    if (!doc)
+        return;
+    deliver(*doc);
+}
+
+void TfrmPrint::deliver(const TReportDocument& doc)
+{
+    QString result;
+    try {
+        const QString html = ReportOutput::HtmlFileName(FRequest.Client, Clock::Now());
+        result = html;
+        ReportOutput::Save(doc, html);
+        if (rbPDF->isChecked()) {
+            const QString pdf = ReportOutput::PdfFileName(html);
+            if (FRequest.Settings.FixItHtmlpress) {
+                if (convertWithHtmlpress(html, pdf))
+                    result = pdf;
+                else
+                    MsgBox::Error(parentWidget(), PrintMessages::HtmlOnly);
+            } else {
+                ProgressBar1->setRange(0, 100);
+                ProgressBar1->setValue(0);
+                if (HtmlToPDF1->Execute(html, pdf))
+                    result = pdf;
+            }
+        }
+        if (!open(result))
+            return;
+        FLastResult = result;
+        if (FRequest.Exec == pexSend) {
+            // The question whether to send and the hand-over to the mail program follow here.
+            return;
+        }
+        // The box names what was opened: the HTML file also when its PDF could not be made.
+        const bool htmlPrinted = !result.endsWith(QStringLiteral(".pdf"));
+        MsgBox::Information(this, htmlPrinted ? PrintMessages::PrintedAsHtml : PrintMessages::PrintedAsPdf);
+    } catch (const EVelloxError& e) {
+        MsgBox::Error(this, PrintMessages::SaveFailure(result, e.Message()));
+    } catch (const std::exception& e) {
+        MsgBox::Error(this, PrintMessages::SaveFailure(result, QString::fromLocal8Bit(e.what())));
+    }
+}
+
+bool TfrmPrint::convertWithHtmlpress(const QString& html, const QString& pdf)
+{
+    const QString program = FRequest.Settings.FixItHtmlpressPath;
+    const QStringList arguments =
+        HtmlpressStart::Arguments(html, pdf, HtmlToPDF1->pdfZoomFactor, HtmlToPDF1->docOrientation);
+    HtmlpressStart::TProcess process;
+    for (;;) {
+        QString reason;
+        if (process.Start(program, arguments, &reason))
+            break;
+        if (MsgBox::Show(this, MsgBox::AppTitle, PrintMessages::HtmlpressNotFound(program, reason),
+                         MsgBox::Icon::Error, MsgBox::Retry | MsgBox::Cancel)
+            != MsgBox::Retry)
+            return false;
+    }
+    const HtmlpressStart::TWaitResult waited = HtmlpressStart::Wait(
+        [&process] { return process.IsRunning(); }, pdf, HtmlpressWait, [] { QCoreApplication::processEvents(); });
+    if (waited == HtmlpressStart::TWaitResult::TimedOut) {
+        MsgBox::Warning(this, PrintMessages::HtmlpressTooLong(pdf));
+        return false;
+    }
+    // htmlpress ends also when it could not convert (it says why itself): only a PDF is success.
+    return QFileInfo(pdf).isFile();
+}
+
+bool TfrmPrint::open(const QString& file)
+{
+    for (;;) {
+        const Desktop::OpenResult opened = Desktop::Open(file);
+        const QString reason = opened.Ok() ? QString() : PrintMessages::OpenFailureReason(opened.Code);
+        if (reason.isEmpty())
+            return true;
+        if (MsgBox::Show(this, MsgBox::AppTitle, PrintMessages::OpenRetry(file, reason), MsgBox::Icon::Warning,
+                         MsgBox::Retry | MsgBox::Cancel)
+            != MsgBox::Retry)
+            return false;
+    }
+}
+
+// ---- stopping and closing ----
+
+void TfrmPrint::cancelClicked()
+{
+    FStopProcess = true;
+    lblProcessing->setText(PrintMessages::Cancelling);
+    btnCancel->setEnabled(false);
+}
+
+void TfrmPrint::askStop()
+{
+    if (MsgBox::AskYesNo(this, PrintMessages::CloseQuestion))
+        FStopProcess = true;
+    else
+        FCloseAfterRun = true;
+}
+
+void TfrmPrint::reject()
+{
+    if (FProcessing) {
+        askStop();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TfrmPrint::closeEvent(QCloseEvent* event)
+{
+    if (FProcessing) {
+        event->ignore();
+        askStop();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

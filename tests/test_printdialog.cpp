@@ -1,0 +1,560 @@
+#include "reports_support.h"
+
+#include "pdf/HtmlToPDF.h"
+#include "pdf/WkHtmlToXSearch.h"
+#include "platform/Desktop.h"
+#include "reports/PrintMessages.h"
+#include "reports/UnPrint.h"
+#include "shell/Addresses.h"
+#include "ui/Gui.h"
+#include "ui/Marking.h"
+#include "ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ReportsSupport;
+
+namespace {
+
+template <typename T>
+T* child(QWidget* parent, const QString& name)
+{
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+QCheckBox* box(QWidget* dialog, TReportBox b)
+{
+    return child<QCheckBox>(dialog, ReportSections::ObjectName(b));
+}
+
+QStringList shownTexts()
+{
+    QStringList texts;
+    for (const MsgBox::Shown& shown : MsgBox::ShownBoxes())
+        texts << shown.text;
+    return texts;
+}
+
+} // namespace
+
+class TestPrintDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DataFolderFixture> FFolder;
+    QStringList FOpened;
+    bool FOpenSucceeds = true;
+
+    TPrintRequest request(TPrintMode mode, TSheduleType side = shtResp, TPrintExec exec = pexPrint)
+    {
+        TPrintRequest r;
+        r.Client = Client(*FFolder);
+        r.Settings.EncryptFiles = false;
+        r.PageCaption = side == shtResp ? QStringLiteral("Verantwortlicher")
+                        : side == shtPC ? QStringLiteral("Auftragsverarbeitung")
+                                        : QStringLiteral("Gemeinsame Daten");
+        r.Side = side;
+        r.SelectedActivity = QStringLiteral("1");
+        r.ClientName = ClientName;
+        r.SenderBlock = QStringLiteral("Muster GmbH, Hauptstraße 1");
+        r.Mode = mode;
+        r.Exec = exec;
+        r.Version = Version;
+        return r;
+    }
+
+    QStringList reports() const
+    {
+        return QDir(Client(*FFolder).ReportsFolder()).entryList(QDir::Files, QDir::Name);
+    }
+
+    static void setLibraryMissing(bool missing)
+    {
+        if (missing) {
+            TWkLibraryPlaces places;
+            places.LoaderCacheFile = QStringLiteral("/nonexistent/ld.so.cache");
+            WkLibraryPlaces() = places;
+        } else {
+            WkLibraryPlaces() = DefaultWkLibraryPlaces();
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Gui::InitResources();
+        MsgBox::SetTestMode(true);
+        Desktop::SetOpenHandler([this](const QUrl& url) {
+            FOpened << url.toLocalFile();
+            return FOpenSucceeds;
+        });
+    }
+    void init()
+    {
+        Clock::SetFixed(Moment);
+        FFolder = MakeClient();
+        FOpened.clear();
+        FOpenSucceeds = true;
+        MsgBox::ResetTestState();
+        setLibraryMissing(false);
+    }
+    void cleanup()
+    {
+        QCOMPARE(MsgBox::PendingAnswers(), 0);
+        FFolder.reset();
+        Clock::SetFixed(QDateTime());
+        setLibraryMissing(false);
+    }
+
+    // Caption, enabled boxes and presets by report kind and page.
+    void setUp_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QList<int>>("enabled");
+        QTest::addColumn<bool>("printEnabled");
+        const QList<int> respBoxes{boxGeneralForm, boxOverview, boxShedule, boxShedules, boxShedulesWithContact,
+                                   boxSheduleWithContact, boxDepartmentsWithContact, boxSubcontractorsWithContact};
+        QTest::newRow("complete record, responsible party")
+            << int(prComplete) << int(shtResp) << "Drucken - Verantwortlicher"
+            << QList<int>{boxGeneralForm, boxShedules} << respBoxes << true;
+        QTest::newRow("overview, processor")
+            << int(prOverview) << int(shtPC) << "Drucken - Auftragsverarbeitung" << QList<int>{boxOverview}
+            << QList<int>{boxGeneralForm, boxOverview, boxShedule, boxShedules, boxDepartmentsWithContact,
+                          boxSubcontractorsWithContact}
+            << true;
+        QTest::newRow("core data") << int(prCoreData) << int(shtNone) << "Drucken - Gemeinsame Daten" << QList<int>{}
+                                   << QList<int>{boxDepartmentsWithContact, boxSubcontractorsWithContact} << false;
+        QTest::newRow("register without builder")
+            << int(prRisks) << int(shtResp) << "Drucken - Verantwortlicher" << QList<int>{} << respBoxes << false;
+    }
+    void setUp()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, side);
+        QFETCH(QString, caption);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QList<int>, enabled);
+        QFETCH(bool, printEnabled);
+        TfrmPrint dialog(nullptr, request(TPrintMode(mode), TSheduleType(side)));
+        QCOMPARE(dialog.windowTitle(), caption);
+        for (int b = 0; b < boxCount; ++b) {
+            const QString name = ReportSections::ObjectName(TReportBox(b));
+            QVERIFY2(box(&dialog, TReportBox(b))->isChecked() == ticked.contains(b), qPrintable(name));
+            QVERIFY2(box(&dialog, TReportBox(b))->isEnabled() == enabled.contains(b), qPrintable(name));
+        }
+        QPushButton* print = child<QPushButton>(&dialog, "btnPrint");
+        QCOMPARE(print->text(), QStringLiteral("Drucken"));
+        QCOMPARE(print->isEnabled(), printEnabled);
+        QVERIFY(print->isDefault());
+        QVERIFY(child<QGroupBox>(&dialog, "gbSend")->isHidden());
+        QCOMPARE(child<QLabel>(&dialog, "imgPrint")->pixmap(Qt::ReturnByValue).size(), QSize(40, 40));
+        QCOMPARE(child<QLineEdit>(&dialog, "edtZoom")->text(), QStringLiteral("120"));
+        QCOMPARE(dialog.PdfComponent()->pdfZoomFactor, 120);
+        QCOMPARE(dialog.PdfComponent()->docSizePageSize, QStringLiteral("A4"));
+    }
+
+    void sectionInterplay()
+    {
+        TfrmPrint dialog(nullptr, request(prComplete));
+        QCheckBox* shedules = box(&dialog, boxShedules);
+        QCheckBox* selected = box(&dialog, boxShedule);
+        selected->click();
+        QVERIFY(selected->isChecked());
+        QVERIFY(!shedules->isChecked());
+        shedules->click();
+        QVERIFY(!selected->isChecked());
+        QVERIFY(shedules->isChecked());
+        // No section left: nothing to print.
+        QPushButton* print = child<QPushButton>(&dialog, "btnPrint");
+        box(&dialog, boxGeneralForm)->click();
+        shedules->click();
+        QVERIFY(!print->isEnabled());
+        box(&dialog, boxOverview)->click();
+        QVERIFY(print->isEnabled());
+        QVERIFY(MsgBox::ShownBoxes().isEmpty());
+    }
+
+    void consent_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("activities' contacts, yes") << int(boxShedulesWithContact) << int(MsgBox::Yes) << true;
+        QTest::newRow("activities' contacts, no") << int(boxShedulesWithContact) << int(MsgBox::No) << false;
+        QTest::newRow("selected activity's contacts, no") << int(boxSheduleWithContact) << int(MsgBox::No) << false;
+        QTest::newRow("departments' contacts, yes") << int(boxDepartmentsWithContact) << int(MsgBox::Yes) << true;
+        QTest::newRow("subcontractors' contacts, no") << int(boxSubcontractorsWithContact) << int(MsgBox::No)
+                                                      << false;
+    }
+    void consent()
+    {
+        QFETCH(int, option);
+        QFETCH(int, answer);
+        QFETCH(bool, ticked);
+        TfrmPrint dialog(nullptr, request(prComplete));
+        QCheckBox* check = box(&dialog, TReportBox(option));
+        MsgBox::QueueAnswer(MsgBox::Button(answer));
+        check->click();
+        QCOMPARE(check->isChecked(), ticked);
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
+        const MsgBox::Shown& shown = MsgBox::ShownBoxes().first();
+        QCOMPARE(shown.icon, MsgBox::Icon::Warning);
+        QCOMPARE(shown.defaultButton, MsgBox::No);
+        QCOMPARE(shown.text, option == boxSubcontractorsWithContact ? PrintMessages::ConsentSubcontractors
+                                                                    : PrintMessages::ConsentDepartments);
+        // Unticking asks nothing; the option is no section.
+        MsgBox::ClearShown();
+        if (check->isChecked())
+            check->click();
+        QVERIFY(MsgBox::ShownBoxes().isEmpty());
+        QCOMPARE(ReportSections::SectionCount(dialog.Selection()), 2);
+    }
+
+    void zoom_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("too small") << "5" << "10";
+        QTest::newRow("too large") << "999" << "500";
+        QTest::newRow("empty") << "" << "120";
+        QTest::newRow("letters dropped") << "8a0" << "80";
+    }
+    void zoom()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TfrmPrint dialog(nullptr, request(prComplete));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        child<QRadioButton>(&dialog, "rbPDF")->click();
+        QLineEdit* edit = child<QLineEdit>(&dialog, "edtZoom");
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
+        child<QRadioButton>(&dialog, "rbLandscape")->setFocus();
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(dialog.PdfComponent()->pdfZoomFactor, shown.toInt());
+        // The arrows hand the new value over at once.
+        child<QToolButton>(&dialog, "btnZoomUp")->click();
+        QCOMPARE(dialog.PdfComponent()->pdfZoomFactor, qMin(500, shown.toInt() + 1));
+        QCOMPARE(edit->text(), QString::number(dialog.PdfComponent()->pdfZoomFactor));
+    }
+
+    void outputControls()
+    {
+        TfrmPrint dialog(nullptr, request(prComplete));
+        QRadioButton* pdf = child<QRadioButton>(&dialog, "rbPDF");
+        QVERIFY(pdf->isEnabled());
+        QVERIFY(child<QRadioButton>(&dialog, "rbHTML")->isChecked());
+        QVERIFY(!child<QLineEdit>(&dialog, "edtZoom")->isEnabled());
+        QVERIFY(child<QWidget>(&dialog, "pnlPdfMissing")->isHidden());
+        pdf->click();
+        QVERIFY(child<QLineEdit>(&dialog, "edtZoom")->isEnabled());
+        QRadioButton* landscape = child<QRadioButton>(&dialog, "rbLandscape");
+        QVERIFY(landscape->isEnabled());
+        landscape->click();
+        QCOMPARE(dialog.PdfComponent()->docOrientation, htpdfLandscape);
+        child<QRadioButton>(&dialog, "rbPortrait")->click();
+        QCOMPARE(dialog.PdfComponent()->docOrientation, htpdfPortrait);
+    }
+
+    void pdfNotInstalled()
+    {
+        setLibraryMissing(true);
+        TPrintRequest r = request(prComplete, shtResp, pexSend);
+        QStringList addresses;
+        r.OpenURL = [&addresses](const QString& address) {
+            addresses << address;
+            // The user installs the library meanwhile.
+            setLibraryMissing(false);
+            return true;
+        };
+        TfrmPrint dialog(nullptr, r);
+        QRadioButton* pdf = child<QRadioButton>(&dialog, "rbPDF");
+        QVERIFY(!pdf->isEnabled());
+        QVERIFY(child<QRadioButton>(&dialog, "rbHTML")->isChecked());
+        QVERIFY(child<QWidget>(&dialog, "pnlPdfSettings")->isHidden());
+        QVERIFY(!child<QWidget>(&dialog, "pnlPdfMissing")->isHidden());
+
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        child<QPushButton>(&dialog, "btnInfo")->click();
+        QCOMPARE(shownTexts(), QStringList{PrintMessages::PdfInfo});
+
+        MsgBox::ClearShown();
+        MsgBox::QueueAnswer(MsgBox::Cancel);
+        child<QPushButton>(&dialog, "btnInstall")->click();
+        QVERIFY(addresses.isEmpty());
+
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        child<QPushButton>(&dialog, "btnInstall")->click();
+        QCOMPARE(addresses, QStringList{Addresses::WkhtmltopdfSetup()});
+        QCOMPARE(shownTexts().last(), PrintMessages::InstallDone);
+        // Installed now: PDF offered, and chosen when sending.
+        QVERIFY(pdf->isEnabled());
+        QVERIFY(pdf->isChecked());
+        QVERIFY(child<QWidget>(&dialog, "pnlPdfMissing")->isHidden());
+    }
+
+    // A kind with auto-start runs half a second after showing and stays open.
+    void autoStartAsHtml()
+    {
+        TfrmPrint dialog(nullptr, request(prOverview));
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        dialog.show();
+        QTRY_COMPARE(reports(), QStringList{"2026-03-05_14-07-09_report.html"});
+        QTRY_VERIFY(!dialog.Processing());
+        QCOMPARE(FOpened, QStringList{Client(*FFolder).ReportsFolder() + "/2026-03-05_14-07-09_report.html"});
+        QCOMPARE(shownTexts(), QStringList{PrintMessages::PrintedAsHtml});
+        QVERIFY(dialog.isVisible());
+        QVERIFY(child<QGroupBox>(&dialog, "gbSections")->isVisible());
+        QVERIFY(child<QPushButton>(&dialog, "btnPrint")->isEnabled());
+        QFile file(Client(*FFolder).ReportsFolder() + "/2026-03-05_14-07-09_report.html");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("<title>Verzeichnis\xc3\xbc" "bersicht</title>"));
+    }
+
+    void completeRecordAsPdf()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("the conversion library is not installed");
+        TfrmPrint dialog(nullptr, request(prComplete));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        box(&dialog, boxOverview)->click();
+        child<QRadioButton>(&dialog, "rbPDF")->click();
+        const QString keep = qEnvironmentVariable("VELLOX_KEEP_REPORT");
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            dialog.grab().save(keep + QStringLiteral("/dialog.png"));
+        }
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        child<QPushButton>(&dialog, "btnPrint")->click();
+        QVERIFY(!dialog.Processing());
+        const QString pdf = Client(*FFolder).ReportsFolder() + "/2026-03-05_14-07-09_report.pdf";
+        QCOMPARE(FOpened, QStringList{pdf});
+        QCOMPARE(dialog.LastResult(), pdf);
+        QCOMPARE(shownTexts(), QStringList{PrintMessages::PrintedAsPdf});
+        QCOMPARE(reports(), (QStringList{"2026-03-05_14-07-09_report.html", "2026-03-05_14-07-09_report.pdf"}));
+        QCOMPARE(child<QProgressBar>(&dialog, "ProgressBar1")->value(), 100);
+        if (!keep.isEmpty())
+            QFile::copy(pdf, keep + QStringLiteral("/Verarbeitungsverzeichnis.pdf"));
+    }
+
+    // "Abbrechen" during a run: nothing is written, nothing is said, the dialog is idle again.
+    void cancelDiscardsEverything()
+    {
+        TfrmPrint dialog(nullptr, request(prComplete));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QPushButton* cancel = child<QPushButton>(&dialog, "btnCancel");
+        QString label;
+        QTimer::singleShot(0, cancel, [&] {
+            QVERIFY(dialog.Processing());
+            QVERIFY(!child<QPushButton>(&dialog, "btnPrint")->isEnabled());
+            QVERIFY(!child<QGroupBox>(&dialog, "gbOutput")->isEnabled());
+            const QString keep = qEnvironmentVariable("VELLOX_KEEP_REPORT");
+            if (!keep.isEmpty())
+                dialog.grab().save(keep + QStringLiteral("/dialog-running.png"));
+            cancel->click();
+            label = child<QLabel>(&dialog, "lblProcessing")->text();
+            QVERIFY(!cancel->isEnabled());
+        });
+        child<QPushButton>(&dialog, "btnPrint")->click();
+        QCOMPARE(label, PrintMessages::Cancelling);
+        QVERIFY(!dialog.Processing());
+        QVERIFY(reports().isEmpty());
+        QVERIFY(FOpened.isEmpty());
+        QVERIFY(MsgBox::ShownBoxes().isEmpty());
+        QVERIFY(child<QGroupBox>(&dialog, "gbSections")->isVisible());
+        QVERIFY(child<QPushButton>(&dialog, "btnClose")->isEnabled());
+    }
+
+    void closeWhileRunning_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes stops the run") << int(MsgBox::Yes);
+        QTest::newRow("no closes after the run") << int(MsgBox::No);
+    }
+    void closeWhileRunning()
+    {
+        QFETCH(int, answer);
+        TfrmPrint dialog(nullptr, request(prComplete));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        MsgBox::QueueAnswer(MsgBox::Button(answer));
+        if (answer == MsgBox::No)
+            MsgBox::QueueAnswer(MsgBox::Ok);
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
+        child<QPushButton>(&dialog, "btnPrint")->click();
+        QCOMPARE(MsgBox::ShownBoxes().first().text, PrintMessages::CloseQuestion);
+        QCOMPARE(MsgBox::ShownBoxes().first().icon, MsgBox::Icon::Question);
+        QCOMPARE(reports().size(), answer == MsgBox::Yes ? 0 : 1);
+        QCOMPARE(dialog.isVisible(), answer == MsgBox::Yes);
+    }
+
+    void closeWhileIdle()
+    {
+        TfrmPrint dialog(nullptr, request(prComplete));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        child<QPushButton>(&dialog, "btnClose")->click();
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(MsgBox::ShownBoxes().isEmpty());
+    }
+
+    void openFailureOffersRetry()
+    {
+        FOpenSucceeds = false;
+        TfrmPrint dialog(nullptr, request(prGeneralForm));
+        MsgBox::QueueAnswer(MsgBox::Retry);
+        MsgBox::QueueAnswer(MsgBox::Cancel);
+        dialog.RunReport();
+        const QString html = Client(*FFolder).ReportsFolder() + "/2026-03-05_14-07-09_report.html";
+        QCOMPARE(FOpened, (QStringList{html, html}));
+        QCOMPARE(MsgBox::ShownBoxes().size(), 2);
+        QCOMPARE(MsgBox::ShownBoxes().first().text,
+                 PrintMessages::OpenRetry(html, QStringLiteral("There is no application associated with the given "
+                                                               "filename extension.")));
+        QCOMPARE(MsgBox::ShownBoxes().first().buttons, MsgBox::Retry | MsgBox::Cancel);
+        QVERIFY(dialog.LastResult().isEmpty());
+    }
+
+    void saveFailure()
+    {
+        FFolder->WriteFile(ClientName + QStringLiteral("/REPORTS"), "im Weg");
+        TfrmPrint dialog(nullptr, request(prGeneralForm));
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        dialog.RunReport();
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
+        const MsgBox::Shown& shown = MsgBox::ShownBoxes().first();
+        QCOMPARE(shown.icon, MsgBox::Icon::Error);
+        QVERIFY(shown.text.startsWith(QStringLiteral("Das Verzeichnis wurde erstellt, konnte jedoch nicht unter \"")
+                                      + QDir::toNativeSeparators(Client(*FFolder).ReportsFolder())
+                                      + QStringLiteral("/2026-03-05_14-07-09_report.html\" gespeichert werden!")));
+        QVERIFY(FOpened.isEmpty());
+        QVERIFY(!dialog.Processing());
+    }
+
+    // An error while building goes to the error box; the dialog is idle, nothing is written.
+    void buildErrorIsReported()
+    {
+        TPrintRequest r = request(prShedule);
+        r.SelectedActivity = QStringLiteral("abc");
+        TfrmPrint dialog(nullptr, r);
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        QMetaObject::invokeMethod(child<QPushButton>(&dialog, "btnPrint"), "click");
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("'abc' ist kein gültiger Integerwert")});
+        QVERIFY(!dialog.Processing());
+        QVERIFY(reports().isEmpty());
+    }
+
+    void htmlpress_data()
+    {
+        QTest::addColumn<QByteArray>("script"); // empty: no program there
+        QTest::addColumn<QString>("result");
+        QTest::newRow("writes the PDF") << QByteArray("#!/bin/sh\nprintf '%s' \"$3 $4\" > \"$2\"\n") << "pdf";
+        QTest::newRow("ends without PDF") << QByteArray("#!/bin/sh\nexit 1\n") << "html";
+        QTest::newRow("not found") << QByteArray() << "html";
+    }
+    void htmlpress()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, result);
+        TPrintRequest r = request(prGeneralForm);
+        r.Settings.FixItHtmlpress = true;
+        r.Settings.FixItHtmlpressPath = FFolder->FilePath(QStringLiteral("bin/htmlpress"));
+        if (!script.isEmpty()) {
+            FFolder->WriteFile(QStringLiteral("bin/htmlpress"), script);
+            QFile::setPermissions(r.Settings.FixItHtmlpressPath, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        } else {
+            MsgBox::QueueAnswer(MsgBox::Retry);
+            MsgBox::QueueAnswer(MsgBox::Cancel);
+        }
+        TfrmPrint dialog(nullptr, r);
+        dialog.HtmlpressWait.PollMs = 20;
+        dialog.HtmlpressWait.AfterPdfWaits = 1;
+        dialog.HtmlpressWait.AfterPdfWaitMs = 20;
+        child<QRadioButton>(&dialog, "rbPDF")->click();
+        if (result == QLatin1String("html"))
+            MsgBox::QueueAnswer(MsgBox::Ok); // "Das Verzeichnis wurde im HTML-Format erstellt. ..."
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        dialog.RunReport();
+        const QString base = Client(*FFolder).ReportsFolder() + "/2026-03-05_14-07-09_report.";
+        QCOMPARE(FOpened, QStringList{base + result});
+        const QStringList texts = shownTexts();
+        if (result == QLatin1String("pdf")) {
+            QCOMPARE(texts, QStringList{PrintMessages::PrintedAsPdf});
+            QCOMPARE(FFolder->ReadFile(QStringLiteral("Muster GmbH/REPORTS/2026-03-05_14-07-09_report.pdf")),
+                     QByteArray("120 1"));
+        } else {
+            QCOMPARE(texts.at(texts.size() - 2), PrintMessages::HtmlOnly);
+            QCOMPARE(texts.last(), PrintMessages::PrintedAsHtml);
+        }
+        if (script.isEmpty())
+            QCOMPARE(texts.first(), PrintMessages::HtmlpressNotFound(r.Settings.FixItHtmlpressPath,
+                                                                     QStringLiteral("Pfad nicht gefunden")));
+    }
+
+    void sendMode()
+    {
+        TfrmPrint dialog(nullptr, request(prComplete, shtResp, pexSend));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Senden - Verantwortlicher"));
+        QCOMPARE(child<QPushButton>(&dialog, "btnPrint")->text(), QStringLiteral("Senden"));
+        QVERIFY(!child<QGroupBox>(&dialog, "gbSend")->isHidden());
+        QCOMPARE(child<QComboBox>(&dialog, "cbSendName")->currentText(), PrintMessages::DefaultAuthority);
+        QCOMPARE(child<QLineEdit>(&dialog, "editSendSubject")->text(),
+                 QStringLiteral("Verarbeitungsverzeichnis der Muster GmbH"));
+        const QString letter = child<QPlainTextEdit>(&dialog, "memoSendMessage")->toPlainText();
+        QVERIFY(letter.startsWith(QStringLiteral("Ihr Schreiben vom <Datum einfügen>\n")));
+        QVERIFY(letter.endsWith(QStringLiteral("Mit freundlichen Grüßen\n\nMuster GmbH, Hauptstraße 1")));
+        QVERIFY(child<QRadioButton>(&dialog, "rbPDF")->isChecked() == THtmlToPDF::IsInstalled());
+        const QString keep = qEnvironmentVariable("VELLOX_KEEP_REPORT");
+        if (!keep.isEmpty()) {
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QDir().mkpath(keep);
+            dialog.grab().save(keep + QStringLiteral("/dialog-send.png"));
+        }
+
+        // The send checks come first: an empty address ends the run before anything is built.
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        dialog.RunReport();
+        QCOMPARE(shownTexts(), QStringList{PrintMessages::SendNoAddress});
+        QVERIFY(Marking::IsMarked(child<QLineEdit>(&dialog, "editSendMail")));
+        QVERIFY(reports().isEmpty());
+
+        MsgBox::ClearShown();
+        child<QLineEdit>(&dialog, "editSendSubject")->clear();
+        child<QLineEdit>(&dialog, "editSendMail")->setText(QStringLiteral("poststelle@example.org"));
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        dialog.RunReport();
+        QCOMPARE(shownTexts(), QStringList{PrintMessages::SendNoSubject});
+        QVERIFY(reports().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPrintDialog)
+#include "test_printdialog.moc"

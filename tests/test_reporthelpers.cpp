@@ -1,0 +1,388 @@
+#include "reports/PrintMessages.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportFrame.h"
+#include "reports/ReportHtml.h"
+#include "reports/ReportSections.h"
+
+#include <QtTest>
+
+using namespace ReportHtml;
+
+namespace {
+const QString NL = QStringLiteral("\r\n");
+QString listOf(const QString& s)
+{
+    return QStringLiteral("<ul>") + NL + QStringLiteral("\t<li>") + s + QStringLiteral("</li>") + NL
+           + QStringLiteral("</ul>");
+}
+} // namespace
+
+class TestReportHelpers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void escape_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "Müller GmbH" << "Müller GmbH";
+        QTest::newRow("ampersand") << "Müller & Söhne" << "Müller &amp; Söhne";
+        QTest::newRow("markup") << "<script>alert(\"x\")</script>"
+                                << "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;";
+        QTest::newRow("entity stays text") << "&auml;" << "&amp;auml;";
+        QTest::newRow("euro") << "5 €" << "5 €";
+    }
+    void escape()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        QCOMPARE(Esc(value), expected);
+    }
+
+    void nl2br_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("crlf") << "a\r\nb" << "a<br />b";
+        QTest::newRow("cr") << "a\rb" << "a<br />b";
+        QTest::newRow("lf only goes") << "a\nb" << "ab";
+        QTest::newRow("none") << "ab" << "ab";
+    }
+    void nl2br()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(ReportHtml::nl2br(text), expected);
+    }
+
+    void emptyTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("noEmpty");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("made");
+        QTest::newRow("empty") << "" << "-" << listOf("-") << "";
+        QTest::newRow("blanks") << "   " << "-" << listOf("-") << listOf("   ");
+        QTest::newRow("break") << "<br />" << "-<br />" << "<br />" << listOf("<br />");
+        QTest::newRow("dash") << "-" << "-" << listOf("-") << listOf("-");
+        QTest::newRow("text") << "Kunden" << "Kunden" << "Kunden" << listOf("Kunden");
+    }
+    void emptyTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, noEmpty);
+        QFETCH(QString, listed);
+        QFETCH(QString, made);
+        QCOMPARE(noEmptyText(text), noEmpty);
+        QCOMPARE(noEmptyTextListed(text), listed);
+        QCOMPARE(mkList(text), made);
+    }
+
+    void list_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("two") << "a|b|" << QStringList{"a", "b"}
+                             << "<ul>" + NL + "\t<li>a</li>" + NL + "\t<li>b</li>" + NL + "</ul>";
+        QTest::newRow("last without bar dropped") << "a|b" << QStringList{"a"}
+                                                  << "<ul>" + NL + "\t<li>a</li>" + NL + "</ul>";
+        QTest::newRow("empty entries skipped in html") << "|a||" << QStringList{"", "a", ""}
+                                                       << "<ul>" + NL + "\t<li>a</li>" + NL + "</ul>";
+        QTest::newRow("nothing") << "" << QStringList{} << "";
+        QTest::newRow("only bars") << "||" << QStringList{"", ""} << "";
+        QTest::newRow("cut to 255") << QString(300, QLatin1Char('x')) + "|" << QStringList{QString(255, QLatin1Char('x'))}
+                                    << "<ul>" + NL + "\t<li>" + QString(255, QLatin1Char('x')) + "</li>" + NL + "</ul>";
+    }
+    void list()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, html);
+        const QVector<QString> split = SplitList(stored);
+        QCOMPARE(QStringList(split.begin(), split.end()), entries);
+        QCOMPARE(getList(split), html);
+    }
+
+    void escapedEntriesSplitBeforeEscaping()
+    {
+        // "&" becomes "&amp;", whose ";" must not cut the entry.
+        const QVector<QString> entries = EscapedEntries(QStringLiteral("A & B|<x>|"));
+        QCOMPARE(QStringList(entries.begin(), entries.end()), (QStringList{"A &amp; B", "&lt;x&gt;"}));
+    }
+
+    void flagged_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("flagCount");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("flags");
+        QTest::newRow("recipient") << "Buchhaltung;x;x;;" << 3 << "Buchhaltung" << QStringList{"x", "x", ""};
+        QTest::newRow("no flags") << "Buchhaltung" << 3 << "Buchhaltung" << QStringList{"", "", ""};
+        QTest::newRow("missing flags") << "Buchhaltung;x;" << 3 << "Buchhaltung" << QStringList{"x", "", ""};
+        QTest::newRow("piece without semicolon dropped") << "Buchhaltung;x;x" << 3 << "Buchhaltung"
+                                                         << QStringList{"x", "", ""};
+        QTest::newRow("software") << "DATEV;x;x;;;x;;" << 6 << "DATEV" << QStringList{"x", "x", "", "", "x", ""};
+        QTest::newRow("extra flags cut") << "A;x;x;x;x;x;" << 3 << "A" << QStringList{"x", "x", "x"};
+        QTest::newRow("empty caption") << ";x;;;" << 3 << "" << QStringList{"x", "", ""};
+    }
+    void flagged()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, flagCount);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, flags);
+        const TFlaggedEntry split = SplitFlagged(entry, flagCount);
+        QCOMPARE(split.Caption, caption);
+        QCOMPARE(split.Flags, flags);
+    }
+
+    void concat_data()
+    {
+        QTest::addColumn<QStringList>("args"); // a, b, separator, suffix, prefixA, prefixB
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("both empty: suffix") << QStringList{"", "", ", ", "<br />", "Telefon: ", "Fax: "} << "<br />";
+        QTest::newRow("only a") << QStringList{"030", "", ", ", "<br />", "Telefon: ", "Fax: "}
+                                << "Telefon: 030<br />";
+        QTest::newRow("only b") << QStringList{"", "040", ", ", "<br />", "Telefon: ", "Fax: "} << "Fax: 040<br />";
+        QTest::newRow("both") << QStringList{"030", "040", ", ", "<br />", "Telefon: ", "Fax: "}
+                              << "Telefon: 030, Fax: 040<br />";
+        QTest::newRow("name") << QStringList{"Erika", "Muster", " ", "", "", ""} << "Erika Muster";
+    }
+    void concat()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        QCOMPARE(ConcatStr(args[0], args[1], args[2], args[3], args[4], args[5]), expected);
+    }
+
+    void contactName()
+    {
+        // Salutation, title, first and last name with single blanks, empty parts left out.
+        const auto name = [](const QString& sal, const QString& title, const QString& first, const QString& last) {
+            return ConcatStr(sal, ConcatStr(title, ConcatStr(first, last, " "), " "), " ");
+        };
+        QCOMPARE(name("Frau", "Dr.", "Erika", "Muster"), QStringLiteral("Frau Dr. Erika Muster"));
+        QCOMPARE(name("Herr", "", "", "Muster"), QStringLiteral("Herr Muster"));
+        QCOMPARE(name("", "", "", ""), QString());
+    }
+
+    void yesNoCross()
+    {
+        QCOMPARE(getYesNoToBool(true), QStringLiteral("Ja"));
+        QCOMPARE(getYesNoToBool(false), QStringLiteral("Nein"));
+        QCOMPARE(getCrossToBool(true), QStringLiteral("X"));
+        QCOMPARE(getCrossToBool(false), QString());
+    }
+
+    void documentFile()
+    {
+        TReportDocument doc;
+        doc.Add(QStringLiteral("a"));
+        doc.AddLines({QStringLiteral("b"), QStringLiteral("c")});
+        QCOMPARE(doc.Count(), 2);
+        QCOMPARE(doc.Text(), QStringLiteral("a\r\nb\r\nc\r\n"));
+    }
+
+    void frameBlocks()
+    {
+        TReportDocument doc;
+        ReportFrame::addBeginDoc(doc, QStringLiteral("UTF-8"), QStringLiteral("Vorblatt & <Mehr>"));
+        QCOMPARE(doc.Count(), 2);
+        QVERIFY(doc.Blocks()[0].startsWith(QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"de\">\r\n<head>\r\n")));
+        QVERIFY(doc.Blocks()[0].contains(
+            QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\" />")));
+        QVERIFY(doc.Blocks()[0].endsWith(QStringLiteral("<title>Vorblatt &amp; &lt;Mehr&gt;</title>")));
+        QVERIFY(doc.Blocks()[1].startsWith(QStringLiteral("<style>")));
+        QVERIFY(doc.Blocks()[1].endsWith(QStringLiteral("</style>\r\n</head>\r\n<body>")));
+        QCOMPARE(ReportFrame::StyleSheet().size(), 47);
+        QCOMPARE(ReportFrame::StyleSheet().first(), QStringLiteral("body, table { font-family: arial; font-size: 12px; }"));
+
+        doc.Clear();
+        ReportFrame::addEndDoc(doc, QStringLiteral("Vellox"), QStringLiteral("1.3.0.131"));
+        QCOMPARE(doc.Text(), QStringLiteral("<br />&nbsp;\r\n<hr />\r\n<p class=\"right\"><small>Erstellt mit Vellox "
+                                            "1.3.0.131</small></p>\r\n<hr />\r\n</body>\r\n</html>\r\n"));
+        doc.Clear();
+        ReportFrame::addPagebreak(doc);
+        QCOMPARE(doc.Text(), QStringLiteral("<div class=\"pagebreak\"></div>\r\n<div class=\"printhidden\">\r\n--- NEUE "
+                                            "SEITE ---\r\n</div>\r\n"));
+    }
+
+    void signature_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("responsible") << int(shtResp) << "VERANTWORTLICHER";
+        QTest::newRow("processor") << int(shtPC) << "AUFTRAGSVERARBEITER";
+        QTest::newRow("none") << int(shtNone) << "";
+    }
+    void signature()
+    {
+        QFETCH(int, side);
+        QFETCH(QString, role);
+        TReportDocument doc;
+        ReportFrame::addSignature(doc, TSheduleType(side));
+        if (role.isEmpty()) {
+            QVERIFY(doc.IsEmpty());
+            return;
+        }
+        const QString text = doc.Text();
+        QVERIFY(text.startsWith("<!-- BEGINN UNTERSCHRIFTENBLOCK " + role + " -->\r\n<div>\r\n"));
+        QVERIFY(text.endsWith("</div>\r\n<!-- ENDE UNTERSCHRIFTENBLOCK " + role + " -->\r\n"));
+        const QString who = side == shtResp ? QStringLiteral("Verantwortlicher") : QStringLiteral("Auftragsverarbeiter");
+        QVERIFY(text.contains("<pre>" + who + "\t</pre>&nbsp;&nbsp;&nbsp;<pre>Datum\t\t</pre>&nbsp;&nbsp;&nbsp;"
+                              "<pre>Unterschrift\t\t</pre>"));
+    }
+
+    // ---- rules of the dialog ----
+
+    void title_data()
+    {
+        QTest::addColumn<QList<int>>("boxes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("count");
+        QTest::newRow("TOM alone") << QList<int>{boxTOMs} << "TOM Anlagen" << 1;
+        QTest::newRow("TOM with its option") << QList<int>{boxShedules, boxShedulesWithContact}
+                                             << "Verarbeitungstätigkeiten" << 1;
+        QTest::newRow("two sections") << QList<int>{boxGeneralForm, boxTOMs} << "Verarbeitungsverzeichnis" << 2;
+        QTest::newRow("options only") << QList<int>{boxDepartmentsWithContact} << "Verarbeitungsverzeichnis" << 0;
+    }
+    void title()
+    {
+        QFETCH(QList<int>, boxes);
+        QFETCH(QString, title);
+        QFETCH(int, count);
+        TReportSelection selection;
+        for (int box : boxes)
+            selection.Set(TReportBox(box), true);
+        QCOMPARE(ReportSections::Title(selection), title);
+        QCOMPARE(ReportSections::SectionCount(selection), count);
+    }
+
+    void enabling_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<bool>("resp");
+        QTest::addColumn<bool>("pc");
+        QTest::addColumn<bool>("none");
+        QTest::newRow("Vorblatt") << int(boxGeneralForm) << true << true << false;
+        QTest::newRow("Tätigkeiten") << int(boxShedules) << true << true << false;
+        QTest::newRow("Fachabteilung mit Ansprechpartner") << int(boxShedulesWithContact) << true << false << false;
+        QTest::newRow("TOM") << int(boxTOMs) << true << true << true;
+        QTest::newRow("Übersicht") << int(boxOverview) << true << true << false;
+        QTest::newRow("Profiling") << int(boxProfiling) << true << false << false;
+        QTest::newRow("Risiko") << int(boxRisks) << true << false << false;
+        QTest::newRow("Software") << int(boxSoftware) << true << true << false;
+        QTest::newRow("Abteilungen") << int(boxDepartments) << true << true << true;
+        QTest::newRow("Subunternehmer mit Ansprechpartner") << int(boxSubcontractorsWithContact) << true << true << true;
+        QTest::newRow("ausgewählte") << int(boxShedule) << true << true << false;
+        QTest::newRow("ausgewählte mit Ansprechpartner") << int(boxSheduleWithContact) << true << false << false;
+    }
+    void enabling()
+    {
+        QFETCH(int, box);
+        QFETCH(bool, resp);
+        QFETCH(bool, pc);
+        QFETCH(bool, none);
+        QCOMPARE(ReportSections::EnabledFor(TReportBox(box), shtResp), resp);
+        QCOMPARE(ReportSections::EnabledFor(TReportBox(box), shtPC), pc);
+        QCOMPARE(ReportSections::EnabledFor(TReportBox(box), shtNone), none);
+    }
+
+    void presets_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<int>>("boxes");
+        QTest::addColumn<bool>("autoStart");
+        QTest::newRow("complete") << int(prComplete) << QList<int>{boxGeneralForm, boxShedules, boxTOMs} << false;
+        QTest::newRow("general form") << int(prGeneralForm) << QList<int>{boxGeneralForm} << true;
+        QTest::newRow("shedule") << int(prShedule) << QList<int>{boxShedule} << true;
+        QTest::newRow("TOMs") << int(prTOMs) << QList<int>{boxTOMs} << true;
+        QTest::newRow("overview") << int(prOverview) << QList<int>{boxOverview} << true;
+        QTest::newRow("subcontractors") << int(prSubcontractors) << QList<int>{boxSubcontractors} << true;
+        QTest::newRow("core data") << int(prCoreData) << QList<int>{boxTOMs, boxDepartments, boxSubcontractors}
+                                   << false;
+    }
+    void presets()
+    {
+        QFETCH(int, mode);
+        QFETCH(QList<int>, boxes);
+        QFETCH(bool, autoStart);
+        QList<int> presets;
+        for (TReportBox box : ReportSections::Presets(TPrintMode(mode)))
+            presets << int(box);
+        QCOMPARE(presets, boxes);
+        QCOMPARE(ReportSections::AutoStart(TPrintMode(mode)), autoStart);
+    }
+
+    void contactRule_data()
+    {
+        QTest::addColumn<QList<int>>("boxes");
+        QTest::addColumn<bool>("contacts");
+        QTest::newRow("activities with option") << QList<int>{boxShedules, boxShedulesWithContact} << true;
+        QTest::newRow("option without its section")
+            << QList<int>{boxShedule, boxShedulesWithContact} << false;
+        QTest::newRow("departments register with option")
+            << QList<int>{boxShedules, boxDepartments, boxDepartmentsWithContact} << true;
+        QTest::newRow("selected with option") << QList<int>{boxShedule, boxSheduleWithContact} << true;
+        QTest::newRow("no option") << QList<int>{boxShedules, boxDepartments} << false;
+    }
+    void contactRule()
+    {
+        QFETCH(QList<int>, boxes);
+        QFETCH(bool, contacts);
+        TReportSelection selection;
+        for (int box : boxes)
+            selection.Set(TReportBox(box), true);
+        QCOMPARE(ReportSections::DepartmentContacts(selection), contacts);
+    }
+
+    void zoom_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clamped");
+        QTest::addColumn<int>("up");
+        QTest::addColumn<int>("down");
+        QTest::newRow("below") << "5" << "10" << 11 << 10;
+        QTest::newRow("above") << "999" << "500" << 500 << 499;
+        QTest::newRow("empty") << "" << "120" << 121 << 119;
+        QTest::newRow("blanks") << "  " << "120" << 121 << 119;
+        QTest::newRow("zero") << "000" << "10" << 11 << 10;
+        QTest::newRow("inside") << "80" << "80" << 81 << 79;
+        QTest::newRow("bounds") << "10" << "10" << 11 << 10;
+    }
+    void zoom()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, clamped);
+        QFETCH(int, up);
+        QFETCH(int, down);
+        QCOMPARE(ZoomRule::Clamp(text), clamped);
+        QCOMPARE(ZoomRule::Step(text, 1), up);
+        QCOMPARE(ZoomRule::Step(text, -1), down);
+    }
+
+    void openReasons()
+    {
+        QCOMPARE(PrintMessages::OpenFailureReason(2), QStringLiteral("The specified file was not found."));
+        QCOMPARE(PrintMessages::OpenFailureReason(31),
+                 QStringLiteral("There is no application associated with the given filename extension."));
+        // Anything else counts as opened.
+        QVERIFY(PrintMessages::OpenFailureReason(42).isEmpty());
+        QVERIFY(PrintMessages::OpenFailureReason(4).isEmpty());
+    }
+
+    void letter()
+    {
+        const QStringList lines = PrintMessages::SendLetter(QStringLiteral("Muster GmbH"));
+        QCOMPARE(lines.first(), QStringLiteral("Ihr Schreiben vom <Datum einfügen>"));
+        QCOMPARE(lines.at(2), QStringLiteral("- Verarbeitungsverzeichnis der Muster GmbH"));
+        QCOMPARE(lines.last(), QString());
+        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("Mit freundlichen Grüßen"));
+        QCOMPARE(lines.size(), 13);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportHelpers)
+#include "test_reporthelpers.moc"
