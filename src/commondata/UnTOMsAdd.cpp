@@ -6,8 +6,9 @@
 #include "commondata/UnRichTextToolBar.h"
 #include "commondata/UnTomCheckList.h"
 #include "storage/Errors.h"
-#include "ui/EditorRegistry.h"
+#include "session/Session.h"
 #include "ui/InputFilter.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
 
@@ -76,10 +77,10 @@ QPushButton* button(const QString& objectName, const QString& text, QWidget* par
 
 } // namespace
 
-TfrmTOMsAdd::TfrmTOMsAdd(QWidget* parent, const QString& clientFolder, const TClientData& client,
-                         TTomOpener opener)
+TfrmTOMsAdd::TfrmTOMsAdd(QWidget* parent, TSession& session, const TClientData& client, TTomOpener opener)
     : QDialog(parent)
-    , FClientFolder(clientFolder)
+    , FSession(session)
+    , FClientFolder(session.CurrentClient().Path())
     , FClient(client)
 {
     setObjectName(QStringLiteral("frmTOMsAdd"));
@@ -102,7 +103,7 @@ TfrmTOMsAdd::TfrmTOMsAdd(QWidget* parent, const QString& clientFolder, const TCl
     btnNext->setDefault(true);
     btnCancel = button(QStringLiteral("btnCancel"), QStringLiteral("Abbrechen"), this);
     connect(btnBack, &QPushButton::clicked, this, &TfrmTOMsAdd::backClicked);
-    connect(btnNext, &QPushButton::clicked, this, &TfrmTOMsAdd::nextClicked);
+    connect(btnNext, &QPushButton::clicked, this, ui::Guarded(this, [this] { nextClicked(); }));
     connect(btnCancel, &QPushButton::clicked, this, &TfrmTOMsAdd::reject);
 
     auto* buttons = new QHBoxLayout;
@@ -333,16 +334,12 @@ bool TfrmTOMsAdd::save()
     const TTomKind kind = Kind();
     const QString title = Title();
     try {
-        TomFiles::Save(TomFiles::FileName(FClientFolder, kind, title), *reTOM->document());
+        FSession.AddTom(kind, title, *reTOM->document());
     } catch (const EVelloxError& e) {
         MsgBox::Error(this, e.Message());
         return false;
     }
     emit Saved(kind, title);
-    const auto editorKind = kind == TTomKind::tkVA ? EditorRegistry::TEditorKind::Resp
-                                                   : EditorRegistry::TEditorKind::Processor;
-    if (IActivityEditorLists* editor = EditorRegistry::Open(editorKind))
-        editor->AddTom(TomFiles::Caption(kind, title));
     accept();
     return true;
 }

@@ -8,8 +8,7 @@
 #include "activities/UnListSection.h"
 #include "activities/UnTransferSection.h"
 #include "commondata/UnCommonDataCommands.h"
-#include "shell/UnMain.h"
-#include "ui/MsgBox.h"
+#include "session/Session.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -39,8 +38,8 @@ const QString SubcontractorHelp = QStringLiteral(
 
 } // namespace
 
-TfrmPCProcAdd::TfrmPCProcAdd(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted)
-    : TActivityEditor(parent, main, clientFolder, encrypted,
+TfrmPCProcAdd::TfrmPCProcAdd(QWidget* parent, TSession& session)
+    : TActivityEditor(parent, session,
                       {sideProcessor, QStringLiteral("frmPCProcAdd"), Caption, QStringLiteral("Auftragsverarbeitung:"),
                        QStringLiteral("Vertrag"), QStringLiteral("Datum des Vertrags:")})
 {
@@ -193,12 +192,28 @@ void TfrmPCProcAdd::buildPage()
 void TfrmPCProcAdd::runOpeningSteps()
 {
     ResetHeader();
-    ListViewSubcontractor->SetList(EditorLists::LoadSubcontractors(FSaveDir, FEncrypted));
-    const EditorLists::TProcessorSelectionLists lists = EditorLists::LoadProcessorSelectionLists(FSaveDir, FEncrypted);
+    const TClientFolder& client = FSession.CurrentClient();
+    ListViewSubcontractor->SetList(EditorLists::LoadSubcontractors(client));
+    const EditorLists::TProcessorSelectionLists lists = EditorLists::LoadProcessorSelectionLists(client);
     for (int i = 0; i < EditorRules::ProcessorListCount; ++i)
         FLists[std::size_t(i)]->List()->SetList(lists[std::size_t(i)]);
-    ListViewTOM->SetList(EditorLists::LoadToms(FSaveDir, TTomKind::tkAV));
+    ListViewTOM->SetList(EditorLists::LoadToms(client, TTomKind::tkAV));
     FTransfer->SetOn(false);
+}
+
+void TfrmPCProcAdd::LoadSections(const TActivityRecord& r)
+{
+    const auto listView = [this](TProcessorList which) { return FLists[std::size_t(which)]->List(); };
+    memResponsible->setPlainText(r.Responsible);
+    listView(TProcessorList::Computing)->TickList(r.Computing);
+    listView(TProcessorList::Victims)->TickList(r.Victims);
+    listView(TProcessorList::CatNormal)->TickList(r.CatNormal);
+    listView(TProcessorList::CatSpecial)->TickList(r.CatSpecial);
+    FTransfer->Load(r);
+    listView(TProcessorList::Deadline)->TickList(r.DelDeadline);
+    listView(TProcessorList::Software)->TickList(r.Software);
+    ListViewSubcontractor->TickById(r.Subcontractors, ActivityLists::SubcontractorIdColumn);
+    ListViewTOM->TickList(r.Toms);
 }
 
 // ---- subcontractors ----
@@ -206,14 +221,14 @@ void TfrmPCProcAdd::runOpeningSteps()
 void TfrmPCProcAdd::newSubcontractor()
 {
     if (CanOpenCommonData())
-        CommonDataCommands::NewSubcontractor(FMain, this);
+        CommonDataCommands::NewSubcontractor(FSession, this);
 }
 
 void TfrmPCProcAdd::editSubcontractor()
 {
     const QStringList row = SelectedRecordRow(ListViewSubcontractor);
     if (!row.isEmpty())
-        CommonDataCommands::EditSubcontractor(FMain, this, row, CommonDataCommands::TOpener::ActivityEditor);
+        CommonDataCommands::EditSubcontractor(FSession, this, row);
 }
 
 void TfrmPCProcAdd::AddSubcontractor(const QStringList& row)
@@ -223,7 +238,7 @@ void TfrmPCProcAdd::AddSubcontractor(const QStringList& row)
 
 void TfrmPCProcAdd::UpdateSubcontractor(const QStringList& row)
 {
-    UpdateSelectedRow(ListViewSubcontractor, row);
+    UpdateRowById(ListViewSubcontractor, row, ActivityLists::SubcontractorIdColumn);
 }
 
 // ---- record, checks and save ----
@@ -252,50 +267,30 @@ TActivityRecord TfrmPCProcAdd::Record() const
     return r;
 }
 
-bool TfrmPCProcAdd::NameTaken(const QString& name) const
+TCheck TfrmPCProcAdd::CheckRecord(const TActivityRecord& record) const
 {
-    return ActivityFiles::IsNameTaken(ActivityFiles::IndexFileName(FSaveDir, sideProcessor), FEncrypted, name, skNew);
-}
-
-void TfrmPCProcAdd::OkClicked()
-{
-    // The field being edited gets its clean-up on leaving, as with a click on "OK".
-    btnOK->setFocus(Qt::OtherFocusReason);
     EditorRules::TCheckInput input;
-    input.Record = Record();
-    input.NameTaken = !input.Record.ProcessName.isEmpty() && NameTaken(input.Record.ProcessName);
-    const TCheck check = EditorRules::CheckProcessorActivity(input);
-    if (check != TCheck::Ok) {
-        MsgBox::Warning(this, EditorRules::CheckMessage(check, input.Record.ProcessName, sideProcessor));
-        markFailure(check);
-        return;
-    }
-    if (Save(input.Record))
-        accept();
+    input.Record = record;
+    input.NameTaken = !record.ProcessName.isEmpty() && NameTaken(record.ProcessName);
+    return EditorRules::CheckProcessorActivity(input);
 }
 
-bool TfrmPCProcAdd::Save(const TActivityRecord& record)
-{
-    return SaveAs(skNew, NextNumber(), record);
-}
-
-void TfrmPCProcAdd::markFailure(TCheck check)
+QList<QWidget*> TfrmPCProcAdd::FailedControls(TCheck check) const
 {
     const auto list = [this](TProcessorList which) -> QWidget* { return FLists[std::size_t(which)]->List(); };
-    QWidget* control = nullptr;
     switch (check) {
     case TCheck::NameEmpty:
-    case TCheck::NameTaken: control = edtProcess; break;
-    case TCheck::NoClient: control = memResponsible; break;
-    case TCheck::NoComputing: control = list(TProcessorList::Computing); break;
-    case TCheck::NoVictims: control = list(TProcessorList::Victims); break;
-    case TCheck::NoCatNormal: control = list(TProcessorList::CatNormal); break;
-    case TCheck::NoTransferDesc: control = FTransfer->Description(); break;
-    case TCheck::NoTransferReci: control = FTransfer->Recipients(); break;
-    case TCheck::NoTransferLaw: control = list(TProcessorList::TransferLaw); break;
-    case TCheck::NoWaranties: control = FTransfer->Waranties(); break;
-    case TCheck::NoDeadline: control = list(TProcessorList::Deadline); break;
-    case TCheck::NoTom: control = ListViewTOM; break;
+    case TCheck::NameTaken: return {edtProcess};
+    case TCheck::NoClient: return {memResponsible};
+    case TCheck::NoComputing: return {list(TProcessorList::Computing)};
+    case TCheck::NoVictims: return {list(TProcessorList::Victims)};
+    case TCheck::NoCatNormal: return {list(TProcessorList::CatNormal)};
+    case TCheck::NoTransferDesc: return {FTransfer->Description()};
+    case TCheck::NoTransferReci: return {FTransfer->Recipients()};
+    case TCheck::NoTransferLaw: return {list(TProcessorList::TransferLaw)};
+    case TCheck::NoWaranties: return {FTransfer->Waranties()};
+    case TCheck::NoDeadline: return {list(TProcessorList::Deadline)};
+    case TCheck::NoTom: return {ListViewTOM};
     // The responsible party's checks never fail here.
     case TCheck::Ok:
     case TCheck::NoDepartment:
@@ -303,7 +298,7 @@ void TfrmPCProcAdd::markFailure(TCheck check)
     case TCheck::NoProfiling:
     case TCheck::NoScoring:
     case TCheck::NoProcessingLaw:
-    case TCheck::NoRecipient: return;
+    case TCheck::NoRecipient: return {};
     }
-    MarkControls({control});
+    return {};
 }

@@ -1,6 +1,8 @@
-#include "storage/UnAddClient.h"
+#include "clients/UnAddClient.h"
 
-#include "storage/ClientStore.h"
+#include "session/Session.h"
+
+#include "clients/ClientStore.h"
 #include "storage/Errors.h"
 #include "ui/DialogButtons.h"
 #include "ui/InputFilter.h"
@@ -59,16 +61,16 @@ QLabel* addLabel(const QString& objectName, const QString& text, QWidget* parent
 
 } // namespace
 
-TfrmAddClient::TfrmAddClient(QWidget* parent, const QString& dataFolder, bool encryptFiles)
-    : TfrmAddClient(parent, dataFolder, encryptFiles, TNoPresets())
+TfrmAddClient::TfrmAddClient(QWidget* parent, const TSession& session)
+    : TfrmAddClient(parent, session, TNoPresets())
 {
     applyPresets();
 }
 
-TfrmAddClient::TfrmAddClient(QWidget* parent, const QString& dataFolder, bool encryptFiles, TNoPresets)
+TfrmAddClient::TfrmAddClient(QWidget* parent, const TSession& session, TNoPresets)
     : QDialog(parent)
-    , FSaveDir(dataFolder)
-    , FEncryptFiles(encryptFiles)
+    , FSaveDir(session.DataFolder())
+    , FEncryptFiles(session.Settings().EncryptFiles)
 {
     setObjectName(QStringLiteral("frmAddClient"));
     setWindowTitle(QStringLiteral("Neuer Mandant"));
