@@ -757,6 +757,8 @@ void TfrmMain::AddPageCommand(TPage which, QAction* action, bool needsSelection,
     case TPage::Resp:
     case TPage::Processor: {
         const TActivitySide side = which == TPage::Resp ? sideResp : sideProcessor;
+        // The page owns its commands.
+        action->setParent(page(side));
         page(side)->AddCommand(action, needsSelection);
         if (role == TRole::New)
             FNewCommands[side] = action;
@@ -768,6 +770,7 @@ void TfrmMain::AddPageCommand(TPage which, QAction* action, bool needsSelection,
         const auto list = which == TPage::Departments ? TCommonDataPage::lstDepartments
                           : which == TPage::Toms      ? TCommonDataPage::lstToms
                                                       : TCommonDataPage::lstSubcontractors;
+        action->setParent(FCorePage);
         FCorePage->AddCommand(list, action, needsSelection);
         if (role == TRole::Edit)
             FEditCommands[list] = action;

@@ -43,8 +43,9 @@ public:
         Edit, // common-data lists: also a double click and Enter on an entry of the list
     };
 
-    // Adds a command to a page's toolbar (and, on an activity page, to the grid's pop-up menu).
-    // With `needsSelection` it is enabled only while a row (an entry) of that page is selected.
+    // Adds a command to a page's toolbar (and, on an activity page, to the grid's pop-up menu);
+    // the page takes it over. With `needsSelection` it is enabled only while a row (an entry)
+    // of that page is selected.
     virtual void AddPageCommand(TPage page, QAction* action, bool needsSelection, TRole role = TRole::Plain) = 0;
 
     // Adds a command to a menu, the toolbar or the print pop-up menu. Known object names
