@@ -265,8 +265,8 @@ void TfrmMain::createMenus()
                                 [this] { DeleteClient(); });
     FClientSubMenu = client->addMenu(QStringLiteral("Mandant"));
     FClientSubMenu->setObjectName(QStringLiteral("mnuClientClients"));
-    FCommandStates.insert(FMenuEditClient, TState::Client);
-    FCommandStates.insert(FMenuDeleteClient, TState::Client);
+    FCommandStates.append({FMenuEditClient, TState::Client});
+    FCommandStates.append({FMenuDeleteClient, TState::Client});
 
     QMenu* process = menuBar()->addMenu(QStringLiteral("Verarbeitungstätigkeit"));
     process->setObjectName(QStringLiteral("mnuProcess"));
@@ -288,8 +288,8 @@ void TfrmMain::createMenus()
             EditActivity(page);
     });
     FMenuEditActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    FCommandStates.insert(FMenuDeleteActivity, TState::SelectedRow);
-    FCommandStates.insert(FMenuEditActivity, TState::SelectedRow);
+    FCommandStates.append({FMenuDeleteActivity, TState::SelectedRow});
+    FCommandStates.append({FMenuEditActivity, TState::SelectedRow});
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("Ansicht"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -710,8 +710,10 @@ bool TfrmMain::stateHolds(TState state) const
 
 void TfrmMain::updateCommandStates()
 {
-    for (auto it = FCommandStates.cbegin(); it != FCommandStates.cend(); ++it)
-        it.key()->setEnabled(stateHolds(it.value()));
+    for (const auto& [action, state] : qAsConst(FCommandStates)) {
+        if (action)
+            action->setEnabled(stateHolds(state));
+    }
 }
 
 QMenu* TfrmMain::menu(TMenu which)
@@ -807,9 +809,8 @@ void TfrmMain::AddMenuCommand(TMenu which, QAction* action, TState state)
     else
         placeAction(which, menu(which), action);
     if (state != TState::Always) {
-        FCommandStates.insert(action, state);
+        FCommandStates.append({action, state});
         action->setEnabled(stateHolds(state));
-        connect(action, &QObject::destroyed, this, [this, action] { FCommandStates.remove(action); });
     }
 }
 

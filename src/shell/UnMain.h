@@ -5,7 +5,6 @@
 #include "ui/CommandHost.h"
 
 #include <QAction>
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -162,7 +161,8 @@ private:
     // The menus by TMenu (File to Help); "Extras" and the print pop-up come with their first command.
     QMenu* FMenus[6] = {};
     QMenu* FPrintMenu = nullptr;
-    QHash<QAction*, TState> FCommandStates;
+    // Commands whose enabled state follows the window; gone ones are skipped.
+    QVector<QPair<QPointer<QAction>, TState>> FCommandStates;
     QAction* FNewCommands[2] = {nullptr, nullptr};
     QAction* FEditCommands[3] = {nullptr, nullptr, nullptr};
 
