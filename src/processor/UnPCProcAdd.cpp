@@ -70,9 +70,6 @@ TListSection* TfrmPCProcAdd::makeList(TProcessorList list, const QString& name, 
 void TfrmPCProcAdd::buildPage()
 {
     QWidget* page = FPage->Content();
-    const auto law = [this](const QString& name, const QString& caption, const char* path) {
-        return GdprButton(name, caption, path);
-    };
     const QString art28 = QStringLiteral("Art. 28");
     const QString art30 = QStringLiteral("Art. 30");
     const QString bdsg70 = QStringLiteral("§70 BDSG");
@@ -80,46 +77,52 @@ void TfrmPCProcAdd::buildPage()
     const QString deleteCategory = QStringLiteral("Kategorie löschen");
     const QString& note = EditorTexts::CategoryNote;
 
-    memResponsible = MakeMemo(QStringLiteral("memResponsible"), page, 8, EditorRules::ClientTextMaxLength);
-    memResponsible->setPlainText(ClientPreset);
-    FPage->AddSection(QStringLiteral("Responsible"),
-                      QStringLiteral("Auftraggeber und jeder Verantwortliche in dessen Auftrag personenbezogene Daten "
-                                     "verarbeitet werden¶(Art. 30 Abs. 2 lit. a DS-GVO;¶§ 70 Abs. 2 Ziffer 1 BDSG)"),
-                      {law(QStringLiteral("Art30Responsible"), art30, "/art-30-dsgvo/"),
-                       law(QStringLiteral("Bdsg70Responsible"), bdsg70, "/bdsg/70-bdsg/")},
-                      Stack(page, {MakeText(QStringLiteral("lblResponsibleNote"),
-                                            QStringLiteral("Auftraggeber sowie ggf. dessen Vertreter"), page),
-                                   memResponsible}));
-
-    FPage->AddSection(QStringLiteral("Computing"),
-                      QStringLiteral("Kategorien, Art und Zweck der Verarbeitung, die im Auftrag durchgeführt wird¶"
-                                     "(Art. 28 Abs. 3 S. 1 DS-GVO¶Art. 30 Abs. 2 lit. b DS-GVO)"),
-                      {law(QStringLiteral("Art28Computing"), art28, "/art-28-dsgvo/"),
-                       law(QStringLiteral("Art30Computing"), art30, "/art-30-dsgvo/")},
-                      makeList(TProcessorList::Computing, QStringLiteral("Computing"),
-                               {QStringLiteral("Kategorien von Verarbeitungen")}, addCategory, deleteCategory, note));
-
-    FPage->AddSection(QStringLiteral("Victims"),
-                      QStringLiteral("Kategorien betroffener Personen¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
-                      {law(QStringLiteral("Art28Victims"), art28, "/art-28-dsgvo/")},
-                      makeList(TProcessorList::Victims, QStringLiteral("Victims"),
-                               {QStringLiteral("Kategorien betroffener Personen")}, addCategory, deleteCategory, note));
-
-    auto* special =
-        new QGroupBox(QStringLiteral(" Besondere Arten personenbezogener Daten (Art. 9 und 10 DS-GVO)"), page);
-    special->setObjectName(QStringLiteral("gbCatSpecial"));
-    auto* specialLayout = new QVBoxLayout(special);
-    specialLayout->addWidget(makeList(TProcessorList::CatSpecial, QStringLiteral("CatSpecial"),
-                                      {QStringLiteral("Besondere Arten personenbezogener Daten")}, addCategory,
-                                      deleteCategory, note));
-    FPage->AddSection(QStringLiteral("Cat"), QStringLiteral("Art personenbezogener Daten¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
-                      {law(QStringLiteral("Art28Cat"), art28, "/art-28-dsgvo/"),
-                       law(QStringLiteral("Art9Cat"), QStringLiteral("Art. 9"), "/art-9-dsgvo/"),
-                       law(QStringLiteral("Art10Cat"), QStringLiteral("Art. 10"), "/art-10-dsgvo/")},
-                      Stack(page, {makeList(TProcessorList::CatNormal, QStringLiteral("CatNormal"),
-                                            {QStringLiteral("Art personenbezogener Daten")}, addCategory,
-                                            deleteCategory, note),
-                                   special}));
+    AddSections({
+        {QStringLiteral("Responsible"),
+         QStringLiteral("Auftraggeber und jeder Verantwortliche in dessen Auftrag personenbezogene Daten "
+                        "verarbeitet werden¶(Art. 30 Abs. 2 lit. a DS-GVO;¶§ 70 Abs. 2 Ziffer 1 BDSG)"),
+         {{QStringLiteral("Art30Responsible"), art30, "/art-30-dsgvo/"},
+          {QStringLiteral("Bdsg70Responsible"), bdsg70, "/bdsg/70-bdsg/"}},
+         [&] {
+             memResponsible = MakeMemo(QStringLiteral("memResponsible"), page, 8, EditorRules::ClientTextMaxLength);
+             memResponsible->setPlainText(ClientPreset);
+             return Stack(page, {MakeText(QStringLiteral("lblResponsibleNote"),
+                                          QStringLiteral("Auftraggeber sowie ggf. dessen Vertreter"), page),
+                                 memResponsible});
+         }},
+        {QStringLiteral("Computing"),
+         QStringLiteral("Kategorien, Art und Zweck der Verarbeitung, die im Auftrag durchgeführt wird¶"
+                        "(Art. 28 Abs. 3 S. 1 DS-GVO¶Art. 30 Abs. 2 lit. b DS-GVO)"),
+         {{QStringLiteral("Art28Computing"), art28, "/art-28-dsgvo/"},
+          {QStringLiteral("Art30Computing"), art30, "/art-30-dsgvo/"}},
+         [&] {
+             return makeList(TProcessorList::Computing, QStringLiteral("Computing"),
+                             {QStringLiteral("Kategorien von Verarbeitungen")}, addCategory, deleteCategory, note);
+         }},
+        {QStringLiteral("Victims"), QStringLiteral("Kategorien betroffener Personen¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
+         {{QStringLiteral("Art28Victims"), art28, "/art-28-dsgvo/"}},
+         [&] {
+             return makeList(TProcessorList::Victims, QStringLiteral("Victims"),
+                             {QStringLiteral("Kategorien betroffener Personen")}, addCategory, deleteCategory, note);
+         }},
+        {QStringLiteral("Cat"), QStringLiteral("Art personenbezogener Daten¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
+         {{QStringLiteral("Art28Cat"), art28, "/art-28-dsgvo/"},
+          {QStringLiteral("Art9Cat"), QStringLiteral("Art. 9"), "/art-9-dsgvo/"},
+          {QStringLiteral("Art10Cat"), QStringLiteral("Art. 10"), "/art-10-dsgvo/"}},
+         [&] {
+             auto* special =
+                 new QGroupBox(QStringLiteral(" Besondere Arten personenbezogener Daten (Art. 9 und 10 DS-GVO)"), page);
+             special->setObjectName(QStringLiteral("gbCatSpecial"));
+             auto* specialLayout = new QVBoxLayout(special);
+             specialLayout->addWidget(makeList(TProcessorList::CatSpecial, QStringLiteral("CatSpecial"),
+                                               {QStringLiteral("Besondere Arten personenbezogener Daten")},
+                                               addCategory, deleteCategory, note));
+             return Stack(page, {makeList(TProcessorList::CatNormal, QStringLiteral("CatNormal"),
+                                          {QStringLiteral("Art personenbezogener Daten")}, addCategory,
+                                          deleteCategory, note),
+                                 special});
+         }},
+    });
 
     TListSectionSetup transferLaw;
     transferLaw.Name = QStringLiteral("TransferLaw");
@@ -132,29 +135,51 @@ void TfrmPCProcAdd::buildPage()
     FTransfer = AddTransferSection(QStringLiteral("Übermittlung von personenbezogenen Daten an ein Drittland oder "
                                                   "an eine internationale Organisation¶(Art. 30 Abs. 2 lit. c "
                                                   "DS-GVO;¶§ 70 Abs. 2 Ziffer 3 BDSG)"),
-                                   {law(QStringLiteral("Art30Transfer"), art30, "/art-30-dsgvo/"),
-                                    law(QStringLiteral("Bdsg70Transfer"), bdsg70, "/bdsg/70-bdsg/")},
+                                   {GdprButton(QStringLiteral("Art30Transfer"), art30, "/art-30-dsgvo/"),
+                                    GdprButton(QStringLiteral("Bdsg70Transfer"), bdsg70, "/bdsg/70-bdsg/")},
                                    transferLaw, true);
     FLists[std::size_t(TProcessorList::TransferLaw)] = FTransfer->LawList();
 
-    FPage->AddSection(QStringLiteral("Deadline"),
-                      QStringLiteral("Fristen für die Löschung der verschiedenen Datenkategorien¶(Art. 28 Abs. 3 Satz 2 "
-                                     "lit. g DS-GVO)"),
-                      {law(QStringLiteral("Art28Deadline"), art28, "/art-28-dsgvo/")},
-                      Stack(page, {MakeText(QStringLiteral("lblDeadlineHelp"), DeadlineQuestion, page),
-                                   makeList(TProcessorList::Deadline, QStringLiteral("Deadline"),
-                                            {QStringLiteral("Löschung der Daten")}, QStringLiteral("Löschfrist anlegen"),
-                                            QStringLiteral("Löschfrist löschen"), EditorTexts::DeadlineNote)}));
+    AddSections({
+        {QStringLiteral("Deadline"),
+         QStringLiteral("Fristen für die Löschung der verschiedenen Datenkategorien¶(Art. 28 Abs. 3 Satz 2 "
+                        "lit. g DS-GVO)"),
+         {{QStringLiteral("Art28Deadline"), art28, "/art-28-dsgvo/"}},
+         [&] {
+             return Stack(page, {MakeText(QStringLiteral("lblDeadlineHelp"), DeadlineQuestion, page),
+                                 makeList(TProcessorList::Deadline, QStringLiteral("Deadline"),
+                                          {QStringLiteral("Löschung der Daten")}, QStringLiteral("Löschfrist anlegen"),
+                                          QStringLiteral("Löschfrist löschen"), EditorTexts::DeadlineNote)});
+         }},
+        {QStringLiteral("Software"),
+         QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
+                        "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
+         {{QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/"}},
+         [&] {
+             return Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page),
+                                 makeList(TProcessorList::Software, QStringLiteral("Software"), SoftwareHeaders(),
+                                          QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"),
+                                          QString())});
+         }},
+        {QStringLiteral("Subcontractor"),
+         QStringLiteral("Subunternehmer (weitere Auftragsverarbeiter)¶(Art. 28 Abs. 2 DS-GVO)"),
+         {{QStringLiteral("Art28Subcontractor"), art28, "/art-28-dsgvo/"}},
+         [&] { return buildSubcontractors(); }},
+        {QStringLiteral("TOM"),
+         QStringLiteral("Ergriffene technische und organisatorische Maßnahmen (TOM) zur Sicherheit der "
+                        "Datenverarbeitung¶(Art. 30 Abs. 2 lit. d DS-GVO;¶Art. 32 Abs.1 DS-GVO;¶"
+                        "§§ 64, 70 Abs. 2 Ziffer 3 BDSG)"),
+         {{QStringLiteral("Art30TOM"), art30, "/art-30-dsgvo/"},
+          {QStringLiteral("Art32TOM"), QStringLiteral("Art. 32"), "/art-32-dsgvo/"},
+          {QStringLiteral("Bdsg64TOM"), QStringLiteral("§64 BDSG"), "/bdsg/64-bdsg/"},
+          {QStringLiteral("Bdsg70TOM"), bdsg70, "/bdsg/70-bdsg/"}},
+         [&] { return BuildToms(EditorTexts::TomHelp); }},
+    });
+    FinishPage();
+}
 
-    FPage->AddSection(QStringLiteral("Software"),
-                      QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
-                                     "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
-                      {law(QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/")},
-                      Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page),
-                                   makeList(TProcessorList::Software, QStringLiteral("Software"), SoftwareHeaders(),
-                                            QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"),
-                                            QString())}));
-
+QWidget* TfrmPCProcAdd::buildSubcontractors()
+{
     TRecordListSetup subcontractors;
     subcontractors.Name = QStringLiteral("Subcontractor");
     subcontractors.Headers = QStringList{QStringLiteral("Name"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
@@ -171,20 +196,7 @@ void TfrmPCProcAdd::buildPage()
     ListViewSubcontractor = parts.List;
     toolbtnSubcontractorAdd = parts.Add;
     toolbtnSubcontractorEdit = parts.Edit;
-    FPage->AddSection(QStringLiteral("Subcontractor"),
-                      QStringLiteral("Subunternehmer (weitere Auftragsverarbeiter)¶(Art. 28 Abs. 2 DS-GVO)"),
-                      {law(QStringLiteral("Art28Subcontractor"), art28, "/art-28-dsgvo/")}, parts.Box);
-
-    FPage->AddSection(QStringLiteral("TOM"),
-                      QStringLiteral("Ergriffene technische und organisatorische Maßnahmen (TOM) zur Sicherheit der "
-                                     "Datenverarbeitung¶(Art. 30 Abs. 2 lit. d DS-GVO;¶Art. 32 Abs.1 DS-GVO;¶"
-                                     "§§ 64, 70 Abs. 2 Ziffer 3 BDSG)"),
-                      {law(QStringLiteral("Art30TOM"), art30, "/art-30-dsgvo/"),
-                       law(QStringLiteral("Art32TOM"), QStringLiteral("Art. 32"), "/art-32-dsgvo/"),
-                       law(QStringLiteral("Bdsg64TOM"), QStringLiteral("§64 BDSG"), "/bdsg/64-bdsg/"),
-                       law(QStringLiteral("Bdsg70TOM"), bdsg70, "/bdsg/70-bdsg/")},
-                      BuildToms(EditorTexts::TomHelp));
-    FinishPage();
+    return parts.Box;
 }
 
 // ---- opening ----

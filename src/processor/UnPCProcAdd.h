@@ -53,6 +53,7 @@ protected:
 
 private:
     void buildPage();
+    QWidget* buildSubcontractors();
     TListSection* makeList(EditorRules::TProcessorList list, const QString& name, const QStringList& headers,
                            const QString& addHint, const QString& deleteHint, const QString& note);
     void runOpeningSteps();
