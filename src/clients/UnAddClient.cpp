@@ -1,10 +1,10 @@
 #include "clients/UnAddClient.h"
 
-#include "session/Session.h"
-
 #include "clients/ClientStore.h"
+#include "session/Session.h"
 #include "storage/Errors.h"
 #include "ui/DialogButtons.h"
+#include "ui/Guard.h"
 #include "ui/InputFilter.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -155,7 +155,7 @@ void TfrmAddClient::buildUi()
 
     connect(edtName, &QLineEdit::textChanged, this,
             [this](const QString& text) { btnOK->setEnabled(!text.isEmpty()); });
-    connect(btnOK, &QPushButton::clicked, this, &TfrmAddClient::okClicked);
+    connect(btnOK, &QPushButton::clicked, this, ui::Guarded(this, [this] { okClicked(); }));
     connect(rgPcMode, &TRadioGroup::Clicked, this, &TfrmAddClient::pcModeClicked);
     connect(rgRespGroup, &TRadioGroup::Clicked, this, &TfrmAddClient::respGroupClicked);
     const std::pair<QPlainTextEdit*, QPlainTextEdit*> mirrored[] = {

@@ -102,7 +102,7 @@ TfrmTOMsAdd::TfrmTOMsAdd(QWidget* parent, TSession& session, const TClientData& 
     btnNext->setIcon(icon(QStringLiteral("go-next")));
     btnNext->setDefault(true);
     btnCancel = button(QStringLiteral("btnCancel"), QStringLiteral("Abbrechen"), this);
-    connect(btnBack, &QPushButton::clicked, this, &TfrmTOMsAdd::backClicked);
+    connect(btnBack, &QPushButton::clicked, this, ui::Guarded(this, [this] { backClicked(); }));
     connect(btnNext, &QPushButton::clicked, this, ui::Guarded(this, [this] { nextClicked(); }));
     connect(btnCancel, &QPushButton::clicked, this, &TfrmTOMsAdd::reject);
 
@@ -170,7 +170,7 @@ QWidget* TfrmTOMsAdd::sectionPage(int index)
         auto* list = new TTomCheckList(QStringLiteral("chl") + name, items, sorted, group);
         auto* add = button(QStringLiteral("btnAdd") + name, QStringLiteral("Maßnahme hinzufügen"), group);
         add->setIcon(icon(QStringLiteral("list-add")));
-        connect(add, &QPushButton::clicked, this, [this, list] { addMeasure(list); });
+        connect(add, &QPushButton::clicked, this, ui::Guarded(this, [this, list] { addMeasure(list); }));
         auto* groupLayout = new QVBoxLayout(group);
         groupLayout->addWidget(list, 1);
         groupLayout->addWidget(add, 0, Qt::AlignLeft);
