@@ -21,6 +21,7 @@ run: build
 
 test: build
 	@bash scripts/check-layers.sh
+	@bash scripts/check-includes.sh
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 # The Debian package $(BUILD)/vellox_<version>_amd64.deb.

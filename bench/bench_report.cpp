@@ -116,7 +116,7 @@ void makeClient(const QString& folder)
 TReportRunOptions options(TSheduleType side)
 {
     TReportRunOptions o;
-    o.Folder = TReportFolder(gClient, false);
+    o.Folder = TClientFolder::AtPath(gClient, false);
     o.Side = side;
     for (TReportBox box : {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact,
                            boxSubcontractorsWithContact})

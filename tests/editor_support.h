@@ -2,6 +2,8 @@
 
 #include "activities/UnCheckListView.h"
 #include "activities/UnEditorPage.h"
+#include "commondata/TomFiles.h"
+#include "session/Session.h"
 #include "storage/ZelClasses.h"
 
 #include <QtTest>
@@ -79,6 +81,19 @@ inline QStringList keysOf(const QString& path, const QString& section, bool encr
             keys.append(line.section(QLatin1Char('='), 0, 0));
     }
     return keys;
+}
+
+// Whether the session's news of a new TOM attachment of `kind` reach the editor's TOM list, as
+// they do while the editor is open; the probe row is taken out again.
+inline bool takesTomNews(TSession& session, QWidget* editor, TTomKind kind)
+{
+    TCheckListView* toms = list(editor, QStringLiteral("TOM"));
+    const int before = toms->topLevelItemCount();
+    emit session.tomsChanged(kind, QStringLiteral("Sonde"), skNew);
+    QTreeWidgetItem* probe = row(toms, TomFiles::Caption(kind, QStringLiteral("Sonde")));
+    const bool reached = probe != nullptr && toms->topLevelItemCount() == before + 1;
+    delete probe;
+    return reached;
 }
 
 } // namespace EditorTest

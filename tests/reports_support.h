@@ -5,7 +5,7 @@
 #include "activities/JpegFile.h"
 #include "activities/RiskMatrix.h"
 #include "platform/Clock.h"
-#include "reports/ReportFolder.h"
+#include "storage/ClientFolder.h"
 #include "reports/ReportRun.h"
 #include "support/DataFolderFixture.h"
 
@@ -45,9 +45,9 @@ inline std::unique_ptr<DataFolderFixture> MakeClient()
     return folder;
 }
 
-inline TReportFolder Client(const DataFolderFixture& folder)
+inline TClientFolder Client(const DataFolderFixture& folder)
 {
-    return TReportFolder(folder.FilePath(ClientName), false);
+    return TClientFolder::AtPath(folder.FilePath(ClientName), false);
 }
 
 // A run over the fixture client with the given boxes ticked.

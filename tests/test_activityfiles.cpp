@@ -100,7 +100,8 @@ private:
     std::unique_ptr<DataFolderFixture> FFolder;
     QString FClient;
 
-    QString indexFile(TActivitySide side = sideResp) const { return IndexFileName(FClient, side); }
+    TClientFolder folder(bool encrypted = false) const { return TClientFolder::AtPath(FClient, encrypted); }
+    QString indexFile(TActivitySide side = sideResp) const { return folder().IndexFile(side); }
 
     void writeIndex(const QList<QPair<QString, QString>>& entries, int ids)
     {
@@ -223,10 +224,10 @@ private slots:
 
     void nextNumber()
     {
-        QCOMPARE(NextActivityNumber(indexFile(), false), 1);
+        QCOMPARE(NextActivityNumber(folder(false), sideResp), 1);
         QVERIFY(!QFile::exists(indexFile()));
         writeIndex({{QStringLiteral("A"), QStringLiteral("active")}}, 7);
-        QCOMPARE(NextActivityNumber(indexFile(), false), 8);
+        QCOMPARE(NextActivityNumber(folder(false), sideResp), 8);
     }
 
     void nameCheck_data()
@@ -258,7 +259,7 @@ private slots:
                     {QStringLiteral("<gap>"), QString()},
                     {QStringLiteral("Hinten"), QStringLiteral("active")}},
                    6);
-        QTEST(IsNameTaken(indexFile(), false, name, edited ? skEdited : skNew, original), "taken");
+        QTEST(IsNameTaken(folder(false), sideResp, name, edited ? skEdited : skNew, original), "taken");
     }
 
     void entryStatesAndGaps()
@@ -274,7 +275,7 @@ private slots:
         QVERIFY(IsListedEntry(index, 1));
         QVERIFY(!IsListedEntry(index, 2));
         QVERIFY(CountsAsActive(index, 2));
-        QCOMPARE(NextActivityNumber(indexFile(), false), 5);
+        QCOMPARE(NextActivityNumber(folder(false), sideResp), 5);
         const TProcessRow row = ReadProcessRow(index, 2);
         QCOMPARE(row.Cells, (QStringList{"2", "Web ", " ", " ", " ", " ", " ", " ", " ", " "}));
     }
@@ -284,11 +285,11 @@ private slots:
     void firstActivityCreatesEverything()
     {
         ClientFiles::CreateCategoriesFile(FClient, false);
-        QVERIFY(!QDir(ProcsFolder(FClient)).exists());
-        const int number = NextActivityNumber(indexFile(), false);
+        QVERIFY(!QDir(folder().ProcsFolder()).exists());
+        const int number = NextActivityNumber(folder(false), sideResp);
         QCOMPARE(number, 1);
         const TActivityRecord record = sampleRecord();
-        const TActivitySaveResult result = SaveActivity(FClient, sideResp, skNew, number, record, false);
+        const TActivitySaveResult result = SaveActivity(folder(false), sideResp, skNew, number, record);
         QVERIFY(result.Saved);
         QVERIFY(result.Message.isEmpty());
 
@@ -313,7 +314,7 @@ private slots:
         QCOMPARE(value(index, "1", "tom"), QStringLiteral("VA ALLGEMEIN"));
 
         // Activity file: version 1 with every key in order.
-        const QString file = ActivityFileName(FClient, sideResp, 1);
+        const QString file = folder().ActivityFile(sideResp, 1);
         QVERIFY(file.endsWith(QStringLiteral("PROCS/va1.ini")));
         QCOMPARE(value(file, "FILE", "version"), QStringLiteral("1"));
         QStringList keys = {"author", "created", "process_id", "process_name", "process_start", "process_changed",
@@ -346,7 +347,7 @@ private slots:
 
         // The picture: the matrix with the points, 24 bits, the points black.
         const QString picture = FFolder->FilePath(QStringLiteral("Muster GmbH/PROCS/IMG/va-risk1.jpg"));
-        QCOMPARE(RiskPictureFileName(file, 1), picture);
+        QCOMPARE(folder().RiskPicture(1), picture);
         const QImage decoded = JpegFile::Decode(FFolder->ReadFile(QStringLiteral("Muster GmbH/PROCS/IMG/va-risk1.jpg")));
         QCOMPARE(decoded.size(), QSize(433, 322));
         QCOMPARE(decoded.depth(), 24);
@@ -377,7 +378,7 @@ private slots:
 
     void editOfVersion3AppendsVersion4()
     {
-        const QString file = ActivityFileName(FClient, sideResp, 7);
+        const QString file = folder().ActivityFile(sideResp, 7);
         {
             TConfigFile f(file, false);
             f.WriteInteger("FILE", "version", 3);
@@ -396,12 +397,12 @@ private slots:
             TConfigFile index(indexFile(), false);
             index.WriteString("7", "date_created", "01.02.2024 10:00:00");
         }
-        QDir().mkpath(DataFolder::Join(ProcsFolder(FClient), "IMG"));
+        QDir().mkpath(DataFolder::Join(folder().ProcsFolder(), "IMG"));
         FFolder->WriteFile(QStringLiteral("Muster GmbH/PROCS/IMG/va-risk7.jpg"), "old picture");
 
         TActivityRecord record = sampleRecord();
-        QVERIFY(!IsNameTaken(indexFile(), false, record.ProcessName, skEdited, QStringLiteral("Stand 3")));
-        const TActivitySaveResult result = SaveActivity(FClient, sideResp, skEdited, 7, record, false);
+        QVERIFY(!IsNameTaken(folder(false), sideResp, record.ProcessName, skEdited, QStringLiteral("Stand 3")));
+        const TActivitySaveResult result = SaveActivity(folder(false), sideResp, skEdited, 7, record);
         QVERIFY(result.Saved);
 
         QCOMPARE(value(file, "FILE", "version"), QStringLiteral("4"));
@@ -425,19 +426,19 @@ private slots:
         QCOMPARE(decoded.size(), QSize(433, 322));
 
         int version = 0;
-        const TActivityRecord back = ReadProcess(file, sideResp, false, &version);
+        const TActivityRecord back = ReadProcess(folder(), sideResp, 7, &version);
         QCOMPARE(version, 4);
         QCOMPARE(back.ProcessName, record.ProcessName);
     }
 
     void existingFileUnderNewNumberIsContinued()
     {
-        const QString file = ActivityFileName(FClient, sideResp, 1);
+        const QString file = folder().ActivityFile(sideResp, 1);
         {
             TConfigFile f(file, false);
             f.WriteInteger("FILE", "version", 2);
         }
-        QVERIFY(SaveActivity(FClient, sideResp, skNew, 1, sampleRecord(), false).Saved);
+        QVERIFY(SaveActivity(folder(false), sideResp, skNew, 1, sampleRecord()).Saved);
         QCOMPARE(value(file, "FILE", "version"), QStringLiteral("3"));
         QCOMPARE(keysOf(file, "VERSION3").first(), QStringLiteral("author"));
         QCOMPARE(value(indexFile(), "FILE", "ids"), QStringLiteral("1"));
@@ -467,7 +468,7 @@ private slots:
         record.CatSpecial = special;
         record.ReciInternal = internal;
         record.ReciExternal = external;
-        QVERIFY(UpdateIndex(indexFile(), 1, record, sideResp, skNew, false));
+        QVERIFY(UpdateIndex(folder(false), sideResp, 1, record, skNew));
         QTEST(value(indexFile(), "1", "reci"), "reci");
         QTEST(value(indexFile(), "1", "cat"), "cat");
     }
@@ -476,18 +477,18 @@ private slots:
     {
         // A folder where the index should be: the index cannot be written.
         QDir().mkpath(indexFile());
-        const TActivitySaveResult failed = SaveActivity(FClient, sideResp, skNew, 1, sampleRecord(), false);
+        const TActivitySaveResult failed = SaveActivity(folder(false), sideResp, skNew, 1, sampleRecord());
         QVERIFY(!failed.Saved);
         QVERIFY(failed.Message.isEmpty());
         QVERIFY(!failed.Row.has_value());
-        const QString file = ActivityFileName(FClient, sideResp, 1);
+        const QString file = folder().ActivityFile(sideResp, 1);
         QCOMPARE(value(file, "FILE", "version"), QStringLiteral("1"));
         QVERIFY(!ReportActivitySave(nullptr, failed));
         QCOMPARE(MsgBox::ShownBoxes().size(), 0);
 
         QVERIFY(QDir(indexFile()).removeRecursively());
-        QCOMPARE(NextActivityNumber(indexFile(), false), 1);
-        QVERIFY(SaveActivity(FClient, sideResp, skNew, 1, sampleRecord(), false).Saved);
+        QCOMPARE(NextActivityNumber(folder(false), sideResp), 1);
+        QVERIFY(SaveActivity(folder(false), sideResp, skNew, 1, sampleRecord()).Saved);
         QCOMPARE(value(file, "FILE", "version"), QStringLiteral("2"));
         QVERIFY(!keysOf(file, "VERSION2").isEmpty());
         QCOMPARE(value(indexFile(), "FILE", "ids"), QStringLiteral("1"));
@@ -496,18 +497,18 @@ private slots:
     void failedSaveOfActivityFileWritesNothingElse()
     {
         TConfigFile::SetSaveFaultAfterBytes(10);
-        const TActivitySaveResult failed = SaveActivity(FClient, sideResp, skNew, 1, sampleRecord(), false);
+        const TActivitySaveResult failed = SaveActivity(folder(false), sideResp, skNew, 1, sampleRecord());
         QVERIFY(!failed.Saved);
         QVERIFY(failed.Message.isEmpty());
-        QVERIFY(!QFile::exists(ActivityFileName(FClient, sideResp, 1)));
+        QVERIFY(!QFile::exists(folder().ActivityFile(sideResp, 1)));
         QVERIFY(!QFile::exists(indexFile()));
-        QVERIFY(!QFile::exists(RiskPictureFileName(ActivityFileName(FClient, sideResp, 1), 1)));
+        QVERIFY(!QFile::exists(folder().RiskPicture(1)));
     }
 
     void pictureFolderFailure()
     {
         FFolder->WriteFile(QStringLiteral("Muster GmbH/PROCS/IMG"), "a file in the way");
-        const TActivitySaveResult failed = SaveActivity(FClient, sideResp, skNew, 1, sampleRecord(), false);
+        const TActivitySaveResult failed = SaveActivity(folder(false), sideResp, skNew, 1, sampleRecord());
         QVERIFY(!failed.Saved);
         const QString img = QDir::toNativeSeparators(FFolder->FilePath(QStringLiteral("Muster GmbH/PROCS/IMG")));
         const QString procs = QDir::toNativeSeparators(FFolder->FilePath(QStringLiteral("Muster GmbH/PROCS")));
@@ -521,7 +522,7 @@ private slots:
               "an.";
         QCOMPARE(failed.Message, expected);
         // The version stays written; the index is not.
-        QCOMPARE(value(ActivityFileName(FClient, sideResp, 1), "FILE", "version"), QStringLiteral("1"));
+        QCOMPARE(value(folder().ActivityFile(sideResp, 1), "FILE", "version"), QStringLiteral("1"));
         QVERIFY(!QFile::exists(indexFile()));
 
         MsgBox::QueueAnswer(MsgBox::Ok);
@@ -539,7 +540,7 @@ private slots:
         // A folder under the picture's name: the picture cannot be written.
         const QString picture = FFolder->FilePath(QStringLiteral("Muster GmbH/PROCS/IMG/va-risk1.jpg"));
         QDir().mkpath(picture);
-        const TActivitySaveResult failed = SaveActivity(FClient, sideResp, skNew, 1, sampleRecord(), false);
+        const TActivitySaveResult failed = SaveActivity(folder(false), sideResp, skNew, 1, sampleRecord());
         QVERIFY(!failed.Saved);
         const QString img = QDir::toNativeSeparators(FFolder->FilePath(QStringLiteral("Muster GmbH/PROCS/IMG")));
         const QString drive = DriveOf(img);
@@ -566,9 +567,9 @@ private slots:
         record.Computing = list(0, {"Lohnbuchhaltung", "-Webhosting"});
         record.Subcontractors = QStringLiteral("2|5|");
         record.SubcontractorNames = QStringLiteral("Druckerei, Rechenzentrum");
-        QVERIFY(SaveActivity(FClient, sideProcessor, skNew, 1, record, false).Saved);
+        QVERIFY(SaveActivity(folder(false), sideProcessor, skNew, 1, record).Saved);
 
-        const QString file = ActivityFileName(FClient, sideProcessor, 1);
+        const QString file = folder().ActivityFile(sideProcessor, 1);
         QVERIFY(file.endsWith(QStringLiteral("PROCS/av1.ini")));
         QCOMPARE(keysOf(file, "VERSION1"),
                  (QStringList{"author", "created", "process_id", "process_name", "process_start", "process_changed",
@@ -578,7 +579,7 @@ private slots:
                               "software", "subcontractors", "toms"}));
         QCOMPARE(value(file, "VERSION1", "purpose"), QStringLiteral("Lohnbuchhaltung|"));
         QCOMPARE(value(file, "VERSION1", "subcontractors"), QStringLiteral("2|5|"));
-        QVERIFY(!QDir(DataFolder::Join(ProcsFolder(FClient), "IMG")).exists());
+        QVERIFY(!QDir(DataFolder::Join(folder().ProcsFolder(), "IMG")).exists());
 
         const QString index = indexFile(sideProcessor);
         QVERIFY(index.endsWith(QStringLiteral("PROCS/avindex.ini")));
@@ -597,7 +598,7 @@ private slots:
         QCOMPARE(value(categories, "CATEGORIES", "computing"), QStringLiteral("Lohnbuchhaltung|Webhosting|"));
         QCOMPARE(value(categories, "CATEGORIES", "victim_people"), ClientFiles::InitialCategories()[0].second);
 
-        const TActivityRecord back = ReadProcess(file, sideProcessor, false);
+        const TActivityRecord back = ReadProcess(folder(), sideProcessor, 1);
         QCOMPARE(describe(back.Computing), QStringList{"Lohnbuchhaltung"});
         QCOMPARE(back.Responsible, record.Responsible);
         QCOMPARE(back.Subcontractors, record.Subcontractors);
@@ -605,14 +606,14 @@ private slots:
 
     void readerDefaultsAndRoundTrip()
     {
-        const QString file = ActivityFileName(FClient, sideResp, 3);
+        const QString file = folder().ActivityFile(sideResp, 3);
         {
             TConfigFile f(file, false);
             f.WriteInteger("FILE", "version", 2);
             f.WriteString("VERSION2", "process_name", "Nur ein Name");
             f.WriteString("VERSION2", "risk_sev_c", "12");
         }
-        const TActivityRecord sparse = ReadProcess(file, sideResp, false);
+        const TActivityRecord sparse = ReadProcess(folder(), sideResp, 3);
         QCOMPARE(sparse.ProcessName, QStringLiteral("Nur ein Name"));
         QCOMPARE(sparse.RiskSev[2], 12);
         QCOMPARE(sparse.RiskSev[0], 50);
@@ -624,8 +625,8 @@ private slots:
 
         // Scrambled files read back as they were written.
         const TActivityRecord record = sampleRecord();
-        QVERIFY(SaveActivity(FClient, sideResp, skNew, 1, record, true).Saved);
-        const TActivityRecord back = ReadProcess(ActivityFileName(FClient, sideResp, 1), sideResp, true);
+        QVERIFY(SaveActivity(folder(true), sideResp, skNew, 1, record).Saved);
+        const TActivityRecord back = ReadProcess(folder(true), sideResp, 1);
         QCOMPARE(back.Purpose, record.Purpose);
         QCOMPARE(back.ProcessStart, record.ProcessStart);
         QCOMPARE(describe(back.ReciExternal), (QStringList{"Banken;x;;", "Finanzamt;x;;"}));
@@ -634,14 +635,14 @@ private slots:
         QCOMPARE(back.RiskProhab, record.RiskProhab);
         QCOMPARE(back.RiskTotal, int(rskHigh));
         QVERIFY(back.Profiling);
-        QCOMPARE(UpdateMainProcessList(indexFile(), 1, true)->Cells.at(1), QStringLiteral("Lohnabrechnung "));
+        QCOMPARE(UpdateMainProcessList(folder(true), sideResp, 1)->Cells.at(1), QStringLiteral("Lohnabrechnung "));
 
         // A rating that holds no number is the store's conversion error.
         {
             TConfigFile f(file, false);
             f.WriteString("VERSION2", "risk_sev_c", "viel");
         }
-        QVERIFY_EXCEPTION_THROWN(ReadProcess(file, sideResp, false), EConvertError);
+        QVERIFY_EXCEPTION_THROWN(ReadProcess(folder(), sideResp, 3), EConvertError);
     }
 };
 

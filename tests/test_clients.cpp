@@ -1,11 +1,12 @@
 #include "platform/Clock.h"
-#include "storage/ClientStore.h"
-#include "storage/ClientValidation.h"
+#include "clients/ClientStore.h"
+#include "clients/ClientValidation.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
-#include "storage/UnAddClient.h"
-#include "storage/UnEditClient.h"
+#include "clients/UnAddClient.h"
+#include "clients/UnEditClient.h"
 #include "storage/ZelClasses.h"
+#include "session/Session.h"
 #include "support/DataFolderFixture.h"
 #include "ui/InputFilter.h"
 #include "ui/Marking.h"
@@ -76,8 +77,16 @@ class TestClients : public QObject
 
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
+    std::unique_ptr<TSession> FSession;
 
     QString dataFolder() const { return FFolder->Path(); }
+    // A session on the data folder, scrambling on, as the dialogs get it from the main window.
+    TSession& session()
+    {
+        FSession = std::make_unique<TSession>();
+        FFolder->OpenSession(*FSession, QString(), true);
+        return *FSession;
+    }
 
     void makeClient(const QString& name, const QString& pcData = Address)
     {
@@ -259,7 +268,7 @@ private slots:
     void newClientDialog()
     {
         makeClient(QStringLiteral("Alpha"));
-        TfrmAddClient dialog(nullptr, dataFolder(), true);
+        TfrmAddClient dialog(nullptr, session());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Neuer Mandant"));
         auto* name = child<QLineEdit>(&dialog, "edtName");
         auto* respData = child<QPlainTextEdit>(&dialog, "memRespData");
@@ -349,7 +358,7 @@ private slots:
 
     void newClientWriteFailure()
     {
-        TfrmAddClient dialog(nullptr, dataFolder(), true);
+        TfrmAddClient dialog(nullptr, session());
         clickChoice(&dialog, "rgRespGroup", 0);
         TConfigFile::SetSaveFaultAfterBytes(0);
         MsgBox::QueueAnswer(MsgBox::Ok);
@@ -371,7 +380,7 @@ private slots:
 
     void pasteIntoTheName()
     {
-        TfrmAddClient dialog(nullptr, dataFolder(), true);
+        TfrmAddClient dialog(nullptr, session());
         auto* name = child<QLineEdit>(&dialog, "edtName");
         name->clear();
         QApplication::clipboard()->setText(QStringLiteral("Müller & Söhne / Co. KG"));
@@ -382,7 +391,7 @@ private slots:
 
     void wheelScrollsThePageNotOverFields()
     {
-        TfrmAddClient dialog(nullptr, dataFolder(), true);
+        TfrmAddClient dialog(nullptr, session());
         dialog.resize(700, 400);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -419,7 +428,7 @@ private slots:
         makeClient(QStringLiteral("Beta"), QStringLiteral("Auftragsverarbeiter AG"));
 
         {
-            TfrmEditClient dialog(nullptr, dataFolder(), true, QStringLiteral("Alpha"));
+            TfrmEditClient dialog(nullptr, session(), QStringLiteral("Alpha"));
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Mandant \"Alpha\" bearbeiten"));
             QCOMPARE(child<QLineEdit>(&dialog, "edtName")->text(), QStringLiteral("Alpha"));
             QCOMPARE(child<QPlainTextEdit>(&dialog, "memRespData")->toPlainText(), Address);
@@ -432,7 +441,7 @@ private slots:
             QCOMPARE(dialog.ClientName(), QStringLiteral("Alpha"));
         }
         {
-            TfrmEditClient dialog(nullptr, dataFolder(), true, QStringLiteral("Alpha"));
+            TfrmEditClient dialog(nullptr, session(), QStringLiteral("Alpha"));
             child<QLineEdit>(&dialog, "edtName")->setText(QStringLiteral("Beta"));
             MsgBox::QueueAnswer(MsgBox::Ok);
             child<QPushButton>(&dialog, "btnOK")->click();
@@ -461,7 +470,7 @@ private slots:
         QCOMPARE(clientValue(gamma, "CLIENT4", "client"), QStringLiteral("<none>"));
 
         // Beta's right side differs: it opens with "andere Angaben, wie unten".
-        TfrmEditClient beta(nullptr, dataFolder(), true, QStringLiteral("Beta"));
+        TfrmEditClient beta(nullptr, session(), QStringLiteral("Beta"));
         QCOMPARE(child<TRadioGroup>(&beta, "rgPcMode")->ItemIndex(), 1);
         QVERIFY(child<QPlainTextEdit>(&beta, "memPcData")->isEnabled());
         QCOMPARE(child<QPlainTextEdit>(&beta, "memPcData")->toPlainText(), QStringLiteral("Auftragsverarbeiter AG"));
@@ -472,7 +481,7 @@ private slots:
         makeClient(QStringLiteral("Alpha"));
         // A file of that name is no client, so the checks pass, but the folder cannot move there.
         FFolder->WriteFile(QStringLiteral("Gamma"), "x");
-        TfrmEditClient dialog(nullptr, dataFolder(), true, QStringLiteral("Alpha"));
+        TfrmEditClient dialog(nullptr, session(), QStringLiteral("Alpha"));
         child<QLineEdit>(&dialog, "edtName")->setText(QStringLiteral("Gamma"));
         child<QPushButton>(&dialog, "btnOK")->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

@@ -1,3 +1,4 @@
+#include "activities/UnActivityEditor.h"
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnDepartmentAdd.h"
 #include "commondata/UnSubcontractorAdd.h"
@@ -6,8 +7,8 @@
 #include "shell/UnCommonDataPage.h"
 #include "shell/UnMain.h"
 #include "storage/ZelClasses.h"
+#include "session/Session.h"
 #include "support/DataFolderFixture.h"
-#include "ui/EditorRegistry.h"
 #include "ui/Gui.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -28,12 +29,11 @@
 #include <memory>
 
 using CommonDataLists::TRow;
-using EditorRegistry::TEditorKind;
 
 namespace {
 
 // Stands in for an open activity editor and records what reaches its lists.
-class TFakeEditor final : public IActivityEditorLists
+class TFakeEditor final : public QObject, public IActivityEditorLists
 {
 public:
     void AddDepartment(const QStringList& row) override { AddedDepartments << row; }
@@ -163,6 +163,7 @@ class TestCommonDataDialogs : public QObject
 
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
+    std::unique_ptr<TSession> FSession;
     std::unique_ptr<TfrmMain> FMain;
     std::unique_ptr<TFakeEditor> FResp;
     std::unique_ptr<TFakeEditor> FPc;
@@ -172,17 +173,17 @@ private:
     std::unique_ptr<QDialog> makeDialog(Dialog kind)
     {
         if (kind == Dialog::Department)
-            return std::make_unique<TfrmDepartmentAdd>(nullptr, client(), false);
-        return std::make_unique<TfrmSubcontractorAdd>(nullptr, client(), false);
+            return std::make_unique<TfrmDepartmentAdd>(nullptr, *FSession);
+        return std::make_unique<TfrmSubcontractorAdd>(nullptr, *FSession);
     }
 
     TfrmMain* openMain()
     {
-        FMain = std::make_unique<TfrmMain>();
+        FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = [](ShellRules::TStartupDialog) {};
         if (!FMain->Initialize())
             return nullptr;
-        InstallCommonDataCommands(FMain.get());
+        InstallCommonDataCommands(*FMain, *FSession);
         return FMain.get();
     }
 
@@ -203,16 +204,20 @@ private slots:
     {
         MsgBox::ResetTestState();
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("commondata"));
+        FSession = std::make_unique<TSession>();
+        FFolder->OpenSession(*FSession, Client);
+        // Stand-ins for an open editor of each side, connected as the editors connect.
         FResp = std::make_unique<TFakeEditor>();
         FPc = std::make_unique<TFakeEditor>();
-        EditorRegistry::Register(TEditorKind::Resp, FResp.get());
-        EditorRegistry::Register(TEditorKind::Processor, FPc.get());
+        ConnectEditorLists(*FSession, sideResp, FResp.get(), FResp.get());
+        ConnectEditorLists(*FSession, sideProcessor, FPc.get(), FPc.get());
     }
     void cleanup()
     {
-        EditorRegistry::Unregister(TEditorKind::Resp, FResp.get());
-        EditorRegistry::Unregister(TEditorKind::Processor, FPc.get());
         FMain.reset();
+        FResp.reset();
+        FPc.reset();
+        FSession.reset();
         FFolder.reset();
         QCOMPARE(MsgBox::PendingAnswers(), 0);
     }
@@ -264,7 +269,7 @@ private slots:
 
     void enterInServicesAddsNoLineBreak()
     {
-        TfrmSubcontractorAdd form(nullptr, client(), false);
+        TfrmSubcontractorAdd form(nullptr, *FSession);
         form.show();
         QWidget* services = field(&form, QStringLiteral("memService"));
         typeText(services, QStringLiteral("Druck"));
@@ -299,7 +304,7 @@ private slots:
 
     void limitsAndLists()
     {
-        TfrmDepartmentAdd department(nullptr, client(), false);
+        TfrmDepartmentAdd department(nullptr, *FSession);
         QCOMPARE(department.windowTitle(), QStringLiteral("Fachabteilung und Ansprechpartner anlegen"));
         auto* title = department.findChild<QComboBox*>(QStringLiteral("cbTitle"));
         QCOMPARE(title->count(), 24);
@@ -310,7 +315,7 @@ private slots:
             QStringLiteral("Divers"));
         QCOMPARE(department.findChild<QLineEdit*>(QStringLiteral("edtMail"))->maxLength(), 50);
 
-        TfrmSubcontractorAdd subcontractor(nullptr, client(), false);
+        TfrmSubcontractorAdd subcontractor(nullptr, *FSession);
         QCOMPARE(subcontractor.findChild<QLineEdit*>(QStringLiteral("edtZip"))->maxLength(), 10);
         QWidget* services = field(&subcontractor, QStringLiteral("memService"));
         setTextOf(services, QString(300, QLatin1Char('a')));
@@ -341,7 +346,7 @@ private slots:
         QFETCH(QString, marked);
         QFETCH(QString, message);
         const QByteArray before = FFolder->ReadFile(Client + QStringLiteral("/departments.ini"));
-        TfrmDepartmentAdd form(nullptr, client(), false);
+        TfrmDepartmentAdd form(nullptr, *FSession);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         for (const QString& entry : filled)
@@ -393,7 +398,7 @@ private slots:
         QFETCH(QString, service);
         QFETCH(QString, marked);
         QFETCH(QString, message);
-        TfrmSubcontractorAdd form(nullptr, client(), false);
+        TfrmSubcontractorAdd form(nullptr, *FSession);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         const std::pair<const char*, const char*> values[] = {
@@ -481,7 +486,7 @@ private slots:
             stillOpen = dialog->isVisible();
             dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
         }, &ran);
-        QVERIFY(!CommonDataCommands::NewDepartment(main, main));
+        QVERIFY(!CommonDataCommands::NewDepartment(*FSession, main));
         QVERIFY(ran);
         QVERIFY(stillOpen);
         QCOMPARE(MsgBox::ShownBoxes().size(), 1);
@@ -538,8 +543,7 @@ private slots:
             setTextOf(field(dialog, QStringLiteral("edtFirstName")), QStringLiteral("Anne"));
             clickOK(dialog);
         }, &ran);
-        QVERIFY(CommonDataCommands::EditDepartment(main, main, editorRow,
-                                                   CommonDataCommands::TOpener::ActivityEditor));
+        QVERIFY(CommonDataCommands::EditDepartment(*FSession, main, editorRow));
         QVERIFY(ran);
         QCOMPARE(rowOf(itemWithCaption(list, QStringLiteral("Vertrieb"))),
                  TRow({QStringLiteral("Vertrieb"), QStringLiteral("Frau"), QString(), QStringLiteral("Anne"),
@@ -622,7 +626,7 @@ private slots:
             setTextOf(field(dialog, QStringLiteral("memService")), QStringLiteral("Druck und Versand"));
             clickOK(dialog);
         }, &ran);
-        QVERIFY(CommonDataCommands::NewSubcontractor(main, main));
+        QVERIFY(CommonDataCommands::NewSubcontractor(*FSession, main));
         QVERIFY(ran);
         const TRow row{QStringLiteral("Druckerei"), QStringLiteral("20095"), QStringLiteral("Hamburg"),
                        QStringLiteral("Druck und Versand"), QStringLiteral("3")};

@@ -125,7 +125,7 @@ private slots:
                                        "resp_deputy=", "resp_agent=", "resp_privacy_officer=", "pc_group=0",
                                        "pc_data=", "pc_deputy=", "pc_agent=", "pc_privacy_officer=Dr. Daten", ""};
         QCOMPARE(client, expectedHead);
-        const TClientData read = ClientFiles::ReadClient(folder, true);
+        const TClientData read = ClientFiles::ReadClient(TClientFolder::AtPath(folder, true));
         QCOMPARE(read.RespData, data.RespData);
         QVERIFY(read.RespGroup);
         QCOMPARE(read.PcPrivacyOfficer, data.PcPrivacyOfficer);
@@ -172,7 +172,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, expectedClient);
         FFolder->WriteFile(QStringLiteral("M/client.ini"), lines.join(QStringLiteral("\r\n")).toUtf8());
-        QCOMPARE(ClientFiles::ReadClient(FFolder->FilePath(QStringLiteral("M")), false).Client, expectedClient);
+        QCOMPARE(ClientFiles::ReadClient(TClientFolder::AtPath(FFolder->FilePath(QStringLiteral("M")), false)).Client, expectedClient);
     }
 
     void editedClientKeepsHistory()
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(file.ReadString("FILE", "date_created", ""), QStringLiteral("04.05.2026 13:14:15"));
         QCOMPARE(file.ReadString("FILE", "date_edited", ""), QStringLiteral("01.06.2026 08:00:00"));
         QCOMPARE(file.ReadString("CLIENT1", "client", ""), QStringLiteral("alt"));
-        QCOMPARE(ClientFiles::ReadClient(folder, false).Client, QStringLiteral("neu"));
+        QCOMPARE(ClientFiles::ReadClient(TClientFolder::AtPath(folder, false)).Client, QStringLiteral("neu"));
     }
 
     void categoriesBackup()
@@ -200,7 +200,7 @@ private slots:
         const QString folder = FFolder->FilePath(QStringLiteral("M"));
         // An old file without stamps: version counts from 0, creation stamps are added.
         FFolder->WriteFile(QStringLiteral("M/categories.ini"), "[CATEGORIES]\r\nsoftware=A|B|\r\ndeadline=X|\r\n");
-        ClientFiles::ReplaceCategories(folder, false,
+        ClientFiles::ReplaceCategories(TClientFolder::AtPath(folder, false),
                                        {{QStringLiteral("software"), QStringLiteral("A|B|C|")},
                                         {QStringLiteral("processing_law"), QStringLiteral("Art. 6|")}});
         TConfigFile file(folder + QStringLiteral("/categories.ini"), false);

@@ -60,7 +60,7 @@ private:
     std::unique_ptr<DataFolderFixture> FFolder;
 
     QString client() const { return FFolder->FilePath(Client); }
-    QString file() const { return FileName(client()); }
+    QString file() const { return TClientFolder::AtPath(client(), false).DepartmentsFile(); }
     QString header(const char* key) const
     {
         TConfigFile ini(file(), false);
@@ -88,10 +88,10 @@ private slots:
         d.Title = QStringLiteral("Dr.");
         d.Phone = QStringLiteral("030 1234-5");
         d.Mail = QStringLiteral("erika@example.de");
-        QCOMPARE(Add(empty, false, d, First), TSaveResult::Saved);
+        QCOMPARE(Add(TClientFolder::AtPath(empty, false), d, First), TSaveResult::Saved);
         QCOMPARE(d.Id, 1);
 
-        const QString path = FileName(empty);
+        const QString path = TClientFolder::AtPath(empty, false).DepartmentsFile();
         const QString user = GetCurrentUserName();
         const QString now = TConfigFile::DateToText(First);
         QCOMPARE(sectionLines(path, QStringLiteral("FILE")),
@@ -107,7 +107,7 @@ private slots:
                               QStringLiteral("resp_mail=erika@example.de")}));
 
         TDepartment second = department(QStringLiteral("Vertrieb"), QStringLiteral("Anna"), QStringLiteral("Alt"));
-        QCOMPARE(Add(empty, false, second, Later), TSaveResult::Saved);
+        QCOMPARE(Add(TClientFolder::AtPath(empty, false), second, Later), TSaveResult::Saved);
         QCOMPARE(second.Id, 2);
         TConfigFile ini(path, false);
         ini.SetAutoSave(false);
@@ -125,7 +125,7 @@ private slots:
     void existingFileCountsOn()
     {
         TDepartment d = department(QStringLiteral("IT"), QStringLiteral("Ida"), QStringLiteral("Tech"));
-        QCOMPARE(Add(client(), false, d, Later), TSaveResult::Saved);
+        QCOMPARE(Add(TClientFolder::AtPath(client(), false), d, Later), TSaveResult::Saved);
         QCOMPARE(d.Id, 4);
         QCOMPARE(header("version"), QStringLiteral("4"));
         QCOMPARE(header("revision"), QStringLiteral("3"));
@@ -160,11 +160,11 @@ private slots:
         QFETCH(bool, refused);
         if (QTest::currentDataTag() == QByteArray("umlaut case")) {
             TDepartment existing = department(name, first, QStringLiteral("ärmel"));
-            QCOMPARE(Add(client(), false, existing, First), TSaveResult::Saved);
+            QCOMPARE(Add(TClientFolder::AtPath(client(), false), existing, First), TSaveResult::Saved);
         }
         const QByteArray before = FFolder->ReadFile(Client + QStringLiteral("/departments.ini"));
         TDepartment d = department(name, first, last);
-        QCOMPARE(Add(client(), false, d, Later), refused ? TSaveResult::Exists : TSaveResult::Saved);
+        QCOMPARE(Add(TClientFolder::AtPath(client(), false), d, Later), refused ? TSaveResult::Exists : TSaveResult::Saved);
         if (refused)
             QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/departments.ini")), before);
     }
@@ -177,7 +177,7 @@ private slots:
                                    QStringLiteral("Lang|"));
         d.Phone = QStringLiteral("Tel: 030/12 34");
         d.Mail = QStringLiteral("lia lang@example.de");
-        QCOMPARE(Add(client(), false, d, First), TSaveResult::Saved);
+        QCOMPARE(Add(TClientFolder::AtPath(client(), false), d, First), TSaveResult::Saved);
         QCOMPARE(d.Department, QStringLiteral("LagerFILE"));
         QCOMPARE(SectionName(d), QStringLiteral("LagerFILE-Lia-Lang"));
         QVERIFY(sections(file()).contains(QStringLiteral("LagerFILE-Lia-Lang")));
@@ -190,9 +190,9 @@ private slots:
     {
         const QString old = QStringLiteral("Personal-Erika-Muster");
         TDepartment d;
-        QVERIFY(Read(client(), false, old, d));
+        QVERIFY(Read(TClientFolder::AtPath(client(), false), old, d));
         d.LastName = QStringLiteral("Neumann");
-        QCOMPARE(Edit(client(), false, old, d, Later), TSaveResult::Saved);
+        QCOMPARE(Edit(TClientFolder::AtPath(client(), false), old, d, Later), TSaveResult::Saved);
         QCOMPARE(d.Id, 1);
         QCOMPARE(sections(file()), QStringList({QStringLiteral("FILE"), QStringLiteral("Vertrieb-Anna-Alt"),
                                                 QStringLiteral("Buchhaltung-Max-Zander"),
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(header("date_edited"), TConfigFile::DateToText(Later));
         // The other fields came through the edit unchanged.
         TDepartment back;
-        QVERIFY(Read(client(), false, QStringLiteral("personal-erika-neumann"), back));
+        QVERIFY(Read(TClientFolder::AtPath(client(), false), QStringLiteral("personal-erika-neumann"), back));
         QCOMPARE(back.Phone, QStringLiteral("030 1234-5"));
         QCOMPARE(back.Mail, QStringLiteral("erika.muster@example.de"));
     }
@@ -214,8 +214,8 @@ private slots:
         const QStringList before = sections(file());
         const QString s = QStringLiteral("Vertrieb-Anna-Alt");
         TDepartment d;
-        QVERIFY(Read(client(), false, s, d));
-        QCOMPARE(Edit(client(), false, s, d, Later), TSaveResult::Saved);
+        QVERIFY(Read(TClientFolder::AtPath(client(), false), s, d));
+        QCOMPARE(Edit(TClientFolder::AtPath(client(), false), s, d, Later), TSaveResult::Saved);
         QCOMPARE(sections(file()), before);
         QCOMPARE(d.Id, 3);
         QCOMPARE(header("version"), QStringLiteral("4"));
@@ -227,9 +227,9 @@ private slots:
     {
         const QString s = QStringLiteral("Vertrieb-Anna-Alt");
         TDepartment d;
-        QVERIFY(Read(client(), false, s, d));
+        QVERIFY(Read(TClientFolder::AtPath(client(), false), s, d));
         d.Department = QStringLiteral("VERTRIEB");
-        QCOMPARE(Edit(client(), false, s, d, Later), TSaveResult::Saved);
+        QCOMPARE(Edit(TClientFolder::AtPath(client(), false), s, d, Later), TSaveResult::Saved);
         QCOMPARE(sections(file()).last(), QStringLiteral("VERTRIEB-Anna-Alt"));
         QCOMPARE(sections(file()).size(), 4);
         QCOMPARE(d.Id, 3);
@@ -239,9 +239,9 @@ private slots:
     {
         const QByteArray before = FFolder->ReadFile(Client + QStringLiteral("/departments.ini"));
         TDepartment d;
-        QVERIFY(Read(client(), false, QStringLiteral("Vertrieb-Anna-Alt"), d));
+        QVERIFY(Read(TClientFolder::AtPath(client(), false), QStringLiteral("Vertrieb-Anna-Alt"), d));
         d = department(QStringLiteral("buchhaltung"), QStringLiteral("max"), QStringLiteral("ZANDER"));
-        QCOMPARE(Edit(client(), false, QStringLiteral("Vertrieb-Anna-Alt"), d, Later), TSaveResult::Exists);
+        QCOMPARE(Edit(TClientFolder::AtPath(client(), false), QStringLiteral("Vertrieb-Anna-Alt"), d, Later), TSaveResult::Exists);
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/departments.ini")), before);
     }
 
@@ -250,7 +250,7 @@ private slots:
         // E.g. a row whose values do not give its section name: no second department with id 0.
         const QByteArray before = FFolder->ReadFile(Client + QStringLiteral("/departments.ini"));
         TDepartment d = department(QStringLiteral("Lager"), QStringLiteral("Lia"), QStringLiteral("Lang"));
-        QCOMPARE(Edit(client(), false, QStringLiteral("Lager-Lia-Lang"), d, Later), TSaveResult::Missing);
+        QCOMPARE(Edit(TClientFolder::AtPath(client(), false), QStringLiteral("Lager-Lia-Lang"), d, Later), TSaveResult::Missing);
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/departments.ini")), before);
     }
 
@@ -259,10 +259,10 @@ private slots:
         TDepartment d = department(QStringLiteral("IT"), QStringLiteral("Ida"), QStringLiteral("Tech"));
         d.Salutation = QStringLiteral("Divers");
         d.Title = QStringLiteral("M. Res.");
-        QCOMPARE(Add(client(), true, d, First), TSaveResult::Saved);
+        QCOMPARE(Add(TClientFolder::AtPath(client(), true), d, First), TSaveResult::Saved);
         // The file is scrambled now; readers find the row all the same.
         QVERIFY(!FFolder->ReadFile(Client + QStringLiteral("/departments.ini")).contains("Ida"));
-        const QVector<CommonDataLists::TRow> rows = CommonDataLists::Departments(client(), true);
+        const QVector<CommonDataLists::TRow> rows = CommonDataLists::Departments(TClientFolder::AtPath(client(), true));
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows.last(), ListRow(d));
         QCOMPARE(SectionOfRow(rows.last()), QStringLiteral("IT-Ida-Tech"));

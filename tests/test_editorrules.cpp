@@ -410,7 +410,7 @@ private slots:
     void builtInLists()
     {
         DataFolderFixture folder;
-        const EditorLists::TRespSelectionLists lists = EditorLists::LoadRespSelectionLists(folder.Path(), false);
+        const EditorLists::TRespSelectionLists lists = EditorLists::LoadRespSelectionLists(TClientFolder::AtPath(folder.Path(), false));
         const TCheckList& law = lists[std::size_t(TSelectionList::ProcessingLaw)];
         QCOMPARE(law.Items.size(), 34);
         // The built-in legal bases keep their order, "Art. 6" before "§ 3" before "Kollektiv...".
@@ -431,7 +431,7 @@ private slots:
     {
         DataFolderFixture folder(QStringLiteral("editor"));
         const QString client = folder.FilePath(QStringLiteral("Muster GmbH"));
-        const EditorLists::TRespSelectionLists lists = EditorLists::LoadRespSelectionLists(client, false);
+        const EditorLists::TRespSelectionLists lists = EditorLists::LoadRespSelectionLists(TClientFolder::AtPath(client, false));
         const auto captions = [&](TSelectionList which) {
             QStringList c;
             for (const TListEntry& e : lists[std::size_t(which)].Items)
@@ -443,14 +443,14 @@ private slots:
                  (QStringList{QStringLiteral("Bewerber"), QStringLiteral("Kunden"), QStringLiteral("Mitarbeiter")}));
         QCOMPARE(lists[std::size_t(TSelectionList::ReciExternal)].Items.first().Columns, (QStringList{X, E, E}));
 
-        const TCheckList departments = EditorLists::LoadDepartments(client, false);
+        const TCheckList departments = EditorLists::LoadDepartments(TClientFolder::AtPath(client, false));
         QCOMPARE(departments.Items.size(), 2);
         QCOMPARE(departments.Items[0].Caption, QStringLiteral("Personal"));
         QCOMPARE(departments.Items[0].Columns,
                  (QStringList{QStringLiteral("Frau"), QStringLiteral("Dr."), QStringLiteral("Erika"),
                               QStringLiteral("Muster"), QStringLiteral("1")}));
         // Only "VA_" files, any letter case; the processor's attachment is left out.
-        const TCheckList toms = EditorLists::LoadToms(client, TTomKind::tkVA);
+        const TCheckList toms = EditorLists::LoadToms(TClientFolder::AtPath(client, false), TTomKind::tkVA);
         QCOMPARE(toms.Items.size(), 2);
         QCOMPARE(toms.Items[0].Caption, QStringLiteral("VA DATENSICHERUNG"));
         QCOMPARE(toms.Items[1].Caption, QStringLiteral("VA ZUTRITT"));

@@ -1,4 +1,4 @@
-#include "storage/ClientValidation.h"
+#include "clients/ClientValidation.h"
 #include "ui/InputFilter.h"
 #include "ui/Marking.h"
 #include "ui/RadioGroup.h"

@@ -1,7 +1,7 @@
 #include "commondata/CommonDataLists.h"
 #include "commondata/TomFiles.h"
 #include "platform/Desktop.h"
-#include "shell/CommonSettings.h"
+#include "session/CommonSettings.h"
 #include "shell/ShellRules.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
@@ -9,6 +9,7 @@
 #include "shell/UnMain.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
+#include "session/Session.h"
 #include "support/DataFolderFixture.h"
 #include "ui/Gui.h"
 #include "ui/RadioGroup.h"
@@ -56,13 +57,16 @@ class TestMainWindow : public QObject
 
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
+    std::unique_ptr<TSession> FSession;
     std::unique_ptr<TfrmMain> FMain;
     QTemporaryDir FTrashHome;
     QList<TStartupDialog> FDialogs;
 
     TfrmMain* open()
     {
-        FMain = std::make_unique<TfrmMain>();
+        FMain.reset();
+        FSession = std::make_unique<TSession>();
+        FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = [this](TStartupDialog d) { FDialogs << d; };
         if (!FMain->Initialize())
             return nullptr;
@@ -92,6 +96,7 @@ private slots:
     void cleanup()
     {
         FMain.reset();
+        FSession.reset();
         FFolder.reset();
         QCOMPARE(MsgBox::PendingAnswers(), 0);
         Desktop::SetOpenHandler(nullptr);
@@ -314,8 +319,7 @@ private slots:
     {
         TfrmMain* main = open();
         QVERIFY(main);
-        QList<int> opened;
-        main->OnEditActivity = [&](TActivitySide, int number, const QString&) { opened << number; };
+        QSignalSpy opened(FSession.get(), &TSession::editActivityRequested);
         MsgBox::QueueAnswer(MsgBox::Ok);
         main->EditActivity(main->RespPage());
         QVERIFY(opened.isEmpty());
@@ -329,7 +333,9 @@ private slots:
         QCOMPARE(MsgBox::ShownBoxes().last().icon, MsgBox::Icon::Error);
         FFolder->WriteFile(QStringLiteral("Muster GmbH/PROCS/va1.ini"), "[FILE]\r\nversion=1\r\n");
         main->EditActivity(main->RespPage());
-        QCOMPARE(opened, QList<int>{1});
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().at(0).value<TActivitySide>(), sideResp);
+        QCOMPARE(opened.first().at(1).toInt(), 1);
     }
 
     void clientSwitch()

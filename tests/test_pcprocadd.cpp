@@ -11,8 +11,8 @@
 #include "shell/UnActivityPage.h"
 #include "shell/UnMain.h"
 #include "storage/ClientFiles.h"
+#include "session/Session.h"
 #include "support/DataFolderFixture.h"
-#include "ui/EditorRegistry.h"
 #include "ui/Gui.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -64,6 +64,7 @@ class TestPCProcAdd : public QObject
 
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
+    std::unique_ptr<TSession> FSession;
     std::unique_ptr<TfrmMain> FMain;
     QPointer<TfrmPCProcAdd> FEditor;
 
@@ -73,14 +74,15 @@ private:
 
     TfrmMain* openMain()
     {
-        FMain = std::make_unique<TfrmMain>();
+        FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = [](ShellRules::TStartupDialog) {};
         return FMain->Initialize() ? FMain.get() : nullptr;
     }
 
-    TfrmPCProcAdd* open(TfrmMain* main = nullptr)
+    // With a main window, that window shows the saved rows.
+    TfrmPCProcAdd* open(TfrmMain* = nullptr)
     {
-        FEditor = new TfrmPCProcAdd(nullptr, main, client(), false);
+        FEditor = new TfrmPCProcAdd(nullptr, *FSession);
         FEditor->show();
         return QTest::qWaitForWindowActive(FEditor) ? FEditor.data() : nullptr;
     }
@@ -109,12 +111,15 @@ private slots:
     {
         MsgBox::ResetTestState();
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("processor"));
+        FSession = std::make_unique<TSession>();
+        FFolder->OpenSession(*FSession, Client);
         Clock::SetFixed(Now);
     }
     void cleanup()
     {
         delete FEditor;
         FMain.reset();
+        FSession.reset();
         Clock::SetFixed(QDateTime());
         TConfigFile::SetSaveFaultAfterBytes(-1);
         FFolder.reset();
@@ -157,8 +162,8 @@ private slots:
         QVERIFY(!child<QCheckBox>(FEditor, QStringLiteral("chbTransfer"))->isChecked());
         QVERIFY(!child<QWidget>(FEditor, QStringLiteral("memTransferDesc"))->isEnabled());
         QVERIFY(!list(FEditor, QStringLiteral("TransferLaw"))->isEnabled());
-        QCOMPARE(EditorRegistry::Open(EditorRegistry::TEditorKind::Processor), static_cast<IActivityEditorLists*>(FEditor));
-        QVERIFY(!EditorRegistry::Open(EditorRegistry::TEditorKind::Resp));
+        QVERIFY(takesTomNews(*FSession, FEditor, TTomKind::tkAV));
+        QVERIFY(!takesTomNews(*FSession, FEditor, TTomKind::tkVA));
     }
 
     // The first processor activity of a client creates the index and the activity file.
@@ -379,7 +384,7 @@ private slots:
         QCOMPARE(value(procs(QStringLiteral("av5.ini")), "VERSION1", "software"), QStringLiteral("DATEV;x;;;;;x;|"));
         delete FEditor;
 
-        FEditor = new TfrmPCProcEdit(nullptr, nullptr, client(), false, 5, procs(QStringLiteral("av5.ini")));
+        FEditor = new TfrmPCProcEdit(nullptr, *FSession, 5);
         TCheckListView* reopened = list(FEditor, QStringLiteral("Software"));
         QTreeWidgetItem* datev = row(reopened, QStringLiteral("DATEV"));
         QCOMPARE(datev->checkState(0), Qt::Checked);
@@ -406,7 +411,7 @@ private slots:
         QCOMPARE(MsgBox::ShownBoxes().last().text, QStringLiteral("Bearbeitung wirklich abbrechen?"));
         QCOMPARE(MsgBox::ShownBoxes().last().icon, MsgBox::Icon::Question);
         QCOMPARE(snapshot(client()), before);
-        QVERIFY(!EditorRegistry::Open(EditorRegistry::TEditorKind::Processor));
+        QVERIFY(!takesTomNews(*FSession, FEditor, TTomKind::tkAV));
     }
 
     // A failed activity file writes nothing more; a failed index keeps the written version.
@@ -473,14 +478,15 @@ private slots:
         QCOMPARE(added->checkState(0), Qt::Checked);
         QCOMPARE(subcontractors->Columns(added).last(), QStringLiteral("3"));
 
-        // An edit from the subcontractor dialog renames the selected row; the list stays sorted.
-        EditorRegistry::Open(EditorRegistry::TEditorKind::Processor)
-            ->UpdateSubcontractor({QStringLiteral("Zeitungsdruck Klein"), QStringLiteral("20095"),
-                                   QStringLiteral("Hamburg"), QStringLiteral("Druck und Versand"), QStringLiteral("3")});
+        // An edit from the subcontractor dialog renames the row of its id; the list stays sorted.
+        emit FSession->subcontractorSaved({QStringLiteral("Zeitungsdruck Klein"), QStringLiteral("20095"),
+                                           QStringLiteral("Hamburg"), QStringLiteral("Druck und Versand"),
+                                           QStringLiteral("3")},
+                                          skEdited, QString());
         QCOMPARE(subcontractors->Captions(), (QStringList{"Hosting AG", "Hosting AG Berlin", "Zeitungsdruck Klein"}));
         QCOMPARE(subcontractors->SelectedItem()->checkState(0), Qt::Checked);
 
-        EditorRegistry::Open(EditorRegistry::TEditorKind::Processor)->AddTom(QStringLiteral("AV ARCHIV"));
+        emit FSession->tomsChanged(TTomKind::tkAV, QStringLiteral("Archiv"), skNew);
         TCheckListView* toms = list(FEditor, QStringLiteral("TOM"));
         QCOMPARE(toms->Captions(), (QStringList{"AV ARCHIV", "AV KUNDEN"}));
         QCOMPARE(toms->SelectedItem()->checkState(0), Qt::Checked);

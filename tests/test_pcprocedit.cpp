@@ -9,8 +9,8 @@
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
 #include "shell/UnMain.h"
+#include "session/Session.h"
 #include "support/DataFolderFixture.h"
-#include "ui/EditorRegistry.h"
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
 
@@ -40,28 +40,28 @@ class TestPCProcEdit : public QObject
 
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
+    std::unique_ptr<TSession> FSession;
     std::unique_ptr<TfrmMain> FMain;
     QPointer<TfrmPCProcEdit> FEditor;
 
     QString client() const { return FFolder->FilePath(Client); }
     QString procs(const QString& name) const { return FFolder->FilePath(Client + QStringLiteral("/PROCS/") + name); }
 
-    TfrmPCProcEdit* open(int number, TfrmMain* main = nullptr)
+    TfrmPCProcEdit* open(int number)
     {
-        FEditor = new TfrmPCProcEdit(nullptr, main, client(), false, number,
-                                     procs(QStringLiteral("av%1.ini").arg(number)));
+        FEditor = new TfrmPCProcEdit(nullptr, *FSession, number);
         FEditor->show();
         return QTest::qWaitForWindowActive(FEditor) ? FEditor.data() : nullptr;
     }
 
     TfrmMain* openMain()
     {
-        FMain = std::make_unique<TfrmMain>();
+        FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = [](ShellRules::TStartupDialog) {};
         if (!FMain->Initialize())
             return nullptr;
-        InstallActivityCommands(FMain.get());
-        InstallProcessorCommands(FMain.get());
+        InstallActivityCommands(*FMain, *FSession);
+        InstallProcessorCommands(*FMain, *FSession);
         return FMain.get();
     }
 
@@ -92,12 +92,15 @@ private slots:
     {
         MsgBox::ResetTestState();
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("processor"));
+        FSession = std::make_unique<TSession>();
+        FFolder->OpenSession(*FSession, Client);
         Clock::SetFixed(Now);
     }
     void cleanup()
     {
         delete FEditor;
         FMain.reset();
+        FSession.reset();
         Clock::SetFixed(QDateTime());
         TConfigFile::SetSaveFaultAfterBytes(-1);
         FFolder.reset();
@@ -147,7 +150,7 @@ private slots:
         QCOMPARE(GetResponsibleId(subcontractors, ActivityLists::SubcontractorIdColumn, QStringLiteral("|")),
                  QStringLiteral("2|"));
         QCOMPARE(row(list(FEditor, QStringLiteral("TOM")), QStringLiteral("AV KUNDEN"))->checkState(0), Qt::Checked);
-        QCOMPARE(EditorRegistry::Open(EditorRegistry::TEditorKind::Processor), static_cast<IActivityEditorLists*>(FEditor));
+        QVERIFY(takesTomNews(*FSession, FEditor, TTomKind::tkAV));
     }
 
     // Confirming an unchanged activity appends the same contents as the next version and makes
@@ -295,7 +298,8 @@ private slots:
                 editor->CancelClicked();
             });
         QCOMPARE(again, TfrmPCProcEdit::Caption);
-        QVERIFY(!EditorRegistry::Open(EditorRegistry::TEditorKind::Processor));
+        // Closed editors free themselves and with that leave the session's news.
+        QTRY_VERIFY(main->findChildren<TActivityEditor*>().isEmpty());
     }
 };
 

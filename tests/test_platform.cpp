@@ -1,7 +1,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/SingleInstance.h"
-#include "ui/DataFolderChange.h"
+#include "storage/UnDataFolderChange.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>

@@ -145,7 +145,7 @@ private slots:
         QFETCH(TBuild, what);
         QFETCH(QString, expected);
         DataFolderFixture empty;
-        TReportContext ctx(TReportFolder(empty.Path(), false), shtResp);
+        TReportContext ctx(TClientFolder::AtPath(empty.Path(), false), shtResp);
         int sheets = -1;
         QCOMPARE(build(ctx, what, &sheets), expected);
         QCOMPARE(sheets, 0);
@@ -154,7 +154,7 @@ private slots:
     void coverWithoutClientFile()
     {
         DataFolderFixture empty;
-        TReportContext ctx(TReportFolder(empty.Path(), false), shtResp);
+        TReportContext ctx(TClientFolder::AtPath(empty.Path(), false), shtResp);
         const QString html = build(ctx, TBuild::CoverResp);
         QVERIFY(html.contains(QStringLiteral("<strong>Verantwortlicher</strong>Firmengruppe: Nein<br /><br /></div>")));
         QVERIFY(html.contains(QStringLiteral("<strong>ggf. gemeinsam Verantwortlicher</strong></div>")));

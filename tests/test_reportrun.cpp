@@ -187,7 +187,7 @@ private slots:
 
     void fileNames()
     {
-        const TReportFolder folder = Client(*FFolder);
+        const TClientFolder folder = Client(*FFolder);
         const QString html = ReportOutput::HtmlFileName(folder, Moment);
         QCOMPARE(html, folder.Path() + QStringLiteral("/REPORTS/2026-03-05_14-07-09_report.html"));
         QCOMPARE(ReportOutput::PdfFileName(html), folder.Path() + QStringLiteral("/REPORTS/2026-03-05_14-07-09_report.pdf"));
@@ -198,7 +198,7 @@ private slots:
     // Two runs within one second share the name; the second replaces the first, read-only or not.
     void twoRunsInOneSecond()
     {
-        const TReportFolder folder = Client(*FFolder);
+        const TClientFolder folder = Client(*FFolder);
         const QString name = ReportOutput::HtmlFileName(folder, Clock::Now());
         const TRunResult first = run(options(shtResp, {boxGeneralForm}));
         ReportOutput::Save(*first.Doc, name);
@@ -227,7 +227,7 @@ private slots:
     void saveFailures()
     {
         QFETCH(QString, blocker);
-        const TReportFolder folder = Client(*FFolder);
+        const TClientFolder folder = Client(*FFolder);
         if (blocker.endsWith(QLatin1Char('/')))
             QVERIFY(QDir().mkpath(folder.Path() + QLatin1Char('/') + blocker));
         else

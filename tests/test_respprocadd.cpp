@@ -9,8 +9,8 @@
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
 #include "shell/UnMain.h"
+#include "session/Session.h"
 #include "support/DataFolderFixture.h"
-#include "ui/EditorRegistry.h"
 #include "ui/Gui.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -46,23 +46,23 @@ class TestRespProcAdd : public QObject
 
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
+    std::unique_ptr<TSession> FSession;
     std::unique_ptr<TfrmMain> FMain;
     QPointer<TfrmRespProcAdd> FEditor;
 
     QString client() const { return FFolder->FilePath(Client); }
     QString procs(const QString& name) const { return FFolder->FilePath(Client + QStringLiteral("/PROCS/") + name); }
 
+    // With a main window, that window shows the saved rows.
     TfrmRespProcAdd* open(bool withMain = false)
     {
-        TfrmMain* main = nullptr;
         if (withMain) {
-            FMain = std::make_unique<TfrmMain>();
+            FMain = std::make_unique<TfrmMain>(*FSession);
             FMain->OnClientDialog = [](ShellRules::TStartupDialog) {};
             if (!FMain->Initialize())
                 return nullptr;
-            main = FMain.get();
         }
-        FEditor = new TfrmRespProcAdd(nullptr, main, client(), false);
+        FEditor = new TfrmRespProcAdd(nullptr, *FSession);
         FEditor->show();
         if (!QTest::qWaitForWindowActive(FEditor))
             return nullptr;
@@ -106,6 +106,8 @@ private slots:
     {
         MsgBox::ResetTestState();
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("editor"));
+        FSession = std::make_unique<TSession>();
+        FFolder->OpenSession(*FSession, Client);
         Clock::SetFixed(Now);
         ActivityFiles::PictureReplacePauseMs = 0;
     }
@@ -113,6 +115,7 @@ private slots:
     {
         delete FEditor;
         FMain.reset();
+        FSession.reset();
         Clock::SetFixed(QDateTime());
         FFolder.reset();
         QCOMPARE(MsgBox::PendingAnswers(), 0);
@@ -141,7 +144,8 @@ private slots:
         QVERIFY(child<QWidget>(FEditor, QStringLiteral("btnArt30Transfer"))->isEnabled());
         QVERIFY(!child<QToolButton>(FEditor, QStringLiteral("toolbtnDepartEdit"))->isEnabled());
         QVERIFY(!child<QToolButton>(FEditor, QStringLiteral("toolbtnVictimsDelete"))->isEnabled());
-        QCOMPARE(EditorRegistry::Open(EditorRegistry::TEditorKind::Resp), static_cast<IActivityEditorLists*>(FEditor));
+        QVERIFY(takesTomNews(*FSession, FEditor, TTomKind::tkVA));
+        QVERIFY(!takesTomNews(*FSession, FEditor, TTomKind::tkAV));
         // Ticks: nothing ticked in any list.
         for (const char* name : {"Depart", "Law", "Victims", "Software", "TOM"}) {
             for (const TListEntry& e : list(FEditor, QLatin1String(name))->List().Items)
@@ -287,7 +291,7 @@ private slots:
         QVERIFY2(MsgBox::ShownBoxes().isEmpty(), qPrintable(lastBox()));
         QCOMPARE(FEditor->result(), int(QDialog::Accepted));
         QVERIFY(!FEditor->isVisible());
-        QCOMPARE(EditorRegistry::Open(EditorRegistry::TEditorKind::Resp), nullptr);
+        QVERIFY(!takesTomNews(*FSession, FEditor, TTomKind::tkVA));
 
         const QString file = procs(QStringLiteral("va3.ini"));
         const QString v1 = QStringLiteral("VERSION1");
@@ -526,7 +530,7 @@ private slots:
         FEditor->close();
         QVERIFY(!FEditor->isVisible());
         QCOMPARE(MsgBox::ShownBoxes().size(), 1);
-        QCOMPARE(EditorRegistry::Open(EditorRegistry::TEditorKind::Resp), nullptr);
+        QVERIFY(!takesTomNews(*FSession, FEditor, TTomKind::tkVA));
     }
 
     void lawButtons()
@@ -554,20 +558,20 @@ private slots:
     void commonDataDialogsAddRows()
     {
         QVERIFY(open());
-        IActivityEditorLists* editor = EditorRegistry::Open(EditorRegistry::TEditorKind::Resp);
-        QVERIFY(editor);
-        editor->AddDepartment({QStringLiteral("Einkauf"), QStringLiteral("Herr"), QString(), QStringLiteral("Max"),
-                               QStringLiteral("Kauf"), QStringLiteral("3")});
+        emit FSession->departmentSaved({QStringLiteral("Einkauf"), QStringLiteral("Herr"), QString(),
+                                        QStringLiteral("Max"), QStringLiteral("Kauf"), QStringLiteral("3")},
+                                       skNew);
         TCheckListView* departments = list(FEditor, QStringLiteral("Depart"));
         QCOMPARE(departments->Captions(),
                  (QStringList{QStringLiteral("Einkauf"), QStringLiteral("Personal"), QStringLiteral("Vertrieb")}));
         QCOMPARE(departments->SelectedItem()->text(0), QStringLiteral("Einkauf"));
         QCOMPARE(departments->SelectedItem()->checkState(0), Qt::Checked);
         QVERIFY(child<QToolButton>(FEditor, QStringLiteral("toolbtnDepartEdit"))->isEnabled());
-        editor->UpdateDepartment({QStringLiteral("Einkauf"), QStringLiteral("Frau"), QString(), QStringLiteral("Maxi"),
-                                  QStringLiteral("Kauf"), QStringLiteral("3")});
+        emit FSession->departmentSaved({QStringLiteral("Einkauf"), QStringLiteral("Frau"), QString(),
+                                        QStringLiteral("Maxi"), QStringLiteral("Kauf"), QStringLiteral("3")},
+                                       skEdited);
         QCOMPARE(departments->SelectedItem()->text(3), QStringLiteral("Maxi"));
-        editor->AddTom(QStringLiteral("VA ARCHIV"));
+        emit FSession->tomsChanged(TTomKind::tkVA, QStringLiteral("Archiv"), skNew);
         TCheckListView* toms = list(FEditor, QStringLiteral("TOM"));
         QCOMPARE(toms->Captions().first(), QStringLiteral("VA ARCHIV"));
         QCOMPARE(toms->SelectedItem()->checkState(0), Qt::Checked);
@@ -575,10 +579,10 @@ private slots:
 
     void mainWindowCommands()
     {
-        FMain = std::make_unique<TfrmMain>();
+        FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = [](ShellRules::TStartupDialog) {};
         QVERIFY(FMain->Initialize());
-        InstallActivityCommands(FMain.get());
+        InstallActivityCommands(*FMain, *FSession);
         auto* menu = FMain->findChild<QMenu*>(QStringLiteral("mnuProcess"));
         QAction* item = menu->actions().first();
         QCOMPARE(item->objectName(), QStringLiteral("mnuProcessNew"));

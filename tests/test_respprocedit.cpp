@@ -8,8 +8,8 @@
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
 #include "shell/UnMain.h"
+#include "session/Session.h"
 #include "support/DataFolderFixture.h"
-#include "ui/EditorRegistry.h"
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
 
@@ -37,16 +37,17 @@ class TestRespProcEdit : public QObject
 
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
+    std::unique_ptr<TSession> FSession;
     std::unique_ptr<TfrmMain> FMain;
     QPointer<TfrmRespProcEdit> FEditor;
 
     QString client() const { return FFolder->FilePath(Client); }
     QString procs(const QString& name) const { return FFolder->FilePath(Client + QStringLiteral("/PROCS/") + name); }
 
-    TfrmRespProcEdit* open(int number, TfrmMain* main = nullptr)
+    // With a main window, that window shows the saved rows.
+    TfrmRespProcEdit* open(int number, TfrmMain* = nullptr)
     {
-        FEditor = new TfrmRespProcEdit(nullptr, main, client(), false, number,
-                                       procs(QStringLiteral("va%1.ini").arg(number)));
+        FEditor = new TfrmRespProcEdit(nullptr, *FSession, number);
         FEditor->show();
         return QTest::qWaitForWindowActive(FEditor) ? FEditor.data() : nullptr;
     }
@@ -63,6 +64,8 @@ private slots:
     {
         MsgBox::ResetTestState();
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("editor"));
+        FSession = std::make_unique<TSession>();
+        FFolder->OpenSession(*FSession, Client);
         Clock::SetFixed(Now);
         ActivityFiles::PictureReplacePauseMs = 0;
     }
@@ -70,6 +73,7 @@ private slots:
     {
         delete FEditor;
         FMain.reset();
+        FSession.reset();
         Clock::SetFixed(QDateTime());
         FFolder.reset();
         QCOMPARE(MsgBox::PendingAnswers(), 0);
@@ -112,13 +116,13 @@ private slots:
         // The total comes from the sliders, not from the stored 0.
         QCOMPARE(FEditor->findChild<TRiskSection*>()->TotalRisk(), rskHigh);
         QCOMPARE(row(list(FEditor, QStringLiteral("TOM")), QStringLiteral("VA DATENSICHERUNG"))->checkState(0), Qt::Checked);
-        QCOMPARE(EditorRegistry::Open(EditorRegistry::TEditorKind::Resp), static_cast<IActivityEditorLists*>(FEditor));
+        QVERIFY(takesTomNews(*FSession, FEditor, TTomKind::tkVA));
     }
 
     // Version 3 is saved as version 4 into the selected grid row.
     void savesNextVersion()
     {
-        FMain = std::make_unique<TfrmMain>();
+        FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = [](ShellRules::TStartupDialog) {};
         QVERIFY(FMain->Initialize());
         TActivityGrid* grid = FMain->RespPage()->Grid();
@@ -209,7 +213,7 @@ private slots:
         child<QPushButton>(FEditor, QStringLiteral("btnCancel"))->click();
         QCOMPARE(FEditor->result(), int(QDialog::Rejected));
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/PROCS/va2.ini")), before);
-        QCOMPARE(EditorRegistry::Open(EditorRegistry::TEditorKind::Resp), nullptr);
+        QVERIFY(!takesTomNews(*FSession, FEditor, TTomKind::tkVA));
     }
 };
 

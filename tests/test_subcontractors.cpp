@@ -1,3 +1,4 @@
+#include "activities/ActivityIndex.h"
 #include "commondata/CommonDataLists.h"
 #include "commondata/SubcontractorFiles.h"
 #include "storage/DataFolder.h"
@@ -57,7 +58,7 @@ private:
     std::unique_ptr<DataFolderFixture> FFolder;
 
     QString client() const { return FFolder->FilePath(Client); }
-    QString file() const { return FileName(client()); }
+    QString file() const { return TClientFolder::AtPath(client(), false).SubcontractorsFile(); }
 
 private slots:
     void init() { FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("commondata")); }
@@ -67,15 +68,15 @@ private slots:
     {
         const QString empty = FFolder->FilePath(QStringLiteral("Neu"));
         TSubcontractor a = subcontractor(QStringLiteral("Druckerei Klein"), QStringLiteral("Druck der Rechnungen"));
-        QCOMPARE(Add(empty, false, a, Now), TSaveResult::Saved);
+        QCOMPARE(Add(TClientFolder::AtPath(empty, false), a, Now), TSaveResult::Saved);
         QCOMPARE(a.Id, 1);
-        const QString path = FileName(empty);
+        const QString path = TClientFolder::AtPath(empty, false).SubcontractorsFile();
         QCOMPARE(value(path, QStringLiteral("FILE"), QStringLiteral("ids")), QStringLiteral("1"));
         QCOMPARE(value(path, QStringLiteral("FILE"), QStringLiteral("version")), QStringLiteral("1"));
         QCOMPARE(value(path, QStringLiteral("FILE"), QStringLiteral("revision")), QStringLiteral("0"));
 
         TSubcontractor b = subcontractor(QStringLiteral("Druckerei Klein"), QStringLiteral("Versand der Rechnungen"));
-        QCOMPARE(Add(empty, false, b, Now), TSaveResult::Saved);
+        QCOMPARE(Add(TClientFolder::AtPath(empty, false), b, Now), TSaveResult::Saved);
         QCOMPARE(b.Id, 2);
         QCOMPARE(sections(path), QStringList({QStringLiteral("FILE"),
             QStringLiteral("Druckerei Klein-Druck der Rechnungen"),
@@ -92,7 +93,7 @@ private slots:
                                     "fax", "mail", "service"}));
 
         TSubcontractor again = subcontractor(QStringLiteral("DRUCKEREI KLEIN"), QStringLiteral("druck der rechnungen"));
-        QCOMPARE(Add(empty, false, again, Now), TSaveResult::Exists);
+        QCOMPARE(Add(TClientFolder::AtPath(empty, false), again, Now), TSaveResult::Exists);
     }
 
     void checks_data()
@@ -139,9 +140,9 @@ private slots:
     {
         const QString old = QStringLiteral("Hosting AG-Rechenzentrum und Serverbetrieb");
         TSubcontractor s;
-        QVERIFY(Read(client(), false, old, s));
+        QVERIFY(Read(TClientFolder::AtPath(client(), false), old, s));
         s.Service = QStringLiteral("Rechenzentrum, Serverbetrieb und Wartung");
-        const TEditResult result = Edit(client(), false, old, s, Now);
+        const TEditResult result = Edit(TClientFolder::AtPath(client(), false), old, s, Now);
         QCOMPARE(result.Result, TSaveResult::Saved);
         QCOMPARE(result.OldName, QStringLiteral("Hosting AG"));
         QCOMPARE(s.Id, 1);
@@ -150,7 +151,7 @@ private slots:
         QCOMPARE(value(file(), QStringLiteral("FILE"), QStringLiteral("version")), QStringLiteral("3"));
         QCOMPARE(value(file(), QStringLiteral("FILE"), QStringLiteral("ids")), QStringLiteral("2"));
         QCOMPARE(value(file(), sections(file()).last(), QStringLiteral("contact")), QStringLiteral("Max Host"));
-        const QVector<CommonDataLists::TRow> rows = CommonDataLists::Subcontractors(client(), false);
+        const QVector<CommonDataLists::TRow> rows = CommonDataLists::Subcontractors(TClientFolder::AtPath(client(), false));
         QCOMPARE(rows.last(), ListRow(s));
         QCOMPARE(SectionOfRow(rows.last()), sections(file()).last());
     }
@@ -160,7 +161,7 @@ private slots:
         const QByteArray before = FFolder->ReadFile(Client + QStringLiteral("/subcontractors.ini"));
         TSubcontractor s = subcontractor(QStringLiteral("hosting ag berlin"),
             QStringLiteral("DATENSICHERUNG IM RECHENZENTRUM"));
-        QCOMPARE(Edit(client(), false, QStringLiteral("Hosting AG-Rechenzentrum und Serverbetrieb"), s, Now).Result,
+        QCOMPARE(Edit(TClientFolder::AtPath(client(), false), QStringLiteral("Hosting AG-Rechenzentrum und Serverbetrieb"), s, Now).Result,
                  TSaveResult::Exists);
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/subcontractors.ini")), before);
     }
@@ -188,13 +189,13 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, changed);
         bool any = !changed;
-        QCOMPARE(ReplaceListEntries(list, QStringLiteral("Hosting AG"), QStringLiteral("Web GmbH"), &any), expected);
+        QCOMPARE(ActivityIndex::ReplaceListEntries(list, QStringLiteral("Hosting AG"), QStringLiteral("Web GmbH"), &any), expected);
         QCOMPARE(any, changed);
     }
 
     void renameInIndexTouchesWholeEntriesOnly()
     {
-        QVERIFY(RenameInProcessorIndex(client(), false, QStringLiteral("Hosting AG"), QStringLiteral("Web GmbH")));
+        QVERIFY(ActivityIndex::RenameSubcontractor(TClientFolder::AtPath(client(), false), QStringLiteral("Hosting AG"), QStringLiteral("Web GmbH")));
         const QString path = FFolder->FilePath(IndexPath);
         QCOMPARE(value(path, QStringLiteral("1"), QStringLiteral("reci")),
                  QStringLiteral("Web GmbH, Hosting AG Berlin, Druckerei"));
@@ -217,7 +218,7 @@ private slots:
         QFETCH(QString, oldName);
         // The fixture index has no marker line: any save would add one.
         const QByteArray before = FFolder->ReadFile(IndexPath);
-        QVERIFY(!RenameInProcessorIndex(client(), false, oldName, QStringLiteral("Neu GmbH")));
+        QVERIFY(!ActivityIndex::RenameSubcontractor(TClientFolder::AtPath(client(), false), oldName, QStringLiteral("Neu GmbH")));
         QCOMPARE(FFolder->ReadFile(IndexPath), before);
     }
 
@@ -225,7 +226,7 @@ private slots:
     {
         FFolder->WriteFile(IndexPath, "[FILE]\r\nids=2\r\n\r\n[1]\r\nstate=active\r\n\r\n[2]\r\nreci=Alt\r\n\r\n"
                                       "[3]\r\nreci=Alt\r\n\r\n");
-        QVERIFY(RenameInProcessorIndex(client(), false, QStringLiteral("Alt"), QStringLiteral("Neu")));
+        QVERIFY(ActivityIndex::RenameSubcontractor(TClientFolder::AtPath(client(), false), QStringLiteral("Alt"), QStringLiteral("Neu")));
         const QString path = FFolder->FilePath(IndexPath);
         QCOMPARE(value(path, QStringLiteral("1"), QStringLiteral("reci")), QStringLiteral("<none>"));
         QCOMPARE(value(path, QStringLiteral("2"), QStringLiteral("reci")), QStringLiteral("Neu"));
@@ -235,7 +236,7 @@ private slots:
     void renameWithoutIndex()
     {
         QFile::remove(FFolder->FilePath(IndexPath));
-        QVERIFY(!RenameInProcessorIndex(client(), false, QStringLiteral("Hosting AG"), QStringLiteral("Web GmbH")));
+        QVERIFY(!ActivityIndex::RenameSubcontractor(TClientFolder::AtPath(client(), false), QStringLiteral("Hosting AG"), QStringLiteral("Web GmbH")));
         QVERIFY(!QFileInfo::exists(FFolder->FilePath(IndexPath)));
     }
 };

@@ -1,3 +1,4 @@
+#include "activities/UnActivityEditor.h"
 #include "commondata/RtfReader.h"
 #include "commondata/TomCatalog.h"
 #include "commondata/TomDocument.h"
@@ -10,9 +11,9 @@
 #include "platform/Clock.h"
 #include "shell/UnCommonDataPage.h"
 #include "shell/UnMain.h"
+#include "session/Session.h"
 #include "support/DataFolderFixture.h"
 #include "tom/DescribeDocument.h"
-#include "ui/EditorRegistry.h"
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
@@ -35,8 +36,8 @@
 
 namespace {
 
-// An activity editor as the registry sees it: it records the rows it is given.
-class TFakeEditor final : public IActivityEditorLists
+// An open activity editor as the session's news reach it: it records the rows it is given.
+class TFakeEditor final : public QObject, public IActivityEditorLists
 {
 public:
     void AddDepartment(const QStringList&) override {}
@@ -104,6 +105,7 @@ class TestTomDialogs : public QObject
 
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
+    std::unique_ptr<TSession> FSession;
     std::unique_ptr<TfrmMain> FMain;
     TFakeEditor FRespEditor;
     TFakeEditor FPcEditor;
@@ -113,7 +115,7 @@ private:
 
     TfrmTOMsAdd* newWizard(TTomOpener opener = TTomOpener::toMainWindow)
     {
-        return TomCommands::NewTom(FMain.get(), opener);
+        return TomCommands::NewTom(*FSession, FMain.get(), opener);
     }
 
     static QPushButton* next(TfrmTOMsAdd* wizard) { return child<QPushButton>(wizard, QStringLiteral("btnNext")); }
@@ -142,17 +144,17 @@ private slots:
         FRespEditor.Toms.clear();
         FPcEditor.Toms.clear();
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("mainwindow"));
-        FMain = std::make_unique<TfrmMain>();
+        FSession = std::make_unique<TSession>();
+        FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = [](ShellRules::TStartupDialog) {};
-        InstallTomCommands(FMain.get());
+        InstallTomCommands(*FMain, *FSession);
         QVERIFY(FMain->Initialize());
         QCOMPARE(FMain->CurrentClient(), QStringLiteral("Muster GmbH"));
     }
     void cleanup()
     {
-        EditorRegistry::Unregister(EditorRegistry::TEditorKind::Resp, &FRespEditor);
-        EditorRegistry::Unregister(EditorRegistry::TEditorKind::Processor, &FPcEditor);
         FMain.reset();
+        FSession.reset();
         flushDeletes();
         FFolder.reset();
         Clock::SetFixed(QDateTime());
@@ -270,8 +272,9 @@ private slots:
     // processor editor (not the other one) and the main window's list.
     void fromProcessorEditor()
     {
-        EditorRegistry::Register(EditorRegistry::TEditorKind::Resp, &FRespEditor);
-        EditorRegistry::Register(EditorRegistry::TEditorKind::Processor, &FPcEditor);
+        // Stand-ins for an open editor of each side, connected as the editors connect.
+        ConnectEditorLists(*FSession, sideResp, &FRespEditor, &FRespEditor);
+        ConnectEditorLists(*FSession, sideProcessor, &FPcEditor, &FPcEditor);
         QPointer<TfrmTOMsAdd> wizard = newWizard(TTomOpener::toProcessorEditor);
         auto* kind = child<TRadioGroup>(wizard, QStringLiteral("rgKind"));
         QCOMPARE(kind->ItemIndex(), 1);
@@ -520,7 +523,7 @@ private slots:
         QVERIFY(kunden);
         toms->setCurrentItem(kunden);
         QVERIFY(edit->isEnabled());
-        QCOMPARE(TomCommands::SelectedFileName(FMain.get()), TomFiles::FileName(clientFolder(), TTomKind::tkAV, QStringLiteral("Kunden")));
+        QCOMPARE(TomCommands::SelectedFileName(*FMain, *FSession), TomFiles::FileName(clientFolder(), TTomKind::tkAV, QStringLiteral("Kunden")));
 
         const auto openedBy = [&](const std::function<void()>& open) {
             open();
@@ -547,7 +550,7 @@ private slots:
     void editDialogLoadErrors()
     {
         const QString missing = tomFile(QStringLiteral("VA_Fehlt.rtf"));
-        QPointer<TfrmTOMsEdit> dialog = TomCommands::EditTom(FMain.get(), missing);
+        QPointer<TfrmTOMsEdit> dialog = TomCommands::EditTom(*FSession, FMain.get(), missing);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen bearbeiten"));
         MsgBox::QueueAnswer(MsgBox::Ok);
         QTRY_COMPARE(MsgBox::ShownBoxes().size(), 1);
@@ -576,7 +579,7 @@ private slots:
         TomFiles::Save(file, original);
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
 
-        QPointer<TfrmTOMsEdit> dialog = TomCommands::EditTom(FMain.get(), tomFile(QStringLiteral("va_DATENSICHERUNG.rtf")));
+        QPointer<TfrmTOMsEdit> dialog = TomCommands::EditTom(*FSession, FMain.get(), tomFile(QStringLiteral("va_DATENSICHERUNG.rtf")));
         QTextEdit* text = editor(dialog);
         QCOMPARE(DescribeDocument(*text->document()), DescribeDocument(original));
         QVERIFY(QFileInfo(file).permissions() & QFileDevice::WriteOwner);

@@ -28,11 +28,6 @@ const QString IdsKey = QStringLiteral("ids");
 const QString Q = QStringLiteral("\"");
 const QString CR = QStringLiteral("\r");
 
-QString prefix(TActivitySide side)
-{
-    return side == sideResp ? QStringLiteral("va") : QStringLiteral("av");
-}
-
 QString checkedData(const TCheckList& list)
 {
     return GetListViewCheckedData(list, false, ActivityLists::EntrySeparator, ActivityLists::FlagSeparator);
@@ -90,11 +85,11 @@ void writeVersion(TConfigFile& file, const QString& s, int number, const TActivi
     file.WriteString(s, QStringLiteral("toms"), checkedData(r.Toms));
 }
 
-TSaveOutcome writePicture(const QString& fileName, int number, const TActivityRecord& record, TSaveKind kind)
+TSaveOutcome writePicture(const TClientFolder& client, int number, const TActivityRecord& record, TSaveKind kind)
 {
-    const QString picture = RiskPictureFileName(fileName, number);
+    const QString picture = client.RiskPicture(number);
     const QString imgFolder = QFileInfo(picture).absolutePath();
-    const QString procsFolder = QFileInfo(fileName).absolutePath();
+    const QString procsFolder = QFileInfo(client.ProcsFolder()).absoluteFilePath();
     if (!QDir().mkpath(imgFolder)) {
         return {false, FolderErrorMessage(QDir::toNativeSeparators(imgFolder), QDir::toNativeSeparators(procsFolder),
                                           DriveOf(imgFolder))};
@@ -161,29 +156,7 @@ TCheckList readList(const TConfigFile& file, const QString& section, const QStri
 
 } // namespace
 
-// ---- paths ----
-
-QString ProcsFolder(const QString& clientFolder)
-{
-    return DataFolder::Join(clientFolder, DataFolder::ProcsFolder);
-}
-
-QString IndexFileName(const QString& clientFolder, TActivitySide side)
-{
-    return DataFolder::Join(ProcsFolder(clientFolder),
-                            side == sideResp ? DataFolder::RespIndexFile : DataFolder::ProcessorIndexFile);
-}
-
-QString ActivityFileName(const QString& clientFolder, TActivitySide side, int number)
-{
-    return DataFolder::Join(ProcsFolder(clientFolder), QStringLiteral("%1%2.ini").arg(prefix(side)).arg(number));
-}
-
-QString RiskPictureFileName(const QString& activityFileName, int number)
-{
-    const QString img = DataFolder::Join(QFileInfo(activityFileName).path(), QStringLiteral("IMG"));
-    return DataFolder::Join(img, QStringLiteral("va-risk%1.jpg").arg(number));
-}
+// ---- sections ----
 
 QString VersionSection(int version)
 {
@@ -210,18 +183,16 @@ bool CountsAsActive(const TConfigFile& index, int number)
     return index.ReadString(QString::number(number), QStringLiteral("state"), StateActive) == StateActive;
 }
 
-int NextActivityNumber(const QString& indexFile, bool encrypted)
+int NextActivityNumber(const TClientFolder& client, TActivitySide side)
 {
-    TConfigFile index(indexFile, encrypted);
-    index.SetAutoSave(false);
+    const TConfigFile index = TConfigFile::ForReading(client.IndexFile(side), client.Encrypted());
     return index.ReadInteger(FileSection, IdsKey, 0) + 1;
 }
 
-bool IsNameTaken(const QString& indexFile, bool encrypted, const QString& name, TSaveKind kind,
+bool IsNameTaken(const TClientFolder& client, TActivitySide side, const QString& name, TSaveKind kind,
                  const QString& originalName)
 {
-    TConfigFile index(indexFile, encrypted);
-    index.SetAutoSave(false);
+    const TConfigFile index = TConfigFile::ForReading(client.IndexFile(side), client.Encrypted());
     // An edited activity that keeps its name may share it; a renamed one may not take another's.
     int count = (kind == skEdited && name != originalName) ? 1 : 0;
     const int limit = kind == skNew ? 1 : 2;
@@ -252,11 +223,10 @@ TProcessRow ReadProcessRow(const TConfigFile& index, int number)
     return row;
 }
 
-std::optional<TProcessRow> UpdateMainProcessList(const QString& indexFile, int number, bool encrypted)
+std::optional<TProcessRow> UpdateMainProcessList(const TClientFolder& client, TActivitySide side, int number)
 {
     try {
-        TConfigFile index(indexFile, encrypted);
-        index.SetAutoSave(false);
+        const TConfigFile index = TConfigFile::ForReading(client.IndexFile(side), client.Encrypted());
         return ReadProcessRow(index, number);
     } catch (const std::exception&) {
         return std::nullopt;
@@ -301,32 +271,32 @@ QString DriveOf(const QString& path)
 
 // ---- saving ----
 
-TSaveOutcome SaveProcess(const QString& fileName, int number, const TActivityRecord& record, TActivitySide side,
-                         TSaveKind kind, bool encrypted)
+TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int number,
+                         const TActivityRecord& record, TSaveKind kind)
 {
     try {
         const QDateTime now = Clock::Now();
         const QString user = GetCurrentUserName();
         {
-            TConfigFile file(fileName, encrypted);
+            TConfigFile file(client.ActivityFile(side, number), client.Encrypted());
             const int version = Stamps::StampChange(file, 0, true);
             writeVersion(file, VersionSection(version), number, record, side, now, user);
         }
         // A processor activity has no risk rating and so no picture.
         if (side != sideResp)
             return {true, QString()};
-        return writePicture(fileName, number, record, kind);
+        return writePicture(client, number, record, kind);
     } catch (const std::exception&) {
         return {false, QString()};
     }
 }
 
-bool UpdateIndex(const QString& indexFile, int number, const TActivityRecord& record, TActivitySide side,
-                 TSaveKind kind, bool encrypted)
+bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, const TActivityRecord& record,
+                 TSaveKind kind)
 {
     try {
         const QDateTime now = Clock::Now();
-        TConfigFile index(indexFile, encrypted);
+        TConfigFile index(client.IndexFile(side), client.Encrypted());
         Stamps::StampChange(index, 0, true);
         if (kind == skNew)
             index.WriteInteger(FileSection, IdsKey, number);
@@ -364,7 +334,7 @@ bool UpdateIndex(const QString& indexFile, int number, const TActivityRecord& re
     return true;
 }
 
-bool UpdateCategories(const QString& clientFolder, bool encrypted, TActivitySide side, const TActivityRecord& record)
+bool UpdateCategories(const TClientFolder& client, TActivitySide side, const TActivityRecord& record)
 {
     try {
         QList<QPair<QString, QString>> lists;
@@ -375,38 +345,35 @@ bool UpdateCategories(const QString& clientFolder, bool encrypted, TActivitySide
             if (entry.initialWhenAbsent)
                 initialWhenAbsent << key;
         }
-        ClientFiles::ReplaceCategories(clientFolder, encrypted, lists, initialWhenAbsent);
+        ClientFiles::ReplaceCategories(client, lists, initialWhenAbsent);
     } catch (const std::exception&) {
         return false;
     }
     return true;
 }
 
-TActivitySaveResult SaveActivity(const QString& clientFolder, TActivitySide side, TSaveKind kind, int number,
-                                 const TActivityRecord& record, bool encrypted)
+TActivitySaveResult SaveActivity(const TClientFolder& client, TActivitySide side, TSaveKind kind, int number,
+                                 const TActivityRecord& record)
 {
     TActivitySaveResult result;
-    const TSaveOutcome saved =
-        SaveProcess(ActivityFileName(clientFolder, side, number), number, record, side, kind, encrypted);
+    const TSaveOutcome saved = SaveProcess(client, side, number, record, kind);
     if (!saved.Ok) {
         result.Message = saved.Message;
         return result;
     }
-    const QString indexFile = IndexFileName(clientFolder, side);
-    if (!UpdateIndex(indexFile, number, record, side, kind, encrypted))
+    if (!UpdateIndex(client, side, number, record, kind))
         return result;
     result.Saved = true;
-    result.Row = UpdateMainProcessList(indexFile, number, encrypted);
-    UpdateCategories(clientFolder, encrypted, side, record);
+    result.Row = UpdateMainProcessList(client, side, number);
+    UpdateCategories(client, side, record);
     return result;
 }
 
 // ---- reading ----
 
-TActivityRecord ReadProcess(const QString& fileName, TActivitySide side, bool encrypted, int* version)
+TActivityRecord ReadProcess(const TClientFolder& client, TActivitySide side, int number, int* version)
 {
-    TConfigFile file(fileName, encrypted);
-    file.SetAutoSave(false);
+    const TConfigFile file = TConfigFile::ForReading(client.ActivityFile(side, number), client.Encrypted());
     const int v = file.ReadInteger(FileSection, QStringLiteral("version"), 0);
     if (version)
         *version = v;
@@ -416,6 +383,7 @@ TActivityRecord ReadProcess(const QString& fileName, TActivitySide side, bool en
     const auto list = [&](const char* key, int flags = 0) { return readList(file, s, QString::fromLatin1(key), flags); };
 
     TActivityRecord r;
+    r.ProcessId = text("process_id").toInt();
     r.ProcessName = text("process_name");
     // An empty date is what an unset date was written as: read it as missing.
     const auto date = [&](const char* key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activities/ActivityRecord.h"
+#include "storage/ClientFolder.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,9 @@ class TConfigFile;
 
 // The files of an activity inside the client folder: the index ("vaindex.ini"/"avindex.ini"),
 // one file per activity with every saved version ("va%d.ini"/"av%d.ini") and, for the
-// responsible party, the picture of the risk matrix ("IMG/va-risk%d.jpg").
+// responsible party, the picture of the risk matrix ("IMG/va-risk%d.jpg"). The paths are those
+// of TClientFolder; the keys of a version are written by SaveProcess and read by ReadProcess,
+// the one reader of activity files.
 namespace ActivityFiles {
 
 inline const QString StateActive = QStringLiteral("active");
@@ -21,11 +24,6 @@ inline const QString StateDeleted = QStringLiteral("del");
 // Pause after an old risk picture was deleted, before the new one is written; tests set it to 0.
 extern int PictureReplacePauseMs;
 
-QString ProcsFolder(const QString& clientFolder);
-QString IndexFileName(const QString& clientFolder, TActivitySide side);
-QString ActivityFileName(const QString& clientFolder, TActivitySide side, int number);
-// The folder of the activity file + "IMG" + "va-risk%d.jpg".
-QString RiskPictureFileName(const QString& activityFileName, int number);
 QString VersionSection(int version);
 
 // ---- index ----
@@ -37,13 +35,13 @@ bool IsListedEntry(const TConfigFile& index, int number);
 // Evaluation and printed record also count an entry without "state" as active.
 bool CountsAsActive(const TConfigFile& index, int number);
 
-// "ids" of the index + 1; 1 when there is no index or no "ids".
-int NextActivityNumber(const QString& indexFile, bool encrypted);
+// "ids" of the side's index + 1; 1 when there is no index or no "ids".
+int NextActivityNumber(const TClientFolder& client, TActivitySide side);
 
 // Whether `name` is taken by an active activity. A new activity may not repeat the exact name
 // (case counts) of an active one; an edited one is refused only when its name changed from
 // `originalName` to that of another active activity. Deleted activities free their names.
-bool IsNameTaken(const QString& indexFile, bool encrypted, const QString& name, TSaveKind kind,
+bool IsNameTaken(const TClientFolder& client, TActivitySide side, const QString& name, TSaveKind kind,
                  const QString& originalName = QString());
 
 // ---- the grid row of the main window ----
@@ -57,7 +55,7 @@ struct TProcessRow {
 
 TProcessRow ReadProcessRow(const TConfigFile& index, int number);
 // The row of an activity as the index now holds it; nothing when the index cannot be read.
-std::optional<TProcessRow> UpdateMainProcessList(const QString& indexFile, int number, bool encrypted);
+std::optional<TProcessRow> UpdateMainProcessList(const TClientFolder& client, TActivitySide side, int number);
 
 // ---- saving ----
 
@@ -76,16 +74,15 @@ QString DriveOf(const QString& path);
 
 // Stamps the activity file, appends the next version and, for the responsible party, writes the
 // risk picture (an edit deletes the old picture first).
-TSaveOutcome SaveProcess(const QString& fileName, int number, const TActivityRecord& record,
-                         TActivitySide side, TSaveKind kind, bool encrypted);
+TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int number,
+                         const TActivityRecord& record, TSaveKind kind);
 
 // Stamps the index and writes the activity's entry ("ids" too for a new activity).
-bool UpdateIndex(const QString& indexFile, int number, const TActivityRecord& record, TActivitySide side,
-                 TSaveKind kind, bool encrypted);
+bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, const TActivityRecord& record,
+                 TSaveKind kind);
 
 // Backs up the client's selection lists of this side and writes the editor's lists in their place.
-bool UpdateCategories(const QString& clientFolder, bool encrypted, TActivitySide side,
-                      const TActivityRecord& record);
+bool UpdateCategories(const TClientFolder& client, TActivitySide side, const TActivityRecord& record);
 
 struct TActivitySaveResult {
     bool Saved = false;               // activity file and index written
@@ -95,12 +92,15 @@ struct TActivitySaveResult {
 
 // The confirmed save of an editor: activity file, then index, then grid row and selection
 // lists. Nothing is rolled back: a failed index keeps the new version in the activity file, and
-// the next attempt appends another one under the same number.
-TActivitySaveResult SaveActivity(const QString& clientFolder, TActivitySide side, TSaveKind kind, int number,
-                                 const TActivityRecord& record, bool encrypted);
+// the next attempt appends another one under the same number. Views learn of it through the
+// session (TSession::SaveActivity), which calls this.
+TActivitySaveResult SaveActivity(const TClientFolder& client, TActivitySide side, TSaveKind kind, int number,
+                                 const TActivityRecord& record);
 
-// The latest version of an activity file, with the readers' defaults for missing keys (50 for a
-// rating, rskNone, false, empty). `version` receives "FILE"/"version" (0 when absent).
-TActivityRecord ReadProcess(const QString& fileName, TActivitySide side, bool encrypted, int* version = nullptr);
+// The latest version of activity `number`, with the readers' defaults for missing keys (50 for a
+// rating, rskNone, false, empty). `version` receives "FILE"/"version" (0 when absent). The file
+// is only read. Throws EFileError when it cannot be read, EConvertError for a rating that is no
+// number.
+TActivityRecord ReadProcess(const TClientFolder& client, TActivitySide side, int number, int* version = nullptr);
 
 } // namespace ActivityFiles

@@ -3,13 +3,10 @@
 #include "activities/ActivityLists.h"
 #include "activities/Risk.h"
 #include "activities/RiskCriteria.h"
+#include "storage/ClientFolder.h"
 
 #include <QDateTime>
 #include <QString>
-
-// Whose activity: the client's own as responsible party ("va" files) or one it carries out as a
-// processor for others ("av" files). Both share the file layouts; the keys differ a little.
-enum TActivitySide { sideResp, sideProcessor };
 
 // A first save creates the activity; an edit appends a version to it.
 enum TSaveKind { skNew, skEdited };
@@ -18,6 +15,7 @@ enum TSaveKind { skNew, skEdited };
 // ticked or not: the activity keeps the ticked ones, the client's selection lists all of them.
 // A record read back from a file holds the stored (ticked) entries only.
 struct TActivityRecord {
+    int ProcessId = 0;        // read back only: "process_id" of the version (0 when absent)
     QString ProcessName;
     QDateTime ProcessStart;   // for a processor activity the date of the contract
     QDateTime ProcessChanged;

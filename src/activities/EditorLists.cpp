@@ -66,10 +66,9 @@ TCheckList ListFromText(const QString& text, int flagCount, const QStringList& f
     return list;
 }
 
-TRespSelectionLists LoadRespSelectionLists(const QString& clientFolder, bool encrypted)
+TRespSelectionLists LoadRespSelectionLists(const TClientFolder& client)
 {
-    TConfigFile file(DataFolder::Join(clientFolder, DataFolder::CategoriesFile), encrypted);
-    file.SetAutoSave(false);
+    const TConfigFile file = TConfigFile::ForReading(client.CategoriesFile(), client.Encrypted());
     TRespSelectionLists lists;
     for (int i = 0; i < EditorRules::SelectionListCount; ++i) {
         const auto which = TSelectionList(i);
@@ -80,11 +79,10 @@ TRespSelectionLists LoadRespSelectionLists(const QString& clientFolder, bool enc
     return lists;
 }
 
-TProcessorSelectionLists LoadProcessorSelectionLists(const QString& clientFolder, bool encrypted)
+TProcessorSelectionLists LoadProcessorSelectionLists(const TClientFolder& client)
 {
     using EditorRules::TProcessorList;
-    TConfigFile file(DataFolder::Join(clientFolder, DataFolder::CategoriesFile), encrypted);
-    file.SetAutoSave(false);
+    const TConfigFile file = TConfigFile::ForReading(client.CategoriesFile(), client.Encrypted());
     TProcessorSelectionLists lists;
     for (int i = 0; i < EditorRules::ProcessorListCount; ++i) {
         const auto which = TProcessorList(i);
@@ -96,20 +94,20 @@ TProcessorSelectionLists LoadProcessorSelectionLists(const QString& clientFolder
     return lists;
 }
 
-TCheckList LoadDepartments(const QString& clientFolder, bool encrypted)
+TCheckList LoadDepartments(const TClientFolder& client)
 {
-    return rowsToList(CommonDataLists::Departments(clientFolder, encrypted));
+    return rowsToList(CommonDataLists::Departments(client));
 }
 
-TCheckList LoadSubcontractors(const QString& clientFolder, bool encrypted)
+TCheckList LoadSubcontractors(const TClientFolder& client)
 {
-    return rowsToList(CommonDataLists::Subcontractors(clientFolder, encrypted));
+    return rowsToList(CommonDataLists::Subcontractors(client));
 }
 
-TCheckList LoadToms(const QString& clientFolder, TTomKind kind)
+TCheckList LoadToms(const TClientFolder& client, TTomKind kind)
 {
     TCheckList list;
-    for (const QString& caption : TomFiles::Captions(clientFolder, kind)) {
+    for (const QString& caption : TomFiles::Captions(client.Path(), kind)) {
         TListEntry entry;
         entry.Caption = caption;
         list.Items << entry;

@@ -3,6 +3,7 @@
 #include "activities/ActivityLists.h"
 #include "activities/EditorRules.h"
 #include "commondata/TomKind.h"
+#include "storage/ClientFolder.h"
 
 #include <QString>
 #include <array>
@@ -18,18 +19,18 @@ TCheckList ListFromText(const QString& text, int flagCount, const QStringList& f
 
 // The nine selection lists from "CATEGORIES" of categories.ini; a missing file or key gives the
 // built-in list. Every list but the legal bases is sorted by its captions.
-TRespSelectionLists LoadRespSelectionLists(const QString& clientFolder, bool encrypted);
+TRespSelectionLists LoadRespSelectionLists(const TClientFolder& client);
 
 // The seven selection lists of the processor's editors from the same file, each sorted.
-TProcessorSelectionLists LoadProcessorSelectionLists(const QString& clientFolder, bool encrypted);
+TProcessorSelectionLists LoadProcessorSelectionLists(const TClientFolder& client);
 
 // departments.ini as rows (department; salutation, title, first name, last name, id), sorted.
-TCheckList LoadDepartments(const QString& clientFolder, bool encrypted);
+TCheckList LoadDepartments(const TClientFolder& client);
 // subcontractors.ini as rows (name; zip, town, service, id), sorted.
-TCheckList LoadSubcontractors(const QString& clientFolder, bool encrypted);
+TCheckList LoadSubcontractors(const TClientFolder& client);
 
 // The TOM attachments of one kind as rows "VA " / "AV " + title, sorted.
-TCheckList LoadToms(const QString& clientFolder, TTomKind kind);
+TCheckList LoadToms(const TClientFolder& client, TTomKind kind);
 
 // Ascending by `column` (0 the caption), letter case ignored; equal rows keep their order.
 void SortList(TCheckList& list, int column);

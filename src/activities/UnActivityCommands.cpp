@@ -2,88 +2,45 @@
 
 #include "activities/UnRespProcAdd.h"
 #include "activities/UnRespProcEdit.h"
-#include "shell/UnActivityGrid.h"
-#include "shell/UnActivityPage.h"
-#include "shell/UnMain.h"
+#include "ui/CommandHost.h"
+#include "ui/Guard.h"
 
 #include <QAction>
 #include <QIcon>
-#include <QMenu>
-#include <QTabWidget>
 
-void InstallActivityCommands(TfrmMain* main)
+void InstallActivityCommands(ICommandHost& host, TSession& session)
 {
-    ActivityCommands::InstallSideCommands(main, sideResp, QStringLiteral("toolbtnRespAdd"),
+    ActivityCommands::InstallSideCommands(host, session, sideResp, QStringLiteral("toolbtnRespAdd"),
                                           ActivityCommands::NewRespActivity, ActivityCommands::EditRespActivity);
-
-    if (auto* menu = main->findChild<QMenu*>(QStringLiteral("mnuProcess"))) {
-        auto* item = new QAction(QIcon(QStringLiteral(":/icons/document-new-16.png")), QStringLiteral("Neu"), menu);
-        item->setObjectName(QStringLiteral("mnuProcessNew"));
-        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-        const QList<QAction*> actions = menu->actions();
-        menu->insertAction(actions.isEmpty() ? nullptr : actions.first(), item);
-        // The command of the page that shows; each page answers its own request.
-        QObject::connect(item, &QAction::triggered, main, [main] {
-            if (auto* current = qobject_cast<TActivityPage*>(main->PageControl()->currentWidget()))
-                emit current->NewRequested();
-        });
-    }
 }
 
 namespace ActivityCommands {
 
-void InstallSideCommands(TfrmMain* main, TActivitySide side, const QString& actionName, const TNewCommand& onNew,
-                         const TEditCommand& onEdit)
+void InstallSideCommands(ICommandHost& host, TSession& session, TActivitySide side, const QString& actionName,
+                         const TNewCommand& onNew, const TEditCommand& onEdit)
 {
-    TActivityPage* page = side == sideResp ? main->RespPage() : main->ProcessorPage();
-    auto* add = new QAction(QIcon(QStringLiteral(":/icons/document-new-22.png")), QStringLiteral("Neu"), page);
+    QWidget* window = host.Window();
+    auto* add = new QAction(QIcon(QStringLiteral(":/icons/document-new-22.png")), QStringLiteral("Neu"), window);
     add->setObjectName(actionName);
-    page->AddCommand(add, false);
-    QObject::connect(add, &QAction::triggered, main, [main, onNew] { onNew(main); });
-    QObject::connect(page, &TActivityPage::NewRequested, main, [main, onNew] { onNew(main); });
-
-    auto previous = main->OnEditActivity;
-    main->OnEditActivity = [main, side, onEdit, previous](TActivitySide edited, int number, const QString& fileName) {
-        if (edited == side)
-            onEdit(main, number, fileName);
-        else if (previous)
-            previous(edited, number, fileName);
-    };
+    host.AddPageCommand(side == sideResp ? ICommandHost::TPage::Resp : ICommandHost::TPage::Processor, add, false,
+                        ICommandHost::TRole::New);
+    QObject::connect(add, &QAction::triggered, window,
+                     ui::Guarded(window, [window, &session, onNew] { onNew(window, session); }));
+    QObject::connect(&session, &TSession::editActivityRequested, window,
+                     ui::Guarded(window, [window, &session, side, onEdit](TActivitySide edited, int number) {
+                         if (edited == side)
+                             onEdit(window, session, number);
+                     }));
 }
 
-void NewRespActivity(TfrmMain* main)
+void NewRespActivity(QWidget* parent, TSession& session)
 {
-    RunEditor<TfrmRespProcAdd>(main);
+    RunEditor<TfrmRespProcAdd>(parent, session);
 }
 
-bool EditRespActivity(TfrmMain* main, int number, const QString& fileName)
+bool EditRespActivity(QWidget* parent, TSession& session, int number)
 {
-    return RunEditor<TfrmRespProcEdit>(main, number, fileName) == QDialog::Accepted;
-}
-
-void ShowProcessRow(TfrmMain* main, TActivitySide side, const ActivityFiles::TProcessRow& row, TSaveKind kind)
-{
-    TActivityPage* page = side == sideResp ? main->RespPage() : main->ProcessorPage();
-    TActivityGrid* grid = page->Grid();
-    if (kind == skEdited) {
-        const int selected = grid->SelectedRow();
-        if (selected <= 0)
-            return;
-        for (int c = 0; c < row.Cells.size(); ++c)
-            grid->SetCell(c, selected, row.Cells[c]);
-        return;
-    }
-    int target = 0;
-    if (!grid->HasDataRows() && grid->DataRowCount() == 1) {
-        // The grid keeps one emptied row when its last activity was deleted.
-        target = 1;
-        for (int c = 0; c < row.Cells.size(); ++c)
-            grid->SetCell(c, target, row.Cells[c]);
-    } else {
-        grid->AddRow(row.Cells);
-        target = grid->DataRowCount();
-    }
-    grid->SelectRow(target);
+    return RunEditor<TfrmRespProcEdit>(parent, session, number) == QDialog::Accepted;
 }
 
 } // namespace ActivityCommands

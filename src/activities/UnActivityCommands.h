@@ -1,47 +1,44 @@
 #pragma once
 
-#include "activities/ActivityFiles.h"
-#include "shell/UnMain.h"
+#include "activities/ActivityRecord.h"
+#include "session/Session.h"
 
 #include <QDialog>
 
 #include <functional>
 
-// The main window's commands for the responsible party's activities: "Neu" on the page
-// "Verantwortlicher" (toolbar, pop-up menu, Insert in the grid) and in the menu
-// "Verarbeitungstätigkeit" (Ctrl+N, for the page that shows), and "Bearbeiten" of a
-// responsible party's activity.
-void InstallActivityCommands(TfrmMain* main);
+class ICommandHost;
+
+// The commands of the responsible party's activities: "Neu" on the page "Verantwortlicher"
+// (toolbar, pop-up menu, Insert in the grid, "Verarbeitungstätigkeit" > "Neu" while the page
+// shows), and the revision editor when the session asks to edit one of its activities.
+void InstallActivityCommands(ICommandHost& host, TSession& session);
 
 namespace ActivityCommands {
 
-using TNewCommand = std::function<void(TfrmMain*)>;
-using TEditCommand = std::function<bool(TfrmMain*, int number, const QString& fileName)>;
+using TNewCommand = std::function<void(QWidget* parent, TSession& session)>;
+using TEditCommand = std::function<bool(QWidget* parent, TSession& session, int number)>;
 
-// "Neu" on the page of `side` (toolbar action named `actionName`, pop-up menu, Insert in the
-// grid, the menu's "Neu" while the page shows) and "Bearbeiten" of that side's activities.
-void InstallSideCommands(TfrmMain* main, TActivitySide side, const QString& actionName, const TNewCommand& onNew,
-                         const TEditCommand& onEdit);
+// "Neu" on the page of `side` (toolbar action named `actionName`) and the revision editor of
+// that side's activities.
+void InstallSideCommands(ICommandHost& host, TSession& session, TActivitySide side, const QString& actionName,
+                         const TNewCommand& onNew, const TEditCommand& onEdit);
 
-// Shows an editor of the current client modally; it frees itself when closed. Nothing opens
-// without a client (Rejected).
+// Shows an editor of the session's current client modally; it frees itself when closed.
+// Nothing opens without a client (Rejected).
 template <class TEditor, class... TArgs>
-int RunEditor(TfrmMain* main, TArgs... args)
+int RunEditor(QWidget* parent, TSession& session, TArgs... args)
 {
-    if (main->CurrentClient().isEmpty())
+    if (!session.HasClient())
         return QDialog::Rejected;
-    auto* editor = new TEditor(main, main, main->GetCurrSaveDir(), main->Settings.EncryptFiles, args...);
+    auto* editor = new TEditor(parent, session, args...);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     return editor->exec();
 }
 
 // Opens the new-activity editor for the current client (nothing without a client).
-void NewRespActivity(TfrmMain* main);
+void NewRespActivity(QWidget* parent, TSession& session);
 // Opens the revision editor of an activity; true when it was saved.
-bool EditRespActivity(TfrmMain* main, int number, const QString& fileName);
-
-// A saved activity's row in the grid of its side: a new one is added (or fills the emptied
-// only row) and selected; an edited one overwrites the selected row.
-void ShowProcessRow(TfrmMain* main, TActivitySide side, const ActivityFiles::TProcessRow& row, TSaveKind kind);
+bool EditRespActivity(QWidget* parent, TSession& session, int number);
 
 } // namespace ActivityCommands

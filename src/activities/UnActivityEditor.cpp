@@ -3,7 +3,6 @@
 #include "activities/ActivityFiles.h"
 #include "activities/EditorRules.h"
 #include "activities/LawLinks.h"
-#include "activities/UnActivityCommands.h"
 #include "activities/UnActivitySave.h"
 #include "activities/UnCheckListView.h"
 #include "activities/UnEditorFields.h"
@@ -14,11 +13,12 @@
 #include "commondata/TomFiles.h"
 #include "commondata/UnTomCommands.h"
 #include "platform/Clock.h"
-#include "shell/UnMain.h"
-#include "storage/ZelClasses.h"
+#include "session/Session.h"
+#include "ui/Guard.h"
 #include "ui/InputFilter.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
+#include "ui/OpenUrl.h"
 
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
@@ -33,12 +33,35 @@
 
 const QString TActivityEditor::CancelQuestion = QStringLiteral("Bearbeitung wirklich abbrechen?");
 
-TActivityEditor::TActivityEditor(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted,
-                                 const TActivityEditorSetup& setup)
+void ConnectEditorLists(TSession& session, TActivitySide side, QObject* context, IActivityEditorLists* lists)
+{
+    const TTomKind tomKind = side == sideResp ? TTomKind::tkVA : TTomKind::tkAV;
+    QObject::connect(&session, &TSession::tomsChanged, context,
+                     [lists, tomKind](TTomKind kind, const QString& title, TSaveKind saveKind) {
+                         if (kind == tomKind && saveKind == skNew)
+                             lists->AddTom(TomFiles::Caption(kind, title));
+                     });
+    if (side == sideResp) {
+        QObject::connect(&session, &TSession::departmentSaved, context, [lists](const QStringList& row, TSaveKind kind) {
+            if (kind == skNew)
+                lists->AddDepartment(row);
+            else
+                lists->UpdateDepartment(row);
+        });
+    } else {
+        QObject::connect(&session, &TSession::subcontractorSaved, context,
+                         [lists](const QStringList& row, TSaveKind kind, const QString&) {
+                             if (kind == skNew)
+                                 lists->AddSubcontractor(row);
+                             else
+                                 lists->UpdateSubcontractor(row);
+                         });
+    }
+}
+
+TActivityEditor::TActivityEditor(QWidget* parent, TSession& session, const TActivityEditorSetup& setup)
     : QDialog(parent)
-    , FMain(main)
-    , FSaveDir(clientFolder)
-    , FEncrypted(encrypted)
+    , FSession(session)
     , FSide(setup.Side)
 {
     setObjectName(setup.ObjectName);
@@ -49,17 +72,7 @@ TActivityEditor::TActivityEditor(QWidget* parent, TfrmMain* main, const QString&
     buildHeader(layout, setup);
     FPage = new TEditorPage(this);
     layout->addWidget(FPage, 1);
-    EditorRegistry::Register(registryKind(), this);
-}
-
-TActivityEditor::~TActivityEditor()
-{
-    EditorRegistry::Unregister(registryKind(), this);
-}
-
-EditorRegistry::TEditorKind TActivityEditor::registryKind() const
-{
-    return FSide == sideResp ? EditorRegistry::TEditorKind::Resp : EditorRegistry::TEditorKind::Processor;
+    ConnectEditorLists(session, FSide, this, this);
 }
 
 // ---- building ----
@@ -126,9 +139,23 @@ void TActivityEditor::buildHeader(QVBoxLayout* layout, const TActivityEditorSetu
         b->setDefault(false);
         header->addWidget(b, 0, Qt::AlignBottom);
     }
-    connect(btnOK, &QPushButton::clicked, this, &TActivityEditor::OkClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &TActivityEditor::CancelClicked);
+    connect(btnOK, &QPushButton::clicked, this, ui::Guarded(this, [this] { OkClicked(); }));
+    connect(btnCancel, &QPushButton::clicked, this, ui::Guarded(this, [this] { CancelClicked(); }));
     layout->addLayout(header);
+}
+
+void TActivityEditor::AddSections(const QVector<TSectionSpec>& sections)
+{
+    const LawButtons::TOpenUrl open = [this](const QString& url) { OpenUrl(url); };
+    for (const TSectionSpec& section : sections) {
+        QWidget* input = section.Input();
+        QList<QWidget*> buttons;
+        for (const TLawLink& law : section.Laws) {
+            buttons << (law.Path ? GdprButton(law.Name, law.Caption, law.Path)
+                                 : static_cast<QWidget*>(LawButtons::MakeArt6Menu(law.Name, open, FPage->Content())));
+        }
+        FPage->AddSection(section.Name, section.Caption, buttons, input);
+    }
 }
 
 void TActivityEditor::FinishPage()
@@ -227,11 +254,11 @@ TRecordList TActivityEditor::BuildRecordList(const TRecordListSetup& setup, cons
 
     TCheckListView* list = parts.List;
     QToolButton* edit = parts.Edit;
-    connect(parts.Add, &QToolButton::clicked, this, onNew);
-    connect(parts.Edit, &QToolButton::clicked, this, onEdit);
-    connect(list, &TCheckListView::InsertPressed, this, onNew);
-    connect(list, &TCheckListView::EnterPressed, this, onEdit);
-    connect(list, &QTreeWidget::itemDoubleClicked, this, onEdit);
+    connect(parts.Add, &QToolButton::clicked, this, ui::Guarded(this, onNew));
+    connect(parts.Edit, &QToolButton::clicked, this, ui::Guarded(this, onEdit));
+    connect(list, &TCheckListView::InsertPressed, this, ui::Guarded(this, onNew));
+    connect(list, &TCheckListView::EnterPressed, this, ui::Guarded(this, onEdit));
+    connect(list, &QTreeWidget::itemDoubleClicked, this, ui::Guarded(this, onEdit));
     connect(list, &QTreeWidget::itemSelectionChanged, this,
             [list, edit] { edit->setEnabled(list->SelectedItem() != nullptr); });
     edit->setEnabled(false);
@@ -269,18 +296,53 @@ void TActivityEditor::ResetHeader()
 
 int TActivityEditor::NextNumber() const
 {
-    return ActivityFiles::NextActivityNumber(ActivityFiles::IndexFileName(FSaveDir, FSide), FEncrypted);
+    return ActivityFiles::NextActivityNumber(FSession.CurrentClient(), FSide);
 }
 
-bool TActivityEditor::SaveAs(TSaveKind kind, int number, const TActivityRecord& record)
+bool TActivityEditor::Save(const TActivityRecord& record)
 {
-    const ActivityFiles::TActivitySaveResult result =
-        ActivityFiles::SaveActivity(FSaveDir, FSide, kind, number, record, FEncrypted);
-    if (!ReportActivitySave(this, result))
-        return false;
-    if (FMain && result.Row)
-        ActivityCommands::ShowProcessRow(FMain, FSide, *result.Row, kind);
-    return true;
+    const TSaveKind kind = FStoredNumber ? skEdited : skNew;
+    const int number = FStoredNumber ? *FStoredNumber : NextNumber();
+    return ReportActivitySave(this, FSession.SaveActivity(FSide, kind, number, record));
+}
+
+bool TActivityEditor::NameTaken(const QString& name) const
+{
+    return ActivityFiles::IsNameTaken(FSession.CurrentClient(), FSide, name, FStoredNumber ? skEdited : skNew,
+                                      FProcTitle);
+}
+
+void TActivityEditor::OpenStored(int number)
+{
+    FStoredNumber = number;
+    // The start date (the contract date) of an activity never changes.
+    dtpStart->setEnabled(false);
+    Load(ActivityFiles::ReadProcess(FSession.CurrentClient(), FSide, number));
+}
+
+void TActivityEditor::Load(const TActivityRecord& record)
+{
+    PresetName(record.ProcessName);
+    lblProcId->setText(record.ProcessId != 0 ? QString::number(record.ProcessId) : QString());
+    dtpStart->setDateTime(record.ProcessStart.isValid() ? record.ProcessStart : Clock::Now());
+    dtpChanged->setDateTime(Clock::Now());
+    FProcTitle = edtProcess->text();
+    LoadSections(record);
+}
+
+void TActivityEditor::OkClicked()
+{
+    // The field being edited gets its clean-up on leaving, as with a click on "OK".
+    btnOK->setFocus(Qt::OtherFocusReason);
+    const TActivityRecord record = Record();
+    const EditorRules::TCheck check = CheckRecord(record);
+    if (check != EditorRules::TCheck::Ok) {
+        MsgBox::Warning(this, EditorRules::CheckMessage(check, record.ProcessName, FSide));
+        MarkControls(FailedControls(check));
+        return;
+    }
+    if (Save(record))
+        accept();
 }
 
 void TActivityEditor::PresetName(const QString& name)
@@ -288,17 +350,6 @@ void TActivityEditor::PresetName(const QString& name)
     // The limit is for typing: a longer preset name stays whole.
     edtProcess->setMaxLength(qMax(EditorRules::NameMaxLength, int(name.size())));
     edtProcess->setText(name);
-}
-
-QString TActivityEditor::LoadStoredHeader(const TConfigFile& file, const QString& section)
-{
-    const auto text = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
-    PresetName(text("process_name"));
-    lblProcId->setText(text("process_id"));
-    const QString start = text("process_start");
-    dtpStart->setDateTime(start.isEmpty() ? Clock::Now() : TConfigFile::TextToDate(start));
-    dtpChanged->setDateTime(Clock::Now());
-    return edtProcess->text();
 }
 
 // ---- user actions ----
@@ -314,20 +365,21 @@ void TActivityEditor::OpenUrl(const QString& url)
 {
     if (OnOpenUrl)
         OnOpenUrl(url);
-    else if (FMain)
-        FMain->OpenURL(url);
+    else
+        ui::OpenURL(this, url);
 }
 
 void TActivityEditor::newTom()
 {
-    TomCommands::NewTom(this, FSide == sideResp ? TTomOpener::toRespEditor : TTomOpener::toProcessorEditor);
+    TomCommands::NewTom(FSession, this,
+                        FSide == sideResp ? TTomOpener::toRespEditor : TTomOpener::toProcessorEditor);
 }
 
 void TActivityEditor::editTom()
 {
     const QTreeWidgetItem* item = ListViewTOM->SelectedItem();
-    if (item)
-        TomCommands::EditTom(this, TomFiles::FileNameFromCaption(FSaveDir, item->text(0)));
+    if (item && FSession.HasClient())
+        TomCommands::EditTom(FSession, this, TomFiles::FileNameFromCaption(FSession.Client()->Path(), item->text(0)));
 }
 
 void TActivityEditor::AddListRow(TCheckListView* list, const TListEntry& entry)
@@ -346,18 +398,22 @@ void TActivityEditor::AddRecordRow(TCheckListView* list, const QStringList& row)
     AddListRow(list, entry);
 }
 
-void TActivityEditor::UpdateSelectedRow(TCheckListView* list, const QStringList& row)
+void TActivityEditor::UpdateRowById(TCheckListView* list, const QStringList& row, int idColumn)
 {
-    if (QTreeWidgetItem* item = list->SelectedItem()) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->text(idColumn) != row.value(idColumn))
+            continue;
         item->setText(0, row.value(0));
         list->SetColumns(item, row.mid(1));
         list->SortBy(0);
+        return;
     }
 }
 
 bool TActivityEditor::CanOpenCommonData() const
 {
-    return FMain && !FMain->CurrentClient().isEmpty();
+    return FSession.HasClient();
 }
 
 QStringList TActivityEditor::SelectedRecordRow(const TCheckListView* list) const
@@ -419,6 +475,6 @@ void TActivityEditor::keyPressEvent(QKeyEvent* event)
 void TActivityEditor::done(int result)
 {
     // The common-data and TOM dialogs stop adding rows once the editor closes.
-    EditorRegistry::Unregister(registryKind(), this);
+    disconnect(&FSession, nullptr, this, nullptr);
     QDialog::done(result);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "activities/ActivityRecord.h"
-#include "ui/EditorRegistry.h"
+#include "activities/EditorRules.h"
+#include "commondata/TomKind.h"
 
 #include <QDialog>
 
+#include <QVector>
+
 #include <functional>
+#include <optional>
 
 class QDateTimeEdit;
 class QLabel;
@@ -17,7 +21,7 @@ class TCheckListView;
 class TConfigFile;
 class TEditorPage;
 class TTransferSection;
-class TfrmMain;
+class TSession;
 struct TListSectionSetup;
 
 // A list of records kept elsewhere (departments, subcontractors, TOM attachments) with its
@@ -42,6 +46,24 @@ struct TRecordList {
     QToolButton* Edit;
 };
 
+// A button beside a section's caption that opens a law text: "btn" + Name, a page of the GDPR
+// text site (`Path`); without a path the split button of the Art. 6 legal bases.
+struct TLawLink {
+    QString Name;
+    QString Caption;
+    const char* Path = nullptr;
+};
+
+// One section of an editor's page: its name (object names "lbl" + Name ...), its caption ("¶"
+// for line breaks), the law buttons beside the caption and what builds the input below it (run
+// in table order, before the section's law buttons, so that the tab order follows the page).
+struct TSectionSpec {
+    QString Name;
+    QString Caption;
+    QVector<TLawLink> Laws;
+    std::function<QWidget*()> Input;
+};
+
 // What sets the editors of the two sides apart in the frame they share.
 struct TActivityEditorSetup {
     TActivitySide Side = sideResp;
@@ -52,10 +74,31 @@ struct TActivityEditorSetup {
     QString StartLabel; // above the first date
 };
 
+// What an open activity editor takes from the common-data dialogs while it is open: the rows of
+// new and edited departments (responsible party), subcontractors (processor) and new TOM
+// attachments of its kind.
+class IActivityEditorLists
+{
+public:
+    virtual ~IActivityEditorLists() = default;
+    // A new record: its row is added ticked and selected, and the list sorted.
+    virtual void AddDepartment(const QStringList& row) = 0;
+    virtual void AddSubcontractor(const QStringList& row) = 0;
+    virtual void AddTom(const QString& caption) = 0;
+    // An edited record: the row of the same id takes the new texts.
+    virtual void UpdateDepartment(const QStringList& row) = 0;
+    virtual void UpdateSubcontractor(const QStringList& row) = 0;
+};
+
+// Connects the session's common-data signals to `lists` for as long as `context` lives (or until
+// it disconnects): the responsible party's editors get departments and "VA" attachments, the
+// processor's subcontractors and "AV" attachments.
+void ConnectEditorLists(TSession& session, TActivitySide side, QObject* context, IActivityEditorLists* lists);
+
 // The frame of an activity editor: the header with the name, the number, the two dates and
 // "OK"/"Abbrechen"; the scrolling page the editor fills with its sections; the TOM list of its
-// side; the cancel question; the place in the registry of open editors through which the
-// common-data and TOM dialogs add their new rows while it is open.
+// side; the cancel question; the checks and the save of "OK". While open it takes the new rows
+// of the common-data and TOM dialogs from the session's signals.
 class TActivityEditor : public QDialog, public IActivityEditorLists
 {
     Q_OBJECT
@@ -64,12 +107,15 @@ class TActivityEditor : public QDialog, public IActivityEditorLists
 public:
     static const QString CancelQuestion;
 
-    ~TActivityEditor() override;
-
     int ProcessNumber() const;
+    // The name of the stored version loaded (revision editors); empty for a new activity.
+    const QString& ProcTitle() const { return FProcTitle; }
 
-    // Replaces OpenURL of the main window (tests).
+    // Replaces the system's handler of the law pages' addresses (tests).
     std::function<void(const QString&)> OnOpenUrl;
+
+    // Fills the header and every section from a stored version.
+    void Load(const TActivityRecord& record);
 
     // IActivityEditorLists: a new TOM attachment is added ticked and selected. The rows of the
     // other side's common data never reach this editor.
@@ -79,18 +125,34 @@ public:
     void UpdateDepartment(const QStringList&) override {}
     void UpdateSubcontractor(const QStringList&) override {}
 
+    // The record as the controls hold it (lists with every row).
+    virtual TActivityRecord Record() const = 0;
+
 public slots:
     // "Abbrechen" and Escape: asks first.
     void CancelClicked();
-    virtual void OkClicked() = 0;
+    // "OK": the checks in their order (the first failure is shown and its controls marked), then
+    // the save; the editor closes with Accepted only after a successful save.
+    void OkClicked();
     void done(int result) override;
 
 protected:
-    // `main` (may be null in tests) opens the common-data dialogs, the law pages and gets the
-    // saved row in its grid.
-    TActivityEditor(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted,
-                    const TActivityEditorSetup& setup);
+    TActivityEditor(QWidget* parent, TSession& session, const TActivityEditorSetup& setup);
 
+    // The first failing check of this side's rules, the name check included.
+    virtual EditorRules::TCheck CheckRecord(const TActivityRecord& record) const = 0;
+    // The controls a failed check marks, the first one focused.
+    virtual QList<QWidget*> FailedControls(EditorRules::TCheck check) const = 0;
+    // Fills the sections (everything below the header) from a stored version.
+    virtual void LoadSections(const TActivityRecord& record) = 0;
+
+    // Turns the editor into the revision editor of activity `number`: the start date is fixed
+    // and the latest version loaded; "OK" appends the next version.
+    void OpenStored(int number);
+    bool NameTaken(const QString& name) const;
+
+    // Puts sections on the page, in the order of the table.
+    void AddSections(const QVector<TSectionSpec>& sections);
     // Called once every section is on the page.
     void FinishPage();
     // The TOM section's input: toolbar, list and `help` above them.
@@ -108,30 +170,29 @@ protected:
                                 const std::function<void()>& onEdit);
     // Both dates to now, the next number of this side's index.
     void ResetHeader();
-    // The header of a stored version: name (kept whole, whatever its length), number, the start
-    // date (now when absent); the change date becomes now. Returns the name as shown.
-    QString LoadStoredHeader(const TConfigFile& file, const QString& section);
     // A preset name is kept as it is, even beyond the typing limit.
     void PresetName(const QString& name);
 
     // The number a new activity of this side gets: "ids" of the index + 1.
     int NextNumber() const;
-    // Saves a checked record as activity `number` of this side (files, grid row, selection
-    // lists); false keeps the editor open.
-    bool SaveAs(TSaveKind kind, int number, const TActivityRecord& record);
+    // Saves a checked record through the session (files, grid row, selection lists): a new
+    // activity under the next number, a stored one as its next version; false keeps the editor
+    // open.
+    bool Save(const TActivityRecord& record);
 
     // Called when the name field loses the focus, with the trimmed name.
     virtual void NameLeft(const QString& name);
 
     void OpenUrl(const QString& url);
     // Rows of the common-data lists (departments, subcontractors): a new record's row is added
-    // ticked and selected; an edited record's texts go into the selected row.
+    // ticked and selected.
     static void AddRecordRow(TCheckListView* list, const QStringList& row);
-    static void UpdateSelectedRow(TCheckListView* list, const QStringList& row);
     // The selected row as caption and columns; empty when none is selected or no client is open
-    // in the main window (the common-data dialogs need both).
+    // (the common-data dialogs need both).
     QStringList SelectedRecordRow(const TCheckListView* list) const;
     bool CanOpenCommonData() const;
+    // An edited record's row: the row of the same id (in `idColumn`) takes the new texts.
+    static void UpdateRowById(TCheckListView* list, const QStringList& row, int idColumn);
 
     // Paints the controls of a failed check and focuses the first.
     void MarkControls(const QList<QWidget*>& controls);
@@ -153,14 +214,14 @@ protected:
     QToolButton* toolbtnTOMEdit = nullptr;
     TEditorPage* FPage;
 
-    TfrmMain* const FMain;
-    const QString FSaveDir;
-    const bool FEncrypted;
+    TSession& FSession;
     const TActivitySide FSide;
 
 private:
     void buildHeader(QVBoxLayout* layout, const TActivityEditorSetup& setup);
     void newTom();
     void editTom();
-    EditorRegistry::TEditorKind registryKind() const;
+
+    std::optional<int> FStoredNumber;
+    QString FProcTitle;
 };

@@ -81,6 +81,11 @@ void TCheckListView::TickStored(const QString& stored)
     SetList(list);
 }
 
+void TCheckListView::TickList(const TCheckList& stored)
+{
+    TickStored(GetListViewCheckedData(stored, false, ActivityLists::EntrySeparator, ActivityLists::FlagSeparator));
+}
+
 void TCheckListView::TickById(const QString& stored, int column)
 {
     TCheckList list = List();

@@ -27,6 +27,8 @@ public:
     QStringList Captions() const;
     // Ticks the entries of a stored list text ("entry;flag;...;|"); a known caption takes the
     // stored flags, an unknown one is appended ticked.
+    // Ticks the entries of a list read back from a file, as TickStored does with their text.
+    void TickList(const TCheckList& stored);
     void TickStored(const QString& stored);
     // Ticks the rows whose `column` holds one of the stored numbers ("2|5|"); unknown numbers
     // are skipped.

@@ -1,6 +1,7 @@
 #include "activities/UnLawButtons.h"
 
 #include "activities/LawLinks.h"
+#include "ui/Guard.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -14,7 +15,7 @@ QPushButton* Make(const QString& name, const QString& caption, const QString& ur
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QStringLiteral("btn") + name);
     button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, button, [open, url] { open(url); });
+    QObject::connect(button, &QPushButton::clicked, button, ui::Guarded(button, [open, url] { open(url); }));
     return button;
 }
 
@@ -31,13 +32,13 @@ QToolButton* MakeArt6Menu(const QString& name, const TOpenUrl& open, QWidget* pa
     button->setText(QStringLiteral("Art. 6"));
     button->setPopupMode(QToolButton::MenuButtonPopup);
     const QString art6 = LawLinks::Gdpr(QStringLiteral("/art-6-dsgvo/"));
-    QObject::connect(button, &QToolButton::clicked, button, [open, art6] { open(art6); });
+    QObject::connect(button, &QToolButton::clicked, button, ui::Guarded(button, [open, art6] { open(art6); }));
 
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("pm") + name);
     const auto heading = [menu](const QString& text) { menu->addAction(text)->setEnabled(false); };
     const auto item = [menu, open](const QString& text, const QString& url) {
-        QObject::connect(menu->addAction(text), &QAction::triggered, menu, [open, url] { open(url); });
+        QObject::connect(menu->addAction(text), &QAction::triggered, menu, ui::Guarded(menu, [open, url] { open(url); }));
     };
     const auto gdpr = [&item](const QString& text, const char* path) {
         item(text, LawLinks::Gdpr(QLatin1String(path)));

@@ -1,6 +1,7 @@
 #include "activities/UnListSection.h"
 
 #include "activities/UnCheckListView.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QAction>
@@ -15,8 +16,29 @@ using EditorRules::TProvision;
 using EditorRules::TRight;
 
 namespace {
+
+// The flag buttons of recipient and software lists and their items in the context menu.
+struct TFlagCommand {
+    const char* Name;     // "toolbtn" + list name + Name
+    const char* Caption;  // of the button
+    const char* Hint;
+    const char* MenuItem; // of the context menu
+};
+
+const TFlagCommand RightCommands[3] = {
+    {"Read", "lesen", "Berechtigung zum Lesen der Daten", "Lesen"},
+    {"Change", "ändern", "Berechtigung zum Ändern der Daten", "Ändern"},
+    {"Del", "löschen", "Berechtigung zur Löschung der Daten", "Löschen"},
+};
 const TRight AllRights[3] = {TRight::Read, TRight::Change, TRight::Delete};
+
+const TFlagCommand ProvisionCommands[3] = {
+    {"Individual", "Individual", "Individual-Software", "als Individual-Software"},
+    {"Standard", "Standard     ", "Standard-/Kauf-Software", "als Standard-/Kauf-Software"},
+    {"Cloud", "Cloud", "Cloud-Service", "als Cloud-Dienst"},
+};
 const TProvision AllProvisions[3] = {TProvision::Individual, TProvision::Standard, TProvision::Cloud};
+
 } // namespace
 
 TListSection::TListSection(const TListSectionSetup& setup, QWidget* parent)
@@ -30,50 +52,9 @@ TListSection::TListSection(const TListSectionSetup& setup, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(2);
-    FAdd = makeButton(QStringLiteral("Add"), QStringLiteral("Neu"), setup.AddHint,
-                      QStringLiteral(":/icons/document-new-16.png"));
-    FDelete = makeButton(QStringLiteral("Delete"), QStringLiteral("Löschen"), setup.DeleteHint,
-                         QStringLiteral(":/icons/edit-delete-16.png"));
-    bar->addWidget(FAdd);
-    bar->addWidget(FDelete);
-    if (HasRights()) {
-        static const char* const names[3] = {"Read", "Change", "Del"};
-        static const char* const captions[3] = {"lesen", "ändern", "löschen"};
-        static const char* const hints[3] = {"Berechtigung zum Lesen der Daten", "Berechtigung zum Ändern der Daten",
-                                             "Berechtigung zur Löschung der Daten"};
-        for (int i = 0; i < 3; ++i) {
-            FRights[i] = makeButton(QLatin1String(names[i]), QString::fromUtf8(captions[i]),
-                                    QString::fromUtf8(hints[i]), QString());
-            FRights[i]->setCheckable(true);
-            const TRight right = AllRights[i];
-            connect(FRights[i], &QToolButton::clicked, this, [this, right] { ToggleRight(right); });
-            bar->addWidget(FRights[i]);
-        }
-    }
-    bar->addStretch(1);
-    layout->addLayout(bar);
-
-    if (HasProvision()) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(2);
-        FProvisionLabel = new QLabel(QStringLiteral("Bereitstellung:  "), this);
-        row->addWidget(FProvisionLabel);
-        static const char* const names[3] = {"Individual", "Standard", "Cloud"};
-        static const char* const captions[3] = {"Individual", "Standard     ", "Cloud"};
-        static const char* const hints[3] = {"Individual-Software", "Standard-/Kauf-Software", "Cloud-Service"};
-        for (int i = 0; i < 3; ++i) {
-            FProvision[i] = makeButton(QLatin1String(names[i]), QLatin1String(captions[i]),
-                                       QString::fromUtf8(hints[i]), QString());
-            FProvision[i]->setCheckable(true);
-            const TProvision provision = AllProvisions[i];
-            connect(FProvision[i], &QToolButton::clicked, this, [this, provision] { ToggleProvision(provision); });
-            row->addWidget(FProvision[i]);
-        }
-        row->addStretch(1);
-        layout->addLayout(row);
-    }
+    layout->addLayout(buildToolBar());
+    if (HasProvision())
+        layout->addLayout(buildProvisionRow());
     layout->addWidget(FList, 1);
     if (!setup.Note.isEmpty()) {
         auto* note = new QLabel(setup.Note, this);
@@ -82,49 +63,95 @@ TListSection::TListSection(const TListSectionSetup& setup, QWidget* parent)
         layout->addWidget(note);
     }
 
-    connect(FAdd, &QToolButton::clicked, this, &TListSection::AddEntry);
-    connect(FDelete, &QToolButton::clicked, this, &TListSection::DeleteSelected);
-    connect(FList, &TCheckListView::InsertPressed, this, [this] {
-        if (FSwitchedOn)
-            AddEntry();
-    });
-    connect(FList, &TCheckListView::DeletePressed, this, [this] {
-        if (FDelete->isEnabled())
-            DeleteSelected();
-    });
+    connect(FAdd, &QToolButton::clicked, this, ui::Guarded(this, [this] { AddEntry(); }));
+    connect(FDelete, &QToolButton::clicked, this, ui::Guarded(this, [this] { DeleteSelected(); }));
+    connect(FList, &TCheckListView::InsertPressed, this, ui::Guarded(this, [this] {
+                if (FSwitchedOn)
+                    AddEntry();
+            }));
+    connect(FList, &TCheckListView::DeletePressed, this, ui::Guarded(this, [this] {
+                if (FDelete->isEnabled())
+                    DeleteSelected();
+            }));
     connect(FList, &QTreeWidget::itemSelectionChanged, this, &TListSection::UpdateButtons);
-
-    if (HasRights()) {
-        FMenu = new QMenu(this);
-        FMenu->setObjectName(QStringLiteral("pm") + setup.Name);
-        FMenu->addAction(QStringLiteral("Berechtigungen"))->setEnabled(false);
-        FMenu->addSeparator();
-        static const char* const items[3] = {"Lesen", "Ändern", "Löschen"};
-        for (int i = 0; i < 3; ++i) {
-            FMenuRights[i] = FMenu->addAction(QString::fromUtf8(items[i]));
-            FMenuRights[i]->setCheckable(true);
-            const TRight right = AllRights[i];
-            connect(FMenuRights[i], &QAction::triggered, this, [this, right] { ToggleRight(right); });
-        }
-        if (HasProvision()) {
-            // Qt menus have no column break: the provision block follows below.
-            FMenu->addSeparator();
-            FMenu->addAction(QStringLiteral("Bereitstellung"))->setEnabled(false);
-            FMenu->addSeparator();
-            static const char* const provisionItems[3] = {"als Individual-Software", "als Standard-/Kauf-Software",
-                                                          "als Cloud-Dienst"};
-            for (int i = 0; i < 3; ++i) {
-                FMenuProvision[i] = FMenu->addAction(QString::fromUtf8(provisionItems[i]));
-                FMenuProvision[i]->setCheckable(true);
-                const TProvision provision = AllProvisions[i];
-                connect(FMenuProvision[i], &QAction::triggered, this,
-                        [this, provision] { ToggleProvision(provision); });
-            }
-        }
-        FList->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(FList, &QWidget::customContextMenuRequested, this, &TListSection::showContextMenu);
-    }
+    if (HasRights())
+        buildMenu();
     UpdateButtons();
+}
+
+QHBoxLayout* TListSection::buildToolBar()
+{
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(2);
+    FAdd = makeButton(QStringLiteral("Add"), QStringLiteral("Neu"), FSetup.AddHint,
+                      QStringLiteral(":/icons/document-new-16.png"));
+    FDelete = makeButton(QStringLiteral("Delete"), QStringLiteral("Löschen"), FSetup.DeleteHint,
+                         QStringLiteral(":/icons/edit-delete-16.png"));
+    bar->addWidget(FAdd);
+    bar->addWidget(FDelete);
+    if (HasRights()) {
+        for (int i = 0; i < 3; ++i) {
+            FRights[i] = makeFlagButton(RightCommands[i].Name, RightCommands[i].Caption, RightCommands[i].Hint);
+            const TRight right = AllRights[i];
+            connect(FRights[i], &QToolButton::clicked, this, [this, right] { ToggleRight(right); });
+            bar->addWidget(FRights[i]);
+        }
+    }
+    bar->addStretch(1);
+    return bar;
+}
+
+QHBoxLayout* TListSection::buildProvisionRow()
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    FProvisionLabel = new QLabel(QStringLiteral("Bereitstellung:  "), this);
+    row->addWidget(FProvisionLabel);
+    for (int i = 0; i < 3; ++i) {
+        FProvision[i] =
+            makeFlagButton(ProvisionCommands[i].Name, ProvisionCommands[i].Caption, ProvisionCommands[i].Hint);
+        const TProvision provision = AllProvisions[i];
+        connect(FProvision[i], &QToolButton::clicked, this, [this, provision] { ToggleProvision(provision); });
+        row->addWidget(FProvision[i]);
+    }
+    row->addStretch(1);
+    return row;
+}
+
+void TListSection::buildMenu()
+{
+    FMenu = new QMenu(this);
+    FMenu->setObjectName(QStringLiteral("pm") + FSetup.Name);
+    FMenu->addAction(QStringLiteral("Berechtigungen"))->setEnabled(false);
+    FMenu->addSeparator();
+    for (int i = 0; i < 3; ++i) {
+        FMenuRights[i] = FMenu->addAction(QString::fromUtf8(RightCommands[i].MenuItem));
+        FMenuRights[i]->setCheckable(true);
+        const TRight right = AllRights[i];
+        connect(FMenuRights[i], &QAction::triggered, this, [this, right] { ToggleRight(right); });
+    }
+    if (HasProvision()) {
+        // Qt menus have no column break: the provision block follows below.
+        FMenu->addSeparator();
+        FMenu->addAction(QStringLiteral("Bereitstellung"))->setEnabled(false);
+        FMenu->addSeparator();
+        for (int i = 0; i < 3; ++i) {
+            FMenuProvision[i] = FMenu->addAction(QString::fromUtf8(ProvisionCommands[i].MenuItem));
+            FMenuProvision[i]->setCheckable(true);
+            const TProvision provision = AllProvisions[i];
+            connect(FMenuProvision[i], &QAction::triggered, this, [this, provision] { ToggleProvision(provision); });
+        }
+    }
+    FList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FList, &QWidget::customContextMenuRequested, this, &TListSection::showContextMenu);
+}
+
+QToolButton* TListSection::makeFlagButton(const char* name, const char* caption, const char* hint)
+{
+    QToolButton* button =
+        makeButton(QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(hint), QString());
+    button->setCheckable(true);
+    return button;
 }
 
 QToolButton* TListSection::makeButton(const QString& name, const QString& caption, const QString& hint,

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -56,6 +57,11 @@ public:
     void UpdateButtons();
 
 private:
+    QHBoxLayout* buildToolBar();
+    QHBoxLayout* buildProvisionRow();
+    void buildMenu();
+    // A checkable button of a flag: rights or provision.
+    QToolButton* makeFlagButton(const char* name, const char* caption, const char* hint);
     QToolButton* makeButton(const QString& name, const QString& caption, const QString& hint, const QString& icon);
     void showContextMenu(const QPoint& pos);
     QStringList selectedFlags() const;

@@ -10,14 +10,9 @@
 #include "activities/UnListSection.h"
 #include "activities/UnRiskSection.h"
 #include "activities/UnTransferSection.h"
-#include "commondata/TomFiles.h"
 #include "commondata/UnCommonDataCommands.h"
-#include "commondata/UnTomCommands.h"
-#include "platform/Clock.h"
-#include "shell/UnMain.h"
-#include "ui/InputFilter.h"
+#include "session/Session.h"
 #include "ui/Marking.h"
-#include "ui/MsgBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -77,8 +72,8 @@ const QString H5 = QStringLiteral(
 
 } // namespace
 
-TfrmRespProcAdd::TfrmRespProcAdd(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted)
-    : TActivityEditor(parent, main, clientFolder, encrypted,
+TfrmRespProcAdd::TfrmRespProcAdd(QWidget* parent, TSession& session)
+    : TActivityEditor(parent, session,
                       {sideResp, QStringLiteral("frmRespProcAdd"), Caption, QStringLiteral("Verarbeitungstätigkeit:"),
                        QStringLiteral("Tätigkeit"), QStringLiteral("Datum der Einführung:")})
 {
@@ -109,96 +104,102 @@ TListSection* TfrmRespProcAdd::makeList(TSelectionList list, const QString& name
 void TfrmRespProcAdd::buildPage()
 {
     QWidget* page = FPage->Content();
-    const LawButtons::TOpenUrl open = [this](const QString& url) { OpenUrl(url); };
-    const auto law = [this](const QString& name, const QString& caption, const char* path) {
-        return GdprButton(name, caption, path);
-    };
     const QString art30 = QStringLiteral("Art. 30");
     const QString bdsg70 = QStringLiteral("§70 BDSG");
-
-    FPage->AddSection(QStringLiteral("Depart"),
-                      QStringLiteral("Verantwortliche Fachabteilung und Ansprechpartner¶(Art. 30 Abs. 1 S. 2 lit. a DS-GVO)"),
-                      {law(QStringLiteral("Art30Depart"), art30, "/art-30-dsgvo/")}, buildDepartments());
-
-    memPurpose = MakeMemo(QStringLiteral("memPurpose"), page);
-    FPage->AddSection(
-        QStringLiteral("Purpose"),
-        QStringLiteral("Zweck der Verarbeitung.¶(Art. 30 Abs. 1 S. 2 lit. b DS-GVO; § 70 Abs. 1 Ziffer 2 BDSG)"),
-        {law(QStringLiteral("Art30Purpose"), art30, "/art-30-dsgvo/"),
-         law(QStringLiteral("Bdsg70Purpose"), bdsg70, "/bdsg/70-bdsg/")},
-        Stack(page, {MakeText(QStringLiteral("lblPurposeQuestion"),
-                              QStringLiteral("Für welche Aufgabe oder zu welchem Ziel werden diese Daten verarbeitet?"),
-                              page),
-                     memPurpose}));
-
-    FPage->AddSection(QStringLiteral("Profiling"), QStringLiteral("Profiling und Scoring¶(§ 70 Abs. 1 Ziffer 5 BDSG)"),
-                      {law(QStringLiteral("Bdsg70Profiling"), bdsg70, "/bdsg/70-bdsg/")}, buildProfiling());
-
-    memMethod = MakeMemo(QStringLiteral("memMethod"), page);
-    FPage->AddSection(QStringLiteral("Method"),
-                      QStringLiteral("ggf. Name und Beschreibung des eingesetzten Verfahrens zur Verarbeitung "
-                                     "personenbezogener Daten (optional)"),
-                      {}, memMethod);
-
-    const QString lawHeader = QStringLiteral("Rechtsgrundlage der Datenverarbeitung");
-    FPage->AddSection(QStringLiteral("Law"),
-                      QStringLiteral("Rechtsgrundlage der Datenverarbeitung¶(Art. 6, 85, 86, 88, 89 DS-GVO;¶"
-                                     "§§ 3, 4, 23-27, 31 BDSG;¶§ 70 Abs. 1 Ziffer 7 BDSG)"),
-                      {LawButtons::MakeArt6Menu(QStringLiteral("Art6Law"), open, page)},
-                      makeList(TSelectionList::ProcessingLaw, QStringLiteral("Law"), {lawHeader},
-                               QStringLiteral("Rechtsgrundlage anlegen"), QStringLiteral("Rechtsgrundlage löschen"),
-                               LawNote));
-
     const QString addCategory = QStringLiteral("Kategorie anlegen");
     const QString deleteCategory = QStringLiteral("Kategorie löschen");
-    FPage->AddSection(QStringLiteral("Victims"),
-                      QStringLiteral("Beschreibung Kategorien betroffener Personen¶(Art. 30 Abs. 1 S. 2 lit. c DS-GVO)"),
-                      {law(QStringLiteral("Art30Victims"), art30, "/art-30-dsgvo/")},
-                      makeList(TSelectionList::Victims, QStringLiteral("Victims"),
-                               {QStringLiteral("Kategorien betroffener Personen")}, addCategory, deleteCategory, EditorTexts::CategoryNote));
-
-    auto* special = new QGroupBox(QStringLiteral(" Besondere Kategorien personenbezogener Daten (Art. 9 und 10 DS-GVO)"),
-                                  page);
-    special->setObjectName(QStringLiteral("gbCatSpecial"));
-    auto* specialLayout = new QVBoxLayout(special);
-    specialLayout->addWidget(MakeText(QStringLiteral("lblCatSpecialHelp"), H2, special));
-    specialLayout->addWidget(makeList(TSelectionList::CatSpecial, QStringLiteral("CatSpecial"),
-                                      {QStringLiteral("Besondere Kategorien personenbezogener Daten")}, addCategory,
-                                      deleteCategory, EditorTexts::CategoryNote));
-    FPage->AddSection(QStringLiteral("Cat"),
-                      QStringLiteral("Beschreibung Kategorien personenbezogener Daten¶(Art. 30 Abs. 1 S. 2 lit. c DS-GVO;¶"
-                                     "§ 70 Abs. 1 Ziffer 4 BDSG)"),
-                      {law(QStringLiteral("Art30Cat"), art30, "/art-30-dsgvo/"),
-                       law(QStringLiteral("Bdsg70Cat"), bdsg70, "/bdsg/70-bdsg/"),
-                       law(QStringLiteral("Art9Cat"), QStringLiteral("Art. 9"), "/art-9-dsgvo/"),
-                       law(QStringLiteral("Art10Cat"), QStringLiteral("Art. 10"), "/art-10-dsgvo/")},
-                      Stack(page, {makeList(TSelectionList::CatNormal, QStringLiteral("CatNormal"),
-                                            {QStringLiteral("Kategorien von personenbezogenen Daten")}, addCategory,
-                                            deleteCategory, EditorTexts::CategoryNote),
-                                   special}));
-
+    const QString& note = EditorTexts::CategoryNote;
     const QStringList rights = {QStringLiteral("Lesen"), QStringLiteral("Ändern"), QStringLiteral("Löschen")};
-    auto* internalHeading = MakeText(QStringLiteral("lblReciInternal"), QStringLiteral("Interne Verwendung in Abteilung/Funktion"), page);
-    QFont bold = internalHeading->font();
-    bold.setBold(true);
-    internalHeading->setFont(bold);
-    auto* external = new QGroupBox(QStringLiteral(" Externe Verwendung - Datenweitergabe an Dritte innerhalb der EU"), page);
-    external->setObjectName(QStringLiteral("gbReciExternal"));
-    auto* externalLayout = new QVBoxLayout(external);
-    externalLayout->addWidget(makeList(TSelectionList::ReciExternal, QStringLiteral("ReciExternal"),
-                                       QStringList{QStringLiteral("Kategorien externer Empfänger der Daten innerhalb der EU")} + rights,
-                                       QStringLiteral("Empfänger anlegen"), deleteCategory, EditorTexts::CategoryNote));
-    FPage->AddSection(QStringLiteral("Reci"),
-                      QStringLiteral("Kategorien von Empfängern, gegenüber denen die personenbezogenen Daten offen "
-                                     "gelegt worden sind oder werden.¶(Art. 30 Abs. 1 S. 2 lit. d DS-GVO; § 70 Abs. 1 "
-                                     "Ziffer 3 und 6 BDSG)"),
-                      {law(QStringLiteral("Art30Reci"), art30, "/art-30-dsgvo/"),
-                       law(QStringLiteral("Bdsg70Reci"), bdsg70, "/bdsg/70-bdsg/")},
-                      Stack(page, {internalHeading,
-                                   makeList(TSelectionList::ReciInternal, QStringLiteral("ReciInternal"),
-                                            QStringList{QStringLiteral("Kategorien interner Empfänger der Daten")} + rights,
-                                            QStringLiteral("Empfänger anlegen"), deleteCategory, EditorTexts::CategoryNote),
-                                   external}));
+
+    AddSections({
+        {QStringLiteral("Depart"),
+         QStringLiteral("Verantwortliche Fachabteilung und Ansprechpartner¶(Art. 30 Abs. 1 S. 2 lit. a DS-GVO)"),
+         {{QStringLiteral("Art30Depart"), art30, "/art-30-dsgvo/"}},
+         [&] { return buildDepartments(); }},
+        {QStringLiteral("Purpose"),
+         QStringLiteral("Zweck der Verarbeitung.¶(Art. 30 Abs. 1 S. 2 lit. b DS-GVO; § 70 Abs. 1 Ziffer 2 BDSG)"),
+         {{QStringLiteral("Art30Purpose"), art30, "/art-30-dsgvo/"},
+          {QStringLiteral("Bdsg70Purpose"), bdsg70, "/bdsg/70-bdsg/"}},
+         [&] {
+             memPurpose = MakeMemo(QStringLiteral("memPurpose"), page);
+             return Stack(page, {MakeText(QStringLiteral("lblPurposeQuestion"),
+                                          QStringLiteral("Für welche Aufgabe oder zu welchem Ziel werden diese Daten "
+                                                         "verarbeitet?"),
+                                          page),
+                                 memPurpose});
+         }},
+        {QStringLiteral("Profiling"), QStringLiteral("Profiling und Scoring¶(§ 70 Abs. 1 Ziffer 5 BDSG)"),
+         {{QStringLiteral("Bdsg70Profiling"), bdsg70, "/bdsg/70-bdsg/"}},
+         [&] { return buildProfiling(); }},
+        {QStringLiteral("Method"),
+         QStringLiteral("ggf. Name und Beschreibung des eingesetzten Verfahrens zur Verarbeitung "
+                        "personenbezogener Daten (optional)"),
+         {},
+         [&] { return memMethod = MakeMemo(QStringLiteral("memMethod"), page); }},
+        {QStringLiteral("Law"),
+         QStringLiteral("Rechtsgrundlage der Datenverarbeitung¶(Art. 6, 85, 86, 88, 89 DS-GVO;¶"
+                        "§§ 3, 4, 23-27, 31 BDSG;¶§ 70 Abs. 1 Ziffer 7 BDSG)"),
+         {{QStringLiteral("Art6Law"), QString(), nullptr}},
+         [&] {
+             return makeList(TSelectionList::ProcessingLaw, QStringLiteral("Law"),
+                             {QStringLiteral("Rechtsgrundlage der Datenverarbeitung")},
+                             QStringLiteral("Rechtsgrundlage anlegen"), QStringLiteral("Rechtsgrundlage löschen"),
+                             LawNote);
+         }},
+        {QStringLiteral("Victims"),
+         QStringLiteral("Beschreibung Kategorien betroffener Personen¶(Art. 30 Abs. 1 S. 2 lit. c DS-GVO)"),
+         {{QStringLiteral("Art30Victims"), art30, "/art-30-dsgvo/"}},
+         [&] {
+             return makeList(TSelectionList::Victims, QStringLiteral("Victims"),
+                             {QStringLiteral("Kategorien betroffener Personen")}, addCategory, deleteCategory, note);
+         }},
+        {QStringLiteral("Cat"),
+         QStringLiteral("Beschreibung Kategorien personenbezogener Daten¶(Art. 30 Abs. 1 S. 2 lit. c DS-GVO;¶"
+                        "§ 70 Abs. 1 Ziffer 4 BDSG)"),
+         {{QStringLiteral("Art30Cat"), art30, "/art-30-dsgvo/"},
+          {QStringLiteral("Bdsg70Cat"), bdsg70, "/bdsg/70-bdsg/"},
+          {QStringLiteral("Art9Cat"), QStringLiteral("Art. 9"), "/art-9-dsgvo/"},
+          {QStringLiteral("Art10Cat"), QStringLiteral("Art. 10"), "/art-10-dsgvo/"}},
+         [&] {
+             auto* special = new QGroupBox(
+                 QStringLiteral(" Besondere Kategorien personenbezogener Daten (Art. 9 und 10 DS-GVO)"), page);
+             special->setObjectName(QStringLiteral("gbCatSpecial"));
+             auto* specialLayout = new QVBoxLayout(special);
+             specialLayout->addWidget(MakeText(QStringLiteral("lblCatSpecialHelp"), H2, special));
+             specialLayout->addWidget(makeList(TSelectionList::CatSpecial, QStringLiteral("CatSpecial"),
+                                               {QStringLiteral("Besondere Kategorien personenbezogener Daten")},
+                                               addCategory, deleteCategory, note));
+             return Stack(page, {makeList(TSelectionList::CatNormal, QStringLiteral("CatNormal"),
+                                          {QStringLiteral("Kategorien von personenbezogenen Daten")}, addCategory,
+                                          deleteCategory, note),
+                                 special});
+         }},
+        {QStringLiteral("Reci"),
+         QStringLiteral("Kategorien von Empfängern, gegenüber denen die personenbezogenen Daten offen "
+                        "gelegt worden sind oder werden.¶(Art. 30 Abs. 1 S. 2 lit. d DS-GVO; § 70 Abs. 1 "
+                        "Ziffer 3 und 6 BDSG)"),
+         {{QStringLiteral("Art30Reci"), art30, "/art-30-dsgvo/"}, {QStringLiteral("Bdsg70Reci"), bdsg70, "/bdsg/70-bdsg/"}},
+         [&] {
+             auto* internalHeading = MakeText(QStringLiteral("lblReciInternal"),
+                                              QStringLiteral("Interne Verwendung in Abteilung/Funktion"), page);
+             QFont bold = internalHeading->font();
+             bold.setBold(true);
+             internalHeading->setFont(bold);
+             auto* external = new QGroupBox(
+                 QStringLiteral(" Externe Verwendung - Datenweitergabe an Dritte innerhalb der EU"), page);
+             external->setObjectName(QStringLiteral("gbReciExternal"));
+             auto* externalLayout = new QVBoxLayout(external);
+             externalLayout->addWidget(makeList(
+                 TSelectionList::ReciExternal, QStringLiteral("ReciExternal"),
+                 QStringList{QStringLiteral("Kategorien externer Empfänger der Daten innerhalb der EU")} + rights,
+                 QStringLiteral("Empfänger anlegen"), deleteCategory, note));
+             return Stack(page, {internalHeading,
+                                 makeList(TSelectionList::ReciInternal, QStringLiteral("ReciInternal"),
+                                          QStringList{QStringLiteral("Kategorien interner Empfänger der Daten")} + rights,
+                                          QStringLiteral("Empfänger anlegen"), deleteCategory, note),
+                                 external});
+         }},
+    });
 
     TListSectionSetup transferLaw;
     transferLaw.Name = QStringLiteral("TransferLaw");
@@ -210,47 +211,49 @@ void TfrmRespProcAdd::buildPage()
     FTransfer = AddTransferSection(QStringLiteral("Übermittlung von personenbezogenen Daten an ein Drittland oder "
                                                   "an eine internationale Organisation¶(Art. 30 Abs. 1 S. 2 lit. e "
                                                   "DS-GVO)"),
-                                   {law(QStringLiteral("Art30Transfer"), art30, "/art-30-dsgvo/")}, transferLaw, false);
+                                   {GdprButton(QStringLiteral("Art30Transfer"), art30, "/art-30-dsgvo/")}, transferLaw,
+                                   false);
     FLists[std::size_t(TSelectionList::TransferLaw)] = FTransfer->LawList();
 
-    FPage->AddSection(QStringLiteral("Deadline"),
-                      QStringLiteral("Fristen für die Löschung der verschiedenen Datenkategorien¶(Art. 30 Abs. 1 S. 2 "
-                                     "lit. f DS-GVO;¶§ 70 Abs. 1 Ziffer 8 BDSG)"),
-                      {law(QStringLiteral("Art30Deadline"), art30, "/art-30-dsgvo/"),
-                       law(QStringLiteral("Bdsg70Deadline"), bdsg70, "/bdsg/70-bdsg/")},
-                      Stack(page, {MakeText(QStringLiteral("lblDeadlineHelp"), H3, page),
-                                   makeList(TSelectionList::Deadline, QStringLiteral("Deadline"),
-                                            {QStringLiteral("Löschung der Daten")}, QStringLiteral("Löschfrist anlegen"),
-                                            QStringLiteral("Löschfrist löschen"), EditorTexts::DeadlineNote)}));
-
-    FPage->AddSection(QStringLiteral("Software"),
-                      QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
-                                     "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
-                      {law(QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/")},
-                      Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page),
-                                   makeList(TSelectionList::Software, QStringLiteral("Software"),
-                                            SoftwareHeaders(),
-                                            QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"),
-                                            QString())}));
-
-    FRisk = new TRiskSection(page);
-    FPage->AddSection(QStringLiteral("Risk"),
-                      QStringLiteral("Erste Bewertung des Risikos der Datenverarbeitung¶(Vorabprüfung zu Art. 35 "
-                                     "DS-GVO, Art. 5 Abs. 1 lit. a DS-GVO)¶¶")
-                          + H5,
-                      {law(QStringLiteral("Art5Risk"), QStringLiteral("Art. 5"), "/art-5-dsgvo/"),
-                       law(QStringLiteral("Art35Risk"), QStringLiteral("Art. 35"), "/art-35-dsgvo/")},
-                      FRisk);
-
-    FPage->AddSection(QStringLiteral("TOM"),
-                      QStringLiteral("Ergriffene technische und organisatorische Maßnahmen (TOM) zur Sicherheit der "
-                                     "Datenverarbeitung¶(Art. 30 Abs. 1 S. 2 lit. g DS-GVO;¶Art. 32 Abs.1 DS-GVO;¶"
-                                     "§§ 64, 70 Abs. 1 Ziffer 9 BDSG)"),
-                      {law(QStringLiteral("Art30TOM"), art30, "/art-30-dsgvo/"),
-                       law(QStringLiteral("Art32TOM"), QStringLiteral("Art. 32"), "/art-32-dsgvo/"),
-                       law(QStringLiteral("Bdsg64TOM"), QStringLiteral("§64 BDSG"), "/bdsg/64-bdsg/"),
-                       law(QStringLiteral("Bdsg70TOM"), bdsg70, "/bdsg/70-bdsg/")},
-                      BuildToms(EditorTexts::TomHelp));
+    AddSections({
+        {QStringLiteral("Deadline"),
+         QStringLiteral("Fristen für die Löschung der verschiedenen Datenkategorien¶(Art. 30 Abs. 1 S. 2 "
+                        "lit. f DS-GVO;¶§ 70 Abs. 1 Ziffer 8 BDSG)"),
+         {{QStringLiteral("Art30Deadline"), art30, "/art-30-dsgvo/"},
+          {QStringLiteral("Bdsg70Deadline"), bdsg70, "/bdsg/70-bdsg/"}},
+         [&] {
+             return Stack(page, {MakeText(QStringLiteral("lblDeadlineHelp"), H3, page),
+                                 makeList(TSelectionList::Deadline, QStringLiteral("Deadline"),
+                                          {QStringLiteral("Löschung der Daten")}, QStringLiteral("Löschfrist anlegen"),
+                                          QStringLiteral("Löschfrist löschen"), EditorTexts::DeadlineNote)});
+         }},
+        {QStringLiteral("Software"),
+         QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
+                        "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
+         {{QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/"}},
+         [&] {
+             return Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page),
+                                 makeList(TSelectionList::Software, QStringLiteral("Software"), SoftwareHeaders(),
+                                          QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"),
+                                          QString())});
+         }},
+        {QStringLiteral("Risk"),
+         QStringLiteral("Erste Bewertung des Risikos der Datenverarbeitung¶(Vorabprüfung zu Art. 35 "
+                        "DS-GVO, Art. 5 Abs. 1 lit. a DS-GVO)¶¶")
+             + H5,
+         {{QStringLiteral("Art5Risk"), QStringLiteral("Art. 5"), "/art-5-dsgvo/"},
+          {QStringLiteral("Art35Risk"), QStringLiteral("Art. 35"), "/art-35-dsgvo/"}},
+         [&] { return FRisk = new TRiskSection(page); }},
+        {QStringLiteral("TOM"),
+         QStringLiteral("Ergriffene technische und organisatorische Maßnahmen (TOM) zur Sicherheit der "
+                        "Datenverarbeitung¶(Art. 30 Abs. 1 S. 2 lit. g DS-GVO;¶Art. 32 Abs.1 DS-GVO;¶"
+                        "§§ 64, 70 Abs. 1 Ziffer 9 BDSG)"),
+         {{QStringLiteral("Art30TOM"), art30, "/art-30-dsgvo/"},
+          {QStringLiteral("Art32TOM"), QStringLiteral("Art. 32"), "/art-32-dsgvo/"},
+          {QStringLiteral("Bdsg64TOM"), QStringLiteral("§64 BDSG"), "/bdsg/64-bdsg/"},
+          {QStringLiteral("Bdsg70TOM"), bdsg70, "/bdsg/70-bdsg/"}},
+         [&] { return BuildToms(EditorTexts::TomHelp); }},
+    });
     FinishPage();
 }
 
@@ -323,12 +326,35 @@ QWidget* TfrmRespProcAdd::buildProfiling()
 void TfrmRespProcAdd::runOpeningSteps()
 {
     ResetHeader();
-    ListViewDepart->SetList(EditorLists::LoadDepartments(FSaveDir, FEncrypted));
-    const EditorLists::TRespSelectionLists lists = EditorLists::LoadRespSelectionLists(FSaveDir, FEncrypted);
+    const TClientFolder& client = FSession.CurrentClient();
+    ListViewDepart->SetList(EditorLists::LoadDepartments(client));
+    const EditorLists::TRespSelectionLists lists = EditorLists::LoadRespSelectionLists(client);
     for (int i = 0; i < EditorRules::SelectionListCount; ++i)
         FLists[std::size_t(i)]->List()->SetList(lists[std::size_t(i)]);
-    ListViewTOM->SetList(EditorLists::LoadToms(FSaveDir, TTomKind::tkVA));
+    ListViewTOM->SetList(EditorLists::LoadToms(client, TTomKind::tkVA));
     FTransfer->SetOn(false);
+}
+
+void TfrmRespProcAdd::LoadSections(const TActivityRecord& r)
+{
+    btnOK->setEnabled(!ProcTitle().isEmpty());
+    const auto listView = [this](TSelectionList which) { return FLists[std::size_t(which)]->List(); };
+    ListViewDepart->TickById(r.Responsible, ActivityLists::DepartmentIdColumn);
+    memPurpose->setPlainText(r.Purpose);
+    (r.Profiling ? rbProfilingYes : rbProfilingNo)->setChecked(true);
+    (r.Scoring ? rbScoringYes : rbScoringNo)->setChecked(true);
+    memMethod->setPlainText(r.Method);
+    listView(TSelectionList::ProcessingLaw)->TickList(r.ProcessingLaw);
+    listView(TSelectionList::Victims)->TickList(r.Victims);
+    listView(TSelectionList::CatNormal)->TickList(r.CatNormal);
+    listView(TSelectionList::CatSpecial)->TickList(r.CatSpecial);
+    listView(TSelectionList::ReciInternal)->TickList(r.ReciInternal);
+    listView(TSelectionList::ReciExternal)->TickList(r.ReciExternal);
+    FTransfer->Load(r);
+    listView(TSelectionList::Deadline)->TickList(r.DelDeadline);
+    listView(TSelectionList::Software)->TickList(r.Software);
+    FRisk->LoadRatings(r.RiskSev, r.RiskProhab, r.RiskTotal);
+    ListViewTOM->TickList(r.Toms);
 }
 
 void TfrmRespProcAdd::SetProcessName(const QString& name)
@@ -354,14 +380,14 @@ void TfrmRespProcAdd::NameLeft(const QString& name)
 void TfrmRespProcAdd::newDepartment()
 {
     if (CanOpenCommonData())
-        CommonDataCommands::NewDepartment(FMain, this);
+        CommonDataCommands::NewDepartment(FSession, this);
 }
 
 void TfrmRespProcAdd::editDepartment()
 {
     const QStringList row = SelectedRecordRow(ListViewDepart);
     if (!row.isEmpty())
-        CommonDataCommands::EditDepartment(FMain, this, row, CommonDataCommands::TOpener::ActivityEditor);
+        CommonDataCommands::EditDepartment(FSession, this, row);
 }
 
 void TfrmRespProcAdd::AddDepartment(const QStringList& row)
@@ -371,10 +397,10 @@ void TfrmRespProcAdd::AddDepartment(const QStringList& row)
 
 void TfrmRespProcAdd::UpdateDepartment(const QStringList& row)
 {
-    UpdateSelectedRow(ListViewDepart, row);
+    UpdateRowById(ListViewDepart, row, ActivityLists::DepartmentIdColumn);
 }
 
-// ---- record, checks and save ----
+// ---- record and checks ----
 
 TActivityRecord TfrmRespProcAdd::Record() const
 {
@@ -406,90 +432,55 @@ TActivityRecord TfrmRespProcAdd::Record() const
     return r;
 }
 
-bool TfrmRespProcAdd::NameTaken(const QString& name) const
+TCheck TfrmRespProcAdd::CheckRecord(const TActivityRecord& record) const
 {
-    return ActivityFiles::IsNameTaken(ActivityFiles::IndexFileName(FSaveDir, sideResp), FEncrypted, name, skNew);
-}
-
-void TfrmRespProcAdd::OkClicked()
-{
-    // The field being edited gets its clean-up on leaving, as with a click on "OK".
-    btnOK->setFocus(Qt::OtherFocusReason);
     EditorRules::TCheckInput input;
-    input.Record = Record();
-    input.NameTaken = !input.Record.ProcessName.isEmpty() && NameTaken(input.Record.ProcessName);
+    input.Record = record;
+    input.NameTaken = !record.ProcessName.isEmpty() && NameTaken(record.ProcessName);
     input.ProfilingChosen = rbProfilingYes->isChecked() || rbProfilingNo->isChecked();
     input.ScoringChosen = rbScoringYes->isChecked() || rbScoringNo->isChecked();
-    const TCheck check = EditorRules::CheckActivity(input);
-    if (check != TCheck::Ok) {
-        MsgBox::Warning(this, EditorRules::CheckMessage(check, input.Record.ProcessName));
-        markFailure(check);
-        return;
-    }
-    if (Save(input.Record))
-        accept();
+    return EditorRules::CheckActivity(input);
 }
 
-bool TfrmRespProcAdd::Save(const TActivityRecord& record)
-{
-    return SaveAs(skNew, NextNumber(), record);
-}
-
-void TfrmRespProcAdd::markFailure(TCheck check)
+QList<QWidget*> TfrmRespProcAdd::FailedControls(TCheck check) const
 {
     const auto list = [this](TSelectionList which) -> QWidget* { return FLists[std::size_t(which)]->List(); };
-    QList<QWidget*> controls;
     switch (check) {
     case TCheck::Ok:
     case TCheck::NoClient:
     case TCheck::NoComputing:
-        return;
+        return {};
     case TCheck::NameEmpty:
     case TCheck::NameTaken:
-        controls = {edtProcess};
-        break;
+        return {edtProcess};
     case TCheck::NoDepartment:
-        controls = {ListViewDepart};
-        break;
+        return {ListViewDepart};
     case TCheck::PurposeEmpty:
-        controls = {memPurpose};
-        break;
+        return {memPurpose};
     case TCheck::NoProfiling:
-        controls = {rbProfilingYes, rbProfilingNo, pnlProfiling};
-        break;
+        return {rbProfilingYes, rbProfilingNo, pnlProfiling};
     case TCheck::NoScoring:
-        controls = {rbScoringYes, rbScoringNo, pnlScoring};
-        break;
+        return {rbScoringYes, rbScoringNo, pnlScoring};
     case TCheck::NoProcessingLaw:
-        controls = {list(TSelectionList::ProcessingLaw)};
-        break;
+        return {list(TSelectionList::ProcessingLaw)};
     case TCheck::NoVictims:
-        controls = {list(TSelectionList::Victims)};
-        break;
+        return {list(TSelectionList::Victims)};
     case TCheck::NoCatNormal:
-        controls = {list(TSelectionList::CatNormal)};
-        break;
+        return {list(TSelectionList::CatNormal)};
     case TCheck::NoRecipient:
-        controls = {list(TSelectionList::ReciExternal), list(TSelectionList::ReciInternal)};
-        break;
+        return {list(TSelectionList::ReciExternal), list(TSelectionList::ReciInternal)};
     case TCheck::NoTransferDesc:
-        controls = {FTransfer->Description()};
-        break;
+        return {FTransfer->Description()};
     case TCheck::NoTransferReci:
-        controls = {FTransfer->Recipients()};
-        break;
+        return {FTransfer->Recipients()};
     case TCheck::NoTransferLaw:
-        controls = {list(TSelectionList::TransferLaw)};
-        break;
+        return {list(TSelectionList::TransferLaw)};
     case TCheck::NoWaranties:
-        controls = {FTransfer->Waranties()};
-        break;
+        return {FTransfer->Waranties()};
     case TCheck::NoDeadline:
-        controls = {list(TSelectionList::Deadline)};
-        break;
+        return {list(TSelectionList::Deadline)};
     case TCheck::NoTom:
-        controls = {ListViewTOM};
-        break;
+        return {ListViewTOM};
     }
-    MarkControls(controls);
+    return {};
 }

@@ -27,14 +27,14 @@ class TfrmRespProcAdd : public TActivityEditor
 public:
     static const QString Caption;
 
-    TfrmRespProcAdd(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted);
+    // Opens for the session's current client (throws EVelloxError without one).
+    TfrmRespProcAdd(QWidget* parent, TSession& session);
 
     // A caller may preset the name and the purpose; a preset name is kept as it is.
     void SetProcessName(const QString& name);
     void SetPurpose(const QString& purpose);
 
-    // The record as the controls hold it (lists with every row).
-    TActivityRecord Record() const;
+    TActivityRecord Record() const override;
 
     // IActivityEditorLists
     void AddDepartment(const QStringList& row) override;
@@ -42,15 +42,10 @@ public:
 
     TListSection* Section(EditorRules::TSelectionList list) const { return FLists[std::size_t(list)]; }
 
-public slots:
-    void OkClicked() override;
-
 protected:
-    // The name check of this kind of editor.
-    virtual bool NameTaken(const QString& name) const;
-    // Saves the checked record; false keeps the dialog open.
-    virtual bool Save(const TActivityRecord& record);
-
+    EditorRules::TCheck CheckRecord(const TActivityRecord& record) const override;
+    QList<QWidget*> FailedControls(EditorRules::TCheck check) const override;
+    void LoadSections(const TActivityRecord& record) override;
     void NameLeft(const QString& name) override;
 
     // Controls the revision editor fills.
@@ -78,5 +73,4 @@ private:
     void runOpeningSteps();
     void newDepartment();
     void editDepartment();
-    void markFailure(EditorRules::TCheck check);
 };

@@ -3,8 +3,8 @@
 #include "activities/UnRespProcAdd.h"
 
 // "Verarbeitungstätigkeit ändern": the activity editor with the latest version of an activity
-// loaded. "OK" appends the next version to the activity file and overwrites the grid's selected
-// row; the result is Accepted only after a successful save.
+// loaded. "OK" appends the next version to the activity file and overwrites the row of its
+// number in the grid; the result is Accepted only after a successful save.
 class TfrmRespProcEdit final : public TfrmRespProcAdd
 {
     Q_OBJECT
@@ -13,21 +13,12 @@ class TfrmRespProcEdit final : public TfrmRespProcAdd
 public:
     static const QString Caption;
 
-    TfrmRespProcEdit(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted, int procId,
-                     const QString& procFile);
+    // Reads activity `procId` of the session's current client; a missing file opens an empty
+    // form. Throws EVelloxError when the file cannot be read.
+    TfrmRespProcEdit(QWidget* parent, TSession& session, int procId);
 
     int ProcId() const { return FProcId; }
-    QString ProcFile() const { return FProcFile; }
-    QString ProcTitle() const { return FProcTitle; }
-
-protected:
-    bool NameTaken(const QString& name) const override;
-    bool Save(const TActivityRecord& record) override;
 
 private:
-    void loadActivity();
-
     const int FProcId;
-    const QString FProcFile;
-    QString FProcTitle;
 };

@@ -3,7 +3,6 @@
 #include "activities/UnCheckListView.h"
 #include "activities/UnEditorFields.h"
 #include "activities/UnListSection.h"
-#include "storage/ZelClasses.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -164,17 +163,15 @@ void TTransferSection::ToRecord(TActivityRecord& r) const
     r.TransferWaranties = EditorFields::MemoText(memTransferWaranties);
 }
 
-void TTransferSection::Load(const TConfigFile& file, const QString& section)
+void TTransferSection::Load(const TActivityRecord& record)
 {
-    const auto text = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
-    const auto flag = [&](const char* key) { return file.ReadBool(section, QLatin1String(key), false); };
-    SetOn(flag("transfer"));
-    memTransferDesc->setPlainText(text("transfer_desc"));
-    memTransferReci->setPlainText(text("transfer_reci"));
-    memTransferReason->setPlainText(text("transfer_reason"));
-    FLawList->List()->TickStored(text("transfer_law"));
+    SetOn(record.Transfer);
+    memTransferDesc->setPlainText(record.TransferDesc);
+    memTransferReci->setPlainText(record.TransferReci);
+    memTransferReason->setPlainText(record.TransferReason);
+    FLawList->List()->TickList(record.TransferLaw);
     // Ticking one box clears the other, so a record with both keeps Unterabsatz 2.
-    chbArt4911->setChecked(flag("transfer_law_4911"));
-    chbArt4912->setChecked(flag("transfer_law_4912"));
-    memTransferWaranties->setPlainText(text("transfer_waranties"));
+    chbArt4911->setChecked(record.TransferLaw4911);
+    chbArt4912->setChecked(record.TransferLaw4912);
+    memTransferWaranties->setPlainText(record.TransferWaranties);
 }

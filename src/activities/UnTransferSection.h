@@ -5,7 +5,6 @@
 #include "activities/ActivityRecord.h"
 
 class QCheckBox;
-class TConfigFile;
 class QPlainTextEdit;
 class TListSection;
 struct TListSectionSetup;
@@ -38,7 +37,7 @@ public:
     // are one of the editor's lists).
     void ToRecord(TActivityRecord& record) const;
     // From a stored version, the ticked legal bases included.
-    void Load(const TConfigFile& file, const QString& section);
+    void Load(const TActivityRecord& record);
 
 private:
     void applySwitch();

@@ -1,7 +1,6 @@
 #include "commondata/CommonDataLists.h"
 
 #include "storage/Common.h"
-#include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
 
 
@@ -13,8 +12,7 @@ namespace {
 QVector<TRow> readSections(const QString& path, bool encrypted, const QStringList& keys)
 {
     QVector<TRow> rows;
-    TConfigFile file(path, encrypted);
-    file.SetAutoSave(false);
+    const TConfigFile file = TConfigFile::ForReading(path, encrypted);
     QStringList sections;
     file.GetSections(&sections);
     for (const QString& section : sections) {
@@ -30,16 +28,16 @@ QVector<TRow> readSections(const QString& path, bool encrypted, const QStringLis
 
 } // namespace
 
-QVector<TRow> Departments(const QString& clientFolder, bool encrypted)
+QVector<TRow> Departments(const TClientFolder& client)
 {
-    return readSections(DataFolder::Join(clientFolder, DataFolder::DepartmentsFile), encrypted,
+    return readSections(client.DepartmentsFile(), client.Encrypted(),
                         {QStringLiteral("department"), QStringLiteral("resp_salutation"), QStringLiteral("resp_title"),
                          QStringLiteral("resp_firstname"), QStringLiteral("resp_lastname"), QStringLiteral("id")});
 }
 
-QVector<TRow> Subcontractors(const QString& clientFolder, bool encrypted)
+QVector<TRow> Subcontractors(const TClientFolder& client)
 {
-    return readSections(DataFolder::Join(clientFolder, DataFolder::SubcontractorsFile), encrypted,
+    return readSections(client.SubcontractorsFile(), client.Encrypted(),
                         {QStringLiteral("subcontractor"), QStringLiteral("zip"), QStringLiteral("town"),
                          QStringLiteral("service"), QStringLiteral("id")});
 }

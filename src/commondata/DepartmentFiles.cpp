@@ -2,7 +2,6 @@
 
 #include "commondata/RecordFile.h"
 #include "storage/Common.h"
-#include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
 
 #include <QFileInfo>
@@ -109,15 +108,9 @@ QString CheckMessage(TCheck check)
     return QString();
 }
 
-QString FileName(const QString& clientFolder)
+bool Read(const TClientFolder& client, const QString& section, TDepartment& d)
 {
-    return DataFolder::Join(clientFolder, DataFolder::DepartmentsFile);
-}
-
-bool Read(const QString& clientFolder, bool encrypted, const QString& section, TDepartment& d)
-{
-    TConfigFile file(FileName(clientFolder), encrypted);
-    file.SetAutoSave(false);
+    const TConfigFile file = TConfigFile::ForReading(client.DepartmentsFile(), client.Encrypted());
     if (!file.SectionExists(section))
         return false;
     const auto read = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
@@ -134,33 +127,16 @@ bool Read(const QString& clientFolder, bool encrypted, const QString& section, T
     return true;
 }
 
-TSaveResult Add(const QString& clientFolder, bool encrypted, TDepartment& d, const QDateTime& now)
+TSaveResult Add(const TClientFolder& client, TDepartment& d, const QDateTime& now)
 {
-    return RecordFile::AddRecord(FileName(clientFolder), encrypted, d, now, Cleaned,
+    return RecordFile::AddRecord(client.DepartmentsFile(), client.Encrypted(), d, now, Cleaned,
                                  [](const TDepartment& r) { return SectionName(r); }, writeSection);
 }
 
-TSaveResult Edit(const QString& clientFolder, bool encrypted, const QString& currSection, TDepartment& d,
-                 const QDateTime& now)
+TSaveResult Edit(const TClientFolder& client, const QString& currSection, TDepartment& d, const QDateTime& now)
 {
-    TDepartment c = Cleaned(d);
-    const QString section = SectionName(c);
-    TConfigFile file(FileName(clientFolder), encrypted);
-    file.SetAutoSave(false);
-    // Without it, the edit would make a second department without id.
-    if (!file.SectionExists(currSection))
-        return TSaveResult::Missing;
-    c.Id = file.ReadInteger(currSection, QStringLiteral("id"), 0);
-    if (!RecordFile::IsSameSectionIgnoringCase(section, currSection) && file.SectionExists(section))
-        return TSaveResult::Exists;
-    // A new spelling, even of the case only, gets a header of its own at the end.
-    if (section != currSection)
-        file.DeleteSection(currSection);
-    RecordFile::StampSave(file, true, now);
-    writeSection(file, section, c);
-    file.Save();
-    d = c;
-    return TSaveResult::Saved;
+    return RecordFile::EditRecord(client.DepartmentsFile(), client.Encrypted(), currSection, d, now, Cleaned,
+                                  [](const TDepartment& r) { return SectionName(r); }, writeSection);
 }
 
 } // namespace DepartmentFiles

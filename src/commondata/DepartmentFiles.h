@@ -2,6 +2,7 @@
 
 #include "commondata/CommonDataLists.h"
 #include "commondata/RecordFile.h"
+#include "storage/ClientFolder.h"
 
 #include <QDateTime>
 #include <QString>
@@ -54,22 +55,19 @@ enum class TCheck { Ok, NoDepartment, NoFirstName, NoLastName };
 TCheck Check(const TDepartment& d);
 QString CheckMessage(TCheck check);
 
-QString FileName(const QString& clientFolder);
-
 // The department of a section; false when the section does not exist.
-bool Read(const QString& clientFolder, bool encrypted, const QString& section, TDepartment& d);
+bool Read(const TClientFolder& client, const QString& section, TDepartment& d);
 
 using TSaveResult = RecordFile::TSaveResult;
 
 // Adds the department (cleaned) with the next id; `d` receives the cleaned values and the id.
 // Exists: a section of that name (A-Z case ignored) is there already; nothing is written.
 // Throws EVelloxError when the file cannot be read or written.
-TSaveResult Add(const QString& clientFolder, bool encrypted, TDepartment& d, const QDateTime& now);
+TSaveResult Add(const TClientFolder& client, TDepartment& d, const QDateTime& now);
 
 // Writes the department of section `currSection` anew under the name of `d`, keeping its id.
 // A changed name moves the section to the end of the file; otherwise it is rewritten in place.
 // `d` receives the cleaned values and the id. Missing: no section `currSection`.
-TSaveResult Edit(const QString& clientFolder, bool encrypted, const QString& currSection, TDepartment& d,
-                 const QDateTime& now);
+TSaveResult Edit(const TClientFolder& client, const QString& currSection, TDepartment& d, const QDateTime& now);
 
 } // namespace DepartmentFiles

@@ -57,4 +57,36 @@ TSaveResult AddRecord(const QString& path, bool encrypted, TRecord& record, cons
     return TSaveResult::Saved;
 }
 
+// Writes the record of section `currSection` anew under the section of the cleaned `record`,
+// keeping its id. A changed section name (even in letter case only) moves the record to the end
+// of the file; otherwise it is rewritten in place. Refused (nothing written) when `currSection`
+// is missing or another record has the new section name (A-Z case ignored). On success `record`
+// is the stored form with its id; `oldName` (when given) receives key `nameKey` of the record as
+// it was.
+template<typename TRecord, typename Clean, typename Section, typename Write>
+TSaveResult EditRecord(const QString& path, bool encrypted, const QString& currSection, TRecord& record,
+                       const QDateTime& now, Clean clean, Section sectionOf, Write write,
+                       const QString& nameKey = QString(), QString* oldName = nullptr)
+{
+    TRecord c = clean(record);
+    const QString section = sectionOf(c);
+    TConfigFile file(path, encrypted);
+    file.SetAutoSave(false);
+    // Without it, the edit would make a second record without id.
+    if (!file.SectionExists(currSection))
+        return TSaveResult::Missing;
+    if (oldName)
+        *oldName = file.ReadString(currSection, nameKey, QString());
+    c.Id = file.ReadInteger(currSection, QStringLiteral("id"), 0);
+    if (!IsSameSectionIgnoringCase(section, currSection) && file.SectionExists(section))
+        return TSaveResult::Exists;
+    if (section != currSection)
+        file.DeleteSection(currSection);
+    StampSave(file, true, now);
+    write(file, section, c);
+    file.Save();
+    record = c;
+    return TSaveResult::Saved;
+}
+
 } // namespace RecordFile

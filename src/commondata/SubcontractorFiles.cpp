@@ -1,18 +1,13 @@
 #include "commondata/SubcontractorFiles.h"
 
-#include "activities/ActivityFiles.h"
 #include "commondata/RecordFile.h"
 #include "storage/Common.h"
-#include "storage/DataFolder.h"
-#include "storage/Stamps.h"
 #include "storage/ZelClasses.h"
 
 #include <QFileInfo>
 
 namespace SubcontractorFiles {
 namespace {
-
-const QString ListSeparator = QStringLiteral(", ");
 
 QString clean(const QString& text, const QString& chars)
 {
@@ -113,15 +108,9 @@ QString CheckMessage(TCheck check)
     return QString();
 }
 
-QString FileName(const QString& clientFolder)
+bool Read(const TClientFolder& client, const QString& section, TSubcontractor& s)
 {
-    return DataFolder::Join(clientFolder, DataFolder::SubcontractorsFile);
-}
-
-bool Read(const QString& clientFolder, bool encrypted, const QString& section, TSubcontractor& s)
-{
-    TConfigFile file(FileName(clientFolder), encrypted);
-    file.SetAutoSave(false);
+    const TConfigFile file = TConfigFile::ForReading(client.SubcontractorsFile(), client.Encrypted());
     if (!file.SectionExists(section))
         return false;
     const auto read = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
@@ -140,85 +129,19 @@ bool Read(const QString& clientFolder, bool encrypted, const QString& section, T
     return true;
 }
 
-TSaveResult Add(const QString& clientFolder, bool encrypted, TSubcontractor& s, const QDateTime& now)
+TSaveResult Add(const TClientFolder& client, TSubcontractor& s, const QDateTime& now)
 {
-    return RecordFile::AddRecord(FileName(clientFolder), encrypted, s, now, Cleaned,
+    return RecordFile::AddRecord(client.SubcontractorsFile(), client.Encrypted(), s, now, Cleaned,
                                  [](const TSubcontractor& r) { return SectionName(r); }, writeSection);
 }
 
-TEditResult Edit(const QString& clientFolder, bool encrypted, const QString& currSection, TSubcontractor& s,
-                 const QDateTime& now)
+TEditResult Edit(const TClientFolder& client, const QString& currSection, TSubcontractor& s, const QDateTime& now)
 {
-    TSubcontractor c = Cleaned(s);
-    const QString section = SectionName(c);
-    TConfigFile file(FileName(clientFolder), encrypted);
-    file.SetAutoSave(false);
     TEditResult result;
-    // Without it, the edit would make a second subcontractor without id.
-    if (!file.SectionExists(currSection)) {
-        result.Result = TSaveResult::Missing;
-        return result;
-    }
-    result.OldName = file.ReadString(currSection, QStringLiteral("subcontractor"), QString());
-    c.Id = file.ReadInteger(currSection, QStringLiteral("id"), 0);
-    if (!RecordFile::IsSameSectionIgnoringCase(section, currSection) && file.SectionExists(section)) {
-        result.Result = TSaveResult::Exists;
-        return result;
-    }
-    // A new spelling, even of the case only, gets a header of its own at the end.
-    if (section != currSection)
-        file.DeleteSection(currSection);
-    RecordFile::StampSave(file, true, now);
-    writeSection(file, section, c);
-    file.Save();
-    s = c;
+    result.Result = RecordFile::EditRecord(client.SubcontractorsFile(), client.Encrypted(), currSection, s, now,
+                                           Cleaned, [](const TSubcontractor& r) { return SectionName(r); },
+                                           writeSection, QStringLiteral("subcontractor"), &result.OldName);
     return result;
-}
-
-QString ReplaceListEntries(const QString& list, const QString& oldName, const QString& newName, bool* changed)
-{
-    bool any = false;
-    QStringList entries = list.split(ListSeparator);
-    if (!oldName.isEmpty() && oldName != newName) {
-        for (QString& entry : entries) {
-            if (entry == oldName) {
-                entry = newName;
-                any = true;
-            }
-        }
-    }
-    if (changed)
-        *changed = any;
-    return any ? entries.join(ListSeparator) : list;
-}
-
-bool RenameInProcessorIndex(const QString& clientFolder, bool encrypted, const QString& oldName,
-                            const QString& newName)
-{
-    const QString path = ActivityFiles::IndexFileName(clientFolder, sideProcessor);
-    if (!QFileInfo::exists(path))
-        return false;
-    TConfigFile index(path, encrypted);
-    index.SetAutoSave(false);
-    const QString reci = QStringLiteral("reci");
-    const int ids = index.ReadInteger(QString::fromLatin1(Stamps::Section), QStringLiteral("ids"), 0);
-    bool changed = false;
-    for (int n = 1; n <= ids; ++n) {
-        const QString section = QString::number(n);
-        // Only existing entries: a write would create a missing one.
-        if (!index.KeyExists(section, reci))
-            continue;
-        bool entryChanged = false;
-        const QString value = ReplaceListEntries(index.ReadString(section, reci, QString()), oldName, newName,
-                                                 &entryChanged);
-        if (entryChanged) {
-            index.WriteString(section, reci, value);
-            changed = true;
-        }
-    }
-    if (changed)
-        index.Save();
-    return changed;
 }
 
 } // namespace SubcontractorFiles

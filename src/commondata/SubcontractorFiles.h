@@ -2,6 +2,7 @@
 
 #include "commondata/CommonDataLists.h"
 #include "commondata/RecordFile.h"
+#include "storage/ClientFolder.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,7 +10,8 @@
 
 // "subcontractors.ini" of a client: the further processors the client engages. Subcontractors
 // are added and edited, never deleted; an edit keeps the id that processor activities refer
-// to. The index of processor activities shows their names, which a rename updates there.
+// to. The index of processor activities shows their names, which the session's save of a
+// renamed subcontractor updates there.
 namespace SubcontractorFiles {
 
 // What may be pasted into the fields (and, except for the postcode, typed).
@@ -58,15 +60,13 @@ enum class TCheck { Ok, NoName, NoStreet, NoZip, NoTown, NoCountry, ShortService
 TCheck Check(const TSubcontractor& s);
 QString CheckMessage(TCheck check);
 
-QString FileName(const QString& clientFolder);
-
 // The subcontractor of a section; false when the section does not exist.
-bool Read(const QString& clientFolder, bool encrypted, const QString& section, TSubcontractor& s);
+bool Read(const TClientFolder& client, const QString& section, TSubcontractor& s);
 
 using TSaveResult = RecordFile::TSaveResult;
 
 // As for departments: the next id, refused when the section name (A-Z case ignored) exists.
-TSaveResult Add(const QString& clientFolder, bool encrypted, TSubcontractor& s, const QDateTime& now);
+TSaveResult Add(const TClientFolder& client, TSubcontractor& s, const QDateTime& now);
 
 struct TEditResult {
     TSaveResult Result = TSaveResult::Saved;
@@ -75,17 +75,6 @@ struct TEditResult {
 };
 // Writes the subcontractor of `currSection` anew, keeping its id; a changed section name
 // moves it to the end of the file. Missing: no section `currSection`.
-TEditResult Edit(const QString& clientFolder, bool encrypted, const QString& currSection, TSubcontractor& s,
-                 const QDateTime& now);
-
-// In a ", "-separated list, every entry that equals `oldName` exactly becomes `newName`.
-// `changed` tells whether any entry did.
-QString ReplaceListEntries(const QString& list, const QString& oldName, const QString& newName, bool* changed);
-
-// Renames the subcontractor in the key "reci" of the index entries "1" to "ids" of
-// "avindex.ini". The index is saved only when an entry changed; returns whether it did.
-// No index: nothing happens. Throws EVelloxError when the index cannot be read or written.
-bool RenameInProcessorIndex(const QString& clientFolder, bool encrypted, const QString& oldName,
-                            const QString& newName);
+TEditResult Edit(const TClientFolder& client, const QString& currSection, TSubcontractor& s, const QDateTime& now);
 
 } // namespace SubcontractorFiles

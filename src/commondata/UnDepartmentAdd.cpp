@@ -1,12 +1,7 @@
 #include "commondata/UnDepartmentAdd.h"
 
-#include "commondata/RecordFile.h"
-#include "commondata/UnRecordForm.h"
-#include "platform/Clock.h"
-#include "storage/Errors.h"
-#include "ui/DialogButtons.h"
+#include "session/Session.h"
 #include "ui/InputFilter.h"
-#include "ui/MsgBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,16 +14,6 @@
 using namespace DepartmentFiles;
 
 namespace {
-
-QLineEdit* lineField(const QString& objectName, const QString& chars, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    edit->setMaxLength(NameMaxLength);
-    InputFilter::Allow(edit, chars);
-    InputFilter::TrimOnExit(edit);
-    return edit;
-}
 
 QComboBox* comboField(const QString& objectName, const QStringList& items, QWidget* parent)
 {
@@ -45,27 +30,21 @@ QComboBox* comboField(const QString& objectName, const QStringList& items, QWidg
     return combo;
 }
 
-QLabel* label(const QString& objectName, const QString& text, QWidget* parent, bool bold = false)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(objectName);
-    if (bold) {
-        QFont font = l->font();
-        font.setBold(true);
-        l->setFont(font);
-    }
-    return l;
-}
-
 } // namespace
 
-TfrmDepartmentAdd::TfrmDepartmentAdd(QWidget* parent, const QString& clientFolder, bool encrypted)
-    : QDialog(parent)
-    , FSaveDir(clientFolder)
-    , FEncrypted(encrypted)
+using RecordForm::Label;
+
+namespace {
+QLineEdit* lineField(const QString& objectName, const QString& chars, QWidget* parent)
 {
-    setObjectName(QStringLiteral("frmDepartmentAdd"));
-    setWindowTitle(QStringLiteral("Fachabteilung und Ansprechpartner anlegen"));
+    return RecordForm::LineField(objectName, NameMaxLength, chars, chars, parent);
+}
+} // namespace
+
+TfrmDepartmentAdd::TfrmDepartmentAdd(QWidget* parent, TSession& session)
+    : TRecordDialog(parent, session, QStringLiteral("frmDepartmentAdd"),
+                    QStringLiteral("Fachabteilung und Ansprechpartner anlegen"))
+{
     buildUi();
 }
 
@@ -92,30 +71,26 @@ void TfrmDepartmentAdd::buildUi()
             grid->addWidget(RecordForm::RequiredStar(this), row, 2);
         ++row;
     };
-    addRow(label(QStringLiteral("lblDepartment"), QStringLiteral("Fachabteilung"), this, true), edtDepartment, true);
-    grid->addWidget(label(QStringLiteral("lblContact"),
+    addRow(Label(QStringLiteral("lblDepartment"), QStringLiteral("Fachabteilung"), this, true), edtDepartment, true);
+    grid->addWidget(Label(QStringLiteral("lblContact"),
                           QStringLiteral("Ansprechpartner zur Verarbeitung personenbezogener Daten"), this, true),
                     row++, 0, 1, 3);
-    addRow(label(QStringLiteral("lblSalutation"), QStringLiteral("Anrede"), this), cbSalutation, false);
-    addRow(label(QStringLiteral("lblTitle"), QStringLiteral("Titel"), this), cbTitle, false);
-    addRow(label(QStringLiteral("lblFirstName"), QStringLiteral("Vorname"), this), edtFirstName, true);
-    addRow(label(QStringLiteral("lblLastName"), QStringLiteral("Nachname"), this), edtLastName, true);
-    addRow(label(QStringLiteral("lblPhone"), QStringLiteral("Telefon"), this), edtPhone, false);
-    addRow(label(QStringLiteral("lblFax"), QStringLiteral("Fax"), this), edtFax, false);
-    addRow(label(QStringLiteral("lblMail"), QStringLiteral("E-Mail"), this), edtMail, false);
+    addRow(Label(QStringLiteral("lblSalutation"), QStringLiteral("Anrede"), this), cbSalutation, false);
+    addRow(Label(QStringLiteral("lblTitle"), QStringLiteral("Titel"), this), cbTitle, false);
+    addRow(Label(QStringLiteral("lblFirstName"), QStringLiteral("Vorname"), this), edtFirstName, true);
+    addRow(Label(QStringLiteral("lblLastName"), QStringLiteral("Nachname"), this), edtLastName, true);
+    addRow(Label(QStringLiteral("lblPhone"), QStringLiteral("Telefon"), this), edtPhone, false);
+    addRow(Label(QStringLiteral("lblFax"), QStringLiteral("Fax"), this), edtFax, false);
+    addRow(Label(QStringLiteral("lblMail"), QStringLiteral("E-Mail"), this), edtMail, false);
     RecordForm::AddRequiredNote(grid, row, this);
     grid->setColumnMinimumWidth(1, 320);
 
-    const TDialogButtons buttons = AddOkCancel(main, this);
-    btnOK = buttons.OK;
-    btnCancel = buttons.Cancel;
-
-    connect(btnOK, &QPushButton::clicked, this, &TfrmDepartmentAdd::okClicked);
+    AddButtons(main);
 }
 
 void TfrmDepartmentAdd::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    TRecordDialog::showEvent(event);
     edtDepartment->setFocus();
 }
 
@@ -145,36 +120,24 @@ void TfrmDepartmentAdd::SetData(const TDepartment& d)
     edtMail->setText(d.Mail);
 }
 
-void TfrmDepartmentAdd::okClicked()
+QList<QWidget*> TfrmDepartmentAdd::Fields() const
 {
-    RecordForm::TrimFields({edtDepartment, cbSalutation, cbTitle, edtFirstName, edtLastName, edtPhone, edtFax,
-        edtMail});
-    TDepartment d = Cleaned(Data());
-    const TCheck check = Check(d);
-    if (check != TCheck::Ok) {
-        QWidget* field = check == TCheck::NoDepartment ? edtDepartment
-                         : check == TCheck::NoFirstName ? edtFirstName
-                                                        : edtLastName;
-        RecordForm::Refuse(this, field, CheckMessage(check));
-        return;
-    }
-    if (!Store(d))
-        return;
-    FSaved = d;
-    accept();
+    return {edtDepartment, cbSalutation, cbTitle, edtFirstName, edtLastName, edtPhone, edtFax, edtMail};
 }
 
-bool TfrmDepartmentAdd::Store(TDepartment& d)
+TRecordDialog::TRefusal TfrmDepartmentAdd::CheckInput()
 {
-    try {
-        return !RecordForm::Refused(this, Add(FSaveDir, FEncrypted, d, Clock::Now()));
-    } catch (const EVelloxError& e) {
-        SaveFailed(e.Message());
-        return false;
-    }
+    FSaved = Cleaned(Data());
+    const TCheck check = Check(FSaved);
+    if (check == TCheck::Ok)
+        return {};
+    QWidget* field = check == TCheck::NoDepartment ? edtDepartment
+                     : check == TCheck::NoFirstName ? edtFirstName
+                                                    : edtLastName;
+    return {field, CheckMessage(check)};
 }
 
-void TfrmDepartmentAdd::SaveFailed(const QString& message)
+bool TfrmDepartmentAdd::Store()
 {
-    MsgBox::Error(this, RecordFile::SaveFailedMessage(message));
+    return SavedBy([this] { return FSession.AddDepartment(FSaved); });
 }

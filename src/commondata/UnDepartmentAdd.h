@@ -1,24 +1,22 @@
 #pragma once
 
 #include "commondata/DepartmentFiles.h"
-
-#include <QDialog>
+#include "commondata/UnRecordForm.h"
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 // "Fachabteilung und Ansprechpartner anlegen": a new department with its contact person. OK
-// checks the required fields in their order and adds the department to departments.ini; the
-// dialog then closes with Accepted and Saved() holds what was written. The opener puts the
-// row into the lists.
-class TfrmDepartmentAdd : public QDialog
+// checks the required fields in their order and adds the department to departments.ini through
+// the session, which tells the lists; the dialog then closes with Accepted and Saved() holds
+// what was written.
+class TfrmDepartmentAdd : public TRecordDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmDepartmentAdd)
 
 public:
-    TfrmDepartmentAdd(QWidget* parent, const QString& clientFolder, bool encrypted);
+    TfrmDepartmentAdd(QWidget* parent, TSession& session);
 
     // After Accepted: the department as stored, with its id.
     const DepartmentFiles::TDepartment& Saved() const { return FSaved; }
@@ -27,15 +25,13 @@ protected:
     DepartmentFiles::TDepartment Data() const;
     void SetData(const DepartmentFiles::TDepartment& d);
 
-    // Writes the checked department; false (after a message) when the dialog stays open.
-    virtual bool Store(DepartmentFiles::TDepartment& d);
-    // Shows the error of a failed save.
-    void SaveFailed(const QString& message);
-
+    QList<QWidget*> Fields() const override;
+    TRefusal CheckInput() override;
+    bool Store() override;
     void showEvent(QShowEvent* event) override;
 
-    const QString FSaveDir;
-    const bool FEncrypted;
+    // The checked input, and after Store() the department as stored.
+    DepartmentFiles::TDepartment FSaved;
 
     QLineEdit* edtDepartment;
     QComboBox* cbSalutation;
@@ -45,12 +41,7 @@ protected:
     QLineEdit* edtPhone;
     QLineEdit* edtFax;
     QLineEdit* edtMail;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
 private:
     void buildUi();
-    void okClicked();
-
-    DepartmentFiles::TDepartment FSaved;
 };

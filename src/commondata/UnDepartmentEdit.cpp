@@ -1,40 +1,29 @@
 #include "commondata/UnDepartmentEdit.h"
 
-#include "commondata/UnRecordForm.h"
-#include "platform/Clock.h"
-#include "storage/Errors.h"
-#include "ui/MsgBox.h"
+#include "session/Session.h"
 
 using namespace DepartmentFiles;
 
-TfrmDepartmentEdit::TfrmDepartmentEdit(QWidget* parent, const QString& clientFolder, bool encrypted)
-    : TfrmDepartmentAdd(parent, clientFolder, encrypted)
+TfrmDepartmentEdit::TfrmDepartmentEdit(QWidget* parent, TSession& session)
+    : TfrmDepartmentAdd(parent, session)
 {
     setObjectName(QStringLiteral("frmDepartmentEdit"));
     setWindowTitle(QStringLiteral("Fachabteilung und Ansprechpartner bearbeiten"));
 }
 
-void TfrmDepartmentEdit::showEvent(QShowEvent* event)
+void TfrmDepartmentEdit::LoadRecord()
 {
-    if (!FLoaded) {
-        FLoaded = true;
-        TDepartment d;
-        try {
-            Read(FSaveDir, FEncrypted, FCurrSection, d);
-        } catch (const EVelloxError& e) {
-            MsgBox::Error(this, e.Message());
-        }
+    TDepartment d;
+    try {
+        Read(FSession.CurrentClient(), CurrSection(), d);
+    } catch (...) {
         SetData(d);
+        throw;
     }
-    TfrmDepartmentAdd::showEvent(event);
+    SetData(d);
 }
 
-bool TfrmDepartmentEdit::Store(TDepartment& d)
+bool TfrmDepartmentEdit::Store()
 {
-    try {
-        return !RecordForm::Refused(this, Edit(FSaveDir, FEncrypted, FCurrSection, d, Clock::Now()));
-    } catch (const EVelloxError& e) {
-        SaveFailed(e.Message());
-        return false;
-    }
+    return SavedBy([this] { return FSession.EditDepartment(CurrSection(), FSaved); });
 }

@@ -1,5 +1,9 @@
 #include "commondata/UnRecordForm.h"
 
+#include "storage/Errors.h"
+#include "ui/DialogButtons.h"
+#include "ui/Guard.h"
+#include "ui/InputFilter.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
 
@@ -9,8 +13,33 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace RecordForm {
+
+QLineEdit* LineField(const QString& objectName, int maxLength, const QString& typed, const QString& pasted,
+                     QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setMaxLength(maxLength);
+    InputFilter::Allow(edit, typed, pasted);
+    InputFilter::TrimOnExit(edit);
+    return edit;
+}
+
+QLabel* Label(const QString& objectName, const QString& text, QWidget* parent, bool bold)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
 
 QLabel* RequiredStar(QWidget* parent)
 {
@@ -37,7 +66,7 @@ void AddRequiredNote(QGridLayout* grid, int row, QWidget* parent)
     grid->addLayout(box, row, 0, 1, grid->columnCount());
 }
 
-void TrimFields(std::initializer_list<QWidget*> fields)
+void TrimFields(const QList<QWidget*>& fields)
 {
     for (QWidget* field : fields) {
         if (auto* combo = qobject_cast<QComboBox*>(field)) {
@@ -78,3 +107,59 @@ bool Refused(QWidget* dialog, RecordFile::TSaveResult result)
 }
 
 } // namespace RecordForm
+
+TRecordDialog::TRecordDialog(QWidget* parent, TSession& session, const QString& objectName, const QString& caption)
+    : QDialog(parent)
+    , FSession(session)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+}
+
+void TRecordDialog::AddButtons(QVBoxLayout* layout)
+{
+    const TDialogButtons buttons = AddOkCancel(layout, this);
+    btnOK = buttons.OK;
+    btnCancel = buttons.Cancel;
+    connect(btnOK, &QPushButton::clicked, this, ui::Guarded(this, [this] { okClicked(); }));
+}
+
+void TRecordDialog::okClicked()
+{
+    RecordForm::TrimFields(Fields());
+    const TRefusal refusal = CheckInput();
+    if (refusal.Field) {
+        RecordForm::Refuse(this, refusal.Field, refusal.Message);
+        return;
+    }
+    if (Store())
+        accept();
+}
+
+bool TRecordDialog::SavedBy(const std::function<RecordFile::TSaveResult()>& save)
+{
+    try {
+        return !RecordForm::Refused(this, save());
+    } catch (const EVelloxError& e) {
+        SaveFailed(e.Message());
+        return false;
+    }
+}
+
+void TRecordDialog::SaveFailed(const QString& message)
+{
+    MsgBox::Error(this, RecordFile::SaveFailedMessage(message));
+}
+
+void TRecordDialog::showEvent(QShowEvent* event)
+{
+    if (!FLoaded) {
+        FLoaded = true;
+        try {
+            LoadRecord();
+        } catch (const EVelloxError& e) {
+            MsgBox::Error(this, e.Message());
+        }
+    }
+    QDialog::showEvent(event);
+}

@@ -1,12 +1,7 @@
 #include "commondata/UnSubcontractorAdd.h"
 
-#include "commondata/RecordFile.h"
-#include "commondata/UnRecordForm.h"
-#include "platform/Clock.h"
-#include "storage/Errors.h"
-#include "ui/DialogButtons.h"
+#include "session/Session.h"
 #include "ui/InputFilter.h"
-#include "ui/MsgBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,35 +13,13 @@
 
 using namespace SubcontractorFiles;
 
-namespace {
+using RecordForm::Label;
+using RecordForm::LineField;
 
-QLineEdit* lineField(const QString& objectName, int maxLength, const QString& typed, const QString& pasted,
-                     QWidget* parent)
+
+TfrmSubcontractorAdd::TfrmSubcontractorAdd(QWidget* parent, TSession& session)
+    : TRecordDialog(parent, session, QStringLiteral("frmSubcontractorAdd"), QStringLiteral("Subunternehmer anlegen"))
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    edit->setMaxLength(maxLength);
-    InputFilter::Allow(edit, typed, pasted);
-    InputFilter::TrimOnExit(edit);
-    return edit;
-}
-
-QLabel* label(const QString& objectName, const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(objectName);
-    return l;
-}
-
-} // namespace
-
-TfrmSubcontractorAdd::TfrmSubcontractorAdd(QWidget* parent, const QString& clientFolder, bool encrypted)
-    : QDialog(parent)
-    , FSaveDir(clientFolder)
-    , FEncrypted(encrypted)
-{
-    setObjectName(QStringLiteral("frmSubcontractorAdd"));
-    setWindowTitle(QStringLiteral("Subunternehmer anlegen"));
     buildUi();
 }
 
@@ -56,15 +29,15 @@ void TfrmSubcontractorAdd::buildUi()
     auto* grid = new QGridLayout();
     main->addLayout(grid);
 
-    edtName = lineField(QStringLiteral("edtName"), FieldMaxLength, NameChars, NameChars, this);
-    edtContact = lineField(QStringLiteral("edtContact"), FieldMaxLength, NameChars, NameChars, this);
-    edtStreet = lineField(QStringLiteral("edtStreet"), FieldMaxLength, NameChars, NameChars, this);
-    edtZip = lineField(QStringLiteral("edtZip"), ZipMaxLength, ZipTypedChars, ZipChars, this);
-    edtTown = lineField(QStringLiteral("edtTown"), FieldMaxLength, NameChars, NameChars, this);
-    edtCountry = lineField(QStringLiteral("edtCountry"), FieldMaxLength, NameChars, NameChars, this);
-    edtPhone = lineField(QStringLiteral("edtPhone"), FieldMaxLength, PhoneChars, PhoneChars, this);
-    edtFax = lineField(QStringLiteral("edtFax"), FieldMaxLength, PhoneChars, PhoneChars, this);
-    edtMail = lineField(QStringLiteral("edtMail"), FieldMaxLength, MailChars, MailChars, this);
+    edtName = LineField(QStringLiteral("edtName"), FieldMaxLength, NameChars, NameChars, this);
+    edtContact = LineField(QStringLiteral("edtContact"), FieldMaxLength, NameChars, NameChars, this);
+    edtStreet = LineField(QStringLiteral("edtStreet"), FieldMaxLength, NameChars, NameChars, this);
+    edtZip = LineField(QStringLiteral("edtZip"), ZipMaxLength, ZipTypedChars, ZipChars, this);
+    edtTown = LineField(QStringLiteral("edtTown"), FieldMaxLength, NameChars, NameChars, this);
+    edtCountry = LineField(QStringLiteral("edtCountry"), FieldMaxLength, NameChars, NameChars, this);
+    edtPhone = LineField(QStringLiteral("edtPhone"), FieldMaxLength, PhoneChars, PhoneChars, this);
+    edtFax = LineField(QStringLiteral("edtFax"), FieldMaxLength, PhoneChars, PhoneChars, this);
+    edtMail = LineField(QStringLiteral("edtMail"), FieldMaxLength, MailChars, MailChars, this);
 
     memService = new QPlainTextEdit(this);
     memService->setObjectName(QStringLiteral("memService"));
@@ -83,41 +56,37 @@ void TfrmSubcontractorAdd::buildUi()
             grid->addWidget(RecordForm::RequiredStar(this), row, 2);
         ++row;
     };
-    addRow(label(QStringLiteral("lblName"), QStringLiteral("Subunternehmer:"), this), edtName, true);
-    addRow(label(QStringLiteral("lblContact"), QStringLiteral("Ansprechpartner:"), this), edtContact, false);
-    addRow(label(QStringLiteral("lblStreet"), QStringLiteral("Straße:"), this), edtStreet, true);
+    addRow(Label(QStringLiteral("lblName"), QStringLiteral("Subunternehmer:"), this), edtName, true);
+    addRow(Label(QStringLiteral("lblContact"), QStringLiteral("Ansprechpartner:"), this), edtContact, false);
+    addRow(Label(QStringLiteral("lblStreet"), QStringLiteral("Straße:"), this), edtStreet, true);
     auto* place = new QWidget(this);
     auto* placeLayout = new QHBoxLayout(place);
     placeLayout->setContentsMargins(0, 0, 0, 0);
     edtZip->setMaximumWidth(90);
     placeLayout->addWidget(edtZip);
     placeLayout->addWidget(edtTown, 1);
-    addRow(label(QStringLiteral("lblZipTown"), QStringLiteral("PLZ, Ort:"), this), place, true);
-    addRow(label(QStringLiteral("lblCountry"), QStringLiteral("Land:"), this), edtCountry, true);
-    addRow(label(QStringLiteral("lblPhone"), QStringLiteral("Telefon:"), this), edtPhone, false);
-    addRow(label(QStringLiteral("lblFax"), QStringLiteral("Fax:"), this), edtFax, false);
-    addRow(label(QStringLiteral("lblMail"), QStringLiteral("E-Mail:"), this), edtMail, false);
-    auto* question = label(QStringLiteral("lblServiceQuestion"),
+    addRow(Label(QStringLiteral("lblZipTown"), QStringLiteral("PLZ, Ort:"), this), place, true);
+    addRow(Label(QStringLiteral("lblCountry"), QStringLiteral("Land:"), this), edtCountry, true);
+    addRow(Label(QStringLiteral("lblPhone"), QStringLiteral("Telefon:"), this), edtPhone, false);
+    addRow(Label(QStringLiteral("lblFax"), QStringLiteral("Fax:"), this), edtFax, false);
+    addRow(Label(QStringLiteral("lblMail"), QStringLiteral("E-Mail:"), this), edtMail, false);
+    auto* question = Label(QStringLiteral("lblServiceQuestion"),
                            QStringLiteral("Welche Verarbeitungstätigkeiten personenbezogener Daten führt dieser "
                                           "Subunternehmer in Ihrem Auftrag durch?"),
                            this);
     question->setWordWrap(true);
     grid->addWidget(question, row++, 0, 1, 3);
-    addRow(label(QStringLiteral("lblService"), QStringLiteral("Tätigkeiten:"), this), memService, true);
+    addRow(Label(QStringLiteral("lblService"), QStringLiteral("Tätigkeiten:"), this), memService, true);
     grid->itemAtPosition(row - 1, 0)->setAlignment(Qt::AlignTop);
     RecordForm::AddRequiredNote(grid, row, this);
     grid->setColumnMinimumWidth(1, 360);
 
-    const TDialogButtons buttons = AddOkCancel(main, this);
-    btnOK = buttons.OK;
-    btnCancel = buttons.Cancel;
-
-    connect(btnOK, &QPushButton::clicked, this, &TfrmSubcontractorAdd::okClicked);
+    AddButtons(main);
 }
 
 void TfrmSubcontractorAdd::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    TRecordDialog::showEvent(event);
     edtName->setFocus();
 }
 
@@ -151,55 +120,42 @@ void TfrmSubcontractorAdd::SetData(const TSubcontractor& s)
     memService->setPlainText(s.Service);
 }
 
-void TfrmSubcontractorAdd::okClicked()
+QList<QWidget*> TfrmSubcontractorAdd::Fields() const
 {
-    RecordForm::TrimFields({edtName, edtContact, edtStreet, edtZip, edtTown, edtCountry, edtPhone, edtFax, edtMail,
-                            memService});
-    TSubcontractor s = Cleaned(Data());
-    const TCheck check = Check(s);
-    if (check != TCheck::Ok) {
-        QWidget* field = nullptr;
-        switch (check) {
-        case TCheck::NoName:
-            field = edtName;
-            break;
-        case TCheck::NoStreet:
-            field = edtStreet;
-            break;
-        case TCheck::NoZip:
-            field = edtZip;
-            break;
-        case TCheck::NoTown:
-            field = edtTown;
-            break;
-        case TCheck::NoCountry:
-            field = edtCountry;
-            break;
-        case TCheck::ShortService:
-        case TCheck::Ok:
-            field = memService;
-            break;
-        }
-        RecordForm::Refuse(this, field, CheckMessage(check));
-        return;
-    }
-    if (!Store(s))
-        return;
-    FSaved = s;
-    accept();
+    return {edtName, edtContact, edtStreet, edtZip, edtTown, edtCountry, edtPhone, edtFax, edtMail, memService};
 }
 
-bool TfrmSubcontractorAdd::Store(TSubcontractor& s)
+TRecordDialog::TRefusal TfrmSubcontractorAdd::CheckInput()
 {
-    try {
-        return !RecordForm::Refused(this, Add(FSaveDir, FEncrypted, s, Clock::Now()));
-    } catch (const EVelloxError& e) {
-        SaveFailed(e.Message());
-        return false;
+    FSaved = Cleaned(Data());
+    const TCheck check = Check(FSaved);
+    QWidget* field = nullptr;
+    switch (check) {
+    case TCheck::Ok:
+        return {};
+    case TCheck::NoName:
+        field = edtName;
+        break;
+    case TCheck::NoStreet:
+        field = edtStreet;
+        break;
+    case TCheck::NoZip:
+        field = edtZip;
+        break;
+    case TCheck::NoTown:
+        field = edtTown;
+        break;
+    case TCheck::NoCountry:
+        field = edtCountry;
+        break;
+    case TCheck::ShortService:
+        field = memService;
+        break;
     }
+    return {field, CheckMessage(check)};
 }
 
-void TfrmSubcontractorAdd::SaveFailed(const QString& message)
+bool TfrmSubcontractorAdd::Store()
 {
-    MsgBox::Error(this, RecordFile::SaveFailedMessage(message));
+    return SavedBy([this] { return FSession.AddSubcontractor(FSaved); });
 }

@@ -1,23 +1,21 @@
 #pragma once
 
 #include "commondata/SubcontractorFiles.h"
-
-#include <QDialog>
+#include "commondata/UnRecordForm.h"
 
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 // "Subunternehmer anlegen": a new subcontractor. OK checks the required fields in their order
-// and adds the subcontractor to subcontractors.ini; the dialog then closes with Accepted and
-// Saved() holds what was written. The opener puts the row into the lists.
-class TfrmSubcontractorAdd : public QDialog
+// and adds the subcontractor to subcontractors.ini through the session, which tells the lists;
+// the dialog then closes with Accepted and Saved() holds what was written.
+class TfrmSubcontractorAdd : public TRecordDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmSubcontractorAdd)
 
 public:
-    TfrmSubcontractorAdd(QWidget* parent, const QString& clientFolder, bool encrypted);
+    TfrmSubcontractorAdd(QWidget* parent, TSession& session);
 
     // After Accepted: the subcontractor as stored, with its id.
     const SubcontractorFiles::TSubcontractor& Saved() const { return FSaved; }
@@ -26,14 +24,13 @@ protected:
     SubcontractorFiles::TSubcontractor Data() const;
     void SetData(const SubcontractorFiles::TSubcontractor& s);
 
-    // Writes the checked subcontractor; false (after a message) when the dialog stays open.
-    virtual bool Store(SubcontractorFiles::TSubcontractor& s);
-    void SaveFailed(const QString& message);
-
+    QList<QWidget*> Fields() const override;
+    TRefusal CheckInput() override;
+    bool Store() override;
     void showEvent(QShowEvent* event) override;
 
-    const QString FSaveDir;
-    const bool FEncrypted;
+    // The checked input, and after Store() the subcontractor as stored.
+    SubcontractorFiles::TSubcontractor FSaved;
 
     QLineEdit* edtName;
     QLineEdit* edtContact;
@@ -45,12 +42,7 @@ protected:
     QLineEdit* edtFax;
     QLineEdit* edtMail;
     QPlainTextEdit* memService;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
 private:
     void buildUi();
-    void okClicked();
-
-    SubcontractorFiles::TSubcontractor FSaved;
 };

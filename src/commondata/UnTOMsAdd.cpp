@@ -6,8 +6,9 @@
 #include "commondata/UnRichTextToolBar.h"
 #include "commondata/UnTomCheckList.h"
 #include "storage/Errors.h"
-#include "ui/EditorRegistry.h"
+#include "session/Session.h"
 #include "ui/InputFilter.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
 
@@ -76,10 +77,10 @@ QPushButton* button(const QString& objectName, const QString& text, QWidget* par
 
 } // namespace
 
-TfrmTOMsAdd::TfrmTOMsAdd(QWidget* parent, const QString& clientFolder, const TClientData& client,
-                         TTomOpener opener)
+TfrmTOMsAdd::TfrmTOMsAdd(QWidget* parent, TSession& session, const TClientData& client, TTomOpener opener)
     : QDialog(parent)
-    , FClientFolder(clientFolder)
+    , FSession(session)
+    , FClientFolder(session.CurrentClient().Path())
     , FClient(client)
 {
     setObjectName(QStringLiteral("frmTOMsAdd"));
@@ -101,8 +102,8 @@ TfrmTOMsAdd::TfrmTOMsAdd(QWidget* parent, const QString& clientFolder, const TCl
     btnNext->setIcon(icon(QStringLiteral("go-next")));
     btnNext->setDefault(true);
     btnCancel = button(QStringLiteral("btnCancel"), QStringLiteral("Abbrechen"), this);
-    connect(btnBack, &QPushButton::clicked, this, &TfrmTOMsAdd::backClicked);
-    connect(btnNext, &QPushButton::clicked, this, &TfrmTOMsAdd::nextClicked);
+    connect(btnBack, &QPushButton::clicked, this, ui::Guarded(this, [this] { backClicked(); }));
+    connect(btnNext, &QPushButton::clicked, this, ui::Guarded(this, [this] { nextClicked(); }));
     connect(btnCancel, &QPushButton::clicked, this, &TfrmTOMsAdd::reject);
 
     auto* buttons = new QHBoxLayout;
@@ -169,7 +170,7 @@ QWidget* TfrmTOMsAdd::sectionPage(int index)
         auto* list = new TTomCheckList(QStringLiteral("chl") + name, items, sorted, group);
         auto* add = button(QStringLiteral("btnAdd") + name, QStringLiteral("Maßnahme hinzufügen"), group);
         add->setIcon(icon(QStringLiteral("list-add")));
-        connect(add, &QPushButton::clicked, this, [this, list] { addMeasure(list); });
+        connect(add, &QPushButton::clicked, this, ui::Guarded(this, [this, list] { addMeasure(list); }));
         auto* groupLayout = new QVBoxLayout(group);
         groupLayout->addWidget(list, 1);
         groupLayout->addWidget(add, 0, Qt::AlignLeft);
@@ -333,16 +334,12 @@ bool TfrmTOMsAdd::save()
     const TTomKind kind = Kind();
     const QString title = Title();
     try {
-        TomFiles::Save(TomFiles::FileName(FClientFolder, kind, title), *reTOM->document());
+        FSession.AddTom(kind, title, *reTOM->document());
     } catch (const EVelloxError& e) {
         MsgBox::Error(this, e.Message());
         return false;
     }
     emit Saved(kind, title);
-    const auto editorKind = kind == TTomKind::tkVA ? EditorRegistry::TEditorKind::Resp
-                                                   : EditorRegistry::TEditorKind::Processor;
-    if (IActivityEditorLists* editor = EditorRegistry::Open(editorKind))
-        editor->AddTom(TomFiles::Caption(kind, title));
     accept();
     return true;
 }

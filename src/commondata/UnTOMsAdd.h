@@ -8,6 +8,7 @@
 #include <QVector>
 
 class QLabel;
+class TSession;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,8 +20,8 @@ class TTomCheckList;
 
 // The wizard that creates a TOM attachment: title and kind, one page per section with its two
 // check lists, the third-country page, then the generated document to edit and save. After
-// the save the open activity editor of the kind gets the new row, Saved() tells the opener,
-// and the wizard closes.
+// the save (through the session, which tells the lists and the open activity editor of the kind)
+// Saved() tells the opener, and the wizard closes.
 class TfrmTOMsAdd final : public QDialog
 {
     Q_OBJECT
@@ -33,7 +34,8 @@ public:
     static const QString SaveCaption;
 
     // `client`: the client's master data, whose address block the document shows.
-    TfrmTOMsAdd(QWidget* parent, const QString& clientFolder, const TClientData& client, TTomOpener opener);
+    // For the session's current client (throws EVelloxError without one).
+    TfrmTOMsAdd(QWidget* parent, TSession& session, const TClientData& client, TTomOpener opener);
 
     TTomKind Kind() const;
     QString Title() const;
@@ -62,6 +64,7 @@ private:
     bool save();
     void updateNext();
 
+    TSession& FSession;
     const QString FClientFolder;
     const TClientData FClient;
 

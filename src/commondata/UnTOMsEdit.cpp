@@ -3,7 +3,9 @@
 #include "commondata/RichText.h"
 #include "commondata/TomFiles.h"
 #include "commondata/UnRichTextToolBar.h"
+#include "session/Session.h"
 #include "storage/Errors.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QHBoxLayout>
@@ -16,8 +18,9 @@
 
 const QString TfrmTOMsEdit::Caption = QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen bearbeiten");
 
-TfrmTOMsEdit::TfrmTOMsEdit(QWidget* parent)
+TfrmTOMsEdit::TfrmTOMsEdit(QWidget* parent, TSession& session)
     : QDialog(parent)
+    , FSession(session)
 {
     setObjectName(QStringLiteral("frmTOMsEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -35,7 +38,7 @@ TfrmTOMsEdit::TfrmTOMsEdit(QWidget* parent)
     btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setAutoDefault(false);
-    connect(btnSave, &QPushButton::clicked, this, &TfrmTOMsEdit::save);
+    connect(btnSave, &QPushButton::clicked, this, ui::Guarded(this, [this] { save(); }));
     connect(btnCancel, &QPushButton::clicked, this, &TfrmTOMsEdit::reject);
 
     auto* buttons = new QHBoxLayout;
@@ -80,7 +83,7 @@ void TfrmTOMsEdit::save()
     if (!btnSave->isEnabled())
         return;
     try {
-        TomFiles::Save(FTOMsFileName, *reTOM->document());
+        FSession.SaveTom(FTOMsFileName, *reTOM->document());
     } catch (const EVelloxError& e) {
         MsgBox::Error(this, e.Message());
         return;

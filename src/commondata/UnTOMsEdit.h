@@ -5,10 +5,12 @@
 class QPushButton;
 class QTextEdit;
 class TRichTextToolBar;
+class TSession;
 
 // Changes the content of an existing TOM attachment. The opener sets FTOMsFileName before
 // showing it; the file is loaded when the dialog is shown. A file that is missing or cannot be
-// read leaves its error text in the editor and "Speichern" disabled.
+// read leaves its error text in the editor and "Speichern" disabled. It saves through the
+// session.
 class TfrmTOMsEdit final : public QDialog
 {
     Q_OBJECT
@@ -17,7 +19,7 @@ class TfrmTOMsEdit final : public QDialog
 public:
     static const QString Caption;
 
-    explicit TfrmTOMsEdit(QWidget* parent = nullptr);
+    TfrmTOMsEdit(QWidget* parent, TSession& session);
 
     QString FTOMsFileName;
 
@@ -31,6 +33,7 @@ private:
     void load();
     void save();
 
+    TSession& FSession;
     QTextEdit* reTOM;
     TRichTextToolBar* FToolBar;
     QPushButton* btnSave;

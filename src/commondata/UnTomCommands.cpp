@@ -3,104 +3,79 @@
 #include "commondata/TomFiles.h"
 #include "commondata/UnTOMsAdd.h"
 #include "commondata/UnTOMsEdit.h"
-#include "shell/UnCommonDataPage.h"
-#include "shell/UnMain.h"
+#include "session/Session.h"
 #include "storage/ClientFiles.h"
 #include "storage/Errors.h"
+#include "ui/CommandHost.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QAction>
 #include <QIcon>
-#include <QPointer>
 #include <QTimer>
-#include <QTreeWidget>
 
-namespace {
-
-QPointer<TfrmMain>& mainWindow()
+void InstallTomCommands(ICommandHost& host, TSession& session)
 {
-    static QPointer<TfrmMain> main;
-    return main;
-}
-
-void refreshList(TfrmMain* main)
-{
-    if (main && !main->CurrentClient().isEmpty())
-        main->CommonDataPage()->SetToms(TomFiles::List(main->GetCurrSaveDir()));
-}
-
-void editSelected(TfrmMain* main)
-{
-    const QString fileName = TomCommands::SelectedFileName(main);
-    if (!fileName.isEmpty())
-        TomCommands::EditTom(main, fileName);
-}
-
-} // namespace
-
-void InstallTomCommands(TfrmMain* main)
-{
-    mainWindow() = main;
-    TCommonDataPage* page = main->CommonDataPage();
-    auto* add = new QAction(QIcon(QStringLiteral(":/icons/document-new-16.png")), QStringLiteral("Neue Anlage"), page);
+    QWidget* window = host.Window();
+    auto* add = new QAction(QIcon(QStringLiteral(":/icons/document-new-16.png")), QStringLiteral("Neue Anlage"), window);
     add->setObjectName(QStringLiteral("actTomAdd"));
     auto* edit = new QAction(QIcon(QStringLiteral(":/icons/accessories-text-editor-16.png")),
-                             QStringLiteral("Anlage bearbeiten"), page);
+                             QStringLiteral("Anlage bearbeiten"), window);
     edit->setObjectName(QStringLiteral("actTomEdit"));
-    page->AddCommand(TCommonDataPage::lstToms, add, false);
-    page->AddCommand(TCommonDataPage::lstToms, edit, true);
-    QObject::connect(add, &QAction::triggered, main, [main] { TomCommands::NewTom(main, TTomOpener::toMainWindow); });
-    QObject::connect(edit, &QAction::triggered, main, [main] { editSelected(main); });
-    QObject::connect(page, &TCommonDataPage::EntryActivated, main, [main](TCommonDataPage::TList list) {
+    host.AddPageCommand(ICommandHost::TPage::Toms, add, false);
+    host.AddPageCommand(ICommandHost::TPage::Toms, edit, true, ICommandHost::TRole::Edit);
+    QObject::connect(add, &QAction::triggered, window, ui::Guarded(window, [&session, window] {
+                         TomCommands::NewTom(session, window, TTomOpener::toMainWindow);
+                     }));
+    QObject::connect(edit, &QAction::triggered, window, [&host, &session, window] {
         // Opened once the key or click is done, so that the Enter that opened it does not also
         // reach the new dialog.
-        if (list == TCommonDataPage::lstToms)
-            QTimer::singleShot(0, main, [main] { editSelected(main); });
+        QTimer::singleShot(0, window, ui::Guarded(window, [&host, &session, window] {
+                               const QString fileName = TomCommands::SelectedFileName(host, session);
+                               if (!fileName.isEmpty())
+                                   TomCommands::EditTom(session, window, fileName);
+                           }));
     });
 }
 
 namespace TomCommands {
 
-TfrmTOMsAdd* NewTom(QWidget* parent, TTomOpener opener)
+TfrmTOMsAdd* NewTom(TSession& session, QWidget* parent, TTomOpener opener)
 {
-    TfrmMain* main = mainWindow();
-    if (!main || main->CurrentClient().isEmpty())
+    if (!session.HasClient())
         return nullptr;
-    const QString folder = main->GetCurrSaveDir();
     TClientData client;
     try {
-        client = ClientFiles::ReadClient(folder, main->Settings.EncryptFiles);
+        client = ClientFiles::ReadClient(*session.Client());
     } catch (const EVelloxError& e) {
         // The document then shows no address; the user can still add it on the last page.
         MsgBox::Error(parent, e.Message());
     }
-    auto* wizard = new TfrmTOMsAdd(parent, folder, client, opener);
-    QObject::connect(wizard, &TfrmTOMsAdd::Saved, main, [main] { refreshList(main); });
+    auto* wizard = new TfrmTOMsAdd(parent, session, client, opener);
     wizard->setWindowModality(Qt::ApplicationModal);
     wizard->show();
     return wizard;
 }
 
-TfrmTOMsEdit* EditTom(QWidget* parent, const QString& fileName)
+TfrmTOMsEdit* EditTom(TSession& session, QWidget* parent, const QString& fileName)
 {
-    auto* editor = new TfrmTOMsEdit(parent);
+    auto* editor = new TfrmTOMsEdit(parent, session);
     editor->FTOMsFileName = fileName;
     editor->setWindowModality(Qt::ApplicationModal);
     editor->show();
     return editor;
 }
 
-QString SelectedFileName(TfrmMain* main)
+QString SelectedFileName(const ICommandHost& host, const TSession& session)
 {
-    const QList<QTreeWidgetItem*> selected = main->CommonDataPage()->List(TCommonDataPage::lstToms)->selectedItems();
-    if (selected.isEmpty() || main->CurrentClient().isEmpty())
+    const QStringList row = host.SelectedEntry(ICommandHost::TPage::Toms);
+    if (row.isEmpty() || !session.HasClient())
         return QString();
-    const QTreeWidgetItem* row = selected.first();
-    const TTomKind kind = row->text(0) == QLatin1String("AV") ? TTomKind::tkAV : TTomKind::tkVA;
+    const TTomKind kind = row.value(0) == QLatin1String("AV") ? TTomKind::tkAV : TTomKind::tkVA;
     try {
-        return TomFiles::FileName(main->GetCurrSaveDir(), kind, row->text(1));
+        return TomFiles::FileName(session.Client()->Path(), kind, row.value(1));
     } catch (const EVelloxError& e) {
-        MsgBox::Error(main, e.Message());
+        MsgBox::Error(nullptr, e.Message());
         return QString();
     }
 }

@@ -4,29 +4,30 @@
 
 #include <QString>
 
+class ICommandHost;
 class QWidget;
-class TfrmMain;
+class TSession;
 class TfrmTOMsAdd;
 class TfrmTOMsEdit;
 
 // The main window's TOM commands: "Neue Anlage", "Anlage bearbeiten", double click and Enter on
-// the list. Also remembers the window, so that the activity editors open the dialogs below.
-void InstallTomCommands(TfrmMain* main);
+// the list.
+void InstallTomCommands(ICommandHost& host, TSession& session);
 
 namespace TomCommands {
 
-// Opens the wizard for the current client, modal; it frees itself when closed. After its save
-// the main window's list is read again and the open activity editor of the kind gets the row
-// (EditorRegistry). Null when there is no main window or no client.
-//   responsible party's editors: NewTom(this, TTomOpener::toRespEditor)
-//   processor editors:           NewTom(this, TTomOpener::toProcessorEditor)
-TfrmTOMsAdd* NewTom(QWidget* parent, TTomOpener opener);
+// Opens the wizard for the session's current client, modal; it frees itself when closed. It
+// saves through the session, whose signal brings the main window's list and the open activity
+// editor of the kind up to date. Null when there is no client.
+//   responsible party's editors: NewTom(session, this, TTomOpener::toRespEditor)
+//   processor editors:           NewTom(session, this, TTomOpener::toProcessorEditor)
+TfrmTOMsAdd* NewTom(TSession& session, QWidget* parent, TTomOpener opener);
 
 // Opens the editor of an attachment file, modal; it frees itself when closed. An activity
 // editor passes TomFiles::FileNameFromCaption(folder, caption) for the selected row.
-TfrmTOMsEdit* EditTom(QWidget* parent, const QString& fileName);
+TfrmTOMsEdit* EditTom(TSession& session, QWidget* parent, const QString& fileName);
 
 // The file of the main window's selected row; empty when none is selected.
-QString SelectedFileName(TfrmMain* main);
+QString SelectedFileName(const ICommandHost& host, const TSession& session);
 
 } // namespace TomCommands

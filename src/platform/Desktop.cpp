@@ -102,4 +102,40 @@ QString OsUserName()
     return name;
 }
 
+QString OpenFailureText(int code)
+{
+    switch (code) {
+    case 0:
+        return QStringLiteral("Nicht genügend Speicher");
+    case 2:
+        return QStringLiteral("URL nicht gefunden");
+    case 3:
+        return QStringLiteral("Pfad nicht gefunden");
+    case 5:
+        return QStringLiteral("Zugriff verweigert");
+    case 11:
+        return QStringLiteral("Ungültige .EXE");
+    case 27:
+        return QStringLiteral("Ungültige Dateizuordnung");
+    case 28:
+        return QStringLiteral("DDE Zeitüberschreitung");
+    case 29:
+        return QStringLiteral("DDE-Transaktion fehlgeschlagen");
+    case 30:
+        return QStringLiteral("Der DDE-Server ist ausgelastet");
+    case 31:
+        return QStringLiteral("Windows kann kein Programm finden, um die Datei zu öffnen.");
+    case 32:
+        return QStringLiteral("DLL nicht gefunden");
+    default:
+        return QString();
+    }
+}
+
+QString OpenFailureMessage(const QString& address, const QString& failureText)
+{
+    return QStringLiteral("Die URL \"") + address + QStringLiteral("\" kann nicht geöffnet werden!\r\rFehler:\r")
+        + failureText;
+}
+
 } // namespace Desktop

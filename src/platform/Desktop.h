@@ -22,6 +22,10 @@ struct OpenResult {
 };
 OpenResult Open(const QString& fileOrAddress);
 
+// The text of a failed open request for a shell-style code; empty for success codes.
+QString OpenFailureText(int code);
+QString OpenFailureMessage(const QString& address, const QString& failureText);
+
 // Tests replace the system's handler; a null function restores it.
 void SetOpenHandler(std::function<bool(const QUrl&)> handler);
 

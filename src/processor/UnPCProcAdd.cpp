@@ -8,8 +8,7 @@
 #include "activities/UnListSection.h"
 #include "activities/UnTransferSection.h"
 #include "commondata/UnCommonDataCommands.h"
-#include "shell/UnMain.h"
-#include "ui/MsgBox.h"
+#include "session/Session.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -39,8 +38,8 @@ const QString SubcontractorHelp = QStringLiteral(
 
 } // namespace
 
-TfrmPCProcAdd::TfrmPCProcAdd(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted)
-    : TActivityEditor(parent, main, clientFolder, encrypted,
+TfrmPCProcAdd::TfrmPCProcAdd(QWidget* parent, TSession& session)
+    : TActivityEditor(parent, session,
                       {sideProcessor, QStringLiteral("frmPCProcAdd"), Caption, QStringLiteral("Auftragsverarbeitung:"),
                        QStringLiteral("Vertrag"), QStringLiteral("Datum des Vertrags:")})
 {
@@ -71,9 +70,6 @@ TListSection* TfrmPCProcAdd::makeList(TProcessorList list, const QString& name, 
 void TfrmPCProcAdd::buildPage()
 {
     QWidget* page = FPage->Content();
-    const auto law = [this](const QString& name, const QString& caption, const char* path) {
-        return GdprButton(name, caption, path);
-    };
     const QString art28 = QStringLiteral("Art. 28");
     const QString art30 = QStringLiteral("Art. 30");
     const QString bdsg70 = QStringLiteral("§70 BDSG");
@@ -81,46 +77,52 @@ void TfrmPCProcAdd::buildPage()
     const QString deleteCategory = QStringLiteral("Kategorie löschen");
     const QString& note = EditorTexts::CategoryNote;
 
-    memResponsible = MakeMemo(QStringLiteral("memResponsible"), page, 8, EditorRules::ClientTextMaxLength);
-    memResponsible->setPlainText(ClientPreset);
-    FPage->AddSection(QStringLiteral("Responsible"),
-                      QStringLiteral("Auftraggeber und jeder Verantwortliche in dessen Auftrag personenbezogene Daten "
-                                     "verarbeitet werden¶(Art. 30 Abs. 2 lit. a DS-GVO;¶§ 70 Abs. 2 Ziffer 1 BDSG)"),
-                      {law(QStringLiteral("Art30Responsible"), art30, "/art-30-dsgvo/"),
-                       law(QStringLiteral("Bdsg70Responsible"), bdsg70, "/bdsg/70-bdsg/")},
-                      Stack(page, {MakeText(QStringLiteral("lblResponsibleNote"),
-                                            QStringLiteral("Auftraggeber sowie ggf. dessen Vertreter"), page),
-                                   memResponsible}));
-
-    FPage->AddSection(QStringLiteral("Computing"),
-                      QStringLiteral("Kategorien, Art und Zweck der Verarbeitung, die im Auftrag durchgeführt wird¶"
-                                     "(Art. 28 Abs. 3 S. 1 DS-GVO¶Art. 30 Abs. 2 lit. b DS-GVO)"),
-                      {law(QStringLiteral("Art28Computing"), art28, "/art-28-dsgvo/"),
-                       law(QStringLiteral("Art30Computing"), art30, "/art-30-dsgvo/")},
-                      makeList(TProcessorList::Computing, QStringLiteral("Computing"),
-                               {QStringLiteral("Kategorien von Verarbeitungen")}, addCategory, deleteCategory, note));
-
-    FPage->AddSection(QStringLiteral("Victims"),
-                      QStringLiteral("Kategorien betroffener Personen¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
-                      {law(QStringLiteral("Art28Victims"), art28, "/art-28-dsgvo/")},
-                      makeList(TProcessorList::Victims, QStringLiteral("Victims"),
-                               {QStringLiteral("Kategorien betroffener Personen")}, addCategory, deleteCategory, note));
-
-    auto* special =
-        new QGroupBox(QStringLiteral(" Besondere Arten personenbezogener Daten (Art. 9 und 10 DS-GVO)"), page);
-    special->setObjectName(QStringLiteral("gbCatSpecial"));
-    auto* specialLayout = new QVBoxLayout(special);
-    specialLayout->addWidget(makeList(TProcessorList::CatSpecial, QStringLiteral("CatSpecial"),
-                                      {QStringLiteral("Besondere Arten personenbezogener Daten")}, addCategory,
-                                      deleteCategory, note));
-    FPage->AddSection(QStringLiteral("Cat"), QStringLiteral("Art personenbezogener Daten¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
-                      {law(QStringLiteral("Art28Cat"), art28, "/art-28-dsgvo/"),
-                       law(QStringLiteral("Art9Cat"), QStringLiteral("Art. 9"), "/art-9-dsgvo/"),
-                       law(QStringLiteral("Art10Cat"), QStringLiteral("Art. 10"), "/art-10-dsgvo/")},
-                      Stack(page, {makeList(TProcessorList::CatNormal, QStringLiteral("CatNormal"),
-                                            {QStringLiteral("Art personenbezogener Daten")}, addCategory,
-                                            deleteCategory, note),
-                                   special}));
+    AddSections({
+        {QStringLiteral("Responsible"),
+         QStringLiteral("Auftraggeber und jeder Verantwortliche in dessen Auftrag personenbezogene Daten "
+                        "verarbeitet werden¶(Art. 30 Abs. 2 lit. a DS-GVO;¶§ 70 Abs. 2 Ziffer 1 BDSG)"),
+         {{QStringLiteral("Art30Responsible"), art30, "/art-30-dsgvo/"},
+          {QStringLiteral("Bdsg70Responsible"), bdsg70, "/bdsg/70-bdsg/"}},
+         [&] {
+             memResponsible = MakeMemo(QStringLiteral("memResponsible"), page, 8, EditorRules::ClientTextMaxLength);
+             memResponsible->setPlainText(ClientPreset);
+             return Stack(page, {MakeText(QStringLiteral("lblResponsibleNote"),
+                                          QStringLiteral("Auftraggeber sowie ggf. dessen Vertreter"), page),
+                                 memResponsible});
+         }},
+        {QStringLiteral("Computing"),
+         QStringLiteral("Kategorien, Art und Zweck der Verarbeitung, die im Auftrag durchgeführt wird¶"
+                        "(Art. 28 Abs. 3 S. 1 DS-GVO¶Art. 30 Abs. 2 lit. b DS-GVO)"),
+         {{QStringLiteral("Art28Computing"), art28, "/art-28-dsgvo/"},
+          {QStringLiteral("Art30Computing"), art30, "/art-30-dsgvo/"}},
+         [&] {
+             return makeList(TProcessorList::Computing, QStringLiteral("Computing"),
+                             {QStringLiteral("Kategorien von Verarbeitungen")}, addCategory, deleteCategory, note);
+         }},
+        {QStringLiteral("Victims"), QStringLiteral("Kategorien betroffener Personen¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
+         {{QStringLiteral("Art28Victims"), art28, "/art-28-dsgvo/"}},
+         [&] {
+             return makeList(TProcessorList::Victims, QStringLiteral("Victims"),
+                             {QStringLiteral("Kategorien betroffener Personen")}, addCategory, deleteCategory, note);
+         }},
+        {QStringLiteral("Cat"), QStringLiteral("Art personenbezogener Daten¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
+         {{QStringLiteral("Art28Cat"), art28, "/art-28-dsgvo/"},
+          {QStringLiteral("Art9Cat"), QStringLiteral("Art. 9"), "/art-9-dsgvo/"},
+          {QStringLiteral("Art10Cat"), QStringLiteral("Art. 10"), "/art-10-dsgvo/"}},
+         [&] {
+             auto* special =
+                 new QGroupBox(QStringLiteral(" Besondere Arten personenbezogener Daten (Art. 9 und 10 DS-GVO)"), page);
+             special->setObjectName(QStringLiteral("gbCatSpecial"));
+             auto* specialLayout = new QVBoxLayout(special);
+             specialLayout->addWidget(makeList(TProcessorList::CatSpecial, QStringLiteral("CatSpecial"),
+                                               {QStringLiteral("Besondere Arten personenbezogener Daten")},
+                                               addCategory, deleteCategory, note));
+             return Stack(page, {makeList(TProcessorList::CatNormal, QStringLiteral("CatNormal"),
+                                          {QStringLiteral("Art personenbezogener Daten")}, addCategory,
+                                          deleteCategory, note),
+                                 special});
+         }},
+    });
 
     TListSectionSetup transferLaw;
     transferLaw.Name = QStringLiteral("TransferLaw");
@@ -133,29 +135,51 @@ void TfrmPCProcAdd::buildPage()
     FTransfer = AddTransferSection(QStringLiteral("Übermittlung von personenbezogenen Daten an ein Drittland oder "
                                                   "an eine internationale Organisation¶(Art. 30 Abs. 2 lit. c "
                                                   "DS-GVO;¶§ 70 Abs. 2 Ziffer 3 BDSG)"),
-                                   {law(QStringLiteral("Art30Transfer"), art30, "/art-30-dsgvo/"),
-                                    law(QStringLiteral("Bdsg70Transfer"), bdsg70, "/bdsg/70-bdsg/")},
+                                   {GdprButton(QStringLiteral("Art30Transfer"), art30, "/art-30-dsgvo/"),
+                                    GdprButton(QStringLiteral("Bdsg70Transfer"), bdsg70, "/bdsg/70-bdsg/")},
                                    transferLaw, true);
     FLists[std::size_t(TProcessorList::TransferLaw)] = FTransfer->LawList();
 
-    FPage->AddSection(QStringLiteral("Deadline"),
-                      QStringLiteral("Fristen für die Löschung der verschiedenen Datenkategorien¶(Art. 28 Abs. 3 Satz 2 "
-                                     "lit. g DS-GVO)"),
-                      {law(QStringLiteral("Art28Deadline"), art28, "/art-28-dsgvo/")},
-                      Stack(page, {MakeText(QStringLiteral("lblDeadlineHelp"), DeadlineQuestion, page),
-                                   makeList(TProcessorList::Deadline, QStringLiteral("Deadline"),
-                                            {QStringLiteral("Löschung der Daten")}, QStringLiteral("Löschfrist anlegen"),
-                                            QStringLiteral("Löschfrist löschen"), EditorTexts::DeadlineNote)}));
+    AddSections({
+        {QStringLiteral("Deadline"),
+         QStringLiteral("Fristen für die Löschung der verschiedenen Datenkategorien¶(Art. 28 Abs. 3 Satz 2 "
+                        "lit. g DS-GVO)"),
+         {{QStringLiteral("Art28Deadline"), art28, "/art-28-dsgvo/"}},
+         [&] {
+             return Stack(page, {MakeText(QStringLiteral("lblDeadlineHelp"), DeadlineQuestion, page),
+                                 makeList(TProcessorList::Deadline, QStringLiteral("Deadline"),
+                                          {QStringLiteral("Löschung der Daten")}, QStringLiteral("Löschfrist anlegen"),
+                                          QStringLiteral("Löschfrist löschen"), EditorTexts::DeadlineNote)});
+         }},
+        {QStringLiteral("Software"),
+         QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
+                        "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
+         {{QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/"}},
+         [&] {
+             return Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page),
+                                 makeList(TProcessorList::Software, QStringLiteral("Software"), SoftwareHeaders(),
+                                          QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"),
+                                          QString())});
+         }},
+        {QStringLiteral("Subcontractor"),
+         QStringLiteral("Subunternehmer (weitere Auftragsverarbeiter)¶(Art. 28 Abs. 2 DS-GVO)"),
+         {{QStringLiteral("Art28Subcontractor"), art28, "/art-28-dsgvo/"}},
+         [&] { return buildSubcontractors(); }},
+        {QStringLiteral("TOM"),
+         QStringLiteral("Ergriffene technische und organisatorische Maßnahmen (TOM) zur Sicherheit der "
+                        "Datenverarbeitung¶(Art. 30 Abs. 2 lit. d DS-GVO;¶Art. 32 Abs.1 DS-GVO;¶"
+                        "§§ 64, 70 Abs. 2 Ziffer 3 BDSG)"),
+         {{QStringLiteral("Art30TOM"), art30, "/art-30-dsgvo/"},
+          {QStringLiteral("Art32TOM"), QStringLiteral("Art. 32"), "/art-32-dsgvo/"},
+          {QStringLiteral("Bdsg64TOM"), QStringLiteral("§64 BDSG"), "/bdsg/64-bdsg/"},
+          {QStringLiteral("Bdsg70TOM"), bdsg70, "/bdsg/70-bdsg/"}},
+         [&] { return BuildToms(EditorTexts::TomHelp); }},
+    });
+    FinishPage();
+}
 
-    FPage->AddSection(QStringLiteral("Software"),
-                      QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
-                                     "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
-                      {law(QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/")},
-                      Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page),
-                                   makeList(TProcessorList::Software, QStringLiteral("Software"), SoftwareHeaders(),
-                                            QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"),
-                                            QString())}));
-
+QWidget* TfrmPCProcAdd::buildSubcontractors()
+{
     TRecordListSetup subcontractors;
     subcontractors.Name = QStringLiteral("Subcontractor");
     subcontractors.Headers = QStringList{QStringLiteral("Name"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
@@ -172,20 +196,7 @@ void TfrmPCProcAdd::buildPage()
     ListViewSubcontractor = parts.List;
     toolbtnSubcontractorAdd = parts.Add;
     toolbtnSubcontractorEdit = parts.Edit;
-    FPage->AddSection(QStringLiteral("Subcontractor"),
-                      QStringLiteral("Subunternehmer (weitere Auftragsverarbeiter)¶(Art. 28 Abs. 2 DS-GVO)"),
-                      {law(QStringLiteral("Art28Subcontractor"), art28, "/art-28-dsgvo/")}, parts.Box);
-
-    FPage->AddSection(QStringLiteral("TOM"),
-                      QStringLiteral("Ergriffene technische und organisatorische Maßnahmen (TOM) zur Sicherheit der "
-                                     "Datenverarbeitung¶(Art. 30 Abs. 2 lit. d DS-GVO;¶Art. 32 Abs.1 DS-GVO;¶"
-                                     "§§ 64, 70 Abs. 2 Ziffer 3 BDSG)"),
-                      {law(QStringLiteral("Art30TOM"), art30, "/art-30-dsgvo/"),
-                       law(QStringLiteral("Art32TOM"), QStringLiteral("Art. 32"), "/art-32-dsgvo/"),
-                       law(QStringLiteral("Bdsg64TOM"), QStringLiteral("§64 BDSG"), "/bdsg/64-bdsg/"),
-                       law(QStringLiteral("Bdsg70TOM"), bdsg70, "/bdsg/70-bdsg/")},
-                      BuildToms(EditorTexts::TomHelp));
-    FinishPage();
+    return parts.Box;
 }
 
 // ---- opening ----
@@ -193,12 +204,28 @@ void TfrmPCProcAdd::buildPage()
 void TfrmPCProcAdd::runOpeningSteps()
 {
     ResetHeader();
-    ListViewSubcontractor->SetList(EditorLists::LoadSubcontractors(FSaveDir, FEncrypted));
-    const EditorLists::TProcessorSelectionLists lists = EditorLists::LoadProcessorSelectionLists(FSaveDir, FEncrypted);
+    const TClientFolder& client = FSession.CurrentClient();
+    ListViewSubcontractor->SetList(EditorLists::LoadSubcontractors(client));
+    const EditorLists::TProcessorSelectionLists lists = EditorLists::LoadProcessorSelectionLists(client);
     for (int i = 0; i < EditorRules::ProcessorListCount; ++i)
         FLists[std::size_t(i)]->List()->SetList(lists[std::size_t(i)]);
-    ListViewTOM->SetList(EditorLists::LoadToms(FSaveDir, TTomKind::tkAV));
+    ListViewTOM->SetList(EditorLists::LoadToms(client, TTomKind::tkAV));
     FTransfer->SetOn(false);
+}
+
+void TfrmPCProcAdd::LoadSections(const TActivityRecord& r)
+{
+    const auto listView = [this](TProcessorList which) { return FLists[std::size_t(which)]->List(); };
+    memResponsible->setPlainText(r.Responsible);
+    listView(TProcessorList::Computing)->TickList(r.Computing);
+    listView(TProcessorList::Victims)->TickList(r.Victims);
+    listView(TProcessorList::CatNormal)->TickList(r.CatNormal);
+    listView(TProcessorList::CatSpecial)->TickList(r.CatSpecial);
+    FTransfer->Load(r);
+    listView(TProcessorList::Deadline)->TickList(r.DelDeadline);
+    listView(TProcessorList::Software)->TickList(r.Software);
+    ListViewSubcontractor->TickById(r.Subcontractors, ActivityLists::SubcontractorIdColumn);
+    ListViewTOM->TickList(r.Toms);
 }
 
 // ---- subcontractors ----
@@ -206,14 +233,14 @@ void TfrmPCProcAdd::runOpeningSteps()
 void TfrmPCProcAdd::newSubcontractor()
 {
     if (CanOpenCommonData())
-        CommonDataCommands::NewSubcontractor(FMain, this);
+        CommonDataCommands::NewSubcontractor(FSession, this);
 }
 
 void TfrmPCProcAdd::editSubcontractor()
 {
     const QStringList row = SelectedRecordRow(ListViewSubcontractor);
     if (!row.isEmpty())
-        CommonDataCommands::EditSubcontractor(FMain, this, row, CommonDataCommands::TOpener::ActivityEditor);
+        CommonDataCommands::EditSubcontractor(FSession, this, row);
 }
 
 void TfrmPCProcAdd::AddSubcontractor(const QStringList& row)
@@ -223,7 +250,7 @@ void TfrmPCProcAdd::AddSubcontractor(const QStringList& row)
 
 void TfrmPCProcAdd::UpdateSubcontractor(const QStringList& row)
 {
-    UpdateSelectedRow(ListViewSubcontractor, row);
+    UpdateRowById(ListViewSubcontractor, row, ActivityLists::SubcontractorIdColumn);
 }
 
 // ---- record, checks and save ----
@@ -252,50 +279,30 @@ TActivityRecord TfrmPCProcAdd::Record() const
     return r;
 }
 
-bool TfrmPCProcAdd::NameTaken(const QString& name) const
+TCheck TfrmPCProcAdd::CheckRecord(const TActivityRecord& record) const
 {
-    return ActivityFiles::IsNameTaken(ActivityFiles::IndexFileName(FSaveDir, sideProcessor), FEncrypted, name, skNew);
-}
-
-void TfrmPCProcAdd::OkClicked()
-{
-    // The field being edited gets its clean-up on leaving, as with a click on "OK".
-    btnOK->setFocus(Qt::OtherFocusReason);
     EditorRules::TCheckInput input;
-    input.Record = Record();
-    input.NameTaken = !input.Record.ProcessName.isEmpty() && NameTaken(input.Record.ProcessName);
-    const TCheck check = EditorRules::CheckProcessorActivity(input);
-    if (check != TCheck::Ok) {
-        MsgBox::Warning(this, EditorRules::CheckMessage(check, input.Record.ProcessName, sideProcessor));
-        markFailure(check);
-        return;
-    }
-    if (Save(input.Record))
-        accept();
+    input.Record = record;
+    input.NameTaken = !record.ProcessName.isEmpty() && NameTaken(record.ProcessName);
+    return EditorRules::CheckProcessorActivity(input);
 }
 
-bool TfrmPCProcAdd::Save(const TActivityRecord& record)
-{
-    return SaveAs(skNew, NextNumber(), record);
-}
-
-void TfrmPCProcAdd::markFailure(TCheck check)
+QList<QWidget*> TfrmPCProcAdd::FailedControls(TCheck check) const
 {
     const auto list = [this](TProcessorList which) -> QWidget* { return FLists[std::size_t(which)]->List(); };
-    QWidget* control = nullptr;
     switch (check) {
     case TCheck::NameEmpty:
-    case TCheck::NameTaken: control = edtProcess; break;
-    case TCheck::NoClient: control = memResponsible; break;
-    case TCheck::NoComputing: control = list(TProcessorList::Computing); break;
-    case TCheck::NoVictims: control = list(TProcessorList::Victims); break;
-    case TCheck::NoCatNormal: control = list(TProcessorList::CatNormal); break;
-    case TCheck::NoTransferDesc: control = FTransfer->Description(); break;
-    case TCheck::NoTransferReci: control = FTransfer->Recipients(); break;
-    case TCheck::NoTransferLaw: control = list(TProcessorList::TransferLaw); break;
-    case TCheck::NoWaranties: control = FTransfer->Waranties(); break;
-    case TCheck::NoDeadline: control = list(TProcessorList::Deadline); break;
-    case TCheck::NoTom: control = ListViewTOM; break;
+    case TCheck::NameTaken: return {edtProcess};
+    case TCheck::NoClient: return {memResponsible};
+    case TCheck::NoComputing: return {list(TProcessorList::Computing)};
+    case TCheck::NoVictims: return {list(TProcessorList::Victims)};
+    case TCheck::NoCatNormal: return {list(TProcessorList::CatNormal)};
+    case TCheck::NoTransferDesc: return {FTransfer->Description()};
+    case TCheck::NoTransferReci: return {FTransfer->Recipients()};
+    case TCheck::NoTransferLaw: return {list(TProcessorList::TransferLaw)};
+    case TCheck::NoWaranties: return {FTransfer->Waranties()};
+    case TCheck::NoDeadline: return {list(TProcessorList::Deadline)};
+    case TCheck::NoTom: return {ListViewTOM};
     // The responsible party's checks never fail here.
     case TCheck::Ok:
     case TCheck::NoDepartment:
@@ -303,7 +310,7 @@ void TfrmPCProcAdd::markFailure(TCheck check)
     case TCheck::NoProfiling:
     case TCheck::NoScoring:
     case TCheck::NoProcessingLaw:
-    case TCheck::NoRecipient: return;
+    case TCheck::NoRecipient: return {};
     }
-    MarkControls({control});
+    return {};
 }

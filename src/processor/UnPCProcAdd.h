@@ -27,10 +27,10 @@ public:
     // The seven lines the client text starts with.
     static const QString ClientPreset;
 
-    TfrmPCProcAdd(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted);
+    // Opens for the session's current client (throws EVelloxError without one).
+    TfrmPCProcAdd(QWidget* parent, TSession& session);
 
-    // The record as the controls hold it (lists with every row).
-    TActivityRecord Record() const;
+    TActivityRecord Record() const override;
 
     // IActivityEditorLists
     void AddSubcontractor(const QStringList& row) override;
@@ -38,14 +38,10 @@ public:
 
     TListSection* Section(EditorRules::TProcessorList list) const { return FLists[std::size_t(list)]; }
 
-public slots:
-    void OkClicked() override;
-
 protected:
-    // The name check of this kind of editor.
-    virtual bool NameTaken(const QString& name) const;
-    // Saves the checked record; false keeps the dialog open.
-    virtual bool Save(const TActivityRecord& record);
+    EditorRules::TCheck CheckRecord(const TActivityRecord& record) const override;
+    QList<QWidget*> FailedControls(EditorRules::TCheck check) const override;
+    void LoadSections(const TActivityRecord& record) override;
 
     // Controls the revision editor fills.
     QPlainTextEdit* memResponsible;
@@ -57,10 +53,10 @@ protected:
 
 private:
     void buildPage();
+    QWidget* buildSubcontractors();
     TListSection* makeList(EditorRules::TProcessorList list, const QString& name, const QStringList& headers,
                            const QString& addHint, const QString& deleteHint, const QString& note);
     void runOpeningSteps();
     void newSubcontractor();
     void editSubcontractor();
-    void markFailure(EditorRules::TCheck check);
 };

@@ -4,8 +4,8 @@
 
 // "Auftragsverarbeitung ändern": the processor's editor with the latest version of an activity
 // loaded. "OK" appends the next version to the activity file, makes the index entry active
-// again and overwrites the grid's selected row; the result is Accepted only after a successful
-// save.
+// again and overwrites the row of its number in the grid; the result is Accepted only after a
+// successful save.
 class TfrmPCProcEdit final : public TfrmPCProcAdd
 {
     Q_OBJECT
@@ -14,21 +14,12 @@ class TfrmPCProcEdit final : public TfrmPCProcAdd
 public:
     static const QString Caption;
 
-    TfrmPCProcEdit(QWidget* parent, TfrmMain* main, const QString& clientFolder, bool encrypted, int procId,
-                   const QString& procFile);
+    // Reads activity `procId` of the session's current client; a missing file opens an empty
+    // form. Throws EVelloxError when the file cannot be read.
+    TfrmPCProcEdit(QWidget* parent, TSession& session, int procId);
 
     int ProcId() const { return FProcId; }
-    QString ProcFile() const { return FProcFile; }
-    QString ProcTitle() const { return FProcTitle; }
-
-protected:
-    bool NameTaken(const QString& name) const override;
-    bool Save(const TActivityRecord& record) override;
 
 private:
-    void loadActivity();
-
     const int FProcId;
-    const QString FProcFile;
-    QString FProcTitle;
 };

@@ -4,23 +4,23 @@
 #include "processor/UnPCProcAdd.h"
 #include "processor/UnPCProcEdit.h"
 
-void InstallProcessorCommands(TfrmMain* main)
+void InstallProcessorCommands(ICommandHost& host, TSession& session)
 {
-    ActivityCommands::InstallSideCommands(main, sideProcessor, QStringLiteral("toolbtnPcAdd"),
+    ActivityCommands::InstallSideCommands(host, session, sideProcessor, QStringLiteral("toolbtnPcAdd"),
                                           ProcessorCommands::NewProcessorActivity,
                                           ProcessorCommands::EditProcessorActivity);
 }
 
 namespace ProcessorCommands {
 
-void NewProcessorActivity(TfrmMain* main)
+void NewProcessorActivity(QWidget* parent, TSession& session)
 {
-    ActivityCommands::RunEditor<TfrmPCProcAdd>(main);
+    ActivityCommands::RunEditor<TfrmPCProcAdd>(parent, session);
 }
 
-bool EditProcessorActivity(TfrmMain* main, int number, const QString& fileName)
+bool EditProcessorActivity(QWidget* parent, TSession& session, int number)
 {
-    return ActivityCommands::RunEditor<TfrmPCProcEdit>(main, number, fileName) == QDialog::Accepted;
+    return ActivityCommands::RunEditor<TfrmPCProcEdit>(parent, session, number) == QDialog::Accepted;
 }
 
 } // namespace ProcessorCommands

@@ -22,13 +22,12 @@ const TConfigFile& TReportFiles::Read(const QString& path)
     const auto found = FFiles.find(path);
     if (found != FFiles.end())
         return *found->second;
-    auto file = std::make_unique<TConfigFile>(Exists(path) ? path : QString(), FEncrypted);
     // Reports never write a client file.
-    file->SetAutoSave(false);
+    std::unique_ptr<TConfigFile> file(new TConfigFile(TConfigFile::ForReading(Exists(path) ? path : QString(), FEncrypted)));
     return *FFiles.emplace(path, std::move(file)).first->second;
 }
 
-TReportContext::TReportContext(const TReportFolder& folder, TSheduleType side)
+TReportContext::TReportContext(const TClientFolder& folder, TSheduleType side)
     : Now(Clock::Now())
     , FFolder(folder)
     , FSide(side)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/PrintTypes.h"
-#include "reports/ReportFolder.h"
+#include "storage/ClientFolder.h"
 
 #include <QDateTime>
 #include <QString>
@@ -38,9 +38,9 @@ private:
 class TReportContext
 {
 public:
-    TReportContext(const TReportFolder& folder, TSheduleType side);
+    TReportContext(const TClientFolder& folder, TSheduleType side);
 
-    const TReportFolder& Folder() const { return FFolder; }
+    const TClientFolder& Folder() const { return FFolder; }
     TSheduleType Side() const { return FSide; }
 
     // Contact names in every department listing of the document.
@@ -65,7 +65,7 @@ public:
     TReportFiles& Files() { return *FFiles; }
 
 private:
-    TReportFolder FFolder;
+    TClientFolder FFolder;
     TSheduleType FSide;
     std::shared_ptr<TReportFiles> FFiles;
 };

@@ -163,7 +163,7 @@ std::optional<TReportDocument> TReportRun::Build()
 
 namespace ReportOutput {
 
-QString HtmlFileName(const TReportFolder& folder, const QDateTime& now)
+QString HtmlFileName(const TClientFolder& folder, const QDateTime& now)
 {
     return folder.ReportsFolder() + QLatin1Char('/') + now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_"))
            + QStringLiteral("report.html");

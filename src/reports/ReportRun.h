@@ -2,7 +2,7 @@
 
 #include "reports/PrintTypes.h"
 #include "reports/ReportDocument.h"
-#include "reports/ReportFolder.h"
+#include "storage/ClientFolder.h"
 #include "reports/ReportSections.h"
 
 #include <QDateTime>
@@ -13,7 +13,7 @@
 
 // What one run of the report dialog builds.
 struct TReportRunOptions {
-    TReportFolder Folder;
+    TClientFolder Folder;
     // The page the main window shows.
     TSheduleType Side = shtNone;
     TReportSelection Selection;
@@ -58,7 +58,7 @@ private:
 namespace ReportOutput {
 
 // "REPORTS/yyyy-mm-dd_hh-nn-ss_report.html" in the client folder.
-QString HtmlFileName(const TReportFolder& folder, const QDateTime& now);
+QString HtmlFileName(const TClientFolder& folder, const QDateTime& now);
 // The same name ending ".pdf".
 QString PdfFileName(const QString& htmlFile);
 

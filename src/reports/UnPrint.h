@@ -2,9 +2,9 @@
 
 #include "reports/HtmlpressStart.h"
 #include "reports/PrintTypes.h"
-#include "reports/ReportFolder.h"
+#include "storage/ClientFolder.h"
 #include "reports/ReportSections.h"
-#include "shell/CommonSettings.h"
+#include "session/CommonSettings.h"
 
 #include <QDialog>
 #include <QString>
@@ -32,7 +32,7 @@ class TReportDocument;
 
 // What the report dialog needs to know of the main window when it opens.
 struct TPrintRequest {
-    TReportFolder Client;
+    TClientFolder Client;
     TCommonSettings Settings;
     // The caption of the main window's active page, and the side it stands for.
     QString PageCaption;

@@ -4,7 +4,7 @@
 #include <QVector>
 
 // Rules of the main window that need no window: which dialog a start or a client switch opens,
-// the grid geometry and shading, and the texts of failed "open" requests.
+// the grid geometry and shading.
 namespace ShellRules {
 
 enum class TStartupDialog { None, NewClient, Assistant, Evaluation };
@@ -24,9 +24,5 @@ constexpr int MinDataRowHeight = 50;
 
 // Whether an unselected data cell of `column` gets the shading colour.
 bool IsShadedColumn(int column, bool column2Visible);
-
-// The text of a failed open request for a shell-style code; empty for success codes.
-QString OpenFailureText(int code);
-QString OpenFailureMessage(const QString& address, const QString& failureText);
 
 } // namespace ShellRules

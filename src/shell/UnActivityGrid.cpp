@@ -1,6 +1,6 @@
 #include "shell/UnActivityGrid.h"
 
-#include "shell/ScheduleIndex.h"
+#include "activities/ActivityIndex.h"
 #include "shell/ShellRules.h"
 
 #include <QApplication>
@@ -129,13 +129,13 @@ QSize TGridCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 // ---- grid ----
 
 TActivityGrid::TActivityGrid(bool processor, QWidget* parent)
-    : QTableWidget(0, ScheduleIndex::ColumnCount, parent)
+    : QTableWidget(0, ActivityIndex::ColumnCount, parent)
     , FHeader(new TGridHeader(this))
     , FHiddenColumn(processor ? -1 : 2)
 {
     setObjectName(processor ? QStringLiteral("StringGridPC") : QStringLiteral("StringGridResp"));
     setHorizontalHeader(FHeader);
-    setHorizontalHeaderLabels(ScheduleIndex::Headers());
+    setHorizontalHeaderLabels(ActivityIndex::Headers());
     // A narrow row header gives the user handles to resize rows.
     verticalHeader()->setFixedWidth(6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -178,7 +178,7 @@ void TActivityGrid::AddRow(const QStringList& cells)
 {
     const int r = rowCount();
     insertRow(r);
-    for (int c = 0; c < ScheduleIndex::ColumnCount; ++c)
+    for (int c = 0; c < ActivityIndex::ColumnCount; ++c)
         setItem(r, c, new QTableWidgetItem(cells.value(c)));
     setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
     setRowHeight(r, qBound(ShellRules::MinDataRowHeight, sizeHintForRow(r), MaxFittedRowHeight));
@@ -233,6 +233,39 @@ void TActivityGrid::DelRow(int row)
         removeRow(row - 1);
     }
     emit RowSelected(SelectedRow());
+}
+
+int TActivityGrid::FindRow(int number) const
+{
+    const QString text = QString::number(number);
+    for (int r = 1; r <= rowCount(); ++r) {
+        if (Cell(0, r) == text)
+            return r;
+    }
+    return 0;
+}
+
+void TActivityGrid::ShowSavedRow(int number, const QStringList& cells, bool isNew)
+{
+    if (!isNew) {
+        if (const int row = FindRow(number)) {
+            for (int c = 0; c < cells.size(); ++c)
+                SetCell(c, row, cells[c]);
+            return;
+        }
+    }
+    int target = 0;
+    if (!HasDataRows() && rowCount() == 1) {
+        // The grid keeps one emptied row when its last activity was deleted.
+        target = 1;
+        for (int c = 0; c < cells.size(); ++c)
+            SetCell(c, target, cells[c]);
+    } else {
+        AddRow(cells);
+        target = rowCount();
+    }
+    if (isNew)
+        SelectRow(target);
 }
 
 void TActivityGrid::MakeNicer()

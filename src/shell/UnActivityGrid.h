@@ -66,6 +66,11 @@ public:
     void SetCell(int column, int row, const QString& text);
     // Removes a data row; the only data row is emptied instead.
     void DelRow(int row);
+    // The data row (1-based) whose number (column 0) is `number`; 0 when none.
+    int FindRow(int number) const;
+    // A saved activity's row: an edited one overwrites the row of its number (added when the
+    // grid does not show it); a new one is added (or fills the emptied only row) and selected.
+    void ShowSavedRow(int number, const QStringList& cells, bool isNew);
     // Column widths as the window's width allows.
     void MakeNicer();
     int HiddenColumn() const { return FHiddenColumn; }

@@ -159,6 +159,40 @@ void TCommonDataPage::SetSubcontractors(const QVector<CommonDataLists::TRow>& ro
     fill(lstSubcontractors, rows);
 }
 
+void TCommonDataPage::ShowSavedRow(TList list, const CommonDataLists::TRow& row, bool isNew)
+{
+    QTreeWidget* tree = FLists[list];
+    QTreeWidgetItem* item = nullptr;
+    if (isNew) {
+        item = new TListItem(row);
+        tree->addTopLevelItem(item);
+    } else {
+        const int idColumn = row.size() - 1;
+        for (int i = 0; i < tree->topLevelItemCount() && !item; ++i) {
+            if (tree->topLevelItem(i)->text(idColumn) == row.value(idColumn))
+                item = tree->topLevelItem(i);
+        }
+        if (!item)
+            return;
+        for (int i = 0; i < row.size(); ++i)
+            item->setText(i, row[i]);
+    }
+    SortList(list, 0);
+    tree->setCurrentItem(item);
+    tree->scrollToItem(item);
+}
+
+CommonDataLists::TRow TCommonDataPage::SelectedRow(TList list) const
+{
+    const QList<QTreeWidgetItem*> selected = FLists[list]->selectedItems();
+    CommonDataLists::TRow row;
+    if (selected.isEmpty())
+        return row;
+    for (int i = 0; i < selected.first()->columnCount(); ++i)
+        row << selected.first()->text(i);
+    return row;
+}
+
 void TCommonDataPage::Clear()
 {
     for (int i = 0; i < 3; ++i)

@@ -28,6 +28,13 @@ public:
     void SetSubcontractors(const QVector<CommonDataLists::TRow>& rows);
     void Clear();
 
+    // A saved record's row. A new one is added; an edited one overwrites the row of the same id
+    // (its last column), and nothing changes when the list shows no such row. Either way the list
+    // is sorted by its first column and the row selected.
+    void ShowSavedRow(TList list, const CommonDataLists::TRow& row, bool isNew);
+    // The entry of the list's selected row; empty when none is selected.
+    CommonDataLists::TRow SelectedRow(TList list) const;
+
     // Sorts one list ascending by a column (A-Z case ignored) and remembers the column.
     void SortList(TList list, int column);
     int ColumnToSort() const { return FColumnToSort; }

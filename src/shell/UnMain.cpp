@@ -1,6 +1,8 @@
 #include "shell/UnMain.h"
 
-#include "activities/ActivityFiles.h"
+#include "activities/ActivityIndex.h"
+#include "clients/UnAddClient.h"
+#include "clients/UnEditClient.h"
 #include "commondata/TomFiles.h"
 #include "platform/Desktop.h"
 #include "shell/Accounts.h"
@@ -13,11 +15,9 @@
 #include "storage/ClientFiles.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
-#include "storage/UnAddClient.h"
-#include "storage/UnEditClient.h"
-#include "storage/ZelClasses.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
-#include "ui/ShellOpen.h"
+#include "ui/OpenUrl.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 const QString TfrmMain::Caption = QStringLiteral("DS-GVO - Vellox Verarbeitungsverzeichnis");
@@ -54,10 +55,52 @@ void waitMs(int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+// The places of the commands, in the order the menus and the toolbar show them. Commands with
+// other names follow at the end.
+const QStringList& commandOrder(ICommandHost::TMenu menu)
+{
+    using M = ICommandHost::TMenu;
+    static const QStringList file{"mnuFileSend", "mnuFilePrint", "mnuFileExit"};
+    static const QStringList client{"mnuClientNew", "mnuClientEdit", "mnuClientDelete", "mnuClientClients"};
+    static const QStringList activity{"mnuProcessAssist", "mnuProcessNew",      "mnuProcessDelete",
+                                      "mnuProcessEdit",   "mnuProcessEvaluate", "mnuProcessSearch"};
+    static const QStringList view{"mnuViewClientBar", "mnuViewQuickSelect"};
+    static const QStringList extras{"mnuExtrasSettings", "mnuExtrasBackup", "mnuExtrasSecurity", "mnuExtrasUpdate"};
+    static const QStringList help{"mnuHelpHelp", "mnuHelpInfo"};
+    static const QStringList toolBar{"toolbtnNewClient", "toolbtnSend",     "toolbtnPrint",
+                                     "toolbtnSettings",  "toolbtnBackup",   "toolbtnSecurity",
+                                     "toolbtnUpdate",    "toolbtnHelp",     "toolbtnInfo"};
+    static const QStringList print{"popPrintComplete",   "popPrintSep1",      "popPrintGeneralForm",
+                                   "popPrintShedules",   "popPrintToms",      "popPrintSep2",
+                                   "popPrintOverview",   "popPrintEvaluation", "popPrintProfiling",
+                                   "popPrintScoring",    "popPrintRisks",     "popPrintSoftware",
+                                   "popPrintSep3",       "popPrintDepart",    "popPrintSubcontractors",
+                                   "popPrintSep4",       "popPrintShedule"};
+    switch (menu) {
+    case M::File: return file;
+    case M::Client: return client;
+    case M::Activity: return activity;
+    case M::View: return view;
+    case M::Extras: return extras;
+    case M::Help: return help;
+    case M::ToolBar: return toolBar;
+    case M::Print: return print;
+    }
+    return file;
+}
+
+int rankOf(const QStringList& order, const QObject* object)
+{
+    const int rank = object ? order.indexOf(object->objectName()) : -1;
+    return rank < 0 ? order.size() : rank;
+}
+
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent)
+TfrmMain::TfrmMain(TSession& session, QWidget* parent)
     : QMainWindow(parent)
+    , FSession(session)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Caption);
@@ -73,6 +116,52 @@ TfrmMain::TfrmMain(QWidget* parent)
 
     FStartupTimer.setSingleShot(true);
     connect(&FStartupTimer, &QTimer::timeout, this, &TfrmMain::onStartupTimer);
+    connectSession();
+}
+
+// ---- the session's news ----
+
+void TfrmMain::connectSession()
+{
+    connect(&FSession, &TSession::settingsChanged, this, &TfrmMain::styleToolButtons);
+    connect(&FSession, &TSession::reloadRequested, this,
+            ui::Guarded(this, [this] { LoadData(CurrentClient()); }));
+    connect(&FSession, &TSession::activitySaved, this,
+            [this](TActivitySide side, int number, const QStringList& row, TSaveKind kind) {
+                page(side)->Grid()->ShowSavedRow(number, row, kind == skNew);
+            });
+    connect(&FSession, &TSession::activityDeleted, this, [this](TActivitySide side, int number) {
+        TActivityGrid* grid = page(side)->Grid();
+        grid->DelRow(grid->FindRow(number));
+    });
+    connect(&FSession, &TSession::departmentSaved, this, [this](const QStringList& row, TSaveKind kind) {
+        FCorePage->ShowSavedRow(TCommonDataPage::lstDepartments, row, kind == skNew);
+    });
+    connect(&FSession, &TSession::subcontractorSaved, this,
+            [this](const QStringList& row, TSaveKind kind, const QString& oldName) {
+                FCorePage->ShowSavedRow(TCommonDataPage::lstSubcontractors, row, kind == skNew);
+                if (oldName.isEmpty())
+                    return;
+                // The processor grid shows the names that the index now holds.
+                TActivityGrid* grid = FPcPage->Grid();
+                const QString newName = row.value(0);
+                for (int r = 1; r <= grid->DataRowCount(); ++r) {
+                    QString text = grid->Cell(ActivityIndex::ReciColumn, r);
+                    // Every cell text carries one appended blank.
+                    const bool blank = text.endsWith(QLatin1Char(' '));
+                    if (blank)
+                        text.chop(1);
+                    bool changed = false;
+                    const QString renamed = ActivityIndex::ReplaceListEntries(text, oldName, newName, &changed);
+                    if (changed)
+                        grid->SetCell(ActivityIndex::ReciColumn, r, blank ? renamed + QLatin1Char(' ') : renamed);
+                }
+            });
+    connect(&FSession, &TSession::tomsChanged, this, [this](TTomKind, const QString&, TSaveKind kind) {
+        // An edit keeps the attachment's name, so only a new one changes the list.
+        if (kind == skNew && FSession.HasClient())
+            FCorePage->SetToms(TomFiles::List(FSession.Client()->Path()));
+    });
 }
 
 // ---- layout ----
@@ -136,49 +225,75 @@ void TfrmMain::createCentralArea()
     connect(FTabBar, &QTabBar::currentChanged, this, &TfrmMain::onTabChanged);
     connect(FPages, &QTabWidget::currentChanged, this, &TfrmMain::onPageChanged);
     for (TActivityPage* page : {FRespPage, FPcPage}) {
-        connect(page, &TActivityPage::DeleteRequested, this, [this, page] { DeleteActivity(page); });
-        connect(page, &TActivityPage::EditRequested, this, [this, page] { EditActivity(page); });
+        connect(page, &TActivityPage::DeleteRequested, this, ui::Guarded(this, [this, page] { DeleteActivity(page); }));
+        connect(page, &TActivityPage::EditRequested, this, ui::Guarded(this, [this, page] { EditActivity(page); }));
+        connect(page, &TActivityPage::NewRequested, this, [this, page] { triggerNew(page); });
+        connect(page->Grid(), &TActivityGrid::RowSelected, this, &TfrmMain::updateCommandStates);
     }
+    for (int i = 0; i < 3; ++i) {
+        connect(FCorePage->List(TCommonDataPage::TList(i)), &QTreeWidget::itemSelectionChanged, this,
+                &TfrmMain::updateCommandStates);
+    }
+    connect(FCorePage, &TCommonDataPage::EntryActivated, this, [this](TCommonDataPage::TList list) {
+        if (QAction* action = FEditCommands[list])
+            action->trigger();
+    });
 }
 
 void TfrmMain::createMenus()
 {
+    const auto command = [this](QMenu* menu, const QString& name, const QString& text, auto fn) {
+        QAction* action = menu->addAction(text, this, ui::Guarded(this, fn));
+        action->setObjectName(name);
+        return action;
+    };
     QMenu* file = menuBar()->addMenu(QStringLiteral("Datei"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* quit = file->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
-    quit->setObjectName(QStringLiteral("mnuFileExit"));
+    FMenus[int(TMenu::File)] = file;
+    QAction* quit = command(file, QStringLiteral("mnuFileExit"), QStringLiteral("Beenden"), [this] { close(); });
     quit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 
     QMenu* client = menuBar()->addMenu(QStringLiteral("Mandant"));
     client->setObjectName(QStringLiteral("mnuClient"));
-    QAction* newClient = client->addAction(icon("list-add"), QStringLiteral("Neuer Mandant"), this, &TfrmMain::NewClient);
-    newClient->setObjectName(QStringLiteral("mnuClientNew"));
-    FMenuEditClient = client->addAction(QStringLiteral("Mandant bearbeiten"), this, &TfrmMain::EditClient);
-    FMenuEditClient->setObjectName(QStringLiteral("mnuClientEdit"));
-    FMenuDeleteClient = client->addAction(QStringLiteral("Mandant löschen"), this, &TfrmMain::DeleteClient);
-    FMenuDeleteClient->setObjectName(QStringLiteral("mnuClientDelete"));
+    FMenus[int(TMenu::Client)] = client;
+    QAction* newClient = command(client, QStringLiteral("mnuClientNew"), QStringLiteral("Neuer Mandant"),
+                                 [this] { NewClient(); });
+    newClient->setIcon(icon("list-add"));
+    FMenuEditClient = command(client, QStringLiteral("mnuClientEdit"), QStringLiteral("Mandant bearbeiten"),
+                              [this] { EditClient(); });
+    FMenuDeleteClient = command(client, QStringLiteral("mnuClientDelete"), QStringLiteral("Mandant löschen"),
+                                [this] { DeleteClient(); });
     FClientSubMenu = client->addMenu(QStringLiteral("Mandant"));
     FClientSubMenu->setObjectName(QStringLiteral("mnuClientClients"));
-    connect(client, &QMenu::aboutToShow, this, &TfrmMain::updateMenus);
+    FCommandStates.append({FMenuEditClient, TState::Client});
+    FCommandStates.append({FMenuDeleteClient, TState::Client});
 
     QMenu* process = menuBar()->addMenu(QStringLiteral("Verarbeitungstätigkeit"));
     process->setObjectName(QStringLiteral("mnuProcess"));
-    FMenuDeleteActivity = process->addAction(QStringLiteral("Löschen"), this, [this] {
+    FMenus[int(TMenu::Activity)] = process;
+    // "Neu" runs the "Neu" command of the page that shows.
+    QAction* newActivity = command(process, QStringLiteral("mnuProcessNew"), QStringLiteral("Neu"), [this] {
+        if (TActivityPage* page = currentActivityPage())
+            triggerNew(page);
+    });
+    newActivity->setIcon(QIcon(QStringLiteral(":/icons/document-new-16.png")));
+    newActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    FMenuDeleteActivity = command(process, QStringLiteral("mnuProcessDelete"), QStringLiteral("Löschen"), [this] {
         if (TActivityPage* page = currentActivityPage())
             DeleteActivity(page);
     });
-    FMenuDeleteActivity->setObjectName(QStringLiteral("mnuProcessDelete"));
     FMenuDeleteActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    FMenuEditActivity = process->addAction(QStringLiteral("Bearbeiten"), this, [this] {
+    FMenuEditActivity = command(process, QStringLiteral("mnuProcessEdit"), QStringLiteral("Bearbeiten"), [this] {
         if (TActivityPage* page = currentActivityPage())
             EditActivity(page);
     });
-    FMenuEditActivity->setObjectName(QStringLiteral("mnuProcessEdit"));
     FMenuEditActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    connect(process, &QMenu::aboutToShow, this, &TfrmMain::updateMenus);
+    FCommandStates.append({FMenuDeleteActivity, TState::SelectedRow});
+    FCommandStates.append({FMenuEditActivity, TState::SelectedRow});
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("Ansicht"));
     view->setObjectName(QStringLiteral("mnuView"));
+    FMenus[int(TMenu::View)] = view;
     FViewClientBar = view->addAction(QStringLiteral("Mandant Auswahlleiste"));
     FViewClientBar->setObjectName(QStringLiteral("mnuViewClientBar"));
     FViewClientBar->setCheckable(true);
@@ -195,18 +310,24 @@ void TfrmMain::createMenus()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* helpPage = help->addAction(QStringLiteral("Hilfe"), this, [this] { OpenURL(Addresses::HelpPage()); });
-    helpPage->setObjectName(QStringLiteral("mnuHelpHelp"));
+    FMenus[int(TMenu::Help)] = help;
+    QAction* helpPage = command(help, QStringLiteral("mnuHelpHelp"), QStringLiteral("Hilfe"),
+                                [this] { OpenURL(Addresses::HelpPage()); });
     helpPage->setShortcut(QKeySequence(Qt::Key_F1));
 
+    for (QMenu* menu : FMenus) {
+        if (menu)
+            connect(menu, &QMenu::aboutToShow, this, &TfrmMain::updateCommandStates);
+    }
+
     // The client pop-up menu: its first item shows only when the toolbar button opens it.
-    FPopupNewClient = FClientPopup->addAction(QStringLiteral("Neuer Mandant"), this, &TfrmMain::NewClient);
-    FPopupNewClient->setObjectName(QStringLiteral("popClientNew"));
+    FPopupNewClient = command(FClientPopup, QStringLiteral("popClientNew"), QStringLiteral("Neuer Mandant"),
+                              [this] { NewClient(); });
     FPopupNewClient->setVisible(false);
-    FPopupEditClient = FClientPopup->addAction(QStringLiteral("Mandant bearbeiten"), this, &TfrmMain::EditClient);
-    FPopupEditClient->setObjectName(QStringLiteral("popClientEdit"));
-    FPopupDeleteClient = FClientPopup->addAction(QStringLiteral("Mandant löschen"), this, &TfrmMain::DeleteClient);
-    FPopupDeleteClient->setObjectName(QStringLiteral("popClientDelete"));
+    FPopupEditClient = command(FClientPopup, QStringLiteral("popClientEdit"), QStringLiteral("Mandant bearbeiten"),
+                               [this] { EditClient(); });
+    FPopupDeleteClient = command(FClientPopup, QStringLiteral("popClientDelete"), QStringLiteral("Mandant löschen"),
+                                 [this] { DeleteClient(); });
     FClientPopup->addSeparator();
 }
 
@@ -222,11 +343,12 @@ void TfrmMain::createToolBar()
     FNewClientButton->setText(QStringLiteral("Neuer Mandant"));
     FNewClientButton->setIcon(icon("list-add"));
     FNewClientButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    connect(FNewClientButton, &QToolButton::clicked, this, &TfrmMain::onNewClientButton);
-    FToolBar->addWidget(FNewClientButton);
+    connect(FNewClientButton, &QToolButton::clicked, this, ui::Guarded(this, [this] { onNewClientButton(); }));
+    QAction* newClient = FToolBar->addWidget(FNewClientButton);
+    newClient->setObjectName(QStringLiteral("toolbtnNewClient"));
     styleToolButtons();
     QAction* helpPage = FToolBar->addAction(icon("help-browser"), QStringLiteral("Hilfe"), this,
-                                            [this] { OpenURL(Addresses::HelpPage()); });
+                                            ui::Guarded(this, [this] { OpenURL(Addresses::HelpPage()); }));
     helpPage->setObjectName(QStringLiteral("toolbtnHelp"));
 }
 
@@ -247,19 +369,15 @@ bool TfrmMain::Initialize()
 
 bool TfrmMain::LoadSettings()
 {
-    FSaveDir = DataFolder::Location();
-    const QString users = Accounts::GetUserConfigFile(FSaveDir);
-    QString userName;
+    FSession.SetDataFolder(DataFolder::Location());
+    const QString users = Accounts::GetUserConfigFile(FSession.DataFolder());
     if (Accounts::HasAccounts(users)) {
         TfrmLogin login(nullptr, users);
         if (login.exec() != QDialog::Accepted)
             return false;
-        userName = login.UserName();
-        SetLoginUserName(userName);
+        FSession.SetUserName(login.UserName());
     }
-    Settings = CommonSettings::Load(FSaveDir);
-    Settings.UserName = userName;
-    styleToolButtons();
+    FSession.SetSettings(CommonSettings::Load(FSession.DataFolder()));
     return true;
 }
 
@@ -267,7 +385,8 @@ void TfrmMain::styleToolButtons()
 {
     if (!FNewClientButton)
         return;
-    if (Settings.FixItToolBarNoDropDown) {
+    const TCommonSettings& settings = FSession.Settings();
+    if (settings.FixItToolBarNoDropDown) {
         FNewClientButton->setMenu(nullptr);
         FNewClientButton->setPopupMode(QToolButton::DelayedPopup);
     } else {
@@ -275,12 +394,12 @@ void TfrmMain::styleToolButtons()
         FNewClientButton->setPopupMode(QToolButton::MenuButtonPopup);
     }
     // The pop-up offers "Neuer Mandant" itself only when the button opens it.
-    FPopupNewClient->setVisible(Settings.FixItToolBarNoDropDown && !Settings.FixItToolBarNoPopup);
+    FPopupNewClient->setVisible(settings.FixItToolBarNoDropDown && !settings.FixItToolBarNoPopup);
 }
 
 void TfrmMain::onNewClientButton()
 {
-    if (Settings.FixItToolBarNoDropDown && !Settings.FixItToolBarNoPopup) {
+    if (FSession.Settings().FixItToolBarNoDropDown && !FSession.Settings().FixItToolBarNoPopup) {
         FClientPopup->popup(FNewClientButton->mapToGlobal(QPoint(0, FNewClientButton->height())));
         return;
     }
@@ -293,20 +412,15 @@ QString TfrmMain::CurrentClient() const
     return index >= 0 ? FTabBar->tabText(index) : QString();
 }
 
-QString TfrmMain::GetCurrSaveDir() const
-{
-    return ::GetCurrSaveDir(FSaveDir, CurrentClient());
-}
-
 void TfrmMain::addClientItem(QMenu* menu, const QString& name, int tabIndex, bool checked)
 {
     auto* item = new TCustomMenuItem(name, tabIndex, menu);
     item->setCheckable(true);
     item->setChecked(checked);
-    connect(item, &QAction::triggered, this, [this, item] {
+    connect(item, &QAction::triggered, this, ui::Guarded(this, [this, item] {
         item->setChecked(FTabBar->currentIndex() == item->AssociatedTabIndex);
         LoadClient(item);
-    });
+    }));
     menu->addAction(item);
     FClientItems << item;
 }
@@ -319,7 +433,7 @@ void TfrmMain::rebuildClients(const QString& client)
     while (FTabBar->count() > 0)
         FTabBar->removeTab(0);
 
-    const QStringList clients = DataFolder::EnumerateClients(FSaveDir);
+    const QStringList clients = DataFolder::EnumerateClients(FSession.DataFolder());
     int selected = 0;
     for (int i = 0; i < clients.size(); ++i) {
         FTabBar->addTab(icon("system-users"), clients[i]);
@@ -348,8 +462,6 @@ void TfrmMain::rebuildClients(const QString& client)
 void TfrmMain::LoadData(const QString& client)
 {
     FLoading = true;
-    if (OnCloseSearch)
-        OnCloseSearch();
     rebuildClients(client);
 
     const bool any = FTabBar->count() > 0;
@@ -357,40 +469,43 @@ void TfrmMain::LoadData(const QString& client)
     FPopupDeleteClient->setEnabled(any);
     FClientButton->setVisible(any && FViewQuickSelect->isChecked());
     if (!any) {
+        FSession.SetClient(QString());
         FRespPage->Grid()->SetRows({});
         FPcPage->Grid()->SetRows({});
         FCorePage->Clear();
         FCentralStack->setCurrentWidget(FNoClientLabel);
         FLoading = false;
+        updateCommandStates();
         return;
     }
 
-    const QString folder = GetCurrSaveDir();
-    const bool encrypted = Settings.EncryptFiles;
     try {
-        const TClientData data = ClientFiles::ReadClient(folder, encrypted);
+        FSession.SetClient(CurrentClient());
+        const TClientFolder& folder = FSession.CurrentClient();
+        const TClientData data = ClientFiles::ReadClient(folder);
         FRespPage->SetAddressFields(data.RespData, data.RespAgent, data.RespPrivacyOfficer);
         FPcPage->SetAddressFields(data.PcData, data.PcAgent, data.PcPrivacyOfficer);
-        FRespPage->Grid()->SetRows(
-            ScheduleIndex::LoadShedule(ActivityFiles::IndexFileName(folder, sideResp), encrypted));
-        FPcPage->Grid()->SetRows(ScheduleIndex::LoadShedule(ActivityFiles::IndexFileName(folder, sideProcessor), encrypted));
-        FCorePage->SetDepartments(CommonDataLists::Departments(folder, encrypted));
-        FCorePage->SetToms(TomFiles::List(folder));
-        FCorePage->SetSubcontractors(CommonDataLists::Subcontractors(folder, encrypted));
+        FRespPage->Grid()->SetRows(ActivityIndex::LoadShedule(folder, sideResp));
+        FPcPage->Grid()->SetRows(ActivityIndex::LoadShedule(folder, sideProcessor));
+        FCorePage->SetDepartments(CommonDataLists::Departments(folder));
+        FCorePage->SetToms(TomFiles::List(folder.Path()));
+        FCorePage->SetSubcontractors(CommonDataLists::Subcontractors(folder));
     } catch (...) {
         FPages->setCurrentIndex(0);
         FCentralStack->setCurrentWidget(FPages);
         FLoading = false;
+        updateCommandStates();
         throw;
     }
 
     FPages->setCurrentIndex(0);
     FCentralStack->setCurrentWidget(FPages);
     FLoading = false;
+    updateCommandStates();
 
     if (FSplash)
         return; // the start-up timer takes over
-    runClientDialog(ShellRules::ClientDialog(respHasActivities(), todoExists(), Settings.EvalOnStartup));
+    runClientDialog(ShellRules::ClientDialog(respHasActivities(), todoExists(), FSession.Settings().EvalOnStartup));
 }
 
 bool TfrmMain::respHasActivities() const
@@ -400,7 +515,7 @@ bool TfrmMain::respHasActivities() const
 
 bool TfrmMain::todoExists() const
 {
-    return FTabBar->count() > 0 && QFileInfo::exists(GetToDoListFileName(FSaveDir, CurrentClient()));
+    return FSession.HasClient() && QFileInfo::exists(FSession.Client()->TodoFile());
 }
 
 void TfrmMain::runClientDialog(ShellRules::TStartupDialog dialog)
@@ -440,7 +555,7 @@ void TfrmMain::onStartupTimer()
 void TfrmMain::RunStartupDialogs()
 {
     runClientDialog(ShellRules::StartupDialog(FTabBar->count() > 0, respHasActivities(), todoExists(),
-                                              Settings.EvalOnStartup));
+                                              FSession.Settings().EvalOnStartup));
 }
 
 // ---- clients ----
@@ -454,7 +569,7 @@ void TfrmMain::onTabChanged(int index)
         FTabBar->setCurrentIndex(FCurrentTab);
         return;
     }
-    LoadData(FTabBar->tabText(index));
+    ui::RunGuarded(this, [this, index] { LoadData(FTabBar->tabText(index)); });
 }
 
 void TfrmMain::LoadClient(TCustomMenuItem* menuItem)
@@ -469,7 +584,7 @@ void TfrmMain::LoadClient(TCustomMenuItem* menuItem)
 
 void TfrmMain::NewClient()
 {
-    TfrmAddClient dialog(this, FSaveDir, Settings.EncryptFiles);
+    TfrmAddClient dialog(this, FSession);
     if (dialog.exec() == QDialog::Accepted)
         LoadData(dialog.ClientName());
 }
@@ -480,7 +595,7 @@ void TfrmMain::EditClient()
         QApplication::beep();
         return;
     }
-    TfrmEditClient dialog(this, FSaveDir, Settings.EncryptFiles, CurrentClient());
+    TfrmEditClient dialog(this, FSession, CurrentClient());
     if (dialog.exec() != QDialog::Accepted)
         return;
     LoadData(dialog.ClientName());
@@ -500,7 +615,7 @@ void TfrmMain::DeleteClient()
                      MsgBox::Icon::Error, MsgBox::Yes | MsgBox::No, MsgBox::No)
         != MsgBox::Yes)
         return;
-    if (Desktop::MoveToTrash(GetCurrSaveDir()))
+    if (Desktop::MoveToTrash(FSession.CurrentClient().Path()))
         LoadData(QString());
 }
 
@@ -532,21 +647,20 @@ TActivityPage* TfrmMain::currentActivityPage() const
     return nullptr;
 }
 
-void TfrmMain::onPageChanged(int)
+TActivityPage* TfrmMain::page(TActivitySide side) const
 {
-    if (FPages->currentWidget() == FCorePage && OnCloseSearch)
-        OnCloseSearch();
+    return side == sideResp ? FRespPage : FPcPage;
 }
 
-void TfrmMain::updateMenus()
+void TfrmMain::onPageChanged(int)
 {
-    const bool any = FTabBar->count() > 0;
-    FMenuEditClient->setEnabled(any);
-    FMenuDeleteClient->setEnabled(any);
-    const TActivityPage* page = currentActivityPage();
-    const bool rowSelected = any && page && page->Grid()->SelectedRow() > 0;
-    FMenuDeleteActivity->setEnabled(rowSelected);
-    FMenuEditActivity->setEnabled(rowSelected);
+    updateCommandStates();
+}
+
+void TfrmMain::triggerNew(TActivityPage* page)
+{
+    if (QAction* action = FNewCommands[page->IsProcessor() ? sideProcessor : sideResp])
+        action->trigger();
 }
 
 void TfrmMain::DeleteActivity(TActivityPage* page)
@@ -555,14 +669,11 @@ void TfrmMain::DeleteActivity(TActivityPage* page)
     const int row = grid->SelectedRow();
     if (!grid->HasDataRows() || row <= 0 || grid->Cell(0, row).isEmpty())
         return;
-    if (MsgBox::Show(this, MsgBox::AppTitle, ScheduleIndex::DeleteQuestion(grid->Cell(1, row)), MsgBox::Icon::Warning,
+    if (MsgBox::Show(this, MsgBox::AppTitle, ActivityIndex::DeleteQuestion(grid->Cell(1, row)), MsgBox::Icon::Warning,
                      MsgBox::Yes | MsgBox::No, MsgBox::No)
         != MsgBox::Yes)
         return;
-    const TActivitySide side = page->IsProcessor() ? sideProcessor : sideResp;
-    ScheduleIndex::MarkDeleted(ActivityFiles::IndexFileName(GetCurrSaveDir(), side), Settings.EncryptFiles,
-                               grid->Cell(0, row));
-    grid->DelRow(row);
+    FSession.DeleteActivity(page->IsProcessor() ? sideProcessor : sideResp, grid->Cell(0, row).toInt());
 }
 
 void TfrmMain::EditActivity(TActivityPage* page)
@@ -573,18 +684,171 @@ void TfrmMain::EditActivity(TActivityPage* page)
         return;
     const TActivitySide side = page->IsProcessor() ? sideProcessor : sideResp;
     const int number = grid->Cell(0, row).toInt();
-    const QString fileName = ActivityFiles::ActivityFileName(GetCurrSaveDir(), side, number);
+    const QString fileName = FSession.CurrentClient().ActivityFile(side, number);
     if (!QFileInfo(fileName).isFile()) {
-        MsgBox::Error(this, ScheduleIndex::MissingFileMessage(fileName));
+        MsgBox::Error(this, ActivityIndex::MissingFileMessage(fileName));
         return;
     }
-    if (OnEditActivity)
-        OnEditActivity(side, number, fileName);
+    FSession.RequestEditActivity(side, number);
+}
+
+// ---- command host ----
+
+bool TfrmMain::stateHolds(TState state) const
+{
+    const bool client = FTabBar->count() > 0;
+    const TActivityPage* shown = currentActivityPage();
+    switch (state) {
+    case TState::Always: return true;
+    case TState::Client: return client;
+    case TState::ActivityPage: return client && shown;
+    case TState::RespPage: return client && shown == FRespPage;
+    case TState::SelectedRow: return client && shown && shown->Grid()->SelectedRow() > 0;
+    }
+    return true;
+}
+
+void TfrmMain::updateCommandStates()
+{
+    for (const auto& [action, state] : qAsConst(FCommandStates)) {
+        if (action)
+            action->setEnabled(stateHolds(state));
+    }
+}
+
+QMenu* TfrmMain::menu(TMenu which)
+{
+    if (which == TMenu::Print) {
+        if (!FPrintMenu) {
+            FPrintMenu = new QMenu(this);
+            FPrintMenu->setObjectName(QStringLiteral("PopupMenuPrint"));
+            connect(FPrintMenu, &QMenu::aboutToShow, this, &TfrmMain::updateCommandStates);
+        }
+        return FPrintMenu;
+    }
+    if (which == TMenu::ToolBar)
+        return nullptr;
+    QMenu*& slot = FMenus[int(which)];
+    if (!slot && which == TMenu::Extras) {
+        // "Extras" stands before "?" and shows once it has a command.
+        slot = new QMenu(QStringLiteral("Extras"), this);
+        slot->setObjectName(QStringLiteral("mnuExtras"));
+        menuBar()->insertMenu(FMenus[int(TMenu::Help)]->menuAction(), slot);
+        connect(slot, &QMenu::aboutToShow, this, &TfrmMain::updateCommandStates);
+    }
+    return slot;
+}
+
+void TfrmMain::placeAction(TMenu which, QWidget* container, QAction* action)
+{
+    const QStringList& order = commandOrder(which);
+    const int rank = rankOf(order, action);
+    QAction* before = nullptr;
+    for (QAction* existing : container->actions()) {
+        if (rankOf(order, existing) > rank) {
+            before = existing;
+            break;
+        }
+    }
+    container->insertAction(before, action);
+}
+
+void TfrmMain::AddPageCommand(TPage which, QAction* action, bool needsSelection, TRole role)
+{
+    switch (which) {
+    case TPage::Resp:
+    case TPage::Processor: {
+        const TActivitySide side = which == TPage::Resp ? sideResp : sideProcessor;
+        // The page owns its commands.
+        action->setParent(page(side));
+        page(side)->AddCommand(action, needsSelection);
+        if (role == TRole::New)
+            FNewCommands[side] = action;
+        return;
+    }
+    case TPage::Departments:
+    case TPage::Toms:
+    case TPage::Subcontractors: {
+        const auto list = which == TPage::Departments ? TCommonDataPage::lstDepartments
+                          : which == TPage::Toms      ? TCommonDataPage::lstToms
+                                                      : TCommonDataPage::lstSubcontractors;
+        action->setParent(FCorePage);
+        FCorePage->AddCommand(list, action, needsSelection);
+        if (role == TRole::Edit)
+            FEditCommands[list] = action;
+        return;
+    }
+    }
+}
+
+QStringList TfrmMain::SelectedEntry(TPage which) const
+{
+    switch (which) {
+    case TPage::Resp:
+    case TPage::Processor: {
+        const TActivityGrid* grid = page(which == TPage::Resp ? sideResp : sideProcessor)->Grid();
+        const int row = grid->SelectedRow();
+        QStringList cells;
+        for (int c = 0; row > 0 && c < grid->columnCount(); ++c)
+            cells << grid->Cell(c, row);
+        return cells;
+    }
+    case TPage::Departments: return FCorePage->SelectedRow(TCommonDataPage::lstDepartments);
+    case TPage::Toms: return FCorePage->SelectedRow(TCommonDataPage::lstToms);
+    case TPage::Subcontractors: return FCorePage->SelectedRow(TCommonDataPage::lstSubcontractors);
+    }
+    return {};
+}
+
+void TfrmMain::AddMenuCommand(TMenu which, QAction* action, TState state)
+{
+    if (!action->parent())
+        action->setParent(this);
+    if (which == TMenu::ToolBar)
+        placeAction(which, FToolBar, action);
+    else
+        placeAction(which, menu(which), action);
+    if (state != TState::Always) {
+        FCommandStates.append({action, state});
+        action->setEnabled(stateHolds(state));
+    }
+}
+
+int TfrmMain::FindActivityRow(TActivitySide side, int number) const
+{
+    return page(side)->Grid()->FindRow(number);
+}
+
+bool TfrmMain::SelectActivityRow(TActivitySide side, int number)
+{
+    TActivityGrid* grid = page(side)->Grid();
+    const int row = grid->FindRow(number);
+    if (row <= 0)
+        return false;
+    grid->SelectRow(row);
+    grid->scrollToItem(grid->item(row - 1, 0));
+    return true;
+}
+
+int TfrmMain::SelectedActivity(TActivitySide side) const
+{
+    const TActivityGrid* grid = page(side)->Grid();
+    const int row = grid->SelectedRow();
+    return row > 0 ? grid->Cell(0, row).toInt() : 0;
+}
+
+std::optional<TActivitySide> TfrmMain::CurrentSide() const
+{
+    if (FTabBar->count() == 0)
+        return std::nullopt;
+    if (const TActivityPage* shown = currentActivityPage())
+        return shown->IsProcessor() ? sideProcessor : sideResp;
+    return std::nullopt;
 }
 
 // ---- open ----
 
 bool TfrmMain::OpenURL(const QString& url)
 {
-    return ShellOpen::OpenURL(this, url);
+    return ui::OpenURL(this, url);
 }

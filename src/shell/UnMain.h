@@ -1,9 +1,8 @@
 #pragma once
 
-#include "activities/ActivityRecord.h"
-#include "shell/CommonSettings.h"
-#include "shell/ScheduleIndex.h"
+#include "session/Session.h"
 #include "shell/ShellRules.h"
+#include "ui/CommandHost.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -36,8 +35,10 @@ public:
     int AssociatedTabIndex;
 };
 
-// The main window of Vellox: the clients as tabs, their pages and the commands.
-class TfrmMain final : public QMainWindow
+// The main window of Vellox: the clients as tabs, their pages and the commands. It shows what
+// the session holds and follows the session's signals; the subsystems add their commands
+// through its command host.
+class TfrmMain final : public QMainWindow, public ICommandHost
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmMain)
@@ -45,7 +46,7 @@ class TfrmMain final : public QMainWindow
 public:
     static const QString Caption;
 
-    explicit TfrmMain(QWidget* parent = nullptr);
+    explicit TfrmMain(TSession& session, QWidget* parent = nullptr);
 
     // Reads the data folder and the settings and runs the login; false when the login was
     // cancelled and the program is to end. Then loads the first client.
@@ -54,14 +55,20 @@ public:
     bool LoadSettings();
     void LoadData(const QString& client);
 
-    TCommonSettings Settings;
-    QString SaveDir() const { return FSaveDir; }
+    TSession& Session() const { return FSession; }
     // The selected client's name; empty when there is none.
     QString CurrentClient() const;
-    QString GetCurrSaveDir() const;
 
-    // Opens an address or file with the system's handler; a failure offers Retry.
-    bool OpenURL(const QString& url);
+    // ICommandHost
+    void AddPageCommand(TPage page, QAction* action, bool needsSelection, TRole role = TRole::Plain) override;
+    void AddMenuCommand(TMenu menu, QAction* action, TState state = TState::Always) override;
+    int FindActivityRow(TActivitySide side, int number) const override;
+    bool SelectActivityRow(TActivitySide side, int number) override;
+    int SelectedActivity(TActivitySide side) const override;
+    QStringList SelectedEntry(TPage page) const override;
+    std::optional<TActivitySide> CurrentSide() const override;
+    QWidget* Window() override { return this; }
+    bool OpenURL(const QString& url) override;
 
     // While the splash screen exists, no dialog opens on loading a client.
     void SetSplashScreen(TfrmSplashScreen* splash);
@@ -75,10 +82,9 @@ public:
     QMenu* ClientSubMenu() const { return FClientSubMenu; }
     QToolBar* MainToolBar() const { return FToolBar; }
 
-    // Commands carried out by other parts of the program are connected here by them.
+    // Opens the assistant or the evaluation when a start or a client switch calls for it; set by
+    // the program's entry point (and tests).
     std::function<void(ShellRules::TStartupDialog)> OnClientDialog;
-    std::function<void(TActivitySide side, int number, const QString& fileName)> OnEditActivity;
-    std::function<void()> OnCloseSearch;
 
     // The dialog the start-up timer opens (also called by tests).
     void RunStartupDialogs();
@@ -87,6 +93,7 @@ public:
     void NewClient();
     void EditClient();
     void DeleteClient();
+    // "Löschen" and "Bearbeiten" of the page's selected activity.
     void DeleteActivity(TActivityPage* page);
     void EditActivity(TActivityPage* page);
     // Switches to a client after asking; `menuItem` is the clicked client menu item.
@@ -105,7 +112,13 @@ private:
     void onTabChanged(int index);
     void onPageChanged(int index);
     void onStartupTimer();
-    void updateMenus();
+    void updateCommandStates();
+    void connectSession();
+    bool stateHolds(TState state) const;
+    QMenu* menu(TMenu which);
+    void placeAction(TMenu which, QWidget* container, QAction* action);
+    TActivityPage* page(TActivitySide side) const;
+    void triggerNew(TActivityPage* page);
     void setClientBarVisible(bool tabsShown);
     // The two drop-down buttons of the toolbar follow the work-around settings.
     void styleToolButtons();
@@ -115,7 +128,7 @@ private:
     bool respHasActivities() const;
     bool todoExists() const;
 
-    QString FSaveDir;
+    TSession& FSession;
     bool FLoading = false;
     int FCurrentTab = -1;
     bool FShownOnce = false;
@@ -145,6 +158,13 @@ private:
     QToolBar* FToolBar = nullptr;
     QToolButton* FNewClientButton = nullptr;
     QList<QAction*> FClientItems;
+    // The menus by TMenu (File to Help); "Extras" and the print pop-up come with their first command.
+    QMenu* FMenus[6] = {};
+    QMenu* FPrintMenu = nullptr;
+    // Commands whose enabled state follows the window; gone ones are skipped.
+    QVector<QPair<QPointer<QAction>, TState>> FCommandStates;
+    QAction* FNewCommands[2] = {nullptr, nullptr};
+    QAction* FEditCommands[3] = {nullptr, nullptr, nullptr};
 
     QPointer<TfrmSplashScreen> FSplash;
     QTimer FStartupTimer;

@@ -4,11 +4,11 @@
 #include "platform/SingleInstance.h"
 #include "platform/VersionInfo.h"
 #include "processor/UnProcessorCommands.h"
+#include "session/Session.h"
 #include "shell/UnMain.h"
 #include "shell/UnSplashScreen.h"
-#include "storage/Errors.h"
 #include "ui/Gui.h"
-#include "ui/MsgBox.h"
+#include "ui/Guard.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -17,7 +17,8 @@
 
 namespace {
 
-// Errors that no dialog caught are shown, and the program goes on.
+// The last net: commands catch their errors where they start (ui::RunGuarded); whatever still
+// escapes an event handler is reported the same way, and the program goes on.
 class TApplication final : public QApplication
 {
 public:
@@ -27,10 +28,8 @@ public:
     {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const EVelloxError& e) {
-            MsgBox::Error(activeWindow(), e.Message());
-        } catch (const std::exception& e) {
-            MsgBox::Error(activeWindow(), QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            ui::ReportError(activeWindow(), ui::CurrentError());
         }
         return false;
     }
@@ -68,18 +67,18 @@ int main(int argc, char* argv[])
     QCoreApplication::processEvents();
     wait(500);
 
-    TfrmMain window;
-    InstallActivityCommands(&window);
-    InstallProcessorCommands(&window);
-    InstallCommonDataCommands(&window);
-    InstallTomCommands(&window);
+    // The composition root: one session, the main window, and the commands of each subsystem.
+    TSession session;
+    TfrmMain window(session);
+    InstallActivityCommands(window, session);
+    InstallProcessorCommands(window, session);
+    InstallCommonDataCommands(window, session);
+    InstallTomCommands(window, session);
     window.SetSplashScreen(splash);
-    try {
-        if (!window.Initialize())
-            return 0;
-    } catch (const EVelloxError& e) {
-        MsgBox::Error(nullptr, e.Message());
-    }
+    bool started = true;
+    ui::RunGuarded(nullptr, [&] { started = window.Initialize(); });
+    if (!started)
+        return 0;
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, &TfrmMain::BringToFront);
     window.show();
     if (splash)

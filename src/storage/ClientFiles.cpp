@@ -48,10 +48,9 @@ QString ClientSection(int version)
     return QStringLiteral("CLIENT%1").arg(version);
 }
 
-TClientData ReadClient(const QString& clientFolder, bool encrypted)
+TClientData ReadClient(const TClientFolder& client)
 {
-    TConfigFile file(clientFile(clientFolder), encrypted);
-    file.SetAutoSave(false);
+    const TConfigFile file = TConfigFile::ForReading(client.ClientFile(), client.Encrypted());
     const QString section = ClientSection(file.ReadInteger(FileSection, QStringLiteral("version"), 1));
     TClientData data;
     data.Author = file.ReadString(section, QStringLiteral("author"), QString());
@@ -194,10 +193,10 @@ QString InitialCategory(const QString& key)
     return QString();
 }
 
-void ReplaceCategories(const QString& clientFolder, bool encrypted,
-                       const QList<QPair<QString, QString>>& lists, const QStringList& initialWhenAbsent)
+void ReplaceCategories(const TClientFolder& client, const QList<QPair<QString, QString>>& lists,
+                       const QStringList& initialWhenAbsent)
 {
-    TConfigFile file(categoriesFile(clientFolder), encrypted);
+    TConfigFile file(client.CategoriesFile(), client.Encrypted());
     Stamps::StampChange(file, 0, true);
     for (const auto& [key, list] : lists) {
         Q_UNUSED(list)

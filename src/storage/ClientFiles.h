@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/ClientFolder.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QPair>
@@ -32,7 +34,7 @@ QString ClientSection(int version);
 
 // Reads the current version of the master data: the section CLIENT<"FILE"/"version">
 // (version 1 when absent). A missing file gives empty data.
-TClientData ReadClient(const QString& clientFolder, bool encrypted);
+TClientData ReadClient(const TClientFolder& client);
 
 // Writes client.ini of a new client: "FILE" with every stamp, then CLIENT1.
 void CreateClientFile(const QString& clientFolder, const TClientData& data, bool encrypted);
@@ -59,8 +61,7 @@ QString InitialCategory(const QString& key);
 // An activity editor's save of its lists: stamps "FILE", copies the current value of every key
 // it replaces into "CATEGORIES-BACKUP" (for the keys in `initialWhenAbsent` a missing value is
 // backed up as the key's initial list), then writes the new lists into "CATEGORIES".
-void ReplaceCategories(const QString& clientFolder, bool encrypted,
-                       const QList<QPair<QString, QString>>& lists,
+void ReplaceCategories(const TClientFolder& client, const QList<QPair<QString, QString>>& lists,
                        const QStringList& initialWhenAbsent = QStringList());
 
 } // namespace ClientFiles

@@ -138,6 +138,18 @@ TConfigFile::TConfigFile(const QString& fileName, bool encrypted)
     load();
 }
 
+TConfigFile::TConfigFile(const QString& fileName, bool encrypted, TReader)
+    : TConfigFile(fileName, encrypted)
+{
+    FReader = true;
+    FAutoSave = false;
+}
+
+TConfigFile TConfigFile::ForReading(const QString& fileName, bool encrypted)
+{
+    return TConfigFile(fileName, encrypted, TReader{});
+}
+
 TConfigFile::~TConfigFile() noexcept(false)
 {
     // An exception on its way through the caller means the operation failed: keep the old file.

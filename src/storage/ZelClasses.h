@@ -30,6 +30,9 @@ public:
     TConfigFile(const TConfigFile&) = delete;
     TConfigFile& operator=(const TConfigFile&) = delete;
 
+    // A reader: auto-save is off and stays off, so that reading never writes the file.
+    static TConfigFile ForReading(const QString& fileName, bool encrypted);
+
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     int ReadInteger(const QString& section, const QString& key, int def) const;
     bool ReadBool(const QString& section, const QString& key, bool def) const;
@@ -55,7 +58,7 @@ public:
     void Save();
 
     bool AutoSave() const { return FAutoSave; }
-    void SetAutoSave(bool autoSave) { FAutoSave = autoSave; }
+    void SetAutoSave(bool autoSave) { FAutoSave = autoSave && !FReader; }
     bool Encrypted() const { return FEncrypted; }
     const QString& FileName() const { return FFileName; }
     const QStringList& Items() const { return FItems; }
@@ -80,6 +83,9 @@ public:
     static void SetSaveFaultAfterBytes(qint64 bytes, int savesToSkip = 0);
 
 private:
+    struct TReader {};
+    TConfigFile(const QString& fileName, bool encrypted, TReader);
+
     void load();
     // Index of the first header line of `section`, or -1.
     int findHeader(const QString& section) const;
@@ -96,6 +102,7 @@ private:
     QString FFileName;
     bool FEncrypted;
     bool FAutoSave = true;
+    bool FReader = false;
     TEncoding FEncoding = TEncoding::Utf8;
     QStringList FItems;
     int FUncaughtAtCreate;

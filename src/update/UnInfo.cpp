@@ -1,7 +1,7 @@
 #include "update/UnInfo.h"
 
 #include "ui/Gui.h"
-#include "ui/ShellOpen.h"
+#include "ui/OpenUrl.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -95,7 +95,7 @@ void TCreditLine::mouseReleaseEvent(QMouseEvent* event)
         return;
     const QString page = pageAt(event->pos().x());
     if (!page.isEmpty())
-        ShellOpen::OpenURL(window(), page);
+        ui::OpenURL(window(), page);
 }
 
 void TCreditLine::leaveEvent(QEvent* event)

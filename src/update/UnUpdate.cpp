@@ -3,7 +3,7 @@
 #include "update/UpdateCheck.h"
 #include "update/ZelDownload.h"
 #include "ui/MsgBox.h"
-#include "ui/ShellOpen.h"
+#include "ui/OpenUrl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -152,7 +152,7 @@ void TfrmUpdate::RunCheck()
                      MsgBox::Icon::Question, MsgBox::Ok | MsgBox::Cancel)
         != MsgBox::Ok)
         return finish(Rejected);
-    if (!ShellOpen::OpenURL(this, package))
+    if (!ui::OpenURL(this, package))
         return finish(Rejected);
     emit InstallerStarted();
     finish(Accepted);

@@ -1,6 +1,7 @@
 #include "support/DataFolderFixture.h"
 
 #include "platform/SettingsStore.h"
+#include "session/Session.h"
 #include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
 
@@ -63,6 +64,15 @@ QByteArray DataFolderFixture::ReadFile(const QString& relative) const
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+void DataFolderFixture::OpenSession(TSession& session, const QString& client, bool encrypted) const
+{
+    session.SetDataFolder(Path());
+    TCommonSettings settings;
+    settings.EncryptFiles = encrypted;
+    session.SetSettings(settings);
+    session.SetClient(client);
 }
 
 QString DataFolderFixture::TestDataPath(const QString& caseName)

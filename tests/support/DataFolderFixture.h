@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class TSession;
+
 // A temporary data folder for one test: optionally a copy of tests/data/<case>/, with the
 // settings store's "SaveDir" pointed at it. The folder and the setting go when it is destroyed.
 class DataFolderFixture
@@ -20,6 +22,10 @@ public:
     // Writes `bytes` to a file below the folder, creating its folders.
     void WriteFile(const QString& relative, const QByteArray& bytes) const;
     QByteArray ReadFile(const QString& relative) const;
+
+    // Points a session at this data folder with client `client` selected (none when empty) and
+    // scrambling as given; the other settings keep their defaults.
+    void OpenSession(TSession& session, const QString& client, bool encrypted = false) const;
 
     // The folder of a test case's data below tests/data.
     static QString TestDataPath(const QString& caseName);

@@ -1,4 +1,4 @@
-#include "storage/ClientStore.h"
+#include "clients/ClientStore.h"
 
 #include "platform/Clock.h"
 #include "storage/DataFolder.h"

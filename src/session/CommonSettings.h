@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The installation's settings, held by the main window as `Settings`. Read from section
+// The installation's settings, held by the session (TSession::Settings()). Read from section
 // "Settings" of "system_0x03.ini" in the data folder.
 struct TCommonSettings {
     bool EncryptFiles = true;

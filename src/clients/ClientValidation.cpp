@@ -1,4 +1,4 @@
-#include "storage/ClientValidation.h"
+#include "clients/ClientValidation.h"
 
 #include "storage/Common.h"
 

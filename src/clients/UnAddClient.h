@@ -1,7 +1,7 @@
 #pragma once
 
 #include "storage/ClientFiles.h"
-#include "storage/ClientValidation.h"
+#include "clients/ClientValidation.h"
 
 #include <QDialog>
 
@@ -11,17 +11,19 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class TRadioGroup;
+class TSession;
 
 // "Neuer Mandant": the master data of a new client. On OK the checks run in their order; when
 // they pass the client's folder, client.ini and categories.ini are written and the dialog closes
-// with Accepted. The caller then reloads its views with ClientName().
+// with Accepted. The caller then reloads its views with ClientName(). The data folder and the
+// scrambling setting come from the session.
 class TfrmAddClient : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmAddClient)
 
 public:
-    TfrmAddClient(QWidget* parent, const QString& dataFolder, bool encryptFiles);
+    TfrmAddClient(QWidget* parent, const TSession& session);
 
     // After Accepted: the name of the client's folder to select.
     const QString& ClientName() const { return FClientName; }
@@ -32,7 +34,7 @@ public:
 protected:
     // Build the dialog without presets (the edit dialog loads its values instead).
     struct TNoPresets {};
-    TfrmAddClient(QWidget* parent, const QString& dataFolder, bool encryptFiles, TNoPresets);
+    TfrmAddClient(QWidget* parent, const TSession& session, TNoPresets);
 
     ClientValidation::TClientForm Form() const;
     TClientData Data() const;

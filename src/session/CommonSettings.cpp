@@ -1,4 +1,4 @@
-#include "shell/CommonSettings.h"
+#include "session/CommonSettings.h"
 
 #include "platform/SettingsStore.h"
 #include "storage/DataFolder.h"
@@ -15,8 +15,7 @@ TCommonSettings Load(const QString& dataFolder)
     s.DebugHook = false;
     s.EncryptFiles = true;
     {
-        TConfigFile file(DataFolder::Join(dataFolder, DataFolder::SettingsFile), true);
-        file.SetAutoSave(false);
+        const TConfigFile file = TConfigFile::ForReading(DataFolder::Join(dataFolder, DataFolder::SettingsFile), true);
         s.EncryptFiles = file.ReadInteger(Section, QStringLiteral("encryption"), 0) == 0;
         s.EvalOnStartup = file.ReadBool(Section, QStringLiteral("eval_onstartup"), true);
         s.EvalAfterCreationDays = file.ReadInteger(Section, QStringLiteral("eval_aftercreation"), 14);

@@ -1,8 +1,10 @@
-#include "storage/UnAddClient.h"
+#include "clients/UnAddClient.h"
 
-#include "storage/ClientStore.h"
+#include "clients/ClientStore.h"
+#include "session/Session.h"
 #include "storage/Errors.h"
 #include "ui/DialogButtons.h"
+#include "ui/Guard.h"
 #include "ui/InputFilter.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -59,16 +61,16 @@ QLabel* addLabel(const QString& objectName, const QString& text, QWidget* parent
 
 } // namespace
 
-TfrmAddClient::TfrmAddClient(QWidget* parent, const QString& dataFolder, bool encryptFiles)
-    : TfrmAddClient(parent, dataFolder, encryptFiles, TNoPresets())
+TfrmAddClient::TfrmAddClient(QWidget* parent, const TSession& session)
+    : TfrmAddClient(parent, session, TNoPresets())
 {
     applyPresets();
 }
 
-TfrmAddClient::TfrmAddClient(QWidget* parent, const QString& dataFolder, bool encryptFiles, TNoPresets)
+TfrmAddClient::TfrmAddClient(QWidget* parent, const TSession& session, TNoPresets)
     : QDialog(parent)
-    , FSaveDir(dataFolder)
-    , FEncryptFiles(encryptFiles)
+    , FSaveDir(session.DataFolder())
+    , FEncryptFiles(session.Settings().EncryptFiles)
 {
     setObjectName(QStringLiteral("frmAddClient"));
     setWindowTitle(QStringLiteral("Neuer Mandant"));
@@ -153,7 +155,7 @@ void TfrmAddClient::buildUi()
 
     connect(edtName, &QLineEdit::textChanged, this,
             [this](const QString& text) { btnOK->setEnabled(!text.isEmpty()); });
-    connect(btnOK, &QPushButton::clicked, this, &TfrmAddClient::okClicked);
+    connect(btnOK, &QPushButton::clicked, this, ui::Guarded(this, [this] { okClicked(); }));
     connect(rgPcMode, &TRadioGroup::Clicked, this, &TfrmAddClient::pcModeClicked);
     connect(rgRespGroup, &TRadioGroup::Clicked, this, &TfrmAddClient::respGroupClicked);
     const std::pair<QPlainTextEdit*, QPlainTextEdit*> mirrored[] = {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/UnAddClient.h"
+#include "clients/UnAddClient.h"
 
 // "Mandant ... bearbeiten": loads the current version of a client's master data; OK writes a
 // new version and, when the name changed, renames the client's folder.
@@ -11,8 +11,7 @@ class TfrmEditClient final : public TfrmAddClient
 
 public:
     // Reads client.ini of the client's folder; throws EVelloxError when it cannot be read.
-    TfrmEditClient(QWidget* parent, const QString& dataFolder, bool encryptFiles,
-                   const QString& clientName);
+    TfrmEditClient(QWidget* parent, const TSession& session, const QString& clientName);
 
     // After Accepted: true when the new version was written but the folder could not be renamed.
     // ClientName() is then still the old name, where the data are.

@@ -1,6 +1,7 @@
-#include "storage/UnEditClient.h"
+#include "clients/UnEditClient.h"
 
-#include "storage/ClientStore.h"
+#include "clients/ClientStore.h"
+#include "session/Session.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
 #include "ui/MsgBox.h"
@@ -11,16 +12,15 @@
 
 using namespace ClientValidation;
 
-TfrmEditClient::TfrmEditClient(QWidget* parent, const QString& dataFolder, bool encryptFiles,
-                               const QString& clientName)
-    : TfrmAddClient(parent, dataFolder, encryptFiles, TNoPresets())
+TfrmEditClient::TfrmEditClient(QWidget* parent, const TSession& session, const QString& clientName)
+    : TfrmAddClient(parent, session, TNoPresets())
     , FClient(clientName)
-    , FCurrDir(DataFolder::ClientFolder(dataFolder, clientName))
+    , FCurrDir(DataFolder::ClientFolder(FSaveDir, clientName))
 {
     setObjectName(QStringLiteral("frmEditClient"));
     setWindowTitle(QStringLiteral("Mandant%1 bearbeiten").arg(QStringLiteral(" \"") + FClient + QLatin1Char('"')));
 
-    TClientData data = ClientFiles::ReadClient(FCurrDir, FEncryptFiles);
+    TClientData data = ClientFiles::ReadClient(TClientFolder::AtPath(FCurrDir, FEncryptFiles));
     // A folder without client.ini still has its name.
     if (data.Client.isEmpty())
         data.Client = FClient;

@@ -1,4 +1,4 @@
-#include "ui/DataFolderChange.h"
+#include "storage/UnDataFolderChange.h"
 
 #include "ui/MsgBox.h"
 

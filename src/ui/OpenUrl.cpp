@@ -1,10 +1,9 @@
-#include "ui/ShellOpen.h"
+#include "ui/OpenUrl.h"
 
 #include "platform/Desktop.h"
-#include "shell/ShellRules.h"
 #include "ui/MsgBox.h"
 
-namespace ShellOpen {
+namespace ui {
 
 bool OpenURL(QWidget* parent, const QString& url)
 {
@@ -12,11 +11,11 @@ bool OpenURL(QWidget* parent, const QString& url)
         const Desktop::OpenResult result = Desktop::Open(url);
         if (result.Ok())
             return true;
-        const QString message = ShellRules::OpenFailureMessage(url, ShellRules::OpenFailureText(result.Code));
+        const QString message = Desktop::OpenFailureMessage(url, Desktop::OpenFailureText(result.Code));
         if (MsgBox::Show(parent, MsgBox::AppTitle, message, MsgBox::Icon::Error, MsgBox::Retry | MsgBox::Cancel)
             != MsgBox::Retry)
             return false;
     }
 }
 
-} // namespace ShellOpen
+} // namespace ui

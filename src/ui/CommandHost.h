@@ -1,0 +1,73 @@
+#pragma once
+
+#include "storage/ClientFolder.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QAction;
+class QWidget;
+
+// Where a subsystem puts its commands: the main window implements this, and each subsystem adds
+// its commands from one Install...Commands(ICommandHost&, TSession&) function. A command is a
+// QAction whose object name is the control name of the design ("toolbtnRespAdd"); the host
+// places it, enables it as its state asks and leaves the action's triggered() to the subsystem,
+// which connects it through ui::Guarded.
+class ICommandHost
+{
+public:
+    virtual ~ICommandHost() = default;
+
+    // The pages of the main window and the lists of the common-data page.
+    enum class TPage { Resp, Processor, Departments, Toms, Subcontractors };
+
+    // The menus of the main window, its toolbar, and the pop-up menu of the toolbar's "Drucken".
+    enum class TMenu { File, Client, Activity, View, Extras, Help, ToolBar, Print };
+
+    // When a command of a menu or the toolbar is enabled; checked each time a menu opens and
+    // whenever the client, the page or the selected row changes.
+    enum class TState {
+        Always,
+        Client,       // a client exists
+        ActivityPage, // a client exists and an activity page shows
+        RespPage,     // a client exists and the responsible party's page shows
+        SelectedRow,  // a client exists and the grid of the page that shows has a data row selected
+    };
+
+    // What else triggers a page command.
+    enum class TRole {
+        Plain,
+        New,  // activity pages: also the key Insert in the grid and "Verarbeitungstätigkeit" > "Neu"
+        Edit, // common-data lists: also a double click and Enter on an entry of the list
+    };
+
+    // Adds a command to a page's toolbar (and, on an activity page, to the grid's pop-up menu);
+    // the page takes it over. With `needsSelection` it is enabled only while a row (an entry)
+    // of that page is selected.
+    virtual void AddPageCommand(TPage page, QAction* action, bool needsSelection, TRole role = TRole::Plain) = 0;
+
+    // Adds a command to a menu, the toolbar or the print pop-up menu. Known object names
+    // ("mnuFileSend", "toolbtnPrint", ...) take their place in the design's order; others go to
+    // the end of the menu.
+    virtual void AddMenuCommand(TMenu menu, QAction* action, TState state = TState::Always) = 0;
+
+    // The grid row (1-based) of activity `number`, found by its number in column 0; 0 when the
+    // grid does not show it.
+    virtual int FindActivityRow(TActivitySide side, int number) const = 0;
+    // Selects the row of activity `number` and scrolls it into view; false when there is none.
+    virtual bool SelectActivityRow(TActivitySide side, int number) = 0;
+    // The number of the activity selected in a grid; 0 when none.
+    virtual int SelectedActivity(TActivitySide side) const = 0;
+    // The texts of the selected row of a page's grid or list, column 0 first; empty when none is
+    // selected.
+    virtual QStringList SelectedEntry(TPage page) const = 0;
+    // The side whose page shows; none on the common-data page or without a client.
+    virtual std::optional<TActivitySide> CurrentSide() const = 0;
+
+    // The window that dialogs of the commands belong to.
+    virtual QWidget* Window() = 0;
+    // Opens an address or file with the system's handler; a failure offers Retry.
+    virtual bool OpenURL(const QString& url) = 0;
+};
