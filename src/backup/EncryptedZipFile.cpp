@@ -451,11 +451,18 @@ void TEncryptedZipFile::Extract(int index, const QString& targetFile)
                               .arg(QDir::toNativeSeparators(targetFile), out.errorString()),
                           targetFile);
     };
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: a full disk shows at the write that hits it, with its reason.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw writeError();
     readEntry(index, [&](const char* data, qint64 size) {
-        if (out.write(data, size) != size)
-            throw writeError();
+        // A short write is followed by one that fails and says why (a full disk).
+        while (size > 0) {
+            const qint64 written = out.write(data, size);
+            if (written <= 0)
+                throw writeError();
+            data += written;
+            size -= written;
+        }
     });
     if (!out.flush())
         throw writeError();

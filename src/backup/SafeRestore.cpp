@@ -115,7 +115,7 @@ void extractAll(const QString& archivePath, const QString& password, const Backu
         const QString path = target + QLatin1Char('/') + entry.Path;
         const QString folder = entry.IsFolder ? path : QFileInfo(path).absolutePath();
         if (!QDir().mkpath(folder))
-            throw EFileError(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden!").arg(native(folder)), folder);
+            throw EFileError(QStringLiteral("Der Eintrag \"%1\" kann nicht entpackt werden!").arg(entry.Path), folder);
         if (!entry.IsFolder)
             archive.Extract(entry.Index, path);
     }
