@@ -132,6 +132,12 @@ QStringList topLevelNames(const QString& folder)
 
 } // namespace
 
+void DiscardOldData(const TRestoreResult& result)
+{
+    if (!result.OldDataFolder.isEmpty())
+        FileTree::RemoveTree(QFileInfo(result.OldDataFolder).absolutePath());
+}
+
 void SetMoveForTests(std::function<bool(const QString& from, const QString& to)> move)
 {
     moveOverride() = std::move(move);

@@ -26,6 +26,10 @@ struct TRestoreResult {
 TRestoreResult RestoreArchive(const QString& dataFolder, const QString& archivePath, const QString& password,
                               const BackupFiles::TProgress& progress = BackupFiles::TProgress());
 
+// Deletes the previous content that a failed restore kept (OldDataFolder), once it is no longer
+// needed because the data folder has been restored from elsewhere.
+void DiscardOldData(const TRestoreResult& result);
+
 // Tests: replaces the rename of one entry (from, to); an empty function returns to the rename.
 void SetMoveForTests(std::function<bool(const QString& from, const QString& to)> move);
 

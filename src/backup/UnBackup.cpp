@@ -383,15 +383,16 @@ void TfrmBackup::restore()
         accept();
         return;
     }
-    restoreFailed(archive, result.Error, result.Changed);
+    restoreFailed(archive, result);
     showPage(pgRestore);
 }
 
-void TfrmBackup::restoreFailed(const QString& archivePath, const QString& error, bool changed)
+void TfrmBackup::restoreFailed(const QString& archivePath, const SafeRestore::TRestoreResult& result)
 {
-    if (!error.isEmpty())
-        MsgBox::Error(this, BackupFiles::ExtractFailedMessage(error, QFileInfo(archivePath).absolutePath(), FDataFolder));
-    if (!changed) {
+    if (!result.Error.isEmpty())
+        MsgBox::Error(this, BackupFiles::ExtractFailedMessage(result.Error, QFileInfo(archivePath).absolutePath(),
+                                                              FDataFolder));
+    if (!result.Changed) {
         MsgBox::Error(this, BackupFiles::RestoreFailedUnchangedMessage);
         return;
     }
@@ -404,6 +405,8 @@ void TfrmBackup::restoreFailed(const QString& archivePath, const QString& error,
         cursor.Release();
         setBusy(false);
         oldDataBack = back.Success;
+        if (oldDataBack)
+            SafeRestore::DiscardOldData(result);
     }
     FDataFolderChanged = !oldDataBack;
     MsgBox::Error(this, BackupFiles::RestoreFailedMessage(oldDataBack));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/EncryptedZipFile.h"
+#include "backup/SafeRestore.h"
 
 #include <QDialog>
 
@@ -60,7 +61,7 @@ private:
     bool takeSafetyBackup();
     // Shows the failure of a restore attempt and, when the data folder was changed, puts the
     // safety backup back.
-    void restoreFailed(const QString& archivePath, const QString& error, bool changed);
+    void restoreFailed(const QString& archivePath, const SafeRestore::TRestoreResult& result);
 
     const QString FDataFolder;
     bool FBusy = false;
