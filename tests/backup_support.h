@@ -61,6 +61,15 @@ inline QMap<QString, QByteArray> Only(const QMap<QString, QByteArray>& tree, con
     return part;
 }
 
+// Writes a file below a test folder, creating its folders.
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
 inline bool HasTool(const QString& program)
 {
     return !QStandardPaths::findExecutable(program).isEmpty();

@@ -64,14 +64,7 @@ private:
 
     QString path(const QString& relative) const { return FDir->filePath(relative); }
 
-    void write(const QString& relative, const QByteArray& bytes)
-    {
-        const QString file = path(relative);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        QCOMPARE(out.write(bytes), qint64(bytes.size()));
-    }
+    void write(const QString& relative, const QByteArray& bytes) { BackupTest::WriteFile(path(relative), bytes); }
 
     // Source folder "src" with a nested layout, and its expected entry names in walk order.
     QStringList makeSource()

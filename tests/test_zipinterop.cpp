@@ -36,13 +36,7 @@ private:
 
     QString path(const QString& relative) const { return FDir->filePath(relative); }
 
-    void write(const QString& relative, const QByteArray& bytes)
-    {
-        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
-        QFile out(path(relative));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-    }
+    void write(const QString& relative, const QByteArray& bytes) { BackupTest::WriteFile(path(relative), bytes); }
 
     void makeArchive(const QString& password, TZipCipher cipher)
     {

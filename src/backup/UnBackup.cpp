@@ -97,6 +97,42 @@ QLabel* addHeading(const QString& objectName, const QString& text, QWidget* pare
     return label;
 }
 
+// Pages "sichern" and "wiederherstellen" share their upper part: the file row, then the
+// password heading and its text.
+struct TFilePage {
+    QGridLayout* Grid;
+    QLineEdit* Path;
+    QToolButton* Picker;
+};
+
+TFilePage addFilePage(QStackedWidget* pages, const QString& role, const QString& pickerHint, const QString& title,
+                      const QString& text)
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName(QStringLiteral("ts") + role);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(addLabel(QStringLiteral("lbl%1File").arg(role), QStringLiteral("Sicherungsdatei:"), page), 0, 0);
+    QLineEdit* path = addPathField(QStringLiteral("edt%1File").arg(role), page);
+    grid->addWidget(path, 0, 1);
+    QToolButton* picker = addPickerButton(QStringLiteral("btn%1File").arg(role), pickerHint, page);
+    grid->addWidget(picker, 0, 2);
+    grid->addWidget(addHeading(QStringLiteral("lbl%1PasswordTitle").arg(role), title, page), 1, 0, 1, 3);
+    grid->addWidget(addLabel(QStringLiteral("lbl%1PasswordText").arg(role), text, page), 2, 0, 1, 3);
+    pages->addWidget(page);
+    return {grid, path, picker};
+}
+
+QLineEdit* addPasswordRow(QGridLayout* grid, const QString& role, const QString& caption)
+{
+    QWidget* page = grid->parentWidget();
+    const int row = grid->rowCount();
+    grid->addWidget(addLabel(QStringLiteral("lbl") + role, caption, page), row, 0);
+    QLineEdit* field = addPasswordField(QStringLiteral("edt") + role, page);
+    grid->addWidget(field, row, 1, 1, 2);
+    return field;
+}
+
 } // namespace
 
 TfrmBackup::TfrmBackup(const QString& dataFolder, QWidget* parent)
@@ -124,44 +160,22 @@ void TfrmBackup::buildUi()
     pcBackup->setObjectName(QStringLiteral("pcBackup"));
     main->addWidget(pcBackup);
 
-    auto* backupPage = new QWidget(pcBackup);
-    backupPage->setObjectName(QStringLiteral("tsBackup"));
-    auto* backupGrid = new QGridLayout(backupPage);
-    backupGrid->setContentsMargins(0, 0, 0, 0);
-    backupGrid->addWidget(addLabel(QStringLiteral("lblBackupFile"), QStringLiteral("Sicherungsdatei:"), backupPage), 0, 0);
-    edtBackupFile = addPathField(QStringLiteral("edtBackupFile"), backupPage);
-    backupGrid->addWidget(edtBackupFile, 0, 1);
-    btnBackupFile = addPickerButton(QStringLiteral("btnBackupFile"), QStringLiteral("Sicherungsdatei wählen"), backupPage);
-    backupGrid->addWidget(btnBackupFile, 0, 2);
-    backupGrid->addWidget(addHeading(QStringLiteral("lblBackupPasswordTitle"), BackupPasswordTitle, backupPage), 1, 0, 1, 3);
-    backupGrid->addWidget(addLabel(QStringLiteral("lblBackupPasswordText"), BackupPasswordText, backupPage), 2, 0, 1, 3);
-    backupGrid->addWidget(addLabel(QStringLiteral("lblPassword"), QStringLiteral("Kennwort:"), backupPage), 3, 0);
-    edtPassword = addPasswordField(QStringLiteral("edtPassword"), backupPage);
-    backupGrid->addWidget(edtPassword, 3, 1, 1, 2);
-    backupGrid->addWidget(
-        addLabel(QStringLiteral("lblPasswordConfirm"), QStringLiteral("Kennwort bestätigen:"), backupPage), 4, 0);
-    edtPasswordConfirm = addPasswordField(QStringLiteral("edtPasswordConfirm"), backupPage);
-    backupGrid->addWidget(edtPasswordConfirm, 4, 1, 1, 2);
-    backupGrid->setRowStretch(5, 1);
-    pcBackup->addWidget(backupPage);
+    TFilePage backup = addFilePage(pcBackup, QStringLiteral("Backup"), QStringLiteral("Sicherungsdatei wählen"),
+                                   BackupPasswordTitle, BackupPasswordText);
+    edtBackupFile = backup.Path;
+    btnBackupFile = backup.Picker;
+    edtPassword = addPasswordRow(backup.Grid, QStringLiteral("Password"), QStringLiteral("Kennwort:"));
+    edtPasswordConfirm =
+        addPasswordRow(backup.Grid, QStringLiteral("PasswordConfirm"), QStringLiteral("Kennwort bestätigen:"));
+    backup.Grid->setRowStretch(backup.Grid->rowCount(), 1);
     connect(btnBackupFile, &QToolButton::clicked, this, &TfrmBackup::chooseBackupFile);
 
-    auto* restorePage = new QWidget(pcBackup);
-    restorePage->setObjectName(QStringLiteral("tsRestore"));
-    auto* restoreGrid = new QGridLayout(restorePage);
-    restoreGrid->setContentsMargins(0, 0, 0, 0);
-    restoreGrid->addWidget(addLabel(QStringLiteral("lblRestoreFile"), QStringLiteral("Sicherungsdatei:"), restorePage), 0, 0);
-    edtRestoreFile = addPathField(QStringLiteral("edtRestoreFile"), restorePage);
-    restoreGrid->addWidget(edtRestoreFile, 0, 1);
-    btnRestoreFile = addPickerButton(QStringLiteral("btnRestoreFile"), QStringLiteral("Datensicherung wählen"), restorePage);
-    restoreGrid->addWidget(btnRestoreFile, 0, 2);
-    restoreGrid->addWidget(addHeading(QStringLiteral("lblRestorePasswordTitle"), RestorePasswordTitle, restorePage), 1, 0, 1, 3);
-    restoreGrid->addWidget(addLabel(QStringLiteral("lblRestorePasswordText"), RestorePasswordText, restorePage), 2, 0, 1, 3);
-    restoreGrid->addWidget(addLabel(QStringLiteral("lblRestorePassword"), QStringLiteral("Kennwort:"), restorePage), 3, 0);
-    edtRestorePassword = addPasswordField(QStringLiteral("edtRestorePassword"), restorePage);
-    restoreGrid->addWidget(edtRestorePassword, 3, 1, 1, 2);
-    restoreGrid->setRowStretch(4, 1);
-    pcBackup->addWidget(restorePage);
+    TFilePage restore = addFilePage(pcBackup, QStringLiteral("Restore"), QStringLiteral("Datensicherung wählen"),
+                                    RestorePasswordTitle, RestorePasswordText);
+    edtRestoreFile = restore.Path;
+    btnRestoreFile = restore.Picker;
+    edtRestorePassword = addPasswordRow(restore.Grid, QStringLiteral("RestorePassword"), QStringLiteral("Kennwort:"));
+    restore.Grid->setRowStretch(restore.Grid->rowCount(), 1);
     connect(btnRestoreFile, &QToolButton::clicked, this, &TfrmBackup::chooseRestoreFile);
 
     auto* progressPage = new QWidget(pcBackup);
@@ -235,7 +249,8 @@ void TfrmBackup::setPath(QLineEdit* field, const QString& path)
 {
     field->setText(QDir::toNativeSeparators(path));
     field->setToolTip(field->text());
-    field->setCursorPosition(0);
+    // The file name is the part worth seeing when the path is longer than the field.
+    field->setCursorPosition(field->text().size());
 }
 
 void TfrmBackup::chooseBackupFile()
