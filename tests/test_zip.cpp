@@ -340,6 +340,27 @@ private slots:
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("x.zip"))));
     }
 
+    void releaseClosesUnlessUnwinding()
+    {
+        write(QStringLiteral("src/a.txt"), "a");
+        {
+            TZip zip;
+            zip.ZipFileName = path(QStringLiteral("released.zip"));
+            QVERIFY(zip.ZipOpen());
+            zip.ZipAddFile(path(QStringLiteral("src/a.txt")), QString());
+        }
+        QCOMPARE(namesOf(path(QStringLiteral("released.zip"))), QStringList{"a.txt"});
+        try {
+            TZip zip;
+            zip.ZipFileName = path(QStringLiteral("unwound.zip"));
+            QVERIFY(zip.ZipOpen());
+            zip.ZipAddFile(path(QStringLiteral("src/a.txt")), QString());
+            throw EVelloxError(QStringLiteral("Abbruch"));
+        } catch (const EVelloxError&) {
+        }
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("unwound.zip"))));
+    }
+
     void openAndOperationErrors()
     {
         write(QStringLiteral("kein.zip"), "PK\x03\x04 kein Archiv");

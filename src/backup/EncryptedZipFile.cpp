@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -135,6 +136,10 @@ TEncryptedZipFile::~TEncryptedZipFile()
 {
     if (!FZip)
         return;
+    if (std::uncaught_exceptions() > FUncaughtAtOpen) {
+        Discard();
+        return;
+    }
     try {
         Close();
     } catch (const EVelloxError&) {
@@ -193,6 +198,7 @@ void TEncryptedZipFile::Open(const QString& fileName, TZipMode mode)
     FAdded = 0;
     FWritten = 0;
     FLastError.clear();
+    FUncaughtAtOpen = std::uncaught_exceptions();
     SetPassword(FPassword);
 }
 

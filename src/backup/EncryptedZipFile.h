@@ -80,6 +80,7 @@ class TEncryptedZipFile
 public:
     explicit TEncryptedZipFile(const QString& password = QString());
     // Closes an archive that is still open; an error of that close is lost, so writers call Close().
+    // Released during stack unwinding it writes nothing: half an archive is no archive.
     ~TEncryptedZipFile();
     TEncryptedZipFile(const TEncryptedZipFile&) = delete;
     TEncryptedZipFile& operator=(const TEncryptedZipFile&) = delete;
@@ -157,4 +158,5 @@ private:
     QString FLastError;
     int FAdded = 0;   // entries added since Open
     int FWritten = 0; // entries read by Close so far
+    int FUncaughtAtOpen = 0;
 };
