@@ -161,7 +161,8 @@ void BM_SevenZipAes(benchmark::State& state)
 }
 BENCHMARK(BM_SevenZipAes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the runs as usual and keeps their times for the ratios at the end.
+// Prints the runs as usual and keeps their times for the ratios at the end: the mean where
+// repetitions give one, else the single run.
 class TRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -169,8 +170,11 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                Times[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedRealTime();
+            if (run.error_occurred)
+                continue;
+            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+            if (mean || (run.run_type == Run::RT_Iteration && run.iterations > 0))
+                Times[QString::fromStdString(run.run_name.str())] = run.GetAdjustedRealTime();
         }
     }
     QMap<QString, double> Times;
