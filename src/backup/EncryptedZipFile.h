@@ -1,0 +1,162 @@
+#pragma once
+
+#include "storage/Errors.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+struct zip;
+
+// Errors of the zip archive; the three named ones carry the texts that callers show as they are.
+class EZipError : public EVelloxError
+{
+public:
+    using EVelloxError::EVelloxError;
+};
+
+class EZipNoPassword : public EZipError
+{
+public:
+    EZipNoPassword()
+        : EZipError(QStringLiteral("no password"))
+    {
+    }
+};
+
+class EZipInvalidPassword : public EZipError
+{
+public:
+    EZipInvalidPassword()
+        : EZipError(QStringLiteral("invalid password"))
+    {
+    }
+};
+
+// An operation the archive is not open for (adding to an archive opened for reading, reading
+// an entry that does not exist, anything on a closed archive).
+class EZipInvalidOperation : public EZipError
+{
+public:
+    EZipInvalidOperation()
+        : EZipError(QStringLiteral("invalid stream operation!"))
+    {
+    }
+};
+
+enum class TZipMode { zmRead, zmWrite, zmReadWrite };
+enum class TZipCompression { zcStored, zcDeflate };
+// How entries with a password are protected when written. Reading accepts both.
+enum class TZipCipher {
+    zcAes256, // WinZip AES-256
+    zcPkware, // the traditional PKWARE cipher, for tools that know nothing else
+};
+
+// One step of the archive's progress: entry `Index` (0-based) of `Count` is being written or read.
+struct TZipProgress {
+    QString EntryName;
+    int Index = 0;
+    int Count = 0;
+};
+
+struct TZipEntry {
+    QString Name;            // as stored, "/" between folders
+    qint64 Size = 0;         // uncompressed
+    QDateTime Modified;
+    bool IsFolder = false;   // name ends with "/"
+    bool IsSymLink = false;  // stored as a symbolic link (Unix attributes)
+    bool Encrypted = false;
+    quint16 Compression = 0; // ZIP_CM_* of the entry
+    quint16 Cipher = 0;      // ZIP_EM_* of the entry
+};
+
+// A zip archive on libzip: writes and reads the archive structure, Deflate and both ciphers.
+// Passwords go to the archive as their Windows-1252 bytes. Writing is atomic: the archive
+// appears under its name only when Close() succeeds, and it is on disk then.
+class TEncryptedZipFile
+{
+public:
+    explicit TEncryptedZipFile(const QString& password = QString());
+    // Closes an archive that is still open; an error of that close is lost, so writers call Close().
+    // Released during stack unwinding it writes nothing: half an archive is no archive.
+    ~TEncryptedZipFile();
+    TEncryptedZipFile(const TEncryptedZipFile&) = delete;
+    TEncryptedZipFile& operator=(const TEncryptedZipFile&) = delete;
+
+    const QString& Password() const { return FPassword; }
+    void SetPassword(const QString& password);
+    TZipCipher Cipher() const { return FCipher; }
+    void SetCipher(TZipCipher cipher) { FCipher = cipher; }
+
+    // Called for every entry written by Close() and for every entry extracted.
+    std::function<void(const TZipProgress&)> OnProgress;
+    // When set, AddDirectory leaves out every entry for which it returns false; it gets the
+    // path relative to the folder being added ("/" between folders).
+    std::function<bool(const QString& relativePath, bool isFolder)> Filter;
+
+    // Throws EZipError when the archive cannot be opened (missing, not a zip, damaged).
+    void Open(const QString& fileName, TZipMode mode);
+    bool IsOpen() const { return FZip != nullptr; }
+    TZipMode Mode() const { return FMode; }
+    const QString& FileName() const { return FFileName; }
+    // Writes the archive (atomically, then flushed to disk) and closes it; throws EZipError,
+    // and the archive is then closed and its file as it was before.
+    void Close();
+    // Closes without writing anything.
+    void Discard();
+
+    // ---- writing ----
+    // Adds a file under `entryName` ("/" between folders); its content is read by Close().
+    void Add(const QString& sourceFile, const QString& entryName, TZipCompression compression);
+    // Adds the files of `sourceDir` (see ZelZip for the rules); false when an error stopped the
+    // walk, with the reason in LastError().
+    bool AddDirectory(const QString& sourceDir, const QString& zipDir, bool recursive,
+                      TZipCompression compression, const QString& exclude, bool excludeFullMath);
+    const QString& LastError() const { return FLastError; }
+    // Entries added or present; for reading the entries of the archive.
+    int Count() const;
+
+    // ---- reading ----
+    TZipEntry Entry(int index) const;
+    // The whole content of an entry; throws EZipNoPassword, EZipInvalidPassword or EZipError
+    // (also for a damaged entry: its checksum is checked).
+    QByteArray Read(int index);
+    // Writes entry `index` to `targetFile` (not a folder entry); throws like Read and EFileError
+    // when the file cannot be written. The file is not flushed to disk.
+    void Extract(int index, const QString& targetFile);
+
+    // `zipDir` as the prefix of entry names: trimmed, "/" between folders and at the end when
+    // not empty.
+    static QString EntryPrefix(const QString& zipDir);
+    // The password as it goes into the archive.
+    static QByteArray PasswordBytes(const QString& password);
+    // True when every character of the password has a Windows-1252 byte.
+    static bool PasswordFitsCodePage(const QString& password);
+
+private:
+    void requireOpen(bool forWriting) const;
+    [[noreturn]] void throwArchiveError(const QString& context);
+    void addEntry(const QString& sourceFile, const QString& entryName, TZipCompression compression);
+    bool walk(const QString& folder, const QString& relative, const QString& prefix, bool recursive,
+              TZipCompression compression, const QStringList& excluded, bool excludeFullMath);
+    void progress(const QString& entryName, int index, int count);
+    struct zip_file* openEntry(int index);
+    template<typename Sink>
+    void readEntry(int index, Sink sink);
+
+    struct TSource;
+    friend struct TSource;
+
+    QString FPassword;
+    QByteArray FPasswordBytes;
+    TZipCipher FCipher = TZipCipher::zcAes256;
+    QString FFileName;
+    TZipMode FMode = TZipMode::zmRead;
+    zip* FZip = nullptr;
+    QString FLastError;
+    int FAdded = 0;   // entries added since Open
+    int FWritten = 0; // entries read by Close so far
+    int FUncaughtAtOpen = 0;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "backup/EncryptedZipFile.h"
+#include "backup/SafeRestore.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class TRadioGroup;
+
+// "Datensicherung": writes the data folder into a backup archive, or restores it from one after
+// taking a safety backup. It changes nothing but the data folder: after a restore the owner
+// reloads whatever it shows (Restored()).
+class TfrmBackup final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmBackup)
+
+public:
+    enum TPage { pgBackup, pgRestore, pgProgress };
+
+    TfrmBackup(const QString& dataFolder, QWidget* parent = nullptr);
+
+    // True once the data folder holds other content than at opening: after a successful
+    // restore, and after a failed one that could not put the old content back.
+    bool DataFolderChanged() const { return FDataFolderChanged; }
+
+public slots:
+    // "Abbrechen" and Escape; refused while a backup or restore runs.
+    void reject() override;
+
+signals:
+    // The data folder now holds the restored backup; views of it are to be reloaded.
+    void Restored();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void choose(int index);
+    void showPage(TPage page);
+    void setBusy(bool busy);
+    void okClicked();
+    void chooseBackupFile();
+    void chooseRestoreFile();
+    void setPath(QLineEdit* field, const QString& path);
+    void progress(const TZipProgress& step);
+
+    void createBackup();
+    bool checkPasswords();
+    // Writes a backup to the "sichern" page's path; false with the error text (empty when the
+    // file existed and the user was told so) when it failed.
+    bool writeBackup(const QString& password, QString* error);
+    void restore();
+    bool takeSafetyBackup();
+    // Shows the failure of a restore attempt and, when the data folder was changed, puts the
+    // safety backup back.
+    void restoreFailed(const QString& archivePath, const SafeRestore::TRestoreResult& result);
+
+    const QString FDataFolder;
+    bool FBusy = false;
+    bool FDataFolderChanged = false;
+    // The safety backup taken by this dialog; a second attempt after a failed one reuses it, as
+    // the data folder has not changed since.
+    QString FSafetyPath;
+    QString FSafetyPassword;
+
+    TRadioGroup* rgBackup;
+    QStackedWidget* pcBackup;
+    QLineEdit* edtBackupFile;
+    QToolButton* btnBackupFile;
+    QLineEdit* edtPassword;
+    QLineEdit* edtPasswordConfirm;
+    QLineEdit* edtRestoreFile;
+    QToolButton* btnRestoreFile;
+    QLineEdit* edtRestorePassword;
+    QLabel* lblWait;
+    QProgressBar* pbProgress;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+};

@@ -1,0 +1,445 @@
+#include "backup/EntryNames.h"
+#include "backup/ZelZip.h"
+#include "backup_support.h"
+#include "support/DataFolderFixture.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <zip.h>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(TZipCipher)
+
+namespace {
+
+const QString Password = QStringLiteral("Kennwort-1234");
+
+QByteArray binaryContent()
+{
+    QByteArray bytes;
+    bytes.reserve(300000);
+    for (quint32 i = 0; i < 300000; ++i)
+        bytes.append(char((i * 7919u) % 251u));
+    return bytes;
+}
+
+// Opens an archive with libzip itself, the password given as raw bytes; true when every entry
+// reads to its end (so with the right password and an intact archive).
+bool libzipReadsAll(const QString& archive, const QByteArray& password)
+{
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
+    if (!z)
+        return false;
+    zip_set_default_password(z, password.constData());
+    bool ok = true;
+    for (zip_int64_t i = 0; ok && i < zip_get_num_entries(z, 0); ++i) {
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        if (!f) {
+            ok = false;
+            break;
+        }
+        char buffer[4096];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(f, buffer, sizeof buffer)) > 0) {
+        }
+        ok = n == 0 && zip_fclose(f) == 0;
+    }
+    zip_discard(z);
+    return ok;
+}
+
+} // namespace
+
+class TestZip : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> FDir;
+
+    QString path(const QString& relative) const { return FDir->filePath(relative); }
+
+    void write(const QString& relative, const QByteArray& bytes) { BackupTest::WriteFile(path(relative), bytes); }
+
+    // Source folder "src" with a nested layout, and its expected entry names in walk order.
+    QStringList makeSource()
+    {
+        write(QStringLiteral("src/b.ini"), "b");
+        write(QStringLiteral("src/A Mandant/client.ini"), "[CLIENT1]\r\nclient=A\r\n");
+        write(QStringLiteral("src/A Mandant/PROCS/IMG/va-risk1.jpg"), binaryContent());
+        write(QStringLiteral("src/A Mandant/PROCS/va1.ini"), "[VERSION1]\r\n");
+        write(QStringLiteral("src/Müller/Übersicht.txt"), "Ä");
+        return {QStringLiteral("A Mandant/client.ini"), QStringLiteral("A Mandant/PROCS/IMG/va-risk1.jpg"),
+                QStringLiteral("A Mandant/PROCS/va1.ini"), QStringLiteral("b.ini"),
+                QStringLiteral("Müller/Übersicht.txt")};
+    }
+
+    static QStringList names(const TEncryptedZipFile& archive)
+    {
+        QStringList list;
+        for (int i = 0; i < archive.Count(); ++i)
+            list.append(archive.Entry(i).Name);
+        return list;
+    }
+
+    QStringList namesOf(const QString& archivePath)
+    {
+        TEncryptedZipFile archive;
+        archive.Open(archivePath, TZipMode::zmRead);
+        return names(archive);
+    }
+
+private slots:
+    void init()
+    {
+        FDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(FDir->isValid());
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<TZipCipher>("cipher");
+        QTest::addColumn<int>("method");
+        QTest::newRow("no password: plain Deflate") << QString() << TZipCipher::zcAes256 << int(ZIP_EM_NONE);
+        QTest::newRow("AES-256") << Password << TZipCipher::zcAes256 << int(ZIP_EM_AES_256);
+        QTest::newRow("traditional PKWARE") << Password << TZipCipher::zcPkware << int(ZIP_EM_TRAD_PKWARE);
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, password);
+        QFETCH(TZipCipher, cipher);
+        QFETCH(int, method);
+        const QStringList expected = makeSource();
+        const QString archivePath = path(QStringLiteral("out.zrk"));
+        {
+            TZip zip;
+            zip.ZipFileName = archivePath;
+            zip.SetPassword(password);
+            QCOMPARE(zip.ZipFile()->Password(), password);
+            zip.ZipFile()->SetCipher(cipher);
+            QSignalSpy progress(&zip, &TZip::Progress);
+            zip.CreateZipFile(path(QStringLiteral("src")), true, QString());
+            // One step per entry, in the order of the archive.
+            QCOMPARE(progress.count(), expected.size());
+            for (int i = 0; i < progress.count(); ++i) {
+                QCOMPARE(progress.at(i).at(0).toString(), expected.at(i));
+                QCOMPARE(progress.at(i).at(1).toInt(), i);
+                QCOMPARE(progress.at(i).at(2).toInt(), expected.size());
+            }
+        }
+        QVERIFY(!QFileInfo::exists(archivePath + QStringLiteral(".tmp")));
+
+        TEncryptedZipFile archive(password);
+        archive.Open(archivePath, TZipMode::zmRead);
+        QCOMPARE(names(archive), expected);
+        for (int i = 0; i < archive.Count(); ++i) {
+            const TZipEntry entry = archive.Entry(i);
+            QCOMPARE(int(entry.Compression), int(ZIP_CM_DEFLATE));
+            QCOMPARE(int(entry.Cipher), method);
+            QCOMPARE(entry.Encrypted, !password.isEmpty());
+            QVERIFY(!entry.IsFolder);
+            QVERIFY(!entry.IsSymLink);
+            QFile source(path(QStringLiteral("src/") + entry.Name));
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QCOMPARE(archive.Read(i), source.readAll());
+            QCOMPARE(entry.Modified.toSecsSinceEpoch() / 2, QFileInfo(source).lastModified().toSecsSinceEpoch() / 2);
+        }
+        // A password-less archive reads with any password given.
+        if (password.isEmpty()) {
+            TEncryptedZipFile other(QStringLiteral("irgendwas"));
+            other.Open(archivePath, TZipMode::zmRead);
+            QCOMPARE(other.Read(3), QByteArray("b"));
+        }
+    }
+
+    void passwordFailures_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("AES, wrong") << "aes.zip" << "Kennwort-1235" << "invalid password";
+        QTest::newRow("AES, none") << "aes.zip" << "" << "no password";
+        QTest::newRow("PKWARE, wrong") << "pkware.zip" << "kennwort-1234" << "invalid password";
+        QTest::newRow("PKWARE, none") << "pkware.zip" << "" << "no password";
+        QTest::newRow("PKWARE, umlaut as UTF-8") << "umlaut.zip" << "Kennwörteräüß12" << "";
+    }
+    void passwordFailures()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        TEncryptedZipFile archive(password);
+        archive.Open(DataFolderFixture::TestDataPath(QStringLiteral("zip/") + fixture), TZipMode::zmRead);
+        const int index = names(archive).indexOf(QStringLiteral("Mandant/client.ini"));
+        QVERIFY(index >= 0);
+        if (message.isEmpty()) {
+            // The archive was made with the Windows-1252 bytes of this password: it opens.
+            QCOMPARE(archive.Read(index), QByteArray("Inhalt eins\r\n"));
+            QCOMPARE(TEncryptedZipFile::PasswordBytes(password), QByteArray("Kennw\xf6rter\xe4\xfc\xdf" "12"));
+            return;
+        }
+        try {
+            archive.Read(index);
+            QFAIL("read without the right password");
+        } catch (const EZipNoPassword& e) {
+            QCOMPARE(e.Message(), message);
+        } catch (const EZipInvalidPassword& e) {
+            QCOMPARE(e.Message(), message);
+        }
+        // The right one opens it.
+        archive.SetPassword(QStringLiteral("Kennwort-1234"));
+        QCOMPARE(archive.Read(index), QByteArray("Inhalt eins\r\n"));
+    }
+
+    void umlautPasswordIsWrittenAsWindows1252()
+    {
+        write(QStringLiteral("src/a.txt"), "Inhalt");
+        const QString password = QStringLiteral("Kennwörter-äüß€");
+        for (const TZipCipher cipher : {TZipCipher::zcAes256, TZipCipher::zcPkware}) {
+            const QString archivePath = path(QStringLiteral("umlaut%1.zip").arg(int(cipher)));
+            TZip zip;
+            zip.ZipFileName = archivePath;
+            zip.SetPassword(password);
+            zip.ZipFile()->SetCipher(cipher);
+            zip.CreateZipFile(path(QStringLiteral("src")), true, QString());
+            QVERIFY(libzipReadsAll(archivePath, QByteArray("Kennw\xf6rter-\xe4\xfc\xdf\x80")));
+            if (cipher == TZipCipher::zcAes256)
+                QVERIFY(!libzipReadsAll(archivePath, password.toUtf8()));
+        }
+        QVERIFY(TEncryptedZipFile::PasswordFitsCodePage(password));
+        QVERIFY(!TEncryptedZipFile::PasswordFitsCodePage(QStringLiteral("ΩΩΩΩΩΩΩΩΩΩΩΩ")));
+        QVERIFY(!TEncryptedZipFile::PasswordFitsCodePage(QStringLiteral("Kennwort\U0001F600")));
+    }
+
+    void exclusion_data()
+    {
+        QTest::addColumn<QString>("exclude");
+        QTest::addColumn<bool>("fullMath");
+        QTest::addColumn<bool>("recursive");
+        QTest::addColumn<QStringList>("expected");
+        // Names in the order of the walk: by name, letter case ignored.
+        const QString all = QStringLiteral("Backup/alt.zrk|backup/klein.txt|Meeting-Backup.txt|notiz.txt|X/Backup/c.txt|X/d.txt");
+        QTest::newRow("nothing excluded") << "" << false << true << all.split('|');
+        QTest::newRow("containment") << "Backup" << false << true
+                                     << QStringList{"backup/klein.txt", "notiz.txt", "X/d.txt"};
+        QTest::newRow("exact") << "Backup" << true << true
+                               << QStringList{"backup/klein.txt", "Meeting-Backup.txt", "notiz.txt", "X/d.txt"};
+        QTest::newRow("two names, empty pieces ignored") << ";Backup;;notiz;" << false << true
+                                                         << QStringList{"backup/klein.txt", "X/d.txt"};
+        QTest::newRow("exact, case respected") << "backup" << true << true
+                                               << QStringList{"Backup/alt.zrk", "Meeting-Backup.txt", "notiz.txt",
+                                                              "X/Backup/c.txt", "X/d.txt"};
+        QTest::newRow("not recursive") << "" << false << false << QStringList{"Meeting-Backup.txt", "notiz.txt"};
+    }
+    void exclusion()
+    {
+        QFETCH(QString, exclude);
+        QFETCH(bool, fullMath);
+        QFETCH(bool, recursive);
+        QFETCH(QStringList, expected);
+        for (const char* name : {"Backup/alt.zrk", "Meeting-Backup.txt", "backup/klein.txt", "notiz.txt",
+                                 "X/Backup/c.txt", "X/d.txt"})
+            write(QStringLiteral("src/") + QLatin1String(name), name);
+        TEncryptedZipFile archive;
+        archive.Open(path(QStringLiteral("out.zip")), TZipMode::zmWrite);
+        QVERIFY(archive.AddDirectory(path(QStringLiteral("src")), QString(), recursive, TZipCompression::zcDeflate,
+                                     exclude, fullMath));
+        archive.Close();
+        QCOMPARE(namesOf(path(QStringLiteral("out.zip"))), expected);
+    }
+
+    void linksAndPrefixes()
+    {
+        write(QStringLiteral("outside/geheim.txt"), "nicht sichern");
+        write(QStringLiteral("src/a.txt"), "a");
+        QVERIFY(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("src/Ordnerlink"))));
+        QVERIFY(QFile::link(path(QStringLiteral("outside/geheim.txt")), path(QStringLiteral("src/Dateilink"))));
+        QVERIFY(QFile::link(path(QStringLiteral("src")), path(QStringLiteral("src/Schleife"))));
+        TZip zip;
+        zip.ZipFileName = path(QStringLiteral("out.zip"));
+        zip.ZipFileMode = TZipMode::zmWrite;
+        QVERIFY(zip.ZipOpen());
+        QVERIFY(zip.ZipFile()->AddDirectory(path(QStringLiteral("src")), QStringLiteral(" Daten\\Kopie "), true,
+                                            TZipCompression::zcDeflate, QString(), false));
+        zip.ZipAddFile(path(QStringLiteral("src/a.txt")), QStringLiteral("SEND"));
+        zip.ZipAddFile(path(QStringLiteral("outside/geheim.txt")), QString());
+        zip.ZipClose();
+        QCOMPARE(namesOf(zip.ZipFileName),
+                 (QStringList{"Daten/Kopie/a.txt", "SEND/a.txt", "geheim.txt"}));
+    }
+
+    void storedEntriesRead()
+    {
+        write(QStringLiteral("src/a.txt"), QByteArray(5000, 'x'));
+        TZip zip;
+        zip.ZipFileName = path(QStringLiteral("stored.zip"));
+        zip.ZipCompression = TZipCompression::zcStored;
+        zip.CreateZipFile(path(QStringLiteral("src")), true, QString());
+        TEncryptedZipFile archive;
+        archive.Open(zip.ZipFileName, TZipMode::zmRead);
+        QCOMPARE(int(archive.Entry(0).Compression), int(ZIP_CM_STORE));
+        QCOMPARE(archive.Read(0), QByteArray(5000, 'x'));
+        QCOMPARE(QFileInfo(zip.ZipFileName).size() > 5000, true);
+    }
+
+    void emptyFolderGivesEmptyArchive()
+    {
+        QVERIFY(QDir().mkpath(path(QStringLiteral("src/leer"))));
+        TZip zip;
+        zip.ZipFileName = path(QStringLiteral("leer.zip"));
+        zip.CreateZipFile(path(QStringLiteral("src")), true, QString());
+        QVERIFY(QFileInfo::exists(zip.ZipFileName));
+        TEncryptedZipFile archive;
+        archive.Open(zip.ZipFileName, TZipMode::zmRead);
+        QCOMPARE(archive.Count(), 0);
+    }
+
+    void failedWriteLeavesNoArchive()
+    {
+        // A folder that cannot be walked: no archive at all.
+        TZip zip;
+        zip.ZipFileName = path(QStringLiteral("out.zip"));
+        try {
+            zip.CreateZipFile(path(QStringLiteral("fehlt")), true, QString());
+            QFAIL("archive of a missing folder");
+        } catch (const EZipError& e) {
+            QVERIFY(e.Message().contains(QStringLiteral("kann nicht gelesen werden")));
+        }
+        QVERIFY(!QFileInfo::exists(zip.ZipFileName));
+
+        // A file that is gone when the archive is written: the archive that was there stays as
+        // it was, and no temporary file is left.
+        write(QStringLiteral("src/a.txt"), "a");
+        write(QStringLiteral("src/b.txt"), "b");
+        zip.CreateZipFile(path(QStringLiteral("src")), true, QString());
+        const QByteArray before = BackupTest::Tree(FDir->path()).value(QStringLiteral("out.zip"));
+        QVERIFY(!before.isEmpty());
+        {
+            TEncryptedZipFile archive;
+            archive.Open(zip.ZipFileName, TZipMode::zmWrite);
+            archive.Add(path(QStringLiteral("src/a.txt")), QStringLiteral("a.txt"), TZipCompression::zcDeflate);
+            archive.Add(path(QStringLiteral("src/b.txt")), QStringLiteral("b.txt"), TZipCompression::zcDeflate);
+            QVERIFY(QFile::remove(path(QStringLiteral("src/b.txt"))));
+            QVERIFY_EXCEPTION_THROWN(archive.Close(), EZipError);
+            QVERIFY(!archive.IsOpen());
+        }
+        QCOMPARE(BackupTest::Tree(FDir->path()).value(QStringLiteral("out.zip")), before);
+        QCOMPARE(QDir(FDir->path()).entryList(QDir::Files), QStringList{"out.zip"});
+
+        // Discarded: nothing written.
+        TEncryptedZipFile discarded;
+        discarded.Open(path(QStringLiteral("x.zip")), TZipMode::zmWrite);
+        discarded.Add(path(QStringLiteral("src/a.txt")), QStringLiteral("a.txt"), TZipCompression::zcDeflate);
+        discarded.Discard();
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("x.zip"))));
+    }
+
+    void releaseClosesUnlessUnwinding()
+    {
+        write(QStringLiteral("src/a.txt"), "a");
+        {
+            TZip zip;
+            zip.ZipFileName = path(QStringLiteral("released.zip"));
+            QVERIFY(zip.ZipOpen());
+            zip.ZipAddFile(path(QStringLiteral("src/a.txt")), QString());
+        }
+        QCOMPARE(namesOf(path(QStringLiteral("released.zip"))), QStringList{"a.txt"});
+        try {
+            TZip zip;
+            zip.ZipFileName = path(QStringLiteral("unwound.zip"));
+            QVERIFY(zip.ZipOpen());
+            zip.ZipAddFile(path(QStringLiteral("src/a.txt")), QString());
+            throw EVelloxError(QStringLiteral("Abbruch"));
+        } catch (const EVelloxError&) {
+        }
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("unwound.zip"))));
+    }
+
+    void openAndOperationErrors()
+    {
+        write(QStringLiteral("kein.zip"), "PK\x03\x04 kein Archiv");
+        TZip zip;
+        zip.ZipFileMode = TZipMode::zmRead;
+        zip.ZipFileName = path(QStringLiteral("fehlt.zip"));
+        QVERIFY(!zip.ZipOpen());
+        zip.ZipFileName = path(QStringLiteral("kein.zip"));
+        QVERIFY(!zip.ZipOpen());
+
+        TEncryptedZipFile closed;
+        try {
+            closed.Read(0);
+            QFAIL("read from a closed archive");
+        } catch (const EZipInvalidOperation& e) {
+            QCOMPARE(e.Message(), QStringLiteral("invalid stream operation!"));
+        }
+        TEncryptedZipFile reading;
+        reading.Open(DataFolderFixture::TestDataPath(QStringLiteral("zip/aes.zip")), TZipMode::zmRead);
+        QVERIFY_EXCEPTION_THROWN(reading.Add(path(QStringLiteral("kein.zip")), QStringLiteral("x"),
+                                             TZipCompression::zcDeflate),
+                                 EZipInvalidOperation);
+        QVERIFY_EXCEPTION_THROWN(reading.Read(reading.Count()), EZipInvalidOperation);
+    }
+
+    void damagedEntryIsNoticed()
+    {
+        write(QStringLiteral("src/a.txt"), QByteArray(20000, 'a') + binaryContent());
+        TZip zip;
+        zip.ZipFileName = path(QStringLiteral("out.zip"));
+        zip.ZipCompression = TZipCompression::zcStored;
+        zip.CreateZipFile(path(QStringLiteral("src")), true, QString());
+        QFile file(zip.ZipFileName);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(10000));
+        QVERIFY(file.write("XYZ") == 3);
+        file.close();
+        TEncryptedZipFile archive;
+        archive.Open(zip.ZipFileName, TZipMode::zmRead);
+        try {
+            archive.Read(0);
+            QFAIL("damaged entry read");
+        } catch (const EZipError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("CRC")), qPrintable(e.Message()));
+        }
+    }
+
+    void entryNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("safe");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("plain") << "Mandant/PROCS/va1.ini" << true << "Mandant/PROCS/va1.ini";
+        QTest::newRow("folder") << "Mandant/PROCS/" << true << "Mandant/PROCS";
+        QTest::newRow("backslashes inside") << "Mandant\\TOM\\a.rtf" << true << "Mandant/TOM/a.rtf";
+        QTest::newRow("dot steps dropped") << "./Mandant//a.ini" << true << "Mandant/a.ini";
+        QTest::newRow("dots in a name") << "Verein e.V./a..b.ini" << true << "Verein e.V./a..b.ini";
+        QTest::newRow("the folder itself") << "./" << true << "";
+        QTest::newRow("parent") << "../x" << false << "";
+        QTest::newRow("parent inside") << "Mandant/../../x" << false << "";
+        QTest::newRow("parent with backslash") << "Mandant\\..\\..\\x" << false << "";
+        QTest::newRow("absolute") << "/etc/passwd" << false << "";
+        QTest::newRow("absolute backslash") << "\\Windows\\x" << false << "";
+        QTest::newRow("UNC") << "\\\\server\\share\\x" << false << "";
+        QTest::newRow("drive") << "C:/x" << false << "";
+        QTest::newRow("drive without delimiter") << "c:x" << false << "";
+        QTest::newRow("drive further down") << "a/D:/x" << false << "";
+        QTest::newRow("empty") << "" << false << "";
+    }
+    void entryNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, safe);
+        QFETCH(QString, resolved);
+        const EntryNames::TEntryPath result = EntryNames::Resolve(name);
+        QCOMPARE(result.Safe, safe);
+        QCOMPARE(result.Path, resolved);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZip)
+#include "test_zip.moc"
