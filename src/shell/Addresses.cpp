@@ -20,4 +20,14 @@ QString PrivacyPage()
     return address("PrivacyUrl", "https://www.norvane.de/datenschutz/");
 }
 
+QString SupportMail()
+{
+    return address("SupportMail", "support@norvane.de");
+}
+
+QString HtmlpressSetup()
+{
+    return address("HtmlpressSetupUrl", "https://www.norvane.de/downloads/htmlpress-setup.deb");
+}
+
 } // namespace Addresses

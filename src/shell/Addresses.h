@@ -7,5 +7,9 @@ namespace Addresses {
 
 QString HelpPage();
 QString PrivacyPage();
+// The mailbox that error reports go to ("SupportMail").
+QString SupportMail();
+// The setup of the helper program htmlpress ("HtmlpressSetupUrl").
+QString HtmlpressSetup();
 
 } // namespace Addresses

@@ -4,11 +4,10 @@
 #include "platform/SingleInstance.h"
 #include "platform/VersionInfo.h"
 #include "processor/UnProcessorCommands.h"
+#include "shell/UnDebugger.h"
 #include "shell/UnMain.h"
 #include "shell/UnSplashScreen.h"
-#include "storage/Errors.h"
 #include "ui/Gui.h"
-#include "ui/MsgBox.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -17,7 +16,7 @@
 
 namespace {
 
-// Errors that no dialog caught are shown, and the program goes on.
+// Errors that no dialog caught are shown in the error report, and the program goes on.
 class TApplication final : public QApplication
 {
 public:
@@ -27,10 +26,9 @@ public:
     {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const EVelloxError& e) {
-            MsgBox::Error(activeWindow(), e.Message());
-        } catch (const std::exception& e) {
-            MsgBox::Error(activeWindow(), QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            Debugger::ShowErrorReport(activeWindow(), Debugger::MessageOf(error), error);
         }
         return false;
     }
@@ -62,6 +60,10 @@ int main(int argc, char* argv[])
     Gui::InstallGermanTranslation();
     Gui::InstallPendingEventsHook();
 
+    // A crash of the last run is reported now, once; this run gets its own crash handler.
+    Debugger::ShowCrashReport(nullptr);
+    Debugger::InstallCrashHandler();
+
     QPointer<TfrmSplashScreen> splash = new TfrmSplashScreen;
     QCoreApplication::processEvents();
     splash->show();
@@ -77,8 +79,9 @@ int main(int argc, char* argv[])
     try {
         if (!window.Initialize())
             return 0;
-    } catch (const EVelloxError& e) {
-        MsgBox::Error(nullptr, e.Message());
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        Debugger::ShowErrorReport(nullptr, Debugger::MessageOf(error), error);
     }
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, &TfrmMain::BringToFront);
     window.show();
