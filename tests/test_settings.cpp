@@ -608,6 +608,24 @@ private slots:
         QVERIFY(!Accounts::HasAccounts(usersFile()));
     }
 
+    void newUserSetsAPasswordAtTheNextLogin()
+    {
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), TfrmSettings::TPage::Security);
+        MsgBox::QueueText(QStringLiteral("Erika Muster"));
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        dialog.actNewUser->trigger();
+        // The next start asks for a login; the new user's first password follows the rules.
+        QVERIFY(Accounts::HasAccounts(usersFile()));
+        const TUser user = Accounts::LookUp(usersFile(), QStringLiteral("erika muster"));
+        QVERIFY(user.UserExists);
+        QVERIFY(user.Pwd.isEmpty());
+        QCOMPARE(Accounts::CheckLogin(user, QStringLiteral("abcdefgh"), QStringLiteral("abcdefgh")).Number, 7);
+        QCOMPARE(Accounts::CheckLogin(user, QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1")).Number, 0);
+        QVERIFY(Accounts::CompleteLogin(usersFile(), user, QStringLiteral("abcdefg1")));
+        QVERIFY(Accounts::VerifyPassword(Accounts::LookUp(usersFile(), QStringLiteral("Erika Muster")).Pwd,
+                                         QStringLiteral("abcdefg1")));
+    }
+
     void readOnlyAccountsFileStillChanges()
     {
         // The file every command leaves read-only takes the next command all the same.

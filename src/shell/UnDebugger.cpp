@@ -35,7 +35,7 @@ TfrmDebugger::TfrmDebugger(QWidget* parent, const QStringList& report)
 {
     setObjectName(QStringLiteral("frmDebugger"));
     setWindowTitle(QStringLiteral("Laufzeitdebugger"));
-    resize(640, 480);
+    resize(780, 600);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

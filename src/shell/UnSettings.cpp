@@ -128,7 +128,7 @@ TfrmSettings::TfrmSettings(QWidget* parent, const QString& dataFolder, const TCo
 {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Einstellungen"));
-    resize(600, 520);
+    resize(760, 540);
 
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
@@ -192,15 +192,16 @@ QWidget* TfrmSettings::createSecurityPage()
     auto* toolBar = new QToolBar(group);
     toolBar->setObjectName(QStringLiteral("ToolBarUsers"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto addAction = [this, toolBar](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-        QAction* action = toolBar->addAction(style()->standardIcon(icon), caption);
+    toolBar->setIconSize(QSize(16, 16));
+    const auto addAction = [toolBar](const char* name, const QString& caption, const char* icon) {
+        QAction* action = toolBar->addAction(QIcon(QStringLiteral(":/icons/%1-16.png").arg(QLatin1String(icon))), caption);
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    actNewUser = addAction("actNewUser", QStringLiteral("Neuer Benutzer"), QStyle::SP_FileDialogNewFolder);
-    actEditUser = addAction("actEditUser", QStringLiteral("Benutzer bearbeiten"), QStyle::SP_FileDialogDetailedView);
-    actDeleteUser = addAction("actDeleteUser", QStringLiteral("Benutzer löschen"), QStyle::SP_TrashIcon);
-    actResetPassword = addAction("actResetPassword", QStringLiteral("Kennwort zurücksetzen"), QStyle::SP_BrowserReload);
+    actNewUser = addAction("actNewUser", QStringLiteral("Neuer Benutzer"), "list-add");
+    actEditUser = addAction("actEditUser", QStringLiteral("Benutzer bearbeiten"), "accessories-text-editor");
+    actDeleteUser = addAction("actDeleteUser", QStringLiteral("Benutzer löschen"), "edit-delete");
+    actResetPassword = addAction("actResetPassword", QStringLiteral("Kennwort zurücksetzen"), "system-lock-screen");
     groupLayout->addWidget(toolBar);
     lstUsers = new QListWidget(group);
     lstUsers->setObjectName(QStringLiteral("lstUsers"));
