@@ -50,28 +50,28 @@ QByteArray readFile(const QString& path)
 // other numbers with its own name; the index lists all of them.
 void makeDataFolder(const QString& data)
 {
-    const QString client = DataFolder::Join(data, Client);
+    const TClientFolder client(data, Client, false);
     TActivityRecord record;
     record.ProcessName = QStringLiteral("Verarbeitungstätigkeit 1");
     record.Purpose = QStringLiteral("Zweck der Verarbeitung, mit mehreren Sätzen beschrieben.\r\nZweite Zeile.");
     record.Method = QStringLiteral("Beschreibung der Verarbeitung");
     record.RiskTotal = 2;
-    const auto saved = ActivityFiles::SaveActivity(client, sideResp, skNew, 1, record, false);
+    const auto saved = ActivityFiles::SaveActivity(client, sideResp, skNew, 1, record);
     if (!saved.Saved)
         throw std::runtime_error("cannot save the first activity: " + saved.Message.toStdString());
 
-    const QString first = ActivityFiles::ActivityFileName(client, sideResp, 1);
+    const QString first = client.ActivityFile(sideResp, 1);
     const QByteArray activity = readFile(first);
-    const QString picture = ActivityFiles::RiskPictureFileName(first, 1);
+    const QString picture = client.RiskPicture(1);
     const QByteArray jpeg = QFile::exists(picture) ? readFile(picture) : QByteArray();
-    TConfigFile index(ActivityFiles::IndexFileName(client, sideResp), false);
+    TConfigFile index(client.IndexFile(sideResp), false);
     for (int n = 2; n <= Activities; ++n) {
-        const QString file = ActivityFiles::ActivityFileName(client, sideResp, n);
+        const QString file = client.ActivityFile(sideResp, n);
         QByteArray copy = activity;
         copy.replace("Verarbeitungstätigkeit 1", ("Verarbeitungstätigkeit " + QByteArray::number(n)));
         writeFile(file, copy);
         if (!jpeg.isEmpty())
-            writeFile(ActivityFiles::RiskPictureFileName(file, n), jpeg);
+            writeFile(client.RiskPicture(n), jpeg);
         const QString s = QString::number(n);
         index.WriteString(s, QStringLiteral("state"), ActivityFiles::StateActive);
         index.WriteInteger(s, QStringLiteral("id"), n);

@@ -2,6 +2,7 @@
 
 #include "platform/SettingsStore.h"
 #include "storage/DataFolder.h"
+#include "storage/Errors.h"
 #include "storage/ZelClasses.h"
 
 #include <QCoreApplication>
@@ -22,9 +23,9 @@ TCommonSettings Load(const QString& dataFolder)
         s.EvalHighRiskDays = file.ReadInteger(Section, QStringLiteral("eval_highrisk"), 90);
         s.EvalRiskDays = file.ReadInteger(Section, QStringLiteral("eval_risk"), 180);
         s.EvalLowRiskDays = file.ReadInteger(Section, QStringLiteral("eval_lowrisk"), 365);
-        // Both toolbar work-arounds share one stored key.
         s.FixItToolBarNoPopup = file.ReadBool(Section, QStringLiteral("fixit_notoolbarpopup"), false);
-        s.FixItToolBarNoDropDown = s.FixItToolBarNoPopup;
+        s.FixItToolBarNoDropDown =
+            file.ReadBool(Section, QStringLiteral("fixit_notoolbardropdown"), s.FixItToolBarNoPopup);
         s.FixItManualRepaint = file.ReadBool(Section, QStringLiteral("fixit_manualrepaint"), true);
         s.FixItHtmlpress = file.ReadBool(Section, QStringLiteral("fixit_htmlpress"), false);
     }
@@ -32,6 +33,40 @@ TCommonSettings Load(const QString& dataFolder)
     if (!s.FixItHtmlpressExists)
         s.FixItHtmlpress = false;
     return s;
+}
+
+void Save(const QString& dataFolder, const TCommonSettings& settings)
+{
+    const QString fileName = DataFolder::Join(dataFolder, DataFolder::SettingsFile);
+    if (QFileInfo(fileName).isFile()) {
+        const QString backup = DataFolder::Join(dataFolder, DataFolder::SettingsBackupFile);
+        if (!DataFolder::CopyFileOver(fileName, backup))
+            throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht nach \"%2\" kopiert werden.").arg(fileName, backup),
+                             backup);
+    }
+    TConfigFile file(fileName, true);
+    const QString keys[] = {QStringLiteral("encryption"),           QStringLiteral("eval_onstartup"),
+                            QStringLiteral("eval_aftercreation"),   QStringLiteral("eval_highrisk"),
+                            QStringLiteral("eval_risk"),            QStringLiteral("eval_lowrisk"),
+                            QStringLiteral("fixit_notoolbardropdown"), QStringLiteral("fixit_notoolbarpopup"),
+                            QStringLiteral("fixit_manualrepaint"),  QStringLiteral("fixit_htmlpress")};
+    // Removed first, so that they follow each other in their order whatever the file held.
+    for (const QString& key : keys) {
+        for (int copies = 0; copies < 100 && file.KeyExists(Section, key); ++copies)
+            file.DeleteKey(Section, key);
+    }
+    file.WriteInteger(Section, keys[0], settings.EncryptFiles ? 0 : 1);
+    file.WriteBool(Section, keys[1], settings.EvalOnStartup);
+    file.WriteInteger(Section, keys[2], settings.EvalAfterCreationDays);
+    file.WriteInteger(Section, keys[3], settings.EvalHighRiskDays);
+    file.WriteInteger(Section, keys[4], settings.EvalRiskDays);
+    file.WriteInteger(Section, keys[5], settings.EvalLowRiskDays);
+    file.WriteBool(Section, keys[6], settings.FixItToolBarNoDropDown);
+    file.WriteBool(Section, keys[7], settings.FixItToolBarNoPopup);
+    file.WriteBool(Section, keys[8], settings.FixItManualRepaint);
+    file.WriteBool(Section, keys[9], settings.FixItHtmlpress);
+    file.Save();
+    file.SetAutoSave(false);
 }
 
 bool FixItHtmlpressIsInstalled(QString& path)

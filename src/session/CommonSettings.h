@@ -28,7 +28,17 @@ inline const QString Section = QStringLiteral("Settings");
 // Reads "system_0x03.ini" of the data folder (scrambled, never written); absent keys take their
 // defaults. A stored value that is no number raises EConvertError. Looks for htmlpress and turns
 // "fixit_htmlpress" off for the run when it is missing.
+// "fixit_notoolbardropdown" holds the drop-down work-around; files of earlier versions kept both
+// toolbar work-arounds in "fixit_notoolbarpopup", which is read for it when the key is absent.
 TCommonSettings Load(const QString& dataFolder);
+
+// Copies "system_0x03.ini" over "system_0x04.ini" when it exists, then writes the stored fields
+// of `settings` into section "Settings" of "system_0x03.ini" (scrambled), in the order "encryption",
+// "eval_onstartup", "eval_aftercreation", "eval_highrisk", "eval_risk", "eval_lowrisk",
+// "fixit_notoolbardropdown", "fixit_notoolbarpopup", "fixit_manualrepaint", "fixit_htmlpress".
+// Other keys and sections of the file stay. Throws EFileError when the copy or the file cannot
+// be written; the settings file is then as it was.
+void Save(const QString& dataFolder, const TCommonSettings& settings);
 
 // The helper program: the program's own folder + "htmlpress", else the settings value
 // "AppPath". `path` receives the candidate either way; true when a file is there.

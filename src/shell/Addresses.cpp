@@ -25,4 +25,14 @@ QString WkhtmltopdfSetup()
     return address("WkhtmltopdfSetupUrl", "https://www.norvane.de/assets/files/setup/wkhtmltopdf.exe");
 }
 
+QString SupportMail()
+{
+    return address("SupportMail", "support@norvane.de");
+}
+
+QString HtmlpressSetup()
+{
+    return address("HtmlpressSetupUrl", "https://www.norvane.de/downloads/htmlpress-setup.deb");
+}
+
 } // namespace Addresses

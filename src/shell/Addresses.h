@@ -9,5 +9,9 @@ QString HelpPage();
 QString PrivacyPage();
 // The installer of the PDF conversion library offered by the report dialog.
 QString WkhtmltopdfSetup();
+// The mailbox that error reports go to ("SupportMail").
+QString SupportMail();
+// The setup of the helper program htmlpress ("HtmlpressSetupUrl").
+QString HtmlpressSetup();
 
 } // namespace Addresses

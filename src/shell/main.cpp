@@ -5,6 +5,7 @@
 #include "platform/VersionInfo.h"
 #include "processor/UnProcessorCommands.h"
 #include "session/Session.h"
+#include "shell/UnDebugger.h"
 #include "shell/UnMain.h"
 #include "shell/UnSplashScreen.h"
 #include "ui/Gui.h"
@@ -60,6 +61,14 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(Gui::ApplicationIcon());
     Gui::InstallGermanTranslation();
     Gui::InstallPendingEventsHook();
+
+    // A crash of the last run is reported now, once; this run gets its own crash handler.
+    Debugger::ShowCrashReport(nullptr);
+    Debugger::InstallCrashHandler();
+    // Every error a command did not handle itself ends in the error report.
+    ui::SetErrorHandler([](QWidget* parent, const ui::TReportedError& error) {
+        Debugger::ShowErrorReport(parent, error.Message, error.Error);
+    });
 
     QPointer<TfrmSplashScreen> splash = new TfrmSplashScreen;
     QCoreApplication::processEvents();

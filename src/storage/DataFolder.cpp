@@ -78,9 +78,7 @@ QString MissingFolderMessage(const QString& path)
         + QStringLiteral("Geben Sie einen gültigen Speicherordner an");
 }
 
-namespace {
-
-bool copyFileOver(const QString& source, const QString& target)
+bool CopyFileOver(const QString& source, const QString& target)
 {
     // Copy beside the target, then swap it in: an interrupted copy never leaves half a file.
     const QString temp = target + QStringLiteral(".vellox-copy");
@@ -102,6 +100,8 @@ bool copyFileOver(const QString& source, const QString& target)
     return true;
 }
 
+namespace {
+
 int copyTree(const QString& from, const QString& to, const QString& skipCanonical)
 {
     int skipped = 0;
@@ -121,7 +121,7 @@ int copyTree(const QString& from, const QString& to, const QString& skipCanonica
                 continue; // the new folder inside the old one
             PendingEvents::Process();
             skipped += copyTree(entry.filePath(), target, skipCanonical);
-        } else if (!copyFileOver(entry.filePath(), target)) {
+        } else if (!CopyFileOver(entry.filePath(), target)) {
             ++skipped;
         }
     }

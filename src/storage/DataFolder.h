@@ -65,6 +65,10 @@ extern const QString CopyQuestion;
 TChangeResult ChangeDataFolder(const QString& currentPath, const QString& newPath,
                                const std::function<bool()>& askCopy, int* skippedFiles = nullptr);
 
+// Copies `source` over `target` through a temporary copy beside it; a read-only target is made
+// writable first. False when it failed; the old target then stays as it was.
+bool CopyFileOver(const QString& source, const QString& target);
+
 // Copies every file and subfolder of `from` into `to`, overwriting files of the same name.
 // Files that cannot be copied are skipped; returns how many were.
 int CopyFolderContent(const QString& from, const QString& to);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/ExceptionTracking.h"
+#include "platform/SystemInfo.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+// The text of the error report: what went wrong, the operating system, and the call stack of the
+// place that raised the error. Two layouts: the report of an error that no code handled, and the
+// report of every throw while "Alle Fehler debuggen" is on (and of crashes). The report holds the
+// error's message and nothing else of the user's data.
+namespace ErrorReport {
+
+// 95 "-".
+extern const QString Separator;
+extern const QString UnhandledExplanation;
+extern const QString HookExplanation;
+
+// What a report is built from.
+struct TErrorInfo {
+    QString ClassName;          // the exception's type
+    QString Message;            // the text the error carries
+    bool OsException = false;   // raised by the operating system (a crash)
+    ExceptionTracking::TStackPtr Stack;
+};
+
+// The error being handled: its type, its message and the stack recorded at its throw (the
+// program's own errors carry theirs; others are looked up among the thread's last throws).
+// A null `error` gives an error without type and stack.
+TErrorInfo FromException(std::exception_ptr error, const QString& message);
+TErrorInfo FromNotice(const ExceptionTracking::TNotice& notice);
+
+// The seven lines of the operating system.
+QStringList SystemLines(const TSystemInfo& system);
+
+// The code address at which the error was raised: the first frame of its stack, 0 without one.
+quintptr CodeAddress(const TErrorInfo& error);
+
+// Left-hand layout: "FEHLER", the message, ...; right-hand layout: "FEHLER: <class> on Address
+// <address>", "QUELLE: ...", ... Without stack lines the report ends after the explanation line.
+QStringList UnhandledReport(const TErrorInfo& error, const QStringList& systemLines, const QStringList& stackLines);
+QStringList HookReport(const TErrorInfo& error, const QStringList& systemLines, const QStringList& stackLines);
+
+// The crash file's lines after the first: the handler adds the first line and the stack.
+QByteArray CrashReportTail(const QStringList& systemLines);
+
+// Mail to the maker's support: the subject (application title + " Fehlerbericht") and the
+// "mailto:" address that carries subject and body.
+QString MailSubject(const QString& appTitle);
+QString MailtoUrl(const QString& mailbox, const QString& subject, const QStringList& report);
+
+} // namespace ErrorReport
