@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -212,14 +213,13 @@ void BM_EverySectionHtml(benchmark::State& state)
     for (int box = 0; box < boxCount; ++box)
         o.Selection.Set(TReportBox(box), true);
     o.Selection.Set(boxShedule, false);
-    qint64 bytes = 0;
+    const QString file = gDir->filePath(QStringLiteral("Muster/REPORTS/all.html"));
     for (auto _ : state) {
         TReportRun run(o);
         const std::optional<TReportDocument> doc = run.Build();
-        ReportOutput::Save(*doc, gDir->filePath(QStringLiteral("Muster/REPORTS/all.html")));
-        bytes = doc->ToUtf8().size();
+        ReportOutput::Save(*doc, file);
     }
-    state.counters["bytes"] = double(bytes);
+    state.counters["bytes"] = double(QFileInfo(file).size());
 }
 
 // The registers alone (evaluation, profiling, scoring, risks, software, departments,

@@ -227,15 +227,19 @@ void Save(const TReportDocument& doc, const QString& fileName)
         // A second run in the same second replaces the first one's file, also a read-only one.
         QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    const QByteArray bytes = doc.ToUtf8();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EFileError(file.errorString(), fileName);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        throw EFileError(error, fileName);
+    // Block by block: a large record never stands in memory a second time as one text.
+    const QByteArray nl = TReportDocument::NL.toUtf8();
+    for (const QString& block : doc.Blocks()) {
+        const QByteArray bytes = block.toUtf8();
+        if (file.write(bytes) != bytes.size() || file.write(nl) != nl.size()) {
+            const QString error = file.errorString();
+            file.cancelWriting();
+            file.commit();
+            throw EFileError(error, fileName);
+        }
     }
     if (!file.commit())
         throw EFileError(file.errorString(), fileName);

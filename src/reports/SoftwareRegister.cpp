@@ -14,10 +14,14 @@ namespace {
 
 const QString NL = TReportDocument::NL;
 
-QString spanCell(int rows, const QString& text)
+void appendSpanCell(QString& rows, int span, const QString& text)
 {
-    return QStringLiteral("\t\t<td class=\"top\" rowspan=\"") + QString::number(rows) + QStringLiteral("\">") + Esc(text)
-           + QStringLiteral("</td>") + NL;
+    rows += QLatin1String("\t\t<td class=\"top\" rowspan=\"");
+    rows += QString::number(span);
+    rows += QLatin1String("\">");
+    rows += Esc(text);
+    rows += QLatin1String("</td>");
+    rows += NL;
 }
 
 QString head(TSoftwareSort order)
@@ -41,14 +45,19 @@ QString head(TSoftwareSort order)
     return text + QStringLiteral("\t</tr>") + NL;
 }
 
-QString flagCells(const TSoftware& record)
+// The six flag cells of a row, one text for each combination of rights and types.
+const QString& flagCells(const TSoftware& record)
 {
-    QString cells;
-    for (const bool set : {bool(record.SoftwarePerm & swpRead), bool(record.SoftwarePerm & swpModify),
-                           bool(record.SoftwarePerm & swpDelete), bool(record.SoftwareType & swtIndividual),
-                           bool(record.SoftwareType & swtStandard), bool(record.SoftwareType & swtCloud)})
-        cells += QStringLiteral("\t\t<td class=\"smallcol center\">") + getCrossToBool(set) + QStringLiteral("</td>") + NL;
-    return cells;
+    static const QVector<QString> cells = [] {
+        QVector<QString> all(64);
+        for (unsigned bits = 0; bits < 64; ++bits) {
+            for (unsigned flag = 0; flag < 6; ++flag)
+                all[int(bits)] += QStringLiteral("\t\t<td class=\"smallcol center\">") + getCrossToBool(bits & (1u << flag))
+                                  + QStringLiteral("</td>") + NL;
+        }
+        return all;
+    }();
+    return cells[int((record.SoftwarePerm & 7u) | ((record.SoftwareType & 7u) << 3))];
 }
 
 // One page of the register: the heading and the table (or the list of "-").
@@ -83,21 +92,27 @@ QString SoftwareTable(const QVector<TSoftware>& records, TSoftwareSort order)
     QString previousInner;
     for (int i = 0; i < records.size(); ++i) {
         const TSoftware& record = records[i];
-        rows += QStringLiteral("\t<tr>") + NL;
+        rows += QLatin1String("\t<tr>");
+        rows += NL;
         if (first || outerKey(record) != previousOuter) {
             first = false;
             previousOuter = outerKey(record);
             previousInner = innerKey(record);
-            rows += spanCell(RegisterRecords::GetItemCount(records, i, outer, false), outerKey(record));
-            rows += spanCell(RegisterRecords::GetItemCount(records, i, outer, true), innerKey(record));
+            appendSpanCell(rows, RegisterRecords::GetItemCount(records, i, outer, false), outerKey(record));
+            appendSpanCell(rows, RegisterRecords::GetItemCount(records, i, outer, true), innerKey(record));
         } else if (innerKey(record) != previousInner) {
             previousInner = innerKey(record);
-            rows += spanCell(RegisterRecords::GetItemCount(records, i, outer, true), innerKey(record));
+            appendSpanCell(rows, RegisterRecords::GetItemCount(records, i, outer, true), innerKey(record));
         }
-        rows += QStringLiteral("\t\t<td class=\"top\">#") + QString::number(record.ProcessingId)
-                + QStringLiteral("&nbsp;-&nbsp;") + Esc(record.Processing) + QStringLiteral("</td>") + NL;
+        rows += QLatin1String("\t\t<td class=\"top\">#");
+        rows += QString::number(record.ProcessingId);
+        rows += QLatin1String("&nbsp;-&nbsp;");
+        rows += Esc(record.Processing);
+        rows += QLatin1String("</td>");
+        rows += NL;
         rows += flagCells(record);
-        rows += QStringLiteral("\t</tr>") + NL;
+        rows += QLatin1String("\t</tr>");
+        rows += NL;
     }
     return QStringLiteral("<table class=\"width100\">") + NL + head(order) + rows + QStringLiteral("</table>") + NL
            + QStringLiteral("<br />") + NL + SheetParts::getInfoPrivTypes();
