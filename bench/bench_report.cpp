@@ -1,6 +1,7 @@
-// The complete record (every section that has a builder, both sides) of a generated client with
+// The record (cover sheets, overviews, activity sheets; both sides) of a generated client with
 // 1,000 activities on each side: the HTML document built and saved, and the PDF of the
-// responsible party's document converted once through the component.
+// responsible party's document converted once through the component. Then the whole document
+// with every section, registers and TOM attachments included, on the responsible party's page.
 #include "activities/JpegFile.h"
 #include "pdf/HtmlToPDF.h"
 #include "pdf/WkHtmlToXCore.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -81,6 +84,20 @@ QString index(bool resp)
     return text;
 }
 
+// A TOM attachment of some pages as the wizard makes them: headings, measures, bullets.
+QByteArray attachment(const QString& title)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Tahoma;}}\n"
+                     "\\pard\\qc\\b\\i\\ul\\fs20 ANLAGE "
+                     + title.toUpper().toLatin1() + "\\b0\\i0\\ulnone\\par\n\\pard\\par\n";
+    for (int chapter = 1; chapter <= 6; ++chapter) {
+        rtf += "\\pard\\b\\fs18 " + QByteArray::number(chapter) + ". Kapitel\\b0\\par\n\\fs16 ";
+        for (int measure = 1; measure <= 25; ++measure)
+            rtf += "\\'95 Ma\\'dfnahme " + QByteArray::number(measure) + " mit einer l\\'e4ngeren Beschreibung\\par\n";
+    }
+    return rtf + "}\n";
+}
+
 void makeClient(const QString& folder)
 {
     QString departments = QStringLiteral("[FILE]\nversion=1\nids=20\n");
@@ -100,6 +117,13 @@ void makeClient(const QString& folder)
     writeText(folder + QStringLiteral("/client.ini"),
               QStringLiteral("[FILE]\nversion=1\n\n[CLIENT1]\nresp_group=1\nresp_data=Muster GmbH|chr:#13||chr:#10|"
                              "Hauptstraße 1\npc_data=Muster GmbH\n"));
+    for (const QString& name : {QStringLiteral("VA_Datensicherung"), QStringLiteral("VA_Zutritt"),
+                                QStringLiteral("AV_Kunden")}) {
+        QDir().mkpath(folder + QStringLiteral("/TOM"));
+        QFile file(folder + QStringLiteral("/TOM/") + name + QStringLiteral(".rtf"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(attachment(name.mid(3)));
+    }
     writeText(folder + QStringLiteral("/PROCS/vaindex.ini"), index(true));
     writeText(folder + QStringLiteral("/PROCS/avindex.ini"), index(false));
     // A stand-in for the risk matrix of the size the editor saves.
@@ -182,14 +206,51 @@ void BM_RecordPdf(benchmark::State& state)
     }
 }
 
+// Every section of the dialog on the responsible party's page, saved as the dialog saves it.
+void BM_EverySectionHtml(benchmark::State& state)
+{
+    TReportRunOptions o = options(shtResp);
+    for (int box = 0; box < boxCount; ++box)
+        o.Selection.Set(TReportBox(box), true);
+    o.Selection.Set(boxShedule, false);
+    const QString file = gDir->filePath(QStringLiteral("Muster/REPORTS/all.html"));
+    for (auto _ : state) {
+        TReportRun run(o);
+        const std::optional<TReportDocument> doc = run.Build();
+        ReportOutput::Save(*doc, file);
+    }
+    state.counters["bytes"] = double(QFileInfo(file).size());
+}
+
+// The registers alone (evaluation, profiling, scoring, risks, software, departments,
+// subcontractors, TOM attachments), in memory.
+void BM_RegistersInMemory(benchmark::State& state)
+{
+    TReportRunOptions o = options(shtResp);
+    o.Selection = TReportSelection();
+    for (TReportBox box : {boxTOMs, boxEvaluate, boxProfiling, boxScoring, boxRisks, boxSoftware, boxDepartments,
+                           boxSubcontractors})
+        o.Selection.Set(box, true);
+    for (auto _ : state) {
+        TReportRun run(o);
+        benchmark::DoNotOptimize(run.Build());
+    }
+}
+
 BENCHMARK(BM_RecordHtml)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_RecordHtmlInMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_RecordPdf)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EverySectionHtml)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_RegistersInMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The TOM attachments are read into text documents, which need the GUI's font database.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     gDir = &dir;
     gClient = dir.filePath(QStringLiteral("Muster"));

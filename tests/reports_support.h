@@ -50,6 +50,20 @@ inline TClientFolder Client(const DataFolderFixture& folder)
     return TClientFolder::AtPath(folder.FilePath(ClientName), false);
 }
 
+// The client of the registers (tests/data/reports/registers): activities of every state and
+// risk, software of several activities, departments, subcontractors and TOM attachments.
+inline const QString RegisterClientName = QStringLiteral("Register GmbH");
+
+inline std::unique_ptr<DataFolderFixture> MakeRegisterClient()
+{
+    return std::make_unique<DataFolderFixture>(QStringLiteral("reports/registers"));
+}
+
+inline TReportFolder RegisterClient(const DataFolderFixture& folder)
+{
+    return TReportFolder(folder.FilePath(RegisterClientName), false);
+}
+
 // A run over the fixture client with the given boxes ticked.
 inline TReportRunOptions RecordOptions(const DataFolderFixture& folder, TSheduleType side, const QList<int>& boxes,
                                        const QString& selected = QString())

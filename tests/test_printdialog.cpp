@@ -133,20 +133,31 @@ private slots:
         QTest::addColumn<QList<int>>("ticked");
         QTest::addColumn<QList<int>>("enabled");
         QTest::addColumn<bool>("printEnabled");
-        const QList<int> respBoxes{boxGeneralForm, boxOverview, boxShedule, boxShedules, boxShedulesWithContact,
-                                   boxSheduleWithContact, boxDepartmentsWithContact, boxSubcontractorsWithContact};
+        QList<int> respBoxes;
+        for (int b = 0; b < boxCount; ++b)
+            respBoxes << b;
         QTest::newRow("complete record, responsible party")
             << int(prComplete) << int(shtResp) << "Drucken - Verantwortlicher"
-            << QList<int>{boxGeneralForm, boxShedules} << respBoxes << true;
+            << QList<int>{boxGeneralForm, boxShedules, boxTOMs} << respBoxes << true;
         QTest::newRow("overview, processor")
             << int(prOverview) << int(shtPC) << "Drucken - Auftragsverarbeitung" << QList<int>{boxOverview}
-            << QList<int>{boxGeneralForm, boxOverview, boxShedule, boxShedules, boxDepartmentsWithContact,
+            << QList<int>{boxGeneralForm, boxOverview, boxShedule, boxShedules, boxTOMs, boxEvaluate, boxSoftware,
+                          boxDepartments, boxDepartmentsWithContact, boxSubcontractors, boxSubcontractorsWithContact}
+            << true;
+        QTest::newRow("core data")
+            << int(prCoreData) << int(shtNone) << "Drucken - Gemeinsame Daten"
+            << QList<int>{boxTOMs, boxDepartments, boxSubcontractors}
+            << QList<int>{boxTOMs, boxDepartments, boxDepartmentsWithContact, boxSubcontractors,
                           boxSubcontractorsWithContact}
             << true;
-        QTest::newRow("core data") << int(prCoreData) << int(shtNone) << "Drucken - Gemeinsame Daten" << QList<int>{}
-                                   << QList<int>{boxDepartmentsWithContact, boxSubcontractorsWithContact} << false;
-        QTest::newRow("register without builder")
-            << int(prRisks) << int(shtResp) << "Drucken - Verantwortlicher" << QList<int>{} << respBoxes << false;
+        QTest::newRow("risk register") << int(prRisks) << int(shtResp) << "Drucken - Verantwortlicher"
+                                       << QList<int>{boxRisks} << respBoxes << true;
+        // Presets tick boxes whether enabled or not.
+        QTest::newRow("profiling register on the processor page")
+            << int(prProfiling) << int(shtPC) << "Drucken - Auftragsverarbeitung" << QList<int>{boxProfiling}
+            << QList<int>{boxGeneralForm, boxOverview, boxShedule, boxShedules, boxTOMs, boxEvaluate, boxSoftware,
+                          boxDepartments, boxDepartmentsWithContact, boxSubcontractors, boxSubcontractorsWithContact}
+            << true;
     }
     void setUp()
     {
@@ -189,6 +200,8 @@ private slots:
         QPushButton* print = child<QPushButton>(&dialog, "btnPrint");
         box(&dialog, boxGeneralForm)->click();
         shedules->click();
+        QVERIFY(print->isEnabled());
+        box(&dialog, boxTOMs)->click();
         QVERIFY(!print->isEnabled());
         box(&dialog, boxOverview)->click();
         QVERIFY(print->isEnabled());
@@ -228,7 +241,7 @@ private slots:
         if (check->isChecked())
             check->click();
         QVERIFY(MsgBox::ShownBoxes().isEmpty());
-        QCOMPARE(ReportSections::SectionCount(dialog.Selection()), 2);
+        QCOMPARE(ReportSections::SectionCount(dialog.Selection()), 3);
     }
 
     void zoom_data()
@@ -516,6 +529,113 @@ private slots:
         if (script.isEmpty())
             QCOMPARE(texts.first(), PrintMessages::HtmlpressNotFound(r.Settings.FixItHtmlpressPath,
                                                                      QStringLiteral("Pfad nicht gefunden")));
+    }
+
+    // Each register from its menu entry: the run starts by itself and prints the register alone.
+    void registersStartThemselves_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("TOM") << int(prTOMs) << int(shtResp) << "TOM Anlagen" << "TOM ANLAGEN";
+        QTest::newRow("evaluation") << int(prEvaluation) << int(shtPC) << "Evaluierungsverzeichnis" << "EVALUIERUNG";
+        QTest::newRow("profiling") << int(prProfiling) << int(shtResp) << "Profilingverzeichnis"
+                                   << "PROFILINGVERZEICHNIS";
+        QTest::newRow("scoring") << int(prScoring) << int(shtResp) << "Scoringverzeichnis" << "SCORINGVERZEICHNIS";
+        QTest::newRow("risks") << int(prRisks) << int(shtResp) << "Risikoverzeichnis" << "RISIKOVERZEICHNIS";
+        QTest::newRow("software") << int(prSoftware) << int(shtResp) << "Softwareverzeichnis" << "SOFTWAREVERZEICHNIS";
+        QTest::newRow("departments") << int(prDepart) << int(shtNone) << "Abteilungsverzeichnis"
+                                     << "ABTEILUNGSVERZEICHNIS";
+        QTest::newRow("subcontractors") << int(prSubcontractors) << int(shtNone) << "Verzeichnis der Subunternehmer"
+                                        << "SUBUNTERNEHMER";
+    }
+    void registersStartThemselves()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, side);
+        QFETCH(QString, title);
+        QFETCH(QString, comment);
+        FFolder.reset();
+        FFolder = MakeRegisterClient();
+        TPrintRequest r = request(TPrintMode(mode), TSheduleType(side));
+        r.Client = RegisterClient(*FFolder);
+        TfrmPrint dialog(nullptr, r);
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        dialog.show();
+        const QString html = RegisterClient(*FFolder).ReportsFolder() + "/2026-03-05_14-07-09_report.html";
+        QTRY_COMPARE(FOpened, QStringList{html});
+        QTRY_VERIFY(!dialog.Processing());
+        QCOMPARE(shownTexts(), QStringList{PrintMessages::PrintedAsHtml});
+        QFile file(html);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(QStringLiteral("<title>") + title + QStringLiteral("</title>")));
+        QVERIFY(text.contains(QStringLiteral("<!-- BEGINN ") + comment + QStringLiteral(" -->")));
+    }
+
+    // An attachment that cannot be read: the error box, then the run goes on with the next
+    // sections and prints as usual.
+    void attachmentFailureBox()
+    {
+        FFolder.reset();
+        FFolder = MakeRegisterClient();
+        const QString broken = RegisterClient(*FFolder).TomFolder() + QStringLiteral("/VA_Kaputt.rtf");
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), broken));
+        TPrintRequest r = request(prCoreData, shtNone);
+        r.Client = RegisterClient(*FFolder);
+        TfrmPrint dialog(nullptr, r);
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        dialog.RunReport();
+        QCOMPARE(MsgBox::ShownBoxes().size(), 2);
+        const MsgBox::Shown& failure = MsgBox::ShownBoxes().first();
+        QCOMPARE(failure.icon, MsgBox::Icon::Error);
+        QCOMPARE(failure.caption, MsgBox::AppTitle);
+        QVERIFY2(failure.text.startsWith(QLatin1Char('"') + broken + QStringLiteral("\" kann nicht gedruckt werden!")),
+                 qPrintable(failure.text));
+        QCOMPARE(MsgBox::ShownBoxes().last().text, PrintMessages::PrintedAsHtml);
+        const QString html = RegisterClient(*FFolder).ReportsFolder() + "/2026-03-05_14-07-09_report.html";
+        QCOMPARE(FOpened, QStringList{html});
+        QFile file(html);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        // Printed before the broken one: the processor's and the first of the responsible party.
+        QCOMPARE(text.count(QStringLiteral("<!-- BEGINN TOM ANLAGEN -->")), 2);
+        QVERIFY(text.contains(QStringLiteral("<!-- BEGINN ABTEILUNGSVERZEICHNIS -->")));
+        QVERIFY(text.contains(QStringLiteral("<!-- BEGINN SUBUNTERNEHMER -->")));
+    }
+
+    // Every register ticked by hand and printed as PDF, as a user checks the pages.
+    void registersAsPdf()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("the conversion library is not installed");
+        FFolder.reset();
+        FFolder = MakeRegisterClient();
+        TPrintRequest r = request(prComplete);
+        r.Client = RegisterClient(*FFolder);
+        TfrmPrint dialog(nullptr, r);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (TReportBox b : {boxGeneralForm, boxShedules})
+            box(&dialog, b)->click();
+        for (TReportBox b : {boxEvaluate, boxProfiling, boxScoring, boxRisks, boxSoftware, boxDepartments,
+                             boxSubcontractors})
+            box(&dialog, b)->click();
+        QCOMPARE(ReportSections::SectionCount(dialog.Selection()), 8);
+        child<QRadioButton>(&dialog, "rbPDF")->click();
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        child<QPushButton>(&dialog, "btnPrint")->click();
+        const QString pdf = RegisterClient(*FFolder).ReportsFolder() + "/2026-03-05_14-07-09_report.pdf";
+        QCOMPARE(FOpened, QStringList{pdf});
+        QCOMPARE(shownTexts(), QStringList{PrintMessages::PrintedAsPdf});
+        const QString keep = qEnvironmentVariable("VELLOX_KEEP_REPORT");
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(keep + QStringLiteral("/Register.pdf"));
+            QFile::copy(pdf, keep + QStringLiteral("/Register.pdf"));
+        }
     }
 
     void sendMode()

@@ -21,8 +21,11 @@ private:
     // Builds, saves and converts the record of a side as the dialog does; returns the PDF.
     QString convert(TSheduleType side)
     {
-        const TReportRunOptions options =
-            RecordOptions(*FFolder, side, {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact});
+        return convert(RecordOptions(*FFolder, side, {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact}));
+    }
+
+    QString convert(const TReportRunOptions& options)
+    {
         TReportRun run(options);
         const std::optional<TReportDocument> doc = run.Build();
         if (!doc)
@@ -142,6 +145,42 @@ private slots:
                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                     .mid(2)
                     .isEmpty());
+    }
+
+    // Every register of the register client on the responsible party's page: each begins on a
+    // page of its own, the software register takes three, the attachments keep their text.
+    void registers()
+    {
+        FFolder.reset();
+        FFolder = MakeRegisterClient();
+        TReportRunOptions options = RecordOptions(*FFolder, shtResp,
+                                                  {boxTOMs, boxEvaluate, boxProfiling, boxScoring, boxRisks,
+                                                   boxSoftware, boxDepartments, boxSubcontractors});
+        options.Folder = RegisterClient(*FFolder);
+        const QString pdf = convert(options);
+        QVERIFY(!pdf.isEmpty());
+        const QStringList texts = pages(pdf);
+        const QStringList starts{"Anhang technischer und", "Evaluierungsverzeichnis", "Profilingverzeichnis",
+                                 "Scoringverzeichnis",     "Risikoverzeichnis",       "Softwareverzeichnis",
+                                 "Abteilungsverzeichnis",  "Verzeichnis der Subunternehmer"};
+        int previous = 0;
+        for (const QString& start : starts) {
+            const int page = pageOf(texts, start);
+            QVERIFY2(page > previous, qPrintable(start));
+            previous = page;
+        }
+        // The two cross tables follow the register's first page, each on a page of its own.
+        const int software = pageOf(texts, QStringLiteral("Softwareverzeichnis"));
+        QVERIFY(texts.value(software).contains(QStringLiteral("A) DATENKATEGORIE NACH SOFTWARE")));
+        QVERIFY(texts.value(software + 1).contains(QStringLiteral("B) SOFTWARE NACH DATENKATEGORIE")));
+        QVERIFY(pageOf(texts, QStringLiteral("Abteilungsverzeichnis")) > software + 2);
+        const QString all = texts.join(QString());
+        QVERIFY(all.contains(QStringLiteral("ANLAGE VA DATENSICHERUNG")));
+        QVERIFY(all.contains(QStringLiteral("Bänder <täglich> & extern")));
+        QVERIFY(!all.contains(QStringLiteral("Notiz wird nie gedruckt")));
+        QVERIFY(all.contains(QStringLiteral("Gelöscht")));
+        QVERIFY(all.contains(QStringLiteral("Personalakte <intern> & Co")));
+        QVERIFY(all.contains(QStringLiteral("Forschung & Entwicklung <F&E>")));
     }
 };
 

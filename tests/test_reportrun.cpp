@@ -109,9 +109,34 @@ private slots:
         QTest::newRow("all activities: breaks between the sheets")
             << int(shtResp) << QList<int>{boxShedules} << "" << "Verarbeitungstätigkeiten" << 2 << sheet + "," + sheet
             << 1 << 0;
-        QTest::newRow("section without builder still counts")
+        QTest::newRow("cover sheet and TOM attachments")
             << int(shtResp) << QList<int>{boxGeneralForm, boxTOMs} << "" << "Verarbeitungsverzeichnis" << 1 << cover
             << 0 << 0;
+        QTest::newRow("evaluation signed by the side")
+            << int(shtPC) << QList<int>{boxEvaluate} << "" << "Evaluierungsverzeichnis" << 0 << "EVALUIERUNG" << 0 << 1;
+        QTest::newRow("evaluation without activity page")
+            << int(shtNone) << QList<int>{boxEvaluate} << "" << "Evaluierungsverzeichnis" << 0 << "" << 0 << 0;
+        QTest::newRow("profiling always the responsible party's")
+            << int(shtPC) << QList<int>{boxProfiling} << "" << "Profilingverzeichnis" << 0 << "PROFILINGVERZEICHNIS"
+            << 1 << 0;
+        QTest::newRow("software without activity page")
+            << int(shtNone) << QList<int>{boxSoftware} << "" << "Softwareverzeichnis" << 0 << "" << 0 << 0;
+        QTest::newRow("software register: two breaks of its own")
+            << int(shtPC) << QList<int>{boxSoftware} << "" << "Softwareverzeichnis" << 2 << "SOFTWAREVERZEICHNIS" << 0
+            << 1;
+        QTest::newRow("common data registers are not signed")
+            << int(shtNone) << QList<int>{boxSubcontractors, boxDepartments} << "" << "Verarbeitungsverzeichnis" << 1
+            << "ABTEILUNGSVERZEICHNIS,SUBUNTERNEHMER" << 0 << 0;
+        // Both activity boxes, as only the run allows: sheets and registers in their fixed order.
+        QTest::newRow("every section")
+            << int(shtResp)
+            << QList<int>{boxSubcontractors, boxDepartments, boxSoftware, boxRisks, boxScoring, boxProfiling,
+                          boxEvaluate, boxTOMs, boxShedules, boxShedule, boxOverview, boxGeneralForm}
+            << "1" << "Verarbeitungsverzeichnis" << 11 + 2 + 2
+            << cover + ",VERZEICHNISUEBERSICHT VERANTWORTLICHER," + sheet + "," + sheet + "," + sheet
+                   + ",EVALUIERUNG,PROFILINGVERZEICHNIS,SCORINGVERZEICHNIS,RISIKOVERZEICHNIS,SOFTWAREVERZEICHNIS,"
+                     "ABTEILUNGSVERZEICHNIS,SUBUNTERNEHMER"
+            << 7 << 0;
         QTest::newRow("TOM alone") << int(shtResp) << QList<int>{boxTOMs} << "" << "TOM Anlagen" << 0 << "" << 0 << 0;
         QTest::newRow("disabled box ticked") << int(shtNone) << QList<int>{boxGeneralForm, boxOverview, boxTOMs} << ""
                                              << "Verarbeitungsverzeichnis" << 2 << "" << 0 << 0;
@@ -161,6 +186,31 @@ private slots:
                                              boxSubcontractorsWithContact}));
         QVERIFY(result.Doc.has_value());
         CompareGolden(file, result.Doc->Text());
+    }
+
+    // An attachment that cannot be printed is told through the run, which goes on with the next
+    // section and keeps the attachments printed before it.
+    void attachmentFailureLetsTheRunGoOn()
+    {
+        FFolder.reset();
+        FFolder = MakeRegisterClient();
+        const TReportFolder client = RegisterClient(*FFolder);
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), client.TomFolder() + QStringLiteral("/VA_Kaputt.rtf")));
+        TReportRunOptions o = options(shtResp, {boxTOMs, boxDepartments});
+        o.Folder = client;
+        TReportRun run(o);
+        QStringList failures;
+        run.OnAttachmentFailure = [&failures](const QString& message) { failures << message; };
+        const std::optional<TReportDocument> doc = run.Build();
+        QVERIFY(doc.has_value());
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(failures.first().contains(QStringLiteral("VA_Kaputt.rtf\" kann nicht gedruckt werden!")));
+        const QString html = doc->Text();
+        QCOMPARE(comments(html).remove(QRegularExpression(QStringLiteral(",?UNTERSCHRIFTENBLOCK [A-Z]+"))),
+                 QStringLiteral("TOM ANLAGEN,ABTEILUNGSVERZEICHNIS"));
+        QVERIFY(html.contains(QStringLiteral("ANLAGE VA DATENSICHERUNG")));
+        QVERIFY(!html.contains(QStringLiteral("Zutrittskontrolle")));
+        QCOMPARE(html.count(QStringLiteral("--- NEUE SEITE ---")), 1);
     }
 
     void selectedRowMustBeANumber()

@@ -171,11 +171,8 @@ bool Exists(const QString& fileName)
     return !FindIgnoringCase(fileName).isEmpty();
 }
 
-void Load(const QString& fileName, QTextDocument* document)
+bool ReadDocument(const QString& path, QTextDocument* document, QString* error)
 {
-    const QString path = FindIgnoringCase(fileName);
-    if (path.isEmpty())
-        throw EFileError(MissingMessage(fileName), fileName);
     const QFileInfo info(path);
     // Write permission is what a read-only mark stands for here; links are left alone, so that
     // the reset never reaches a file outside the folder.
@@ -186,8 +183,11 @@ void Load(const QString& fileName, QTextDocument* document)
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFileError(OpenErrorMessage(fileName, file.errorString()), fileName);
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
 
     if (RtfReader::IsRtf(bytes)) {
         RtfReader::Read(bytes, document);
@@ -200,6 +200,17 @@ void Load(const QString& fileName, QTextDocument* document)
         document->setUndoRedoEnabled(undo);
         document->setModified(false);
     }
+    return true;
+}
+
+void Load(const QString& fileName, QTextDocument* document)
+{
+    const QString path = FindIgnoringCase(fileName);
+    if (path.isEmpty())
+        throw EFileError(MissingMessage(fileName), fileName);
+    QString error;
+    if (!ReadDocument(path, document, &error))
+        throw EFileError(OpenErrorMessage(fileName, error), fileName);
 }
 
 void Save(const QString& fileName, const QTextDocument& document)

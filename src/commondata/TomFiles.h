@@ -55,8 +55,12 @@ bool Exists(const QString& fileName);
 
 // ---- load and save ----
 
-// Resets the file's attributes (a missing write permission is added) and reads it: RTF, or
-// plain text when it holds none. Throws EFileError whose message is the text to show.
+// Resets the attributes of the file at `path` (a missing write permission is added) and reads
+// it: RTF, or plain text when it holds none. False, with the system's reason in `error`, when it
+// cannot be read; the document is left as it was then.
+bool ReadDocument(const QString& path, QTextDocument* document, QString* error);
+// The same for an attachment named in any letter case. Throws EFileError whose message is the
+// text to show.
 void Load(const QString& fileName, QTextDocument* document);
 // Creates the folder when missing and writes the document as RTF, atomically, over the file
 // (an existing one in another letter case is replaced). Throws EFileError whose message is the

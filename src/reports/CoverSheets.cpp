@@ -120,15 +120,9 @@ void addIndex(TReportDocument& doc, TReportContext& ctx, const TIndexTexts& t)
     }
     head += QStringLiteral("\t\t\t</tr>");
     const QString comment = QString::fromLatin1(t.Comment);
-    doc.AddLines({
-        SheetParts::Begin(comment),
-        QStringLiteral("<div class=\"page pagelandscape\">"),
-        QStringLiteral("\t<div class=\"bkgrey borderbottom\">"),
-        QStringLiteral("\t\t<div class=\"width80 borderright block center\"><h1>") + QString::fromLatin1(t.Title)
-            + QStringLiteral("</h1></div>"),
-        QStringLiteral("\t\t<div class=\"width20 block center top\"><b>Erstellt:</b><br />") + DateText(ctx.Now)
-            + QStringLiteral("</div>"),
-        QStringLiteral("\t</div>"),
+    QStringList lines{SheetParts::Begin(comment), QStringLiteral("<div class=\"page pagelandscape\">")};
+    lines << SheetParts::TitleBand(QString::fromLatin1(t.Title), ctx.Now);
+    lines << QStringList{
         QStringLiteral("\t<div>"),
         QStringLiteral("\t\t<div><strong>") + QString::fromLatin1(t.Heading) + QStringLiteral("</strong>"),
         QStringLiteral("\t\t<table class=\"width100\">"),
@@ -138,7 +132,8 @@ void addIndex(TReportDocument& doc, TReportContext& ctx, const TIndexTexts& t)
         QStringLiteral("\t</div>"),
         QStringLiteral("</div>"),
         SheetParts::End(comment),
-    });
+    };
+    doc.AddLines(lines);
 }
 
 QStringList keys(std::initializer_list<const char*> names)

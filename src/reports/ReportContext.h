@@ -49,11 +49,17 @@ public:
     bool SubcontractorContacts = false;
     // The moment of the run: the date "Erstellt:" and missing dates of activities.
     QDateTime Now;
+    // The application title: the generator named in the HTML of the TOM attachments.
+    QString Application;
 
     // The user asked to stop: the builders end their loops early.
     std::function<bool()> StopRequested;
     // Lets the user interface react inside long loops; null without one.
     std::function<void()> PendingEvents;
+
+    // An attachment that cannot be printed ends its section, and the run goes on; the message
+    // says which file and why. Null: nobody is told.
+    std::function<void(const QString& message)> OnAttachmentFailure;
 
     bool Stopped() const { return StopRequested && StopRequested(); }
     void ProcessEvents() const

@@ -1,6 +1,7 @@
 #include "reports/ReportRun.h"
 
 #include "reports/RecordDocuments.h"
+#include "reports/RegisterDocuments.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportFrame.h"
 #include "storage/Errors.h"
@@ -26,7 +27,7 @@ using TBuilder = void (*)(TReportDocument&, TReportContext&, const TReportRunOpt
 
 struct TSectionStep {
     TReportBox Box;
-    TBuilder Build; // null: the section has no builder yet and appends nothing
+    TBuilder Build;
     TSignature Signature;
 };
 
@@ -72,22 +73,60 @@ void buildShedules(TReportDocument& doc, TReportContext& ctx, const TReportRunOp
     RecordDocuments::addShedule(doc, ctx, ctx.Side());
 }
 
-// The fixed order of the sections. The registers get their builders with the register
-// documents: addTOMs, addEvaluate, addProfilingList, addScoringList, addRisksList,
-// addSoftwareList, addDepartments, addSubonctractors.
+void buildTOMs(TReportDocument& doc, TReportContext& ctx, const TReportRunOptions&)
+{
+    RegisterDocuments::addTOMs(doc, ctx);
+}
+
+void buildEvaluate(TReportDocument& doc, TReportContext& ctx, const TReportRunOptions&)
+{
+    RegisterDocuments::addEvaluate(doc, ctx, ctx.Side());
+}
+
+void buildProfiling(TReportDocument& doc, TReportContext& ctx, const TReportRunOptions&)
+{
+    RegisterDocuments::addProfilingList(doc, ctx);
+}
+
+void buildScoring(TReportDocument& doc, TReportContext& ctx, const TReportRunOptions&)
+{
+    RegisterDocuments::addScoringList(doc, ctx);
+}
+
+void buildRisks(TReportDocument& doc, TReportContext& ctx, const TReportRunOptions&)
+{
+    RegisterDocuments::addRisksList(doc, ctx);
+}
+
+void buildSoftware(TReportDocument& doc, TReportContext& ctx, const TReportRunOptions&)
+{
+    RegisterDocuments::addSoftwareList(doc, ctx, ctx.Side());
+}
+
+void buildDepartments(TReportDocument& doc, TReportContext& ctx, const TReportRunOptions&)
+{
+    RegisterDocuments::addDepartments(doc, ctx);
+}
+
+void buildSubcontractors(TReportDocument& doc, TReportContext& ctx, const TReportRunOptions&)
+{
+    RegisterDocuments::addSubonctractors(doc, ctx);
+}
+
+// The fixed order of the sections.
 const TSectionStep Steps[SectionBoxCount] = {
     {boxGeneralForm, buildGeneralForm, TSignature::SideWhenAlone},
     {boxOverview, buildOverview, TSignature::None},
     {boxShedule, buildSelectedShedule, TSignature::Side},
     {boxShedules, buildShedules, TSignature::Side},
-    {boxTOMs, nullptr, TSignature::None}, // addTOMs signs its attachments itself
-    {boxEvaluate, nullptr, TSignature::Side},
-    {boxProfiling, nullptr, TSignature::Resp},
-    {boxScoring, nullptr, TSignature::Resp},
-    {boxRisks, nullptr, TSignature::Resp},
-    {boxSoftware, nullptr, TSignature::Side},
-    {boxDepartments, nullptr, TSignature::None},
-    {boxSubcontractors, nullptr, TSignature::None},
+    {boxTOMs, buildTOMs, TSignature::None}, // addTOMs signs its attachments itself
+    {boxEvaluate, buildEvaluate, TSignature::Side},
+    {boxProfiling, buildProfiling, TSignature::Resp},
+    {boxScoring, buildScoring, TSignature::Resp},
+    {boxRisks, buildRisks, TSignature::Resp},
+    {boxSoftware, buildSoftware, TSignature::Side},
+    {boxDepartments, buildDepartments, TSignature::None},
+    {boxSubcontractors, buildSubcontractors, TSignature::None},
 };
 
 TSheduleType signatureSide(TSignature signature, TSheduleType side, int sectionCount)
@@ -134,8 +173,10 @@ std::optional<TReportDocument> TReportRun::Build()
     TReportContext ctx(FOptions.Folder, FOptions.Side);
     ctx.DepartmentContacts = ReportSections::DepartmentContacts(FOptions.Selection);
     ctx.SubcontractorContacts = FOptions.Selection[boxSubcontractorsWithContact];
+    ctx.Application = FOptions.Application;
     ctx.StopRequested = StopRequested;
     ctx.PendingEvents = PendingEvents;
+    ctx.OnAttachmentFailure = OnAttachmentFailure;
 
     TReportDocument doc;
     ReportFrame::addBeginDoc(doc, Charset, ReportSections::Title(FOptions.Selection));
@@ -146,10 +187,8 @@ std::optional<TReportDocument> TReportRun::Build()
     for (const TSectionStep& step : Steps) {
         if (!FOptions.Selection[step.Box])
             continue;
-        if (step.Build) {
-            step.Build(doc, ctx, FOptions);
-            ReportFrame::addSignature(doc, signatureSide(step.Signature, FOptions.Side, count));
-        }
+        step.Build(doc, ctx, FOptions);
+        ReportFrame::addSignature(doc, signatureSide(step.Signature, FOptions.Side, count));
         if (!progressStep())
             return std::nullopt;
         if (counter < count) {
@@ -188,15 +227,19 @@ void Save(const TReportDocument& doc, const QString& fileName)
         // A second run in the same second replaces the first one's file, also a read-only one.
         QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    const QByteArray bytes = doc.ToUtf8();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EFileError(file.errorString(), fileName);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        throw EFileError(error, fileName);
+    // Block by block: a large record never stands in memory a second time as one text.
+    const QByteArray nl = TReportDocument::NL.toUtf8();
+    for (const QString& block : doc.Blocks()) {
+        const QByteArray bytes = block.toUtf8();
+        if (file.write(bytes) != bytes.size() || file.write(nl) != nl.size()) {
+            const QString error = file.errorString();
+            file.cancelWriting();
+            file.commit();
+            throw EFileError(error, fileName);
+        }
     }
     if (!file.commit())
         throw EFileError(file.errorString(), fileName);

@@ -40,6 +40,8 @@ public:
     // Lets the user interface react at each progress step and inside the builders' loops.
     std::function<void()> PendingEvents;
     std::function<bool()> StopRequested;
+    // A TOM attachment could not be printed: the message to show; the run goes on.
+    std::function<void(const QString& message)> OnAttachmentFailure;
 
     int SectionCount() const;
 

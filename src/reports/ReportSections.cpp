@@ -69,21 +69,6 @@ bool EnabledFor(TReportBox box, TSheduleType page)
     return false;
 }
 
-bool HasBuilder(TReportBox box)
-{
-    switch (box) {
-    case boxGeneralForm:
-    case boxOverview:
-    case boxShedule:
-    case boxShedules:
-        return true;
-    default:
-        // The registers (TOM attachments, evaluation, profiling, scoring, risks, software,
-        // departments, subcontractors) are not built yet.
-        return !IsSection(box);
-    }
-}
-
 QVector<TReportBox> Presets(TPrintMode mode)
 {
     switch (mode) {

@@ -53,10 +53,6 @@ QString ObjectName(TReportBox box);
 // Whether the box is enabled when the dialog shows, by the page the main window shows.
 bool EnabledFor(TReportBox box, TSheduleType page);
 
-// Whether the run has a builder for the section. The registers come with their own builders;
-// until then their boxes stay disabled and no preset ticks them.
-bool HasBuilder(TReportBox box);
-
 // The boxes a report kind ticks, and whether it starts the run by itself.
 QVector<TReportBox> Presets(TPrintMode mode);
 bool AutoStart(TPrintMode mode);

@@ -86,6 +86,29 @@ QString End(const QString& name)
     return QStringLiteral("<!-- ENDE ") + name + QStringLiteral(" -->");
 }
 
+QStringList TitleBand(const QString& title, const QDateTime& now)
+{
+    return {
+        QStringLiteral("\t<div class=\"bkgrey borderbottom\">"),
+        QStringLiteral("\t\t<div class=\"width80 borderright block center\"><h1>") + title + QStringLiteral("</h1></div>"),
+        QStringLiteral("\t\t<div class=\"width20 block center top\"><b>Erstellt:</b><br />") + DateText(now)
+            + QStringLiteral("</div>"),
+        QStringLiteral("\t</div>"),
+    };
+}
+
+QString SideTitle(TSheduleType side)
+{
+    return side == shtPC ? QStringLiteral("Auftragsverarbeiter") : QStringLiteral("Verantwortlicher");
+}
+
+QStringList RegisterPage(const QString& comment, const QString& title, const QDateTime& now, const QStringList& body)
+{
+    QStringList lines{Begin(comment), QStringLiteral("<div class=\"page\">")};
+    lines << TitleBand(title, now) << body << QStringLiteral("</div>") << End(comment);
+    return lines;
+}
+
 QStringList FieldRow(const QString& caption, const QString& reference, const QString& content, bool border,
                      const QString& height)
 {

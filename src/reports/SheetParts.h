@@ -16,6 +16,15 @@ namespace SheetParts {
 QString Begin(const QString& name);
 QString End(const QString& name);
 
+// The title band of the overview and the registers: the "h1" title on the left, "Erstellt:" and
+// the date of the run on the right.
+QStringList TitleBand(const QString& title, const QDateTime& now);
+// "Verantwortlicher" or "Auftragsverarbeiter".
+QString SideTitle(TSheduleType side);
+// A register's page: the comments named `comment` around a page box holding the title band and
+// `body`.
+QStringList RegisterPage(const QString& comment, const QString& title, const QDateTime& now, const QStringList& body);
+
 // A field row: caption cell (with the legal reference in small italics when there is one) and
 // content cell. `border` gives the row the class "borderbottom"; `height` is the height class of
 // both cells.

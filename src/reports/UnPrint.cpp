@@ -134,8 +134,7 @@ TfrmPrint::TfrmPrint(QWidget* parent, const TPrintRequest& request)
     setWindowTitle((send ? QStringLiteral("Senden - ") : QStringLiteral("Drucken - ")) + FRequest.PageCaption);
     for (int box = 0; box < boxCount; ++box) {
         const auto b = TReportBox(box);
-        FBoxes[std::size_t(box)]->setEnabled(ReportSections::EnabledFor(b, FRequest.Side)
-                                             && ReportSections::HasBuilder(b));
+        FBoxes[std::size_t(box)]->setEnabled(ReportSections::EnabledFor(b, FRequest.Side));
     }
     applyPresets();
     if (send) {
@@ -333,11 +332,8 @@ QGroupBox* TfrmPrint::buildSend()
 
 void TfrmPrint::applyPresets()
 {
-    for (TReportBox box : ReportSections::Presets(FRequest.Mode)) {
-        // A register without its builder is not offered at all.
-        if (ReportSections::HasBuilder(box))
-            FBoxes[std::size_t(box)]->setChecked(true);
-    }
+    for (TReportBox box : ReportSections::Presets(FRequest.Mode))
+        FBoxes[std::size_t(box)]->setChecked(true);
 }
 
 void TfrmPrint::showPdfPanels()
@@ -544,6 +540,7 @@ void TfrmPrint::RunReport()
     run.OnProgress = [this](int position) { ProgressBar1->setValue(position); };
     run.PendingEvents = [] { QCoreApplication::processEvents(); };
     run.StopRequested = [this] { return FStopProcess; };
+    run.OnAttachmentFailure = [this](const QString& message) { MsgBox::Error(this, message); };
     const std::optional<TReportDocument> doc = run.Build();
     if (!doc)
         return;

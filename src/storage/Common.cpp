@@ -38,6 +38,19 @@ QString LowerAZ(const QString& text)
     return result;
 }
 
+int CompareTextAZ(const QString& a, const QString& b)
+{
+    const auto fold = [](ushort c) { return c >= 'a' && c <= 'z' ? ushort(c - 32) : c; };
+    const int n = qMin(a.size(), b.size());
+    for (int i = 0; i < n; ++i) {
+        const ushort ca = fold(a[i].unicode());
+        const ushort cb = fold(b[i].unicode());
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 void Explode(const QString& separator, const QString& text, QStringList& list)
 {
     explodeInto(separator, text, [&list](const QString& piece) { list.append(piece); });

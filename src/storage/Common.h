@@ -9,6 +9,9 @@
 
 // Lower-cases A-Z only, as names in files and folders have always been compared.
 QString LowerAZ(const QString& text);
+// Compares ordinally, with a-z taken as A-Z and every other character as it is: below, equal
+// to or above 0 as `a` sorts before, with or after `b`.
+int CompareTextAZ(const QString& a, const QString& b);
 
 // Appends to `list`, in order, every piece of `text` that is followed by `separator`; text after
 // the last separator is dropped, pieces may be empty. Nothing happens when `separator` or
