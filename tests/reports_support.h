@@ -59,9 +59,9 @@ inline std::unique_ptr<DataFolderFixture> MakeRegisterClient()
     return std::make_unique<DataFolderFixture>(QStringLiteral("reports/registers"));
 }
 
-inline TReportFolder RegisterClient(const DataFolderFixture& folder)
+inline TClientFolder RegisterClient(const DataFolderFixture& folder)
 {
-    return TReportFolder(folder.FilePath(RegisterClientName), false);
+    return TClientFolder::AtPath(folder.FilePath(RegisterClientName), false);
 }
 
 // A run over the fixture client with the given boxes ticked.

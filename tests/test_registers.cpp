@@ -222,7 +222,7 @@ private slots:
     void emptyActivityListShowsADash()
     {
         DataFolderFixture empty;
-        TReportContext ctx(TReportFolder(empty.Path(), false), shtResp);
+        TReportContext ctx(TClientFolder::AtPath(empty.Path(), false), shtResp);
         const QString html = build(ctx, TRegister::Risks);
         QVERIFY(html.contains(QStringLiteral("<h1>Risikoverzeichnis</h1>")));
         QVERIFY(html.contains(QStringLiteral("(Vorabpr&uuml;fung):<br /><br />\r\n<ul>\r\n\t<li>-</li>\r\n</ul><br />&nbsp;</div>")));
@@ -275,7 +275,7 @@ private slots:
     {
         QFETCH(int, side);
         DataFolderFixture empty;
-        TReportContext ctx(TReportFolder(empty.Path(), false), TSheduleType(side));
+        TReportContext ctx(TClientFolder::AtPath(empty.Path(), false), TSheduleType(side));
         TReportDocument doc;
         RegisterDocuments::addEvaluate(doc, ctx, TSheduleType(side));
         TReportContext common = context(shtNone);
@@ -367,7 +367,7 @@ private slots:
     {
         QCOMPARE(RegisterDocuments::SoftwareTable({}, swsBySoftware), QStringLiteral("-"));
         DataFolderFixture empty;
-        TReportContext ctx(TReportFolder(empty.Path(), false), shtResp);
+        TReportContext ctx(TClientFolder::AtPath(empty.Path(), false), shtResp);
         const QString html = build(ctx, TRegister::SoftwareResp);
         QCOMPARE(html.count(QStringLiteral("<ul>\r\n\t<li>-</li>\r\n</ul>")), 2);
         QCOMPARE(html.count(QStringLiteral("--- NEUE SEITE ---")), 2);
@@ -478,7 +478,7 @@ private slots:
         QFETCH(TRegister, what);
         QFETCH(QString, heading);
         DataFolderFixture empty;
-        TReportContext ctx(TReportFolder(empty.Path(), false), shtNone);
+        TReportContext ctx(TClientFolder::AtPath(empty.Path(), false), shtNone);
         QVERIFY(build(ctx, what).contains(QStringLiteral("<strong>") + heading + QStringLiteral("</strong>\r\n-\r\n")));
     }
 

@@ -194,7 +194,7 @@ private slots:
     {
         FFolder.reset();
         FFolder = MakeRegisterClient();
-        const TReportFolder client = RegisterClient(*FFolder);
+        const TClientFolder client = RegisterClient(*FFolder);
         QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), client.TomFolder() + QStringLiteral("/VA_Kaputt.rtf")));
         TReportRunOptions o = options(shtResp, {boxTOMs, boxDepartments});
         o.Folder = client;
