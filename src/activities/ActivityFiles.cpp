@@ -4,6 +4,7 @@
 #include "activities/RiskMatrix.h"
 #include "platform/Clock.h"
 #include "platform/PendingEvents.h"
+#include "storage/AtomicFile.h"
 #include "storage/ClientFiles.h"
 #include "storage/DataFolder.h"
 #include "storage/Stamps.h"
@@ -95,6 +96,13 @@ TSaveOutcome writePicture(const QString& fileName, int number, const TActivityRe
     const QString picture = RiskPictureFileName(fileName, number);
     const QString imgFolder = QFileInfo(picture).absolutePath();
     const QString procsFolder = QFileInfo(fileName).absolutePath();
+    try {
+        // Nothing is made, reset or removed through a link that leads out of the data folder.
+        AtomicFile::ResolveTarget(picture);
+    } catch (const EWriteError& e) {
+        return {false, PictureErrorMessage(QDir::toNativeSeparators(picture), QDir::toNativeSeparators(imgFolder),
+                                           DriveOf(imgFolder), e.Reason())};
+    }
     if (!QDir().mkpath(imgFolder)) {
         return {false, FolderErrorMessage(QDir::toNativeSeparators(imgFolder), QDir::toNativeSeparators(procsFolder),
                                           DriveOf(imgFolder))};
@@ -242,13 +250,16 @@ bool IsNameTaken(const QString& indexFile, bool encrypted, const QString& name, 
 
 TProcessRow ReadProcessRow(const TConfigFile& index, int number)
 {
+    // No editor field holds more; a damaged index with a huge value must not stall the grid.
+    constexpr int MaxCellLength = 4096;
     static const char* const keys[] = {"process", "agent", "purpose", "victims", "cat",
                                        "reci",    "transfer", "del", "tom"};
     const QString section = QString::number(number);
     TProcessRow row;
     row.Cells.append(section);
     for (const char* key : keys)
-        row.Cells.append(index.ReadString(section, QString::fromLatin1(key), QString()) + QLatin1Char(' '));
+        row.Cells.append(index.ReadString(section, QString::fromLatin1(key), QString()).left(MaxCellLength)
+                         + QLatin1Char(' '));
     return row;
 }
 

@@ -158,6 +158,7 @@ TActivityGrid::TActivityGrid(bool processor, QWidget* parent)
         setColumnHidden(FHiddenColumn, true);
 
     connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit RowSelected(SelectedRow()); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TActivityGrid::fitRows);
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { emit EditRequested(); });
 }
 
@@ -165,8 +166,15 @@ void TActivityGrid::SetRows(const QVector<QStringList>& rows)
 {
     clearSelection();
     setRowCount(0);
-    for (const QStringList& row : rows)
-        AddRow(row);
+    // All rows at once; their heights are fitted when they come into view (fitRows), as
+    // measuring the wrapped texts of a large index up front would take many seconds.
+    setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList& cells = rows.at(r);
+        for (int c = 0; c < ScheduleIndex::ColumnCount; ++c)
+            setItem(r, c, new QTableWidgetItem(cells.value(c)));
+        setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
+    }
     MakeNicer();
     if (rowCount() > 0)
         SelectRow(1);
@@ -181,7 +189,7 @@ void TActivityGrid::AddRow(const QStringList& cells)
     for (int c = 0; c < ScheduleIndex::ColumnCount; ++c)
         setItem(r, c, new QTableWidgetItem(cells.value(c)));
     setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
-    setRowHeight(r, qBound(ShellRules::MinDataRowHeight, sizeHintForRow(r), MaxFittedRowHeight));
+    fitRow(r);
 }
 
 bool TActivityGrid::HasDataRows() const
@@ -243,17 +251,32 @@ void TActivityGrid::MakeNicer()
             setColumnWidth(c, widths[c]);
     }
     FHeader->UpdateHeight();
+    ++FFitGeneration; // new column widths: every row is measured again when it shows
     fitRows();
 }
 
 void TActivityGrid::fitRows()
 {
     // Rows are at least 50 pixels and grow with their text up to a limit; the user can still
-    // drag them taller or lower.
-    for (int r = 0; r < rowCount(); ++r) {
-        const int fit = qBound(ShellRules::MinDataRowHeight, sizeHintForRow(r), MaxFittedRowHeight);
-        setRowHeight(r, fit);
+    // drag them taller or lower. Only the rows in view are measured, each once per column
+    // layout, so that a row the user dragged keeps its height while he scrolls.
+    if (rowCount() == 0 || viewport()->height() <= 0)
+        return;
+    const int first = qMax(0, rowAt(0));
+    for (int r = first; r < rowCount(); ++r) {
+        if (rowViewportPosition(r) >= viewport()->height())
+            break;
+        const QTableWidgetItem* mark = verticalHeaderItem(r);
+        if (!mark || mark->data(Qt::UserRole).toInt() != FFitGeneration)
+            fitRow(r);
     }
+}
+
+void TActivityGrid::fitRow(int row)
+{
+    setRowHeight(row, qBound(ShellRules::MinDataRowHeight, sizeHintForRow(row), MaxFittedRowHeight));
+    if (QTableWidgetItem* mark = verticalHeaderItem(row))
+        mark->setData(Qt::UserRole, FFitGeneration);
 }
 
 void TActivityGrid::resizeEvent(QResizeEvent* event)

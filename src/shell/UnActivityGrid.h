@@ -83,8 +83,11 @@ protected:
 
 private:
     static constexpr int MaxFittedRowHeight = 150;
+    // Fits the rows in view that were not fitted at the current column widths.
     void fitRows();
+    void fitRow(int row);
 
     TGridHeader* FHeader;
     int FHiddenColumn;
+    int FFitGeneration = 1;
 };

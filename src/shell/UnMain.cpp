@@ -10,6 +10,7 @@
 #include "shell/UnActivityPage.h"
 #include "shell/UnCommonDataPage.h"
 #include "shell/UnSplashScreen.h"
+#include "storage/AtomicFile.h"
 #include "storage/ClientFiles.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -41,6 +43,8 @@ namespace {
 constexpr int StartupExtraMs = 500;
 constexpr int SplashWaitStepMs = 500;
 constexpr int SplashWaitMaxMs = 300000;
+// Temporary files older than this run are leftovers of an interrupted one.
+const QDateTime RunStarted = QDateTime::currentDateTime();
 
 QIcon icon(const char* name)
 {
@@ -247,15 +251,28 @@ bool TfrmMain::Initialize()
 bool TfrmMain::LoadSettings()
 {
     FSaveDir = DataFolder::Location();
+    AtomicFile::SetGuardedFolder(FSaveDir);
     const QString users = Accounts::GetUserConfigFile(FSaveDir);
     QString userName;
-    if (Accounts::HasAccounts(users)) {
+    bool guarded = false;
+    try {
+        guarded = Accounts::HasAccounts(users);
+    } catch (const EVelloxError& e) {
+        // Accounts that exist but cannot be read never let the program open unguarded.
+        MsgBox::Error(nullptr, e.Message() + QStringLiteral("\r\rOhne lesbare Benutzerkonten kann sich niemand "
+                                                            "anmelden. Das Programm wird beendet."));
+        return false;
+    }
+    if (const QString problem = TConfigFile::ScrambleKeyProblem(); !problem.isEmpty())
+        MsgBox::Warning(nullptr, problem);
+    if (guarded) {
         TfrmLogin login(nullptr, users);
         if (login.exec() != QDialog::Accepted)
             return false;
         userName = login.UserName();
         SetLoginUserName(userName);
     }
+    AtomicFile::RemoveLeftovers(FSaveDir, RunStarted);
     Settings = CommonSettings::Load(FSaveDir);
     Settings.UserName = userName;
     styleToolButtons();
@@ -318,7 +335,12 @@ void TfrmMain::rebuildClients(const QString& client)
     while (FTabBar->count() > 0)
         FTabBar->removeTab(0);
 
-    const QStringList clients = DataFolder::EnumerateClients(FSaveDir);
+    QStringList refused;
+    const QStringList clients = DataFolder::EnumerateClients(FSaveDir, &refused);
+    // Told once, not at every reload.
+    if (refused != FRefusedClients && !refused.isEmpty())
+        MsgBox::Warning(this, DataFolder::RefusedClientsMessage(refused));
+    FRefusedClients = refused;
     int selected = 0;
     for (int i = 0; i < clients.size(); ++i) {
         FTabBar->addTab(icon("system-users"), clients[i]);
@@ -347,6 +369,8 @@ void TfrmMain::rebuildClients(const QString& client)
 void TfrmMain::LoadData(const QString& client)
 {
     FLoading = true;
+    // Whatever way this ends, a switch of the client tab is taken up again afterwards.
+    const auto loaded = qScopeGuard([this] { FLoading = false; });
     if (OnCloseSearch)
         OnCloseSearch();
     rebuildClients(client);
@@ -360,7 +384,6 @@ void TfrmMain::LoadData(const QString& client)
         FPcPage->Grid()->SetRows({});
         FCorePage->Clear();
         FCentralStack->setCurrentWidget(FNoClientLabel);
-        FLoading = false;
         return;
     }
 
@@ -379,7 +402,6 @@ void TfrmMain::LoadData(const QString& client)
     } catch (...) {
         FPages->setCurrentIndex(0);
         FCentralStack->setCurrentWidget(FPages);
-        FLoading = false;
         throw;
     }
 

@@ -117,6 +117,7 @@ private:
 
     QString FSaveDir;
     bool FLoading = false;
+    QStringList FRefusedClients; // client folders already reported as unusable
     int FCurrentTab = -1;
     bool FShownOnce = false;
 

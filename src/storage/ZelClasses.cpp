@@ -2,6 +2,7 @@
 
 #include "platform/PendingEvents.h"
 #include "platform/SettingsStore.h"
+#include "storage/AtomicFile.h"
 #include "storage/Common.h"
 #include "storage/Errors.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <QThread>
 #include <QtEndian>
@@ -30,6 +30,9 @@ const QString EscapedLF = QStringLiteral("|chr:#10|");
 qint64 gSaveFaultAfterBytes = -1;
 int gSaveFaultSkip = 0;
 std::optional<quint16> gScrambleKey;
+// A configured key that was refused: files scrambled with it are still read.
+std::optional<quint16> gRefusedKey;
+QString gScrambleKeyProblem;
 
 QTextCodec* ansiCodec()
 {
@@ -183,10 +186,14 @@ void TConfigFile::load()
     }
     FItems = splitLines(text);
 
-    const quint16 key = ScrambleKey();
-    if (!FItems.isEmpty() && EnDecodeStrEx(FItems.first(), key) == Marker) {
-        for (QString& line : FItems)
-            line = EnDecodeStrEx(line, key);
+    if (!FItems.isEmpty()) {
+        std::optional<quint16> key = ScrambleKey();
+        if (EnDecodeStrEx(FItems.first(), *key) != Marker)
+            key = gRefusedKey && EnDecodeStrEx(FItems.first(), *gRefusedKey) == Marker ? gRefusedKey : std::nullopt;
+        if (key) {
+            for (QString& line : FItems)
+                line = EnDecodeStrEx(line, *key);
+        }
     }
     FIndexValid = false;
 }
@@ -494,9 +501,20 @@ void TConfigFile::Save()
     }
     QStringList lines = FItems;
     if (FEncrypted) {
+        // A character that scrambles to CR or LF would split its line when read back, and the
+        // rest of the value and of the section would be lost. Such a file is written plain
+        // instead: the reader takes it as plain by its marker, and every character stays.
         const quint16 key = ScrambleKey();
-        for (QString& line : lines)
+        bool breaksLine = false;
+        for (QString& line : lines) {
             line = EnDecodeStrEx(line, key);
+            if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) {
+                breaksLine = true;
+                break;
+            }
+        }
+        if (breaksLine)
+            lines = FItems;
     }
 
     const auto fail = [this](const QString& reason) {
@@ -504,41 +522,29 @@ void TConfigFile::Save()
                          FFileName);
     };
 
-    const QFileInfo info(FFileName);
+    // Refuses a file that leads out of the data folder through a link, before anything changes.
+    const QString target = AtomicFile::ResolveTarget(FFileName);
+    const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath()))
         fail(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden").arg(info.absolutePath()));
     if (info.exists()) {
         if (!info.isFile())
             fail(QStringLiteral("Der Pfad ist keine Datei"));
-        QFile::setPermissions(FFileName, QFile::permissions(FFileName) | QFileDevice::ReadOwner
-                                             | QFileDevice::WriteOwner);
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (OverwritePauseMs > 0)
             QThread::msleep(static_cast<unsigned long>(OverwritePauseMs));
     }
 
     const QByteArray bytes = lines.isEmpty() ? QByteArray() : encode(lines);
-
-    // Written beside the target and renamed over it: a crash or full disk keeps the old file.
-    QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    qint64 toWrite = bytes.size();
-    bool faulted = false;
-    if (gSaveFaultAfterBytes >= 0 && gSaveFaultSkip > 0) {
-        --gSaveFaultSkip;
-    } else if (gSaveFaultAfterBytes >= 0) {
-        toWrite = qMin(toWrite, gSaveFaultAfterBytes);
-        faulted = true;
-        gSaveFaultAfterBytes = -1;
+    if (gSaveFaultAfterBytes >= 0) {
+        if (gSaveFaultSkip > 0) {
+            --gSaveFaultSkip;
+        } else {
+            AtomicFile::InjectFault(gSaveFaultAfterBytes);
+            gSaveFaultAfterBytes = -1;
+        }
     }
-    if (file.write(bytes.constData(), toWrite) != toWrite || faulted) {
-        file.cancelWriting();
-        file.commit();
-        fail(faulted ? QStringLiteral("Auf dem Datenträger ist nicht genügend Speicherplatz verfügbar")
-                     : file.errorString());
-    }
-    if (!file.commit())
-        fail(file.errorString());
+    AtomicFile::Write(FFileName, bytes);
 }
 
 void TConfigFile::SetSaveFaultAfterBytes(qint64 bytes, int savesToSkip)
@@ -564,18 +570,58 @@ QString TConfigFile::EnDecodeStrEx(const QString& text, quint16 key)
 quint16 TConfigFile::ScrambleKey()
 {
     if (!gScrambleKey) {
-        bool ok = false;
-        const uint value = SettingsStore::Read(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"),
-                                               DefaultScrambleKey)
-                               .toUInt(&ok);
-        gScrambleKey = (ok && value > 0 && value <= 0xFFFF) ? quint16(value) : DefaultScrambleKey;
+        gScrambleKey = DefaultScrambleKey;
+        gRefusedKey.reset();
+        gScrambleKeyProblem.clear();
+        const QVariant stored = SettingsStore::Read(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"));
+        if (stored.isValid()) {
+            bool ok = false;
+            const uint value = stored.toUInt(&ok);
+            if (ok && IsValidScrambleKey(value)) {
+                gScrambleKey = quint16(value);
+            } else {
+                if (ok && value > 0 && value <= 0xFFFF)
+                    gRefusedKey = quint16(value);
+                gScrambleKeyProblem =
+                    QStringLiteral("Der Schlüssel \"ScrambleKey\" in den Einstellungen (%1) ist ungültig: mit ihm "
+                                   "würden beim Verschlüsseln Zeichen verfälscht oder Zeilen getrennt. Es gilt der "
+                                   "Standardwert %2. Dateien, die mit dem eingestellten Schlüssel verschlüsselt sind, "
+                                   "werden weiterhin gelesen und beim nächsten Speichern mit dem Standardwert "
+                                   "geschrieben.")
+                        .arg(stored.toString())
+                        .arg(DefaultScrambleKey);
+            }
+        }
     }
     return *gScrambleKey;
+}
+
+bool TConfigFile::IsValidScrambleKey(uint key)
+{
+    if (key == 0 || key > 0x03FF)
+        return false; // higher bits turn characters into halves of surrogate pairs and back
+    // No letter of the code page may turn into a line break; the few characters that still do
+    // (control characters, or letters beyond U+00FF for keys above 0xFF) make their file be
+    // written plain.
+    for (const uint lineBreak : {0x0Au, 0x0Du}) {
+        const uint source = lineBreak ^ key;
+        if ((source >= 0x20 && source <= 0x7E) || (source >= 0xA0 && source <= 0xFF))
+            return false;
+    }
+    return true;
+}
+
+QString TConfigFile::ScrambleKeyProblem()
+{
+    ScrambleKey();
+    return gScrambleKeyProblem;
 }
 
 void TConfigFile::ResetScrambleKey()
 {
     gScrambleKey.reset();
+    gRefusedKey.reset();
+    gScrambleKeyProblem.clear();
 }
 
 QString TConfigFile::Escape(const QString& value)

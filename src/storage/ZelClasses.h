@@ -51,7 +51,9 @@ public:
     int GetSectionsCount() const;
     QString GetFirstSection() const;
 
-    // Writes the file now: atomically, scrambled when Encrypted.
+    // Writes the file now, atomically (AtomicFile): scrambled when Encrypted, unless a character
+    // of it would scramble to a line break; such a file is written plain, so that it reads back
+    // whole. Throws EFileError.
     void Save();
 
     bool AutoSave() const { return FAutoSave; }
@@ -63,8 +65,14 @@ public:
 
     // XOR of every UTF-16 code unit with `key`; the same call scrambles and unscrambles.
     static QString EnDecodeStrEx(const QString& text, quint16 key);
-    // The key of all files, read once from the settings store.
+    // The key of all files, read once from the settings store; a key that IsValidScrambleKey
+    // refuses gives way to DefaultScrambleKey (files scrambled with it are still read).
     static quint16 ScrambleKey();
+    // A key must keep surrogate pairs whole (at most 0x03FF) and must not turn a letter of the
+    // code page (U+0020-U+007E, U+00A0-U+00FF) into CR or LF.
+    static bool IsValidScrambleKey(uint key);
+    // The message for a refused "ScrambleKey" setting; empty when the setting is fine.
+    static QString ScrambleKeyProblem();
     // Tests: forget the key read so far, so that the next use reads the settings again.
     static void ResetScrambleKey();
 
