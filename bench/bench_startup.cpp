@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -91,10 +92,13 @@ void start(benchmark::State& state, const QString& client, const QString& relati
     for (auto _ : state) {
         resetPeak();
         const double before = currentMb();
-        TfrmMain window;
-        if (!window.Initialize())
+        auto window = std::make_unique<TfrmMain>();
+        if (!window->Initialize())
             state.SkipWithError("start refused");
         added = peakMb() - before;
+        state.PauseTiming(); // closing the window is not part of the start
+        window.reset();
+        state.ResumeTiming();
     }
     SettingsStore::Remove(SettingsStore::Store::Vellox, DataFolder::SaveDirValue);
     state.counters["peak_MB"] = added;

@@ -106,6 +106,25 @@ private slots:
         QCOMPARE(file.KeyExists(section, key), expected != QLatin1String("<default>"));
     }
 
+    // Several keys read in one walk give what reading them one by one gives.
+    void readStrings_data() { lookup_data(); }
+    void readStrings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        TConfigFile file(plainFile(content), false);
+        file.SetAutoSave(false);
+        const QString def = QStringLiteral("<default>");
+        const QStringList keys{key, QStringLiteral("fehlt"), QString(), key.toUpper()};
+        QStringList oneByOne;
+        for (const QString& k : keys)
+            oneByOne << file.ReadString(section, k, def);
+        QCOMPARE(file.ReadStrings(section, keys, def), oneByOne);
+        QCOMPARE(oneByOne.first(), expected);
+    }
+
     void writePlacement_data()
     {
         QTest::addColumn<QStringList>("before");

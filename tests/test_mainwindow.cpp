@@ -416,8 +416,9 @@ private slots:
                 file.WriteString(QStringLiteral("Erika"), QStringLiteral("pwd"), QString());
             }
             QVERIFY(QFile::setPermissions(users, QFileDevice::WriteOwner));
-            QVERIFY(QFile::setPermissions(FFolder->Path(), QFile::permissions(FFolder->Path()) | QFileDevice::ExeOther
-                                                               | QFileDevice::ReadOther));
+            QVERIFY(QFile::setPermissions(FFolder->Path(), QFile::permissions(FFolder->Path()) | QFileDevice::ReadGroup
+                                                               | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                               | QFileDevice::ExeOther));
         }
         MsgBox::QueueAnswer(MsgBox::Ok);
         FMain = std::make_unique<TfrmMain>();

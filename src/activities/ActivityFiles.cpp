@@ -252,14 +252,20 @@ TProcessRow ReadProcessRow(const TConfigFile& index, int number)
 {
     // No editor field holds more; a damaged index with a huge value must not stall the grid.
     constexpr int MaxCellLength = 4096;
-    static const char* const keys[] = {"process", "agent", "purpose", "victims", "cat",
-                                       "reci",    "transfer", "del", "tom"};
+    static const QStringList keys{QStringLiteral("process"), QStringLiteral("agent"),  QStringLiteral("purpose"),
+                                  QStringLiteral("victims"), QStringLiteral("cat"),    QStringLiteral("reci"),
+                                  QStringLiteral("transfer"), QStringLiteral("del"),   QStringLiteral("tom")};
     const QString section = QString::number(number);
     TProcessRow row;
+    row.Cells.reserve(keys.size() + 1);
     row.Cells.append(section);
-    for (const char* key : keys)
-        row.Cells.append(index.ReadString(section, QString::fromLatin1(key), QString()).left(MaxCellLength)
-                         + QLatin1Char(' '));
+    for (const QString& value : index.ReadStrings(section, keys, QString())) {
+        QString cell;
+        cell.reserve(qMin(value.size(), MaxCellLength) + 1);
+        cell += QStringView(value).left(MaxCellLength);
+        cell += QLatin1Char(' ');
+        row.Cells.append(cell);
+    }
     return row;
 }
 

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -57,16 +58,26 @@ bool equalsAZ(QStringView a, QStringView b)
     return true;
 }
 
-bool isHeader(const QString& line)
+bool isHeader(QStringView line)
 {
     return line.size() >= 2 && line.front() == QLatin1Char('[') && line.back() == QLatin1Char(']');
 }
 
 // The key of a line is the text before its first "="; a line without "=" has none.
-bool keyMatches(const QString& line, const QString& key)
+bool keyMatches(QStringView line, const QString& key)
 {
-    const int eq = line.indexOf(QLatin1Char('='));
-    return eq > 0 && equalsAZ(QStringView(line).left(eq), key);
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq > 0 && equalsAZ(line.left(eq), key);
+}
+
+// A-Z lower-cased in place, as LowerAZ does.
+QString foldAZ(QString text)
+{
+    for (QChar& c : text) {
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(ushort(c.unicode() + 32));
+    }
+    return text;
 }
 
 void eventsAt(int walked)
@@ -75,23 +86,26 @@ void eventsAt(int walked)
         PendingEvents::Process();
 }
 
-QStringList splitLines(const QString& text)
+// CR, LF and CR LF each end a line; text after the last one is a line too.
+QVector<TConfigFile::TSpan> lineSpans(const QString& text)
 {
-    QStringList lines;
+    QVector<TConfigFile::TSpan> spans;
+    spans.reserve(int(text.count(QLatin1Char('\n'))) + 1);
+    const QChar* data = text.constData();
     const int n = text.size();
     int start = 0;
     for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(text.mid(start, i - start));
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+        const ushort c = data[i].unicode();
+        if (c == '\r' || c == '\n') {
+            spans.append({start, i - start});
+            if (c == '\r' && i + 1 < n && data[i + 1].unicode() == '\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+        spans.append({start, n - start});
+    return spans;
 }
 
 QString fromUtf16(const QByteArray& bytes, bool bigEndian)
@@ -170,32 +184,76 @@ void TConfigFile::load()
                          FFileName);
     }
 
-    QString text;
     if (data.startsWith("\xEF\xBB\xBF")) {
         FEncoding = TEncoding::Utf8;
-        text = QString::fromUtf8(data.constData() + 3, data.size() - 3);
+        FText = QString::fromUtf8(data.constData() + 3, data.size() - 3);
     } else if (data.startsWith("\xFF\xFE")) {
         FEncoding = TEncoding::Utf16LE;
-        text = fromUtf16(data.mid(2), false);
+        FText = fromUtf16(data.mid(2), false);
     } else if (data.startsWith("\xFE\xFF")) {
         FEncoding = TEncoding::Utf16BE;
-        text = fromUtf16(data.mid(2), true);
+        FText = fromUtf16(data.mid(2), true);
     } else {
         FEncoding = TEncoding::Ansi;
-        text = ansiCodec()->toUnicode(data);
+        FText = ansiCodec()->toUnicode(data);
     }
-    FItems = splitLines(text);
+    // The lines stay spans of the text until the first change: a reader of a large file pays
+    // for one string, not for one per line.
+    FSpans = lineSpans(FText);
+    FLazy = true;
 
-    if (!FItems.isEmpty()) {
+    if (!FSpans.isEmpty()) {
+        const QString first = lineAt(0).toString();
         std::optional<quint16> key = ScrambleKey();
-        if (EnDecodeStrEx(FItems.first(), *key) != Marker)
-            key = gRefusedKey && EnDecodeStrEx(FItems.first(), *gRefusedKey) == Marker ? gRefusedKey : std::nullopt;
+        if (EnDecodeStrEx(first, *key) != Marker)
+            key = gRefusedKey && EnDecodeStrEx(first, *gRefusedKey) == Marker ? gRefusedKey : std::nullopt;
         if (key) {
-            for (QString& line : FItems)
-                line = EnDecodeStrEx(line, *key);
+            QChar* data = FText.data();
+            for (const TSpan& span : qAsConst(FSpans)) {
+                for (int i = 0; i < span.Length; ++i) {
+                    if ((i + 1) % EventsEveryChars == 0)
+                        PendingEvents::Process(); // as EnDecodeStrEx does
+                    data[span.Start + i] = QChar(ushort(data[span.Start + i].unicode() ^ *key));
+                }
+            }
         }
     }
     FIndexValid = false;
+}
+
+// ---- the lines ----
+
+int TConfigFile::lineCount() const
+{
+    return FLazy ? FSpans.size() : FItems.size();
+}
+
+QStringView TConfigFile::lineAt(int index) const
+{
+    if (!FLazy)
+        return FItems.at(index);
+    const TSpan& span = FSpans.at(index);
+    return QStringView(FText).mid(span.Start, span.Length);
+}
+
+void TConfigFile::materialize() const
+{
+    if (!FLazy)
+        return;
+    FItems.clear();
+    FItems.reserve(FSpans.size());
+    for (const TSpan& span : qAsConst(FSpans))
+        FItems.append(FText.mid(span.Start, span.Length));
+    FText.clear();
+    FSpans.clear();
+    FSpans.squeeze();
+    FLazy = false;
+}
+
+const QStringList& TConfigFile::Items() const
+{
+    materialize();
+    return FItems;
 }
 
 // ---- the section index ----
@@ -203,11 +261,11 @@ void TConfigFile::load()
 void TConfigFile::rebuildIndex() const
 {
     FHeaders.clear();
-    for (int i = 0; i < FItems.size(); ++i) {
+    for (int i = 0, n = lineCount(); i < n; ++i) {
         eventsAt(i);
-        const QString& line = FItems.at(i);
+        const QStringView line = lineAt(i);
         if (isHeader(line)) {
-            const QString folded = LowerAZ(line);
+            const QString folded = foldAZ(line.toString());
             if (!FHeaders.contains(folded))
                 FHeaders.insert(folded, i);
         }
@@ -220,14 +278,19 @@ int TConfigFile::findHeader(const QString& section) const
     PendingEvents::Process();
     if (!FIndexValid)
         rebuildIndex();
-    return FHeaders.value(LowerAZ(QLatin1Char('[') + section + QLatin1Char(']')), -1);
+    QString header;
+    header.reserve(section.size() + 2);
+    header += QLatin1Char('[');
+    header += section;
+    header += QLatin1Char(']');
+    return FHeaders.value(foldAZ(std::move(header)), -1);
 }
 
 int TConfigFile::findKey(int header, const QString& key) const
 {
-    for (int i = header + 1, walked = 1; i < FItems.size(); ++i, ++walked) {
+    for (int i = header + 1, walked = 1, n = lineCount(); i < n; ++i, ++walked) {
         eventsAt(walked);
-        const QString& line = FItems.at(i);
+        const QStringView line = lineAt(i);
         if (line.isEmpty())
             return -1;
         if (keyMatches(line, key))
@@ -238,6 +301,7 @@ int TConfigFile::findKey(int header, const QString& key) const
 
 void TConfigFile::appendLine(const QString& line)
 {
+    materialize();
     FItems.append(line);
     if (FIndexValid && isHeader(line)) {
         const QString folded = LowerAZ(line);
@@ -248,6 +312,7 @@ void TConfigFile::appendLine(const QString& line)
 
 void TConfigFile::insertLine(int index, const QString& line)
 {
+    materialize();
     FItems.insert(index, line);
     if (!FIndexValid)
         return;
@@ -263,6 +328,7 @@ void TConfigFile::insertLine(int index, const QString& line)
 
 void TConfigFile::replaceLine(int index, const QString& line)
 {
+    materialize();
     if (isHeader(FItems.at(index)) || isHeader(line))
         FIndexValid = false;
     FItems[index] = line;
@@ -281,8 +347,8 @@ bool TConfigFile::lookup(const QString& section, const QString& key, QString* va
     if (line < 0)
         return false;
     if (value) {
-        const QString& text = FItems.at(line);
-        *value = Unescape(text.mid(text.indexOf(QLatin1Char('=')) + 1));
+        const QStringView text = lineAt(line);
+        *value = Unescape(text.mid(text.indexOf(QLatin1Char('=')) + 1).toString());
     }
     return true;
 }
@@ -324,6 +390,36 @@ QString TConfigFile::ReadBase64(const QString& section, const QString& key, cons
     return QString::fromUtf8(QByteArray::fromBase64(bytes));
 }
 
+QStringList TConfigFile::ReadStrings(const QString& section, const QStringList& keys, const QString& def) const
+{
+    QStringList values;
+    values.reserve(keys.size());
+    for (int k = 0; k < keys.size(); ++k)
+        values.append(def);
+    const int header = section.isEmpty() ? -1 : findHeader(section);
+    if (header < 0)
+        return values;
+    QVector<bool> found(keys.size(), false);
+    int missing = 0;
+    for (const QString& key : keys)
+        missing += key.isEmpty() ? 0 : 1;
+    for (int i = header + 1, walked = 1, n = lineCount(); i < n && missing > 0; ++i, ++walked) {
+        eventsAt(walked);
+        const QStringView line = lineAt(i);
+        if (line.isEmpty())
+            break;
+        for (int k = 0; k < keys.size(); ++k) {
+            // The first line of a key counts, as in lookup.
+            if (!found.at(k) && !keys.at(k).isEmpty() && keyMatches(line, keys.at(k))) {
+                found[k] = true;
+                --missing;
+                values[k] = Unescape(line.mid(line.indexOf(QLatin1Char('=')) + 1).toString());
+            }
+        }
+    }
+    return values;
+}
+
 bool TConfigFile::SectionExists(const QString& section) const
 {
     return findHeader(section) >= 0;
@@ -339,20 +435,20 @@ void TConfigFile::GetSections(QStringList* list) const
     if (!list)
         return;
     list->clear();
-    for (int i = 0; i < FItems.size(); ++i) {
+    for (int i = 0, n = lineCount(); i < n; ++i) {
         eventsAt(i);
-        const QString& line = FItems.at(i);
+        const QStringView line = lineAt(i);
         if (isHeader(line))
-            list->append(line.mid(1, line.size() - 2));
+            list->append(line.mid(1, line.size() - 2).toString());
     }
 }
 
 int TConfigFile::GetSectionsCount() const
 {
     int count = 0;
-    for (int i = 0; i < FItems.size(); ++i) {
+    for (int i = 0, n = lineCount(); i < n; ++i) {
         eventsAt(i);
-        if (isHeader(FItems.at(i)))
+        if (isHeader(lineAt(i)))
             ++count;
     }
     return count;
@@ -360,9 +456,10 @@ int TConfigFile::GetSectionsCount() const
 
 QString TConfigFile::GetFirstSection() const
 {
-    for (const QString& line : FItems) {
+    for (int i = 0, n = lineCount(); i < n; ++i) {
+        const QStringView line = lineAt(i);
         if (isHeader(line))
-            return line.mid(1, line.size() - 2);
+            return line.mid(1, line.size() - 2).toString();
     }
     return QString();
 }
@@ -373,6 +470,7 @@ void TConfigFile::writeValue(const QString& section, const QString& key, const Q
 {
     if (section.isEmpty() || key.isEmpty())
         return;
+    materialize();
     const QString line = key + QLatin1Char('=') + Escape(value);
     const int header = findHeader(section);
     if (header >= 0) {
@@ -430,6 +528,7 @@ void TConfigFile::DeleteSection(const QString& section)
     const int header = findHeader(section);
     if (header < 0)
         return;
+    materialize();
     int end = header + 1;
     for (int walked = 1; end < FItems.size(); ++end, ++walked) {
         eventsAt(walked);
@@ -450,6 +549,7 @@ void TConfigFile::DeleteKey(const QString& section, const QString& key)
     const int line = findKey(header, key);
     if (line < 0)
         return;
+    materialize();
     const bool wasHeader = isHeader(FItems.at(line));
     FItems.removeAt(line);
     if (wasHeader || !FIndexValid) {
@@ -495,6 +595,7 @@ QByteArray TConfigFile::encode(const QStringList& lines)
 
 void TConfigFile::Save()
 {
+    materialize();
     if (!FItems.isEmpty() && FItems.first() != Marker) {
         insertLine(0, Marker);
         insertLine(1, QString());

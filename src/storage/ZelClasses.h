@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVector>
 
 // The one store for every data and settings file: an INI-like text file held in memory as a
 // list of lines, with a marker line at the top and optional per-character scrambling.
@@ -35,6 +37,9 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool def) const;
     QDateTime ReadDate(const QString& section, const QString& key, const QDateTime& def) const;
     QString ReadBase64(const QString& section, const QString& key, const QString& def) const;
+    // ReadString of several keys of one section in one walk (large index files): the values in
+    // the order of `keys`, `def` for a key not found.
+    QStringList ReadStrings(const QString& section, const QStringList& keys, const QString& def) const;
 
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
@@ -60,7 +65,7 @@ public:
     void SetAutoSave(bool autoSave) { FAutoSave = autoSave; }
     bool Encrypted() const { return FEncrypted; }
     const QString& FileName() const { return FFileName; }
-    const QStringList& Items() const { return FItems; }
+    const QStringList& Items() const;
     TEncoding Encoding() const { return FEncoding; }
 
     // XOR of every UTF-16 code unit with `key`; the same call scrambles and unscrambles.
@@ -87,8 +92,18 @@ public:
     // `savesToSkip` saves from now still succeed.
     static void SetSaveFaultAfterBytes(qint64 bytes, int savesToSkip = 0);
 
+    // A line as a range of the file's text.
+    struct TSpan {
+        int Start;
+        int Length;
+    };
+
 private:
     void load();
+    int lineCount() const;
+    QStringView lineAt(int index) const;
+    // Turns the spans into the list of lines, before the first change.
+    void materialize() const;
     // Index of the first header line of `section`, or -1.
     int findHeader(const QString& section) const;
     // Index of the key line inside the section starting after `header`, or -1.
@@ -105,7 +120,11 @@ private:
     bool FEncrypted;
     bool FAutoSave = true;
     TEncoding FEncoding = TEncoding::Utf8;
-    QStringList FItems;
+    // Until the first change the lines are spans of FText (FLazy); then the list FItems.
+    mutable QStringList FItems;
+    mutable QString FText;
+    mutable QVector<TSpan> FSpans;
+    mutable bool FLazy = false;
     int FUncaughtAtCreate;
 
     // Lower-cased (A-Z) header line -> index of its first occurrence.
