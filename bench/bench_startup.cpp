@@ -55,25 +55,14 @@ QByteArray clientWithLongLine(qint64 bytes)
     return text;
 }
 
-// Peak resident memory since the last reset, in MB.
-double peakMb()
+// A memory figure of /proc/self/status in MB: "VmRSS:" now, "VmHWM:" the peak since resetPeak().
+double statusMb(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
-
-double currentMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(field.size())) / 1024.0;
     }
     return 0;
 }
@@ -91,11 +80,11 @@ void start(benchmark::State& state, const QString& client, const QString& relati
     double added = 0;
     for (auto _ : state) {
         resetPeak();
-        const double before = currentMb();
+        const double before = statusMb("VmRSS:");
         auto window = std::make_unique<TfrmMain>();
         if (!window->Initialize())
             state.SkipWithError("start refused");
-        added = peakMb() - before;
+        added = statusMb("VmHWM:") - before;
         state.PauseTiming(); // closing the window is not part of the start
         window.reset();
         state.ResumeTiming();

@@ -418,6 +418,53 @@ private slots:
         QCOMPARE(entries(outside.path()), QStringList{QFileInfo(outsideFile).fileName()});
     }
 
+    // Opening an attachment resets its read-only mark, but never of a file that a linked
+    // folder puts outside the data folder.
+    void loadingThroughALinkChangesNothingOutside()
+    {
+        QTemporaryDir outside;
+        const QString outsideFile = outside.filePath(QStringLiteral("VA_Fremd.rtf"));
+        writeRaw(outsideFile, "{\\rtf1 fremd}");
+        QVERIFY(QFile::setPermissions(outsideFile, QFileDevice::ReadOwner));
+        QVERIFY(QDir().mkpath(FFolder->FilePath(QStringLiteral("Mandant"))));
+        QVERIFY(QFile::link(outside.path(), FFolder->FilePath(QStringLiteral("Mandant/TOM"))));
+        AtomicFile::SetGuardedFolder(FFolder->Path());
+        QTextDocument document;
+        TomFiles::Load(FFolder->FilePath(QStringLiteral("Mandant/TOM/VA_Fremd.rtf")), &document);
+        QCOMPARE(document.toPlainText(), QStringLiteral("fremd"));
+        QCOMPARE(modeOf(outsideFile), mode_t(0400));
+    }
+
+    // Copying a file (change of the data folder) is a write like any other.
+    void copyKeepsTheOldFile()
+    {
+        const QString source = FFolder->FilePath(QStringLiteral("quelle.ini"));
+        const QString target = FFolder->FilePath(QStringLiteral("ziel.ini"));
+        writeRaw(source, QByteArray(3 << 20, 'q')); // more than one piece
+        writeRaw(target, OldContent);
+        AtomicFile::InjectFault(2 << 20);
+        QVERIFY_EXCEPTION_THROWN(AtomicFile::Copy(source, target), EWriteError);
+        QCOMPARE(readAll(target), OldContent);
+        QCOMPARE(entries(FFolder->Path()), (QStringList{QStringLiteral("quelle.ini"), QStringLiteral("ziel.ini")}));
+        AtomicFile::Copy(source, target);
+        QCOMPARE(readAll(target), readAll(source));
+
+        TTmpfs tmpfs(QStringLiteral("size=1m"));
+        if (!tmpfs.Mounted())
+            QSKIP("mounting a tmpfs needs root");
+        const QString full = tmpfs.Path() + QStringLiteral("/ziel.ini");
+        writeRaw(full, OldContent);
+        try {
+            AtomicFile::Copy(source, full);
+            QFAIL("a copy larger than the file system succeeded");
+        } catch (const EWriteError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("Datenträger ist voll")), qPrintable(e.Message()));
+            QVERIFY(e.Message().contains(full));
+        }
+        QCOMPARE(readAll(full), OldContent);
+        QCOMPARE(entries(tmpfs.Path()), QStringList{QStringLiteral("ziel.ini")});
+    }
+
     // A link that stays inside the data folder is written through; it stays a link.
     void linkInsideTheDataFolder()
     {

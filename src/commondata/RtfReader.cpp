@@ -26,7 +26,7 @@ constexpr int MaxHalfPoints = 3276; // 1638 points, the largest size RTF knows
 // Qt marks every paragraph of a list as changed whenever one joins it, so one list of n
 // paragraphs costs n * n. Longer runs of bulleted paragraphs become several lists of this size;
 // they look the same, as the bullets carry no numbers.
-constexpr int MaxListItems = 100;
+constexpr int MaxListItems = 20;
 
 enum class TDest { dsText, dsSkip, dsFontTable, dsColorTable };
 
