@@ -90,4 +90,5 @@ private:
     TGridHeader* FHeader;
     int FHiddenColumn;
     int FFitGeneration = 1;
+    bool FFitting = false;
 };
