@@ -579,6 +579,36 @@ private slots:
         QCOMPARE(ShellRules::ClientDialog(activities, todo, evalOnStartup), onSwitch);
     }
 
+    // A large index fills the grid at once; a row's height is fitted to its text when it comes
+    // into view, and its row header stays blank.
+    void gridFitsRowsInView()
+    {
+        TActivityGrid grid(false);
+        grid.resize(900, 400);
+        QVector<QStringList> rows;
+        const QString tall = QStringLiteral("Zweck mit viel Text, der in der schmalen Spalte über mehrere Zeilen umbricht");
+        for (int i = 1; i <= 2000; ++i)
+            rows << QStringList{QString::number(i), QStringLiteral("Verarbeitung "), "", tall, "", "", "", "", "", ""};
+        grid.SetRows(rows);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(grid.rowHeight(0) > ShellRules::MinDataRowHeight);
+        QCOMPARE(grid.rowHeight(1500), ShellRules::MinDataRowHeight);
+
+        grid.scrollToItem(grid.item(1500, 1), QAbstractItemView::PositionAtTop);
+        const int top = grid.rowAt(0);
+        QVERIFY(top > 1000);
+        QVERIFY(grid.rowHeight(top) > ShellRules::MinDataRowHeight);
+        QCOMPARE(grid.model()->headerData(top, Qt::Vertical).toString(), QString());
+        QCOMPARE(grid.rowHeight(100), ShellRules::MinDataRowHeight);
+
+        // A height the user set stays while he scrolls away and back.
+        grid.setRowHeight(top, 200);
+        grid.scrollToTop();
+        grid.scrollToItem(grid.item(top, 1), QAbstractItemView::PositionAtTop);
+        QCOMPARE(grid.rowHeight(top), 200);
+    }
+
     void gridGeometry()
     {
         QCOMPARE(ShellRules::ColumnWidths(833, 10, 2), (QVector<int>{23, 100, 0, 100, 100, 100, 100, 100, 100, 100}));
