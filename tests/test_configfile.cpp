@@ -106,6 +106,25 @@ private slots:
         QCOMPARE(file.KeyExists(section, key), expected != QLatin1String("<default>"));
     }
 
+    // Several keys read in one walk give what reading them one by one gives.
+    void readStrings_data() { lookup_data(); }
+    void readStrings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        TConfigFile file(plainFile(content), false);
+        file.SetAutoSave(false);
+        const QString def = QStringLiteral("<default>");
+        const QStringList keys{key, QStringLiteral("fehlt"), QString(), key.toUpper()};
+        QStringList oneByOne;
+        for (const QString& k : keys)
+            oneByOne << file.ReadString(section, k, def);
+        QCOMPARE(file.ReadStrings(section, keys, def), oneByOne);
+        QCOMPARE(oneByOne.first(), expected);
+    }
+
     void writePlacement_data()
     {
         QTest::addColumn<QStringList>("before");
@@ -322,6 +341,125 @@ private slots:
         QVERIFY(file.Items().first() != TConfigFile::Marker);
         QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("none")),
                  QStringLiteral("none"));
+    }
+
+    // Characters that scramble to CR or LF (U+008A and U+008D with the default key) must not
+    // split their line: every value of the file, and the keys after it, read back exactly.
+    void scrambledLineBreakCharacters()
+    {
+        const QString value = QStringLiteral("Anschrift") + QChar(0x008A) + QStringLiteral("Zeile") + QChar(0x008D);
+        {
+            TConfigFile file(path(), true);
+            file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_data"), value);
+            file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_deputy"), QStringLiteral("Stellvertreter"));
+            file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("pc_data"), QStringLiteral("Auftragnehmer"));
+            file.WriteString(QStringLiteral("CLIENT2"), QStringLiteral("client"), QStringLiteral("zweite Fassung"));
+        }
+        TConfigFile file(path(), true);
+        file.SetAutoSave(false);
+        QCOMPARE(file.ReadString(QStringLiteral("CLIENT1"), QStringLiteral("resp_data"), QString()), value);
+        QCOMPARE(file.ReadString(QStringLiteral("CLIENT1"), QStringLiteral("resp_deputy"), QString()),
+                 QStringLiteral("Stellvertreter"));
+        QCOMPARE(file.ReadString(QStringLiteral("CLIENT1"), QStringLiteral("pc_data"), QString()),
+                 QStringLiteral("Auftragnehmer"));
+        QCOMPARE(file.ReadString(QStringLiteral("CLIENT2"), QStringLiteral("client"), QString()),
+                 QStringLiteral("zweite Fassung"));
+        // Written plain for that reason; without such a character it is scrambled again.
+        QVERIFY(FFolder->ReadFile(QStringLiteral("test.ini")).contains("Stellvertreter"));
+        file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_data"), QStringLiteral("Anschrift"));
+        file.Save();
+        QVERIFY(!FFolder->ReadFile(QStringLiteral("test.ini")).contains("Stellvertreter"));
+    }
+
+    // Every character of the Basic Multilingual Plane and a surrogate pair come back, scrambled
+    // with any accepted key.
+    void everyCharacterSurvivesScrambling_data()
+    {
+        QTest::addColumn<uint>("key");
+        QTest::newRow("default") << uint(TConfigFile::DefaultScrambleKey);
+        QTest::newRow("0x0001") << 0x0001u;
+        QTest::newRow("0x009F") << 0x009Fu;
+        QTest::newRow("0x0123") << 0x0123u;
+        QTest::newRow("0x03FF") << 0x03FFu;
+    }
+    void everyCharacterSurvivesScrambling()
+    {
+        QFETCH(uint, key);
+        SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"), key);
+        TConfigFile::ResetScrambleKey();
+        QCOMPARE(uint(TConfigFile::ScrambleKey()), key);
+        QString all;
+        for (uint c = 0; c <= 0xFFFF; ++c) {
+            if (c < 0xD800 || c > 0xDFFF)
+                all += QChar(ushort(c));
+        }
+        all += QString::fromUtf8("📁");
+        {
+            TConfigFile file(path(), true);
+            file.WriteString(QStringLiteral("s"), QStringLiteral("alle"), all);
+            file.WriteString(QStringLiteral("s"), QStringLiteral("danach"), QStringLiteral("da"));
+        }
+        TConfigFile file(path(), true);
+        file.SetAutoSave(false);
+        QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("alle"), QString()), all);
+        QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("danach"), QString()), QStringLiteral("da"));
+    }
+
+    // A key that would break characters gives way to the default one.
+    void scrambleKeyIsChecked_data()
+    {
+        QTest::addColumn<QVariant>("setting");
+        QTest::addColumn<uint>("used");
+        const uint def = TConfigFile::DefaultScrambleKey;
+        QTest::newRow("surrogates swapped (0x0400)") << QVariant(0x0400) << def;
+        QTest::newRow("characters become surrogates (0x0800)") << QVariant(0x0800) << def;
+        QTest::newRow("largest") << QVariant(0xFFFF) << def;
+        QTest::newRow("M becomes LF (0x0047)") << QVariant(0x0047) << def;
+        QTest::newRow("ä becomes LF (0x00EE)") << QVariant(0x00EE) << def;
+        QTest::newRow("no number") << QVariant(QStringLiteral("abc")) << def;
+        QTest::newRow("zero") << QVariant(0) << def;
+        QTest::newRow("too large") << QVariant(70000) << def;
+        QTest::newRow("control characters only (0x0015)") << QVariant(0x0015) << 0x0015u;
+        QTest::newRow("C1 controls (0x0080)") << QVariant(0x0080) << 0x0080u;
+        QTest::newRow("beyond Latin-1 (0x0123)") << QVariant(0x0123) << 0x0123u;
+        QTest::newRow("as text") << QVariant(QStringLiteral("291")) << 291u;
+    }
+    void scrambleKeyIsChecked()
+    {
+        QFETCH(QVariant, setting);
+        QFETCH(uint, used);
+        SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"), setting);
+        TConfigFile::ResetScrambleKey();
+        QCOMPARE(uint(TConfigFile::ScrambleKey()), used);
+        {
+            TConfigFile file(path(), true);
+            file.WriteString(QStringLiteral("s"), QStringLiteral("k"), QString::fromUtf8("📁 Ordner"));
+        }
+        TConfigFile file(path(), true);
+        file.SetAutoSave(false);
+        QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()), QString::fromUtf8("📁 Ordner"));
+    }
+
+    // Files scrambled with a key that is now refused are still read, and written with the
+    // default key from then on.
+    void filesOfARefusedKeyAreRead()
+    {
+        QString text;
+        for (const QString& line : {TConfigFile::Marker, QString(), QStringLiteral("[s]"), QStringLiteral("k=Wert"), QString()})
+            text += TConfigFile::EnDecodeStrEx(line, 0x0400) + QStringLiteral("\r\n");
+        FFolder->WriteFile(QStringLiteral("test.ini"), Utf8Bom + text.toUtf8());
+        SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"), 0x0400);
+        TConfigFile::ResetScrambleKey();
+        {
+            TConfigFile file(path(), true);
+            QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()), QStringLiteral("Wert"));
+        }
+        SettingsStore::Remove(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"));
+        TConfigFile::ResetScrambleKey();
+        TConfigFile file(path(), false);
+        file.SetAutoSave(false);
+        QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()), QStringLiteral("Wert"));
+        QVERIFY(!FFolder->ReadFile(QStringLiteral("test.ini")).contains("Wert"));
     }
 
     void enDecodeIsItsOwnInverse()

@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
+#include "activities/ActivityFiles.h"
 #include "storage/ClientFiles.h"
 #include "storage/Common.h"
 #include "storage/DataFolder.h"
@@ -9,6 +10,7 @@
 #include "support/DataFolderFixture.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -62,6 +64,52 @@ private slots:
         for (const QString& f : files)
             FFolder->WriteFile(f, "x");
         QCOMPARE(DataFolder::EnumerateClients(FFolder->Path()), expected);
+    }
+
+    // Links could lead anywhere and are no clients; a name with "\\" cannot be a client's path
+    // on the original platform and is refused, reported by name.
+    void linkedAndRefusedFolders()
+    {
+        QTemporaryDir outside;
+        for (const QString& f : {QStringLiteral("Muster"), QStringLiteral("Alt\\Neu"), QStringLiteral("Zweiter\\")})
+            QVERIFY(QDir(FFolder->Path()).mkdir(f));
+        QVERIFY(QFile::link(outside.path(), FFolder->FilePath(QStringLiteral("Verweis"))));
+        QVERIFY(QFile::link(FFolder->FilePath(QStringLiteral("Muster")), FFolder->FilePath(QStringLiteral("Intern"))));
+        QStringList refused;
+        QCOMPARE(DataFolder::EnumerateClients(FFolder->Path(), &refused), QStringList{QStringLiteral("Muster")});
+        QCOMPARE(refused, (QStringList{QStringLiteral("Alt\\Neu"), QStringLiteral("Zweiter\\")}));
+        const QString message = DataFolder::RefusedClientsMessage(refused);
+        QVERIFY(message.contains(QStringLiteral("\rAlt\\Neu\rZweiter\\\r")));
+    }
+
+    // A huge value (a damaged or hostile file) is cut to what the longest field holds when it
+    // is loaded for the windows; the keys after it are still read.
+    void hugeValuesAreCapped()
+    {
+        const QString huge(1000000, QLatin1Char('x'));
+        {
+            TConfigFile file(FFolder->FilePath(QStringLiteral("Muster/client.ini")), false);
+            file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("client"), huge);
+            file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_data"), huge);
+            file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_agent"), QStringLiteral("Vertreter"));
+        }
+        const TClientData data = ClientFiles::ReadClient(TClientFolder::AtPath(FFolder->FilePath(QStringLiteral("Muster")), false));
+        QCOMPARE(data.Client.size(), 4096);
+        QCOMPARE(data.RespData.size(), 4096);
+        QCOMPARE(data.RespAgent, QStringLiteral("Vertreter"));
+
+        const QString index = FFolder->FilePath(QStringLiteral("Muster/PROCS/vaindex.ini"));
+        {
+            TConfigFile file(index, false);
+            file.WriteString(QStringLiteral("1"), QStringLiteral("state"), QStringLiteral("active"));
+            file.WriteString(QStringLiteral("1"), QStringLiteral("process"), huge);
+            file.WriteString(QStringLiteral("1"), QStringLiteral("purpose"), QStringLiteral("Zweck"));
+        }
+        TConfigFile file(index, false);
+        file.SetAutoSave(false);
+        const ActivityFiles::TProcessRow row = ActivityFiles::ReadProcessRow(file, 1);
+        QCOMPARE(row.Cells.at(1), QString(4096, QLatin1Char('x')) + QLatin1Char(' '));
+        QCOMPARE(row.Cells.at(3), QStringLiteral("Zweck "));
     }
 
     void missingDataFolderHasNoClients()

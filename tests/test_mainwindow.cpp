@@ -1,6 +1,7 @@
 #include "commondata/CommonDataLists.h"
 #include "commondata/TomFiles.h"
 #include "platform/Desktop.h"
+#include "platform/SettingsStore.h"
 #include "session/CommonSettings.h"
 #include "shell/ShellRules.h"
 #include "shell/UnActivityGrid.h"
@@ -25,10 +26,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 using ShellRules::TStartupDialog;
 Q_DECLARE_METATYPE(ShellRules::TStartupDialog)
@@ -372,6 +376,121 @@ private slots:
         QCOMPARE(main->CurrentClient(), QStringLiteral("Muster GmbH"));
     }
 
+    // A client folder whose name holds "\\" is left out with one message naming it; switching
+    // between the other clients works as before.
+    void clientFolderWithBackslash()
+    {
+        QVERIFY(QDir(FFolder->Path()).mkdir(QStringLiteral("A\\Mandant")));
+        QVERIFY(QDir(FFolder->Path()).mkdir(QStringLiteral("B\\Mandant")));
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        TfrmMain* main = open();
+        QVERIFY(main);
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
+        const MsgBox::Shown warning = MsgBox::ShownBoxes().first();
+        QCOMPARE(warning.icon, MsgBox::Icon::Warning);
+        QVERIFY(warning.text.contains(QStringLiteral("\rA\\Mandant\rB\\Mandant\r")));
+        QCOMPARE(main->ClientTabs()->count(), 2);
+        QCOMPARE(main->CurrentClient(), QStringLiteral("Muster GmbH"));
+
+        MsgBox::QueueAnswer(MsgBox::Yes);
+        main->ClientTabs()->setCurrentIndex(1);
+        QCOMPARE(main->CurrentClient(), QStringLiteral("Verein e.V."));
+        QCOMPARE(main->RespPage()->Grid()->DataRowCount(), 0);
+        MsgBox::QueueAnswer(MsgBox::Yes);
+        main->ClientTabs()->setCurrentIndex(0);
+        QCOMPARE(main->RespPage()->Grid()->DataRowCount(), 2);
+        QCOMPARE(MsgBox::ShownBoxes().size(), 3); // the two questions, no second warning
+    }
+
+    // An accounts file that exists but cannot be read ends the program after its message; the
+    // window never opens without a login.
+    void unreadableAccountsEndTheProgram_data()
+    {
+        QTest::addColumn<bool>("asFolder");
+        QTest::newRow("a folder in its place") << true;
+        QTest::newRow("no right to read it") << false;
+    }
+    void unreadableAccountsEndTheProgram()
+    {
+        QFETCH(bool, asFolder);
+        const QString users = FFolder->FilePath(QStringLiteral("system_0x01.ini"));
+        if (asFolder) {
+            QVERIFY(QDir().mkpath(users));
+        } else {
+            {
+                TConfigFile file(users, true);
+                file.WriteString(QStringLiteral("Erika"), QStringLiteral("pwd"), QString());
+            }
+            QVERIFY(QFile::setPermissions(users, QFileDevice::WriteOwner));
+            QVERIFY(QFile::setPermissions(FFolder->Path(), QFile::permissions(FFolder->Path()) | QFileDevice::ReadGroup
+                                                               | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                               | QFileDevice::ExeOther));
+        }
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        FMain.reset();
+        FSession = std::make_unique<TSession>();
+        FMain = std::make_unique<TfrmMain>(*FSession);
+        bool opened = true;
+        {
+            // Root reads everything; the check is made as the user "nobody" then.
+            const bool dropRoot = !asFolder && ::geteuid() == 0;
+            if (dropRoot && ::seteuid(65534) != 0)
+                QSKIP("cannot drop root's right to read everything");
+            const auto backToRoot = qScopeGuard([dropRoot] {
+                if (dropRoot && ::seteuid(0) != 0)
+                    qFatal("cannot return to root");
+            });
+            opened = FMain->Initialize();
+        }
+        QVERIFY(!opened);
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
+        const MsgBox::Shown error = MsgBox::ShownBoxes().first();
+        QCOMPARE(error.icon, MsgBox::Icon::Error);
+        QVERIFY2(error.text.contains(users), qPrintable(error.text));
+        QVERIFY(error.text.contains(QStringLiteral("Das Programm wird beendet.")));
+        QCOMPARE(FMain->ClientTabs()->count(), 0);
+    }
+
+    // Only a missing accounts file, or one without accounts, means: no login.
+    void emptyAccountsFileAsksNoLogin()
+    {
+        FFolder->WriteFile(QStringLiteral("system_0x01.ini"), QByteArray());
+        QVERIFY(open());
+        QVERIFY(MsgBox::ShownBoxes().isEmpty());
+    }
+
+    // At start, what interrupted saves left beside the program's files is removed.
+    void leftoversAreRemovedAtStart()
+    {
+        const QString leftover = FFolder->FilePath(QStringLiteral("Muster GmbH/client.ini.k3Jq9Z"));
+        FFolder->WriteFile(QStringLiteral("Muster GmbH/client.ini.k3Jq9Z"), "halbe Kopie");
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(open());
+        QVERIFY(!QFileInfo::exists(leftover));
+        QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Muster GmbH/client.ini"))));
+    }
+
+    // A "ScrambleKey" setting that would break characters is refused with a message at start.
+    void refusedScrambleKeyIsReported()
+    {
+        SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"), 0x0400);
+        TConfigFile::ResetScrambleKey();
+        const auto restore = qScopeGuard([] {
+            SettingsStore::Remove(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"));
+            TConfigFile::ResetScrambleKey();
+        });
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        QVERIFY(open());
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
+        QCOMPARE(MsgBox::ShownBoxes().first().icon, MsgBox::Icon::Warning);
+        QVERIFY(MsgBox::ShownBoxes().first().text.contains(QStringLiteral("\"ScrambleKey\"")));
+        QVERIFY(MsgBox::ShownBoxes().first().text.contains(QStringLiteral("1024")));
+        QCOMPARE(TConfigFile::ScrambleKey(), TConfigFile::DefaultScrambleKey);
+    }
+
     void deleteClient()
     {
         TfrmMain* main = open();
@@ -466,6 +585,36 @@ private slots:
         QFETCH(TStartupDialog, onSwitch);
         QCOMPARE(ShellRules::StartupDialog(client, activities, todo, evalOnStartup), atStart);
         QCOMPARE(ShellRules::ClientDialog(activities, todo, evalOnStartup), onSwitch);
+    }
+
+    // A large index fills the grid at once; a row's height is fitted to its text when it comes
+    // into view, and its row header stays blank.
+    void gridFitsRowsInView()
+    {
+        TActivityGrid grid(false);
+        grid.resize(900, 400);
+        QVector<QStringList> rows;
+        const QString tall = QStringLiteral("Zweck mit viel Text, der in der schmalen Spalte über mehrere Zeilen umbricht");
+        for (int i = 1; i <= 2000; ++i)
+            rows << QStringList{QString::number(i), QStringLiteral("Verarbeitung "), "", tall, "", "", "", "", "", ""};
+        grid.SetRows(rows);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(grid.rowHeight(0) > ShellRules::MinDataRowHeight);
+        QCOMPARE(grid.rowHeight(1500), ShellRules::MinDataRowHeight);
+
+        grid.scrollToItem(grid.item(1500, 1), QAbstractItemView::PositionAtTop);
+        const int top = grid.rowAt(0);
+        QVERIFY(top > 1000);
+        QVERIFY(grid.rowHeight(top) > ShellRules::MinDataRowHeight);
+        QCOMPARE(grid.model()->headerData(top, Qt::Vertical).toString(), QString());
+        QCOMPARE(grid.rowHeight(100), ShellRules::MinDataRowHeight);
+
+        // A height the user set stays while he scrolls away and back.
+        grid.setRowHeight(top, 200);
+        grid.scrollToTop();
+        grid.scrollToItem(grid.item(top, 1), QAbstractItemView::PositionAtTop);
+        QCOMPARE(grid.rowHeight(top), 200);
     }
 
     void gridGeometry()

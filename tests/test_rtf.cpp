@@ -1,4 +1,5 @@
 #include "commondata/RtfReader.h"
+#include "commondata/RichText.h"
 #include "commondata/RtfWriter.h"
 #include "commondata/TomDocument.h"
 #include "commondata/ZelHTML.h"
@@ -74,6 +75,9 @@ private slots:
         QTest::newRow("bullets") << QStringList{"L  <8>Liste:", "L* <8>eins", "L* <8>zwei", "L  <8>danach"};
         QTest::newRow("bullet character as text") << QStringList{"L  <8>• nicht zutreffend"};
         QTest::newRow("half points") << QStringList{"L  <10.5>zehneinhalb"};
+        QTest::newRow("twelve points at the start") << QStringList{"L  <12>zwölf<8>acht", "L  <12>wieder zwölf"};
+        QTest::newRow("font names beyond the code page")
+            << QStringList{"L  <8>Tahoma<10 Microsoft YaHei 微软雅黑>中文<9 Šrift Ελληνικά>griechisch"};
     }
 
     void roundTrip()
@@ -158,6 +162,10 @@ private slots:
                                                           << QStringList{"L  <8>a", "L  <8>b"};
         QTest::newRow("line ends in the source are no text")
             << QByteArray("{\\rtf1 ab\r\ncd}") << QStringList{"L  <8>abcd"};
+        QTest::newRow("unicode font name in the font table")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Tahoma;}{\\f1\\fnil\\fcharset0 \\u24494?\\u36719?\\'41;}}"
+                          "\\f1 x}")
+            << QStringList{QString::fromUtf8("L  <8 微软A>x")};
         QTest::newRow("control characters are dropped")
             << QByteArray("{\\rtf1 a\\'00\\'0d\\u10?\\u8233?b}") << QStringList{"L  <8>ab"};
     }
@@ -235,6 +243,47 @@ private slots:
             RtfReader::Read(damaged, &document);
             QVERIFY(document.blockCount() >= 1);
         }
+    }
+
+    // Long documents are read whole and in one piece of work: hundreds of thousands of runs and
+    // tens of thousands of bullets (each took minutes when every run was laid out on its own
+    // and every bullet re-marked all the others).
+    void largeDocumentsAreReadWhole()
+    {
+        QByteArray runs = "{\\rtf1 ";
+        for (int i = 0; i < 100000; ++i)
+            runs += "{\\b x}{\\i y}";
+        runs += "}";
+        QTextDocument runDocument;
+        RtfReader::Read(runs, &runDocument);
+        QCOMPARE(runDocument.blockCount(), 1);
+        const QTextBlock first = runDocument.firstBlock();
+        QCOMPARE(first.text().size(), 200000);
+        QVERIFY(first.text().startsWith(QLatin1String("xyxy")));
+        QVERIFY(RichText::IsBold(first.begin().fragment().charFormat()));
+        QVERIFY(!runDocument.isModified());
+        QVERIFY(!runDocument.isUndoAvailable());
+
+        QByteArray bullets = "{\\rtf1 ";
+        for (int i = 0; i < 50000; ++i)
+            bullets += "\\pard{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'95}}P" + QByteArray::number(i) + "\\par\r\n";
+        bullets += "\\pard Ende\\par}";
+        QTextDocument bulletDocument;
+        RtfReader::Read(bullets, &bulletDocument);
+        QCOMPARE(bulletDocument.blockCount(), 50001);
+        int bulleted = 0;
+        for (QTextBlock block = bulletDocument.begin(); block.isValid(); block = block.next())
+            bulleted += block.textList() ? 1 : 0;
+        QCOMPARE(bulleted, 50000);
+        QCOMPARE(bulletDocument.findBlockByNumber(49999).text(), QStringLiteral("P49999"));
+        QVERIFY(!bulletDocument.lastBlock().textList());
+
+        // Split into several lists inside, the bullets still read and write as one list.
+        const QStringList described = DescribeDocument(bulletDocument);
+        QCOMPARE(described.at(4711), QStringLiteral("L* <8>P4711"));
+        QTextDocument again;
+        RtfReader::Read(RtfWriter::Write(bulletDocument), &again);
+        QCOMPARE(DescribeDocument(again), described);
     }
 
     void isRtf()

@@ -4,6 +4,7 @@
 #include "activities/RiskMatrix.h"
 #include "platform/Clock.h"
 #include "platform/PendingEvents.h"
+#include "storage/AtomicFile.h"
 #include "storage/ClientFiles.h"
 #include "storage/DataFolder.h"
 #include "storage/Stamps.h"
@@ -90,6 +91,13 @@ TSaveOutcome writePicture(const TClientFolder& client, int number, const TActivi
     const QString picture = client.RiskPicture(number);
     const QString imgFolder = QFileInfo(picture).absolutePath();
     const QString procsFolder = QFileInfo(client.ProcsFolder()).absoluteFilePath();
+    try {
+        // Nothing is made, reset or removed through a link that leads out of the data folder.
+        AtomicFile::ResolveTarget(picture);
+    } catch (const EWriteError& e) {
+        return {false, PictureErrorMessage(QDir::toNativeSeparators(picture), QDir::toNativeSeparators(imgFolder),
+                                           DriveOf(imgFolder), e.Reason())};
+    }
     if (!QDir().mkpath(imgFolder)) {
         return {false, FolderErrorMessage(QDir::toNativeSeparators(imgFolder), QDir::toNativeSeparators(procsFolder),
                                           DriveOf(imgFolder))};
@@ -213,13 +221,22 @@ bool IsNameTaken(const TClientFolder& client, TActivitySide side, const QString&
 
 TProcessRow ReadProcessRow(const TConfigFile& index, int number)
 {
-    static const char* const keys[] = {"process", "agent", "purpose", "victims", "cat",
-                                       "reci",    "transfer", "del", "tom"};
+    // No editor field holds more; a damaged index with a huge value must not stall the grid.
+    constexpr int MaxCellLength = 4096;
+    static const QStringList keys{QStringLiteral("process"), QStringLiteral("agent"),  QStringLiteral("purpose"),
+                                  QStringLiteral("victims"), QStringLiteral("cat"),    QStringLiteral("reci"),
+                                  QStringLiteral("transfer"), QStringLiteral("del"),   QStringLiteral("tom")};
     const QString section = QString::number(number);
     TProcessRow row;
+    row.Cells.reserve(keys.size() + 1);
     row.Cells.append(section);
-    for (const char* key : keys)
-        row.Cells.append(index.ReadString(section, QString::fromLatin1(key), QString()) + QLatin1Char(' '));
+    for (const QString& value : index.ReadStrings(section, keys, QString())) {
+        QString cell;
+        cell.reserve(qMin(value.size(), MaxCellLength) + 1);
+        cell += QStringView(value).left(MaxCellLength);
+        cell += QLatin1Char(' ');
+        row.Cells.append(cell);
+    }
     return row;
 }
 

@@ -1,6 +1,6 @@
 #include "activities/JpegFile.h"
 
-#include <QSaveFile>
+#include "storage/AtomicFile.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -119,10 +119,11 @@ bool Write(const QString& fileName, const QImage& image, int quality, QString* e
             *error = QStringLiteral("Das Bild kann nicht als JPEG kodiert werden.");
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    try {
+        AtomicFile::Write(fileName, bytes);
+    } catch (const EWriteError& e) {
         if (error)
-            *error = file.errorString();
+            *error = e.Reason();
         return false;
     }
     return true;

@@ -16,7 +16,7 @@ QByteArray Encode(const QImage& image, int quality);
 // when the data is no JPEG.
 QImage Decode(const QByteArray& data);
 
-// Encodes and writes atomically; on failure returns false with the system's error text.
+// Encodes and writes atomically (AtomicFile); on failure returns false with the reason in German.
 bool Write(const QString& fileName, const QImage& image, int quality, QString* error);
 
 } // namespace JpegFile

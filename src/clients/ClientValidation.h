@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/ClientFiles.h"
+
 #include <QString>
 
 // The rules of the client dialogs that need no window: the characters a name may hold, its
@@ -7,7 +9,7 @@
 namespace ClientValidation {
 
 inline constexpr int NameMaxLength = 50;
-inline constexpr int AddressMaxLength = 4096;
+inline constexpr int AddressMaxLength = ClientFiles::TextMaxLength;
 
 // Characters the name field accepts, typed or pasted. The name is also the folder name.
 extern const QString NameChars;

@@ -23,6 +23,10 @@ constexpr int MaxFontNameBytes = 256;
 constexpr int MaxUnicodeSkip = 16;
 constexpr int MinHalfPoints = 2;
 constexpr int MaxHalfPoints = 3276; // 1638 points, the largest size RTF knows
+// Qt marks every paragraph of a list as changed whenever one joins it, so one list of n
+// paragraphs costs n * n. Longer runs of bulleted paragraphs become several lists of this size;
+// they look the same, as the bullets carry no numbers.
+constexpr int MaxListItems = 20;
 
 enum class TDest { dsText, dsSkip, dsFontTable, dsColorTable };
 
@@ -189,6 +193,8 @@ public:
 
     void Run()
     {
+        // One edit block: the document lays itself out once at the end, not after every run.
+        FCursor.beginEditBlock();
         while (FPos < FData.size()) {
             const char c = FData.at(FPos++);
             switch (c) {
@@ -210,6 +216,7 @@ public:
             }
         }
         finish();
+        FCursor.endEditBlock();
     }
 
 private:
@@ -342,8 +349,8 @@ private:
         case TDest::dsFontTable:
             if (byte == ';' && !escaped)
                 commitFont();
-            else if (FFontName.size() < MaxFontNameBytes && byte >= 0x20)
-                FFontName += static_cast<char>(byte);
+            else if (FFontName.size() + FFontBytes.size() < MaxFontNameBytes && byte >= 0x20)
+                FFontBytes += static_cast<char>(byte);
             break;
         case TDest::dsColorTable:
             if (byte == ';' && !escaped) {
@@ -378,19 +385,23 @@ private:
     void handleWord(TWord word, bool hasParam, int param)
     {
         switch (word) {
-        case TWord::wU:
-            if (FState.Dest == TDest::dsText) {
-                // A signed 16-bit value; anything beyond is no character.
-                const ushort unit = param < -32768 || param > 65535
-                                        ? ushort(QChar::ReplacementCharacter)
-                                        : static_cast<ushort>(param < 0 ? param + 65536 : param);
-                if (unit != 0) {
-                    flushBytes();
-                    FText += QChar(unit);
-                }
+        case TWord::wU: {
+            // A signed 16-bit value; anything beyond is no character.
+            const ushort unit = param < -32768 || param > 65535
+                                    ? ushort(QChar::ReplacementCharacter)
+                                    : static_cast<ushort>(param < 0 ? param + 65536 : param);
+            if (unit != 0 && FState.Dest == TDest::dsText) {
+                flushBytes();
+                FText += QChar(unit);
+            } else if (unit >= 0x20 && FState.Dest == TDest::dsFontTable) {
+                // Font names beyond the code page are written as \uN in the table.
+                flushFontBytes();
+                if (FFontName.size() < MaxFontNameBytes)
+                    FFontName += QChar(unit);
             }
             FSkipChars = FState.UnicodeSkip;
             return;
+        }
         case TWord::wBin:
             // Binary data is skipped whole; it only occurs in destinations we do not keep.
             FPos += qBound(0, param, static_cast<int>(FData.size() - FPos));
@@ -441,6 +452,7 @@ private:
             FState.Dest = TDest::dsFontTable;
             FFontId = -1;
             FFontName.clear();
+            FFontBytes.clear();
             break;
         case TWord::wColorTable:
             FState.Dest = TDest::dsColorTable;
@@ -537,10 +549,19 @@ private:
 
     // ---- output ----
 
+    void flushFontBytes()
+    {
+        if (FFontBytes.isEmpty())
+            return;
+        FFontName += FCodec->toUnicode(FFontBytes);
+        FFontBytes.clear();
+    }
+
     void commitFont()
     {
+        flushFontBytes();
         if (FFontId >= 0 && !FFontName.isEmpty() && FFonts.size() < MaxFonts) {
-            const QString name = FCodec->toUnicode(FFontName).trimmed();
+            const QString name = cleanText(FFontName).trimmed();
             if (!name.isEmpty())
                 FFonts.insert(FFontId, name);
         }
@@ -605,10 +626,13 @@ private:
         FCursor.setBlockFormat(block);
         FCursor.setBlockCharFormat(charFormat());
         if (FState.Para.Bulleted) {
-            if (FList)
+            if (FList && FListItems < MaxListItems) {
                 FList->add(FCursor.block());
-            else
+                ++FListItems;
+            } else {
                 FList = FCursor.createList(QTextListFormat::ListDisc);
+                FListItems = 1;
+            }
         } else {
             FList = nullptr;
         }
@@ -635,7 +659,8 @@ private:
     QHash<int, QString> FFonts;
     int FDefaultFont = 0;
     int FFontId = -1;
-    QByteArray FFontName;
+    QByteArray FFontBytes; // the code page's bytes of the name, not yet decoded
+    QString FFontName;
 
     QVector<QColor> FColors;
     int FRed = 0, FGreen = 0, FBlue = 0;
@@ -645,6 +670,7 @@ private:
     QString FText;
     bool FBlockPending = false;
     QTextList* FList = nullptr;
+    int FListItems = 0;
 };
 
 } // namespace

@@ -16,7 +16,9 @@ namespace {
 
 struct TRunProps {
     int Font = 0;
-    int HalfPoints = 24; // RTF's own default, so that the first run states its size
+    // No size yet: the first run always states its own, as readers disagree about the default
+    // (RTF says 12 points, the editors' base font is 8).
+    int HalfPoints = 0;
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;

@@ -3,6 +3,7 @@
 #include "commondata/RichText.h"
 #include "commondata/RtfReader.h"
 #include "commondata/RtfWriter.h"
+#include "storage/AtomicFile.h"
 #include "storage/Common.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTextCodec>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -174,9 +176,15 @@ bool Exists(const QString& fileName)
 bool ReadDocument(const QString& path, QTextDocument* document, QString* error)
 {
     const QFileInfo info(path);
-    // Write permission is what a read-only mark stands for here; links are left alone, so that
-    // the reset never reaches a file outside the folder.
-    if (!info.isSymLink())
+    // Write permission is what a read-only mark stands for here; links, and files that a linked
+    // folder puts outside the data folder, are left alone.
+    bool inside = true;
+    try {
+        AtomicFile::ResolveTarget(path);
+    } catch (const EWriteError&) {
+        inside = false;
+    }
+    if (!info.isSymLink() && inside)
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     QFile file(path);
@@ -215,17 +223,19 @@ void Load(const QString& fileName, QTextDocument* document)
 
 void Save(const QString& fileName, const QTextDocument& document)
 {
-    const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        throw EFileError(FolderErrorMessage(folder), fileName);
+    try {
+        AtomicFile::ResolveTarget(fileName); // no folder is made through a link that leads outside
+        const QString folder = QFileInfo(fileName).absolutePath();
+        if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+            throw EFileError(FolderErrorMessage(folder), fileName);
 
-    QString target = FindIgnoringCase(fileName);
-    if (target.isEmpty())
-        target = fileName;
-    const QByteArray rtf = RtfWriter::Write(document);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
-        throw EFileError(SaveErrorMessage(fileName, file.errorString()), fileName);
+        QString target = FindIgnoringCase(fileName);
+        if (target.isEmpty())
+            target = fileName;
+        AtomicFile::Write(target, RtfWriter::Write(document));
+    } catch (const EWriteError& e) {
+        throw EFileError(SaveErrorMessage(fileName, e.Reason()), fileName);
+    }
 }
 
 QString ExistsMessage(const QString& title)

@@ -11,6 +11,11 @@
 
 #include <sodium.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 namespace Accounts {
 namespace {
 
@@ -61,8 +66,26 @@ QString GetUserConfigBackupFile(const QString& dataFolder)
 
 bool HasAccounts(const QString& usersFile)
 {
-    if (!QFileInfo(usersFile).isFile())
-        return false;
+    const QFileInfo info(usersFile);
+    if (!info.exists()) {
+        // Only a file that is really not there means "no login"; one hidden by a folder that
+        // cannot be searched, or a link to nothing, is an accounts file that cannot be read.
+        QString reason = QStringLiteral("Die Verknüpfung führt ins Leere");
+        if (!info.isSymLink()) {
+            struct stat status;
+            if (::lstat(QFile::encodeName(usersFile).constData(), &status) != 0) {
+                const int error = errno;
+                if (error == ENOENT || error == ENOTDIR)
+                    return false;
+                reason = QString::fromLocal8Bit(std::strerror(error));
+            } else {
+                reason = QStringLiteral("Die Datei ist nicht zugänglich");
+            }
+        }
+        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(usersFile, reason),
+                         usersFile);
+    }
+    // Throws when the file cannot be read, a folder in its place included.
     TConfigFile file(usersFile, true);
     file.SetAutoSave(false);
     return file.GetSectionsCount() > 0;

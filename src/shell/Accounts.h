@@ -24,7 +24,8 @@ inline constexpr int MinPasswordLength = 8;
 QString GetUserConfigFile(const QString& dataFolder);
 QString GetUserConfigBackupFile(const QString& dataFolder);
 
-// True when the accounts file exists and holds at least one section.
+// True when the accounts file exists and holds at least one section; false when it is missing.
+// Throws EFileError when it exists but cannot be read: the caller must not open unguarded.
 bool HasAccounts(const QString& usersFile);
 
 // Looks the trimmed name up, ignoring A-Z case. Throws EFileError when the file is unreadable.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 namespace {
@@ -158,6 +159,10 @@ TActivityGrid::TActivityGrid(bool processor, QWidget* parent)
         setColumnHidden(FHiddenColumn, true);
 
     connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit RowSelected(SelectedRow()); });
+    // Rows that come into view are fitted before they show: by scrolling, by a row the user
+    // made lower, by a row removed above them.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TActivityGrid::fitRows);
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, &TActivityGrid::fitRows);
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { emit EditRequested(); });
 }
 
@@ -165,8 +170,15 @@ void TActivityGrid::SetRows(const QVector<QStringList>& rows)
 {
     clearSelection();
     setRowCount(0);
-    for (const QStringList& row : rows)
-        AddRow(row);
+    // All rows at once; their heights (and their blank row headers) are made when they come
+    // into view (fitRows), as measuring the wrapped texts of a large index up front would take
+    // many seconds.
+    setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList& cells = rows.at(r);
+        for (int c = 0; c < ActivityIndex::ColumnCount; ++c)
+            setItem(r, c, new QTableWidgetItem(cells.value(c)));
+    }
     MakeNicer();
     if (rowCount() > 0)
         SelectRow(1);
@@ -180,8 +192,7 @@ void TActivityGrid::AddRow(const QStringList& cells)
     insertRow(r);
     for (int c = 0; c < ActivityIndex::ColumnCount; ++c)
         setItem(r, c, new QTableWidgetItem(cells.value(c)));
-    setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
-    setRowHeight(r, qBound(ShellRules::MinDataRowHeight, sizeHintForRow(r), MaxFittedRowHeight));
+    fitRow(r);
 }
 
 bool TActivityGrid::HasDataRows() const
@@ -231,6 +242,7 @@ void TActivityGrid::DelRow(int row)
             SetCell(c, 1, QString());
     } else {
         removeRow(row - 1);
+        fitRows();
     }
     emit RowSelected(SelectedRow());
 }
@@ -276,17 +288,39 @@ void TActivityGrid::MakeNicer()
             setColumnWidth(c, widths[c]);
     }
     FHeader->UpdateHeight();
+    ++FFitGeneration; // new column widths: every row is measured again when it shows
     fitRows();
 }
 
 void TActivityGrid::fitRows()
 {
     // Rows are at least 50 pixels and grow with their text up to a limit; the user can still
-    // drag them taller or lower.
-    for (int r = 0; r < rowCount(); ++r) {
-        const int fit = qBound(ShellRules::MinDataRowHeight, sizeHintForRow(r), MaxFittedRowHeight);
-        setRowHeight(r, fit);
+    // drag them taller or lower. Only the rows in view are measured, each once per column
+    // layout, so that a row the user dragged keeps its height while he scrolls.
+    if (FFitting || rowCount() == 0 || viewport()->height() <= 0)
+        return;
+    FFitting = true; // the heights set here resize sections, which call this again
+    const auto done = qScopeGuard([this] { FFitting = false; });
+    const int first = qMax(0, rowAt(0));
+    for (int r = first; r < rowCount(); ++r) {
+        if (rowViewportPosition(r) >= viewport()->height())
+            break;
+        const QTableWidgetItem* mark = verticalHeaderItem(r);
+        if (!mark || mark->data(Qt::UserRole).toInt() != FFitGeneration)
+            fitRow(r);
     }
+}
+
+void TActivityGrid::fitRow(int row)
+{
+    // The row header stays blank (no row number) and remembers the fit.
+    QTableWidgetItem* mark = verticalHeaderItem(row);
+    if (!mark) {
+        mark = new QTableWidgetItem(QString());
+        setVerticalHeaderItem(row, mark);
+    }
+    mark->setData(Qt::UserRole, FFitGeneration);
+    setRowHeight(row, qBound(ShellRules::MinDataRowHeight, sizeHintForRow(row), MaxFittedRowHeight));
 }
 
 void TActivityGrid::resizeEvent(QResizeEvent* event)

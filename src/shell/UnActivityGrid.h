@@ -88,8 +88,12 @@ protected:
 
 private:
     static constexpr int MaxFittedRowHeight = 150;
+    // Fits the rows in view that were not fitted at the current column widths.
     void fitRows();
+    void fitRow(int row);
 
     TGridHeader* FHeader;
     int FHiddenColumn;
+    int FFitGeneration = 1;
+    bool FFitting = false;
 };

@@ -12,6 +12,7 @@
 #include "shell/UnActivityPage.h"
 #include "shell/UnCommonDataPage.h"
 #include "shell/UnSplashScreen.h"
+#include "storage/AtomicFile.h"
 #include "storage/ClientFiles.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -43,6 +45,8 @@ namespace {
 constexpr int StartupExtraMs = 500;
 constexpr int SplashWaitStepMs = 500;
 constexpr int SplashWaitMaxMs = 300000;
+// Temporary files older than this run are leftovers of an interrupted one.
+const QDateTime RunStarted = QDateTime::currentDateTime();
 
 QIcon icon(const char* name)
 {
@@ -370,13 +374,26 @@ bool TfrmMain::Initialize()
 bool TfrmMain::LoadSettings()
 {
     FSession.SetDataFolder(DataFolder::Location());
+    AtomicFile::SetGuardedFolder(FSession.DataFolder());
     const QString users = Accounts::GetUserConfigFile(FSession.DataFolder());
-    if (Accounts::HasAccounts(users)) {
+    bool guarded = false;
+    try {
+        guarded = Accounts::HasAccounts(users);
+    } catch (const EVelloxError& e) {
+        // Accounts that exist but cannot be read never let the program open unguarded.
+        MsgBox::Error(nullptr, e.Message() + QStringLiteral("\r\rOhne lesbare Benutzerkonten kann sich niemand "
+                                                            "anmelden. Das Programm wird beendet."));
+        return false;
+    }
+    if (const QString problem = TConfigFile::ScrambleKeyProblem(); !problem.isEmpty())
+        MsgBox::Warning(nullptr, problem);
+    if (guarded) {
         TfrmLogin login(nullptr, users);
         if (login.exec() != QDialog::Accepted)
             return false;
         FSession.SetUserName(login.UserName());
     }
+    AtomicFile::RemoveLeftovers(FSession.DataFolder(), RunStarted);
     FSession.SetSettings(CommonSettings::Load(FSession.DataFolder()));
     return true;
 }
@@ -433,7 +450,12 @@ void TfrmMain::rebuildClients(const QString& client)
     while (FTabBar->count() > 0)
         FTabBar->removeTab(0);
 
-    const QStringList clients = DataFolder::EnumerateClients(FSession.DataFolder());
+    QStringList refused;
+    const QStringList clients = DataFolder::EnumerateClients(FSession.DataFolder(), &refused);
+    // Told once, not at every reload.
+    if (refused != FRefusedClients && !refused.isEmpty())
+        MsgBox::Warning(this, DataFolder::RefusedClientsMessage(refused));
+    FRefusedClients = refused;
     int selected = 0;
     for (int i = 0; i < clients.size(); ++i) {
         FTabBar->addTab(icon("system-users"), clients[i]);
@@ -462,6 +484,8 @@ void TfrmMain::rebuildClients(const QString& client)
 void TfrmMain::LoadData(const QString& client)
 {
     FLoading = true;
+    // Whatever way this ends, a switch of the client tab is taken up again afterwards.
+    const auto loaded = qScopeGuard([this] { FLoading = false; });
     rebuildClients(client);
 
     const bool any = FTabBar->count() > 0;
@@ -474,7 +498,6 @@ void TfrmMain::LoadData(const QString& client)
         FPcPage->Grid()->SetRows({});
         FCorePage->Clear();
         FCentralStack->setCurrentWidget(FNoClientLabel);
-        FLoading = false;
         updateCommandStates();
         return;
     }
@@ -493,7 +516,6 @@ void TfrmMain::LoadData(const QString& client)
     } catch (...) {
         FPages->setCurrentIndex(0);
         FCentralStack->setCurrentWidget(FPages);
-        FLoading = false;
         updateCommandStates();
         throw;
     }

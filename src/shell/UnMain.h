@@ -130,6 +130,7 @@ private:
 
     TSession& FSession;
     bool FLoading = false;
+    QStringList FRefusedClients; // client folders already reported as unusable
     int FCurrentTab = -1;
     bool FShownOnce = false;
 

@@ -41,6 +41,13 @@ void writeClientSection(TConfigFile& file, int version, const TClientData& data,
     file.WriteString(section, QStringLiteral("pc_privacy_officer"), data.PcPrivacyOfficer);
 }
 
+// A text field as the dialogs show it: no longer than the longest field takes, so that a
+// damaged or hostile file with a huge value neither stalls the window nor fills the memory.
+QString readText(const TConfigFile& file, const QString& section, const QString& key)
+{
+    return file.ReadString(section, key, QString()).left(TextMaxLength);
+}
+
 } // namespace
 
 QString ClientSection(int version)
@@ -53,19 +60,19 @@ TClientData ReadClient(const TClientFolder& client)
     const TConfigFile file = TConfigFile::ForReading(client.ClientFile(), client.Encrypted());
     const QString section = ClientSection(file.ReadInteger(FileSection, QStringLiteral("version"), 1));
     TClientData data;
-    data.Author = file.ReadString(section, QStringLiteral("author"), QString());
+    data.Author = readText(file, section, QStringLiteral("author"));
     data.DateCreated = file.ReadDate(section, QStringLiteral("date_created"), QDateTime());
-    data.Client = file.ReadString(section, QStringLiteral("client"), QString());
+    data.Client = readText(file, section, QStringLiteral("client"));
     data.RespGroup = file.ReadBool(section, QStringLiteral("resp_group"), false);
-    data.RespData = file.ReadString(section, QStringLiteral("resp_data"), QString());
-    data.RespDeputy = file.ReadString(section, QStringLiteral("resp_deputy"), QString());
-    data.RespAgent = file.ReadString(section, QStringLiteral("resp_agent"), QString());
-    data.RespPrivacyOfficer = file.ReadString(section, QStringLiteral("resp_privacy_officer"), QString());
+    data.RespData = readText(file, section, QStringLiteral("resp_data"));
+    data.RespDeputy = readText(file, section, QStringLiteral("resp_deputy"));
+    data.RespAgent = readText(file, section, QStringLiteral("resp_agent"));
+    data.RespPrivacyOfficer = readText(file, section, QStringLiteral("resp_privacy_officer"));
     data.PcGroup = file.ReadBool(section, QStringLiteral("pc_group"), false);
-    data.PcData = file.ReadString(section, QStringLiteral("pc_data"), QString());
-    data.PcDeputy = file.ReadString(section, QStringLiteral("pc_deputy"), QString());
-    data.PcAgent = file.ReadString(section, QStringLiteral("pc_agent"), QString());
-    data.PcPrivacyOfficer = file.ReadString(section, QStringLiteral("pc_privacy_officer"), QString());
+    data.PcData = readText(file, section, QStringLiteral("pc_data"));
+    data.PcDeputy = readText(file, section, QStringLiteral("pc_deputy"));
+    data.PcAgent = readText(file, section, QStringLiteral("pc_agent"));
+    data.PcPrivacyOfficer = readText(file, section, QStringLiteral("pc_privacy_officer"));
     return data;
 }
 

@@ -29,6 +29,10 @@ struct TClientData {
 
 namespace ClientFiles {
 
+// The longest text a field of the master data holds (the dialogs' limit); longer stored values
+// are cut when read.
+inline constexpr int TextMaxLength = 4096;
+
 // The section of client.ini that holds a version: "CLIENT" + number.
 QString ClientSection(int version);
 

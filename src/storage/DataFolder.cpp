@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "platform/PendingEvents.h"
 #include "platform/SettingsStore.h"
+#include "storage/AtomicFile.h"
 #include "storage/Common.h"
 #include "storage/Errors.h"
 
@@ -51,17 +52,22 @@ QString ClientFolder(const QString& dataFolder, const QString& clientName)
     return Join(dataFolder, clientName);
 }
 
-QStringList EnumerateClients(const QString& dataFolder)
+QStringList EnumerateClients(const QString& dataFolder, QStringList* refused)
 {
     QStringList clients;
     if (dataFolder.isEmpty())
         return clients;
     const QDir dir(dataFolder);
-    const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
-        if (LowerAZ(name) == QLatin1String("backup"))
+        if (entry.isSymLink() || LowerAZ(name) == QLatin1String("backup"))
             continue;
+        if (!IsSafeName(name)) {
+            if (refused)
+                refused->append(name);
+            continue;
+        }
         clients.append(name);
     }
     // Name order, as the file systems of the original platform deliver them.
@@ -72,6 +78,14 @@ QStringList EnumerateClients(const QString& dataFolder)
     return clients;
 }
 
+QString RefusedClientsMessage(const QStringList& refused)
+{
+    return QStringLiteral("Diese Ordner im Datenordner werden nicht als Mandant geladen, weil ihr Name das Zeichen "
+                          "\"\\\" enthält:")
+        + QLatin1Char('\r') + QLatin1Char('\r') + refused.join(QLatin1Char('\r')) + QLatin1Char('\r') + QLatin1Char('\r')
+        + QStringLiteral("Benennen Sie die Ordner um, damit sie wieder als Mandant erscheinen.");
+}
+
 QString MissingFolderMessage(const QString& path)
 {
     return QStringLiteral("Ordner: \"") + path + QStringLiteral("\" existiert nicht!") + QLatin1Char('\r')
@@ -80,21 +94,10 @@ QString MissingFolderMessage(const QString& path)
 
 bool CopyFileOver(const QString& source, const QString& target)
 {
-    // Copy beside the target, then swap it in: an interrupted copy never leaves half a file.
-    const QString temp = target + QStringLiteral(".vellox-copy");
-    QFile::remove(temp);
-    if (!QFile::copy(source, temp))
-        return false;
-    QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
-    if (QFileInfo::exists(target)) {
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        if (!QFile::remove(target)) {
-            QFile::remove(temp);
-            return false;
-        }
-    }
-    if (!QFile::rename(temp, target)) {
-        QFile::remove(temp);
+    // Copied beside the target, then swapped in: an interrupted copy never leaves half a file.
+    try {
+        AtomicFile::Copy(source, target);
+    } catch (const EVelloxError&) {
         return false;
     }
     return true;

@@ -46,8 +46,12 @@ bool IsSafeName(const QString& name);
 // leave the data folder.
 QString ClientFolder(const QString& dataFolder, const QString& clientName);
 
-// The client folders in name order: not files, not "backup" in any A-Z case.
-QStringList EnumerateClients(const QString& dataFolder);
+// The client folders in name order: not files, not links (they could lead anywhere), not
+// "backup" in any A-Z case, and no folder whose name IsSafeName refuses (a "\" in it); the
+// names of those are added to `refused`.
+QStringList EnumerateClients(const QString& dataFolder, QStringList* refused = nullptr);
+// The message naming the refused client folders.
+QString RefusedClientsMessage(const QStringList& refused);
 
 // ---- change of the data folder ----
 

@@ -2,6 +2,7 @@
 
 #include "platform/PendingEvents.h"
 #include "platform/SettingsStore.h"
+#include "storage/AtomicFile.h"
 #include "storage/Common.h"
 #include "storage/Errors.h"
 
@@ -9,11 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -30,6 +31,9 @@ const QString EscapedLF = QStringLiteral("|chr:#10|");
 qint64 gSaveFaultAfterBytes = -1;
 int gSaveFaultSkip = 0;
 std::optional<quint16> gScrambleKey;
+// A configured key that was refused: files scrambled with it are still read.
+std::optional<quint16> gRefusedKey;
+QString gScrambleKeyProblem;
 
 QTextCodec* ansiCodec()
 {
@@ -54,16 +58,26 @@ bool equalsAZ(QStringView a, QStringView b)
     return true;
 }
 
-bool isHeader(const QString& line)
+bool isHeader(QStringView line)
 {
     return line.size() >= 2 && line.front() == QLatin1Char('[') && line.back() == QLatin1Char(']');
 }
 
 // The key of a line is the text before its first "="; a line without "=" has none.
-bool keyMatches(const QString& line, const QString& key)
+bool keyMatches(QStringView line, const QString& key)
 {
-    const int eq = line.indexOf(QLatin1Char('='));
-    return eq > 0 && equalsAZ(QStringView(line).left(eq), key);
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq > 0 && equalsAZ(line.left(eq), key);
+}
+
+// A-Z lower-cased in place, as LowerAZ does.
+QString foldAZ(QString text)
+{
+    for (QChar& c : text) {
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(ushort(c.unicode() + 32));
+    }
+    return text;
 }
 
 void eventsAt(int walked)
@@ -72,23 +86,26 @@ void eventsAt(int walked)
         PendingEvents::Process();
 }
 
-QStringList splitLines(const QString& text)
+// CR, LF and CR LF each end a line; text after the last one is a line too.
+QVector<TConfigFile::TSpan> lineSpans(const QString& text)
 {
-    QStringList lines;
+    QVector<TConfigFile::TSpan> spans;
+    spans.reserve(int(text.count(QLatin1Char('\n'))) + 1);
+    const QChar* data = text.constData();
     const int n = text.size();
     int start = 0;
     for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(text.mid(start, i - start));
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+        const ushort c = data[i].unicode();
+        if (c == '\r' || c == '\n') {
+            spans.append({start, i - start});
+            if (c == '\r' && i + 1 < n && data[i + 1].unicode() == '\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+        spans.append({start, n - start});
+    return spans;
 }
 
 QString fromUtf16(const QByteArray& bytes, bool bigEndian)
@@ -179,28 +196,76 @@ void TConfigFile::load()
                          FFileName);
     }
 
-    QString text;
     if (data.startsWith("\xEF\xBB\xBF")) {
         FEncoding = TEncoding::Utf8;
-        text = QString::fromUtf8(data.constData() + 3, data.size() - 3);
+        FText = QString::fromUtf8(data.constData() + 3, data.size() - 3);
     } else if (data.startsWith("\xFF\xFE")) {
         FEncoding = TEncoding::Utf16LE;
-        text = fromUtf16(data.mid(2), false);
+        FText = fromUtf16(data.mid(2), false);
     } else if (data.startsWith("\xFE\xFF")) {
         FEncoding = TEncoding::Utf16BE;
-        text = fromUtf16(data.mid(2), true);
+        FText = fromUtf16(data.mid(2), true);
     } else {
         FEncoding = TEncoding::Ansi;
-        text = ansiCodec()->toUnicode(data);
+        FText = ansiCodec()->toUnicode(data);
     }
-    FItems = splitLines(text);
+    // The lines stay spans of the text until the first change: a reader of a large file pays
+    // for one string, not for one per line.
+    FSpans = lineSpans(FText);
+    FLazy = true;
 
-    const quint16 key = ScrambleKey();
-    if (!FItems.isEmpty() && EnDecodeStrEx(FItems.first(), key) == Marker) {
-        for (QString& line : FItems)
-            line = EnDecodeStrEx(line, key);
+    if (!FSpans.isEmpty()) {
+        const QString first = lineAt(0).toString();
+        std::optional<quint16> key = ScrambleKey();
+        if (EnDecodeStrEx(first, *key) != Marker)
+            key = gRefusedKey && EnDecodeStrEx(first, *gRefusedKey) == Marker ? gRefusedKey : std::nullopt;
+        if (key) {
+            QChar* data = FText.data();
+            for (const TSpan& span : qAsConst(FSpans)) {
+                for (int i = 0; i < span.Length; ++i) {
+                    if ((i + 1) % EventsEveryChars == 0)
+                        PendingEvents::Process(); // as EnDecodeStrEx does
+                    data[span.Start + i] = QChar(ushort(data[span.Start + i].unicode() ^ *key));
+                }
+            }
+        }
     }
     FIndexValid = false;
+}
+
+// ---- the lines ----
+
+int TConfigFile::lineCount() const
+{
+    return FLazy ? FSpans.size() : FItems.size();
+}
+
+QStringView TConfigFile::lineAt(int index) const
+{
+    if (!FLazy)
+        return FItems.at(index);
+    const TSpan& span = FSpans.at(index);
+    return QStringView(FText).mid(span.Start, span.Length);
+}
+
+void TConfigFile::materialize() const
+{
+    if (!FLazy)
+        return;
+    FItems.clear();
+    FItems.reserve(FSpans.size());
+    for (const TSpan& span : qAsConst(FSpans))
+        FItems.append(FText.mid(span.Start, span.Length));
+    FText.clear();
+    FSpans.clear();
+    FSpans.squeeze();
+    FLazy = false;
+}
+
+const QStringList& TConfigFile::Items() const
+{
+    materialize();
+    return FItems;
 }
 
 // ---- the section index ----
@@ -208,11 +273,11 @@ void TConfigFile::load()
 void TConfigFile::rebuildIndex() const
 {
     FHeaders.clear();
-    for (int i = 0; i < FItems.size(); ++i) {
+    for (int i = 0, n = lineCount(); i < n; ++i) {
         eventsAt(i);
-        const QString& line = FItems.at(i);
+        const QStringView line = lineAt(i);
         if (isHeader(line)) {
-            const QString folded = LowerAZ(line);
+            const QString folded = foldAZ(line.toString());
             if (!FHeaders.contains(folded))
                 FHeaders.insert(folded, i);
         }
@@ -225,14 +290,19 @@ int TConfigFile::findHeader(const QString& section) const
     PendingEvents::Process();
     if (!FIndexValid)
         rebuildIndex();
-    return FHeaders.value(LowerAZ(QLatin1Char('[') + section + QLatin1Char(']')), -1);
+    QString header;
+    header.reserve(section.size() + 2);
+    header += QLatin1Char('[');
+    header += section;
+    header += QLatin1Char(']');
+    return FHeaders.value(foldAZ(std::move(header)), -1);
 }
 
 int TConfigFile::findKey(int header, const QString& key) const
 {
-    for (int i = header + 1, walked = 1; i < FItems.size(); ++i, ++walked) {
+    for (int i = header + 1, walked = 1, n = lineCount(); i < n; ++i, ++walked) {
         eventsAt(walked);
-        const QString& line = FItems.at(i);
+        const QStringView line = lineAt(i);
         if (line.isEmpty())
             return -1;
         if (keyMatches(line, key))
@@ -243,6 +313,7 @@ int TConfigFile::findKey(int header, const QString& key) const
 
 void TConfigFile::appendLine(const QString& line)
 {
+    materialize();
     FItems.append(line);
     if (FIndexValid && isHeader(line)) {
         const QString folded = LowerAZ(line);
@@ -253,6 +324,7 @@ void TConfigFile::appendLine(const QString& line)
 
 void TConfigFile::insertLine(int index, const QString& line)
 {
+    materialize();
     FItems.insert(index, line);
     if (!FIndexValid)
         return;
@@ -268,6 +340,7 @@ void TConfigFile::insertLine(int index, const QString& line)
 
 void TConfigFile::replaceLine(int index, const QString& line)
 {
+    materialize();
     if (isHeader(FItems.at(index)) || isHeader(line))
         FIndexValid = false;
     FItems[index] = line;
@@ -286,8 +359,8 @@ bool TConfigFile::lookup(const QString& section, const QString& key, QString* va
     if (line < 0)
         return false;
     if (value) {
-        const QString& text = FItems.at(line);
-        *value = Unescape(text.mid(text.indexOf(QLatin1Char('=')) + 1));
+        const QStringView text = lineAt(line);
+        *value = Unescape(text.mid(text.indexOf(QLatin1Char('=')) + 1).toString());
     }
     return true;
 }
@@ -329,6 +402,36 @@ QString TConfigFile::ReadBase64(const QString& section, const QString& key, cons
     return QString::fromUtf8(QByteArray::fromBase64(bytes));
 }
 
+QStringList TConfigFile::ReadStrings(const QString& section, const QStringList& keys, const QString& def) const
+{
+    QStringList values;
+    values.reserve(keys.size());
+    for (int k = 0; k < keys.size(); ++k)
+        values.append(def);
+    const int header = section.isEmpty() ? -1 : findHeader(section);
+    if (header < 0)
+        return values;
+    QVector<bool> found(keys.size(), false);
+    int missing = 0;
+    for (const QString& key : keys)
+        missing += key.isEmpty() ? 0 : 1;
+    for (int i = header + 1, walked = 1, n = lineCount(); i < n && missing > 0; ++i, ++walked) {
+        eventsAt(walked);
+        const QStringView line = lineAt(i);
+        if (line.isEmpty())
+            break;
+        for (int k = 0; k < keys.size(); ++k) {
+            // The first line of a key counts, as in lookup.
+            if (!found.at(k) && !keys.at(k).isEmpty() && keyMatches(line, keys.at(k))) {
+                found[k] = true;
+                --missing;
+                values[k] = Unescape(line.mid(line.indexOf(QLatin1Char('=')) + 1).toString());
+            }
+        }
+    }
+    return values;
+}
+
 bool TConfigFile::SectionExists(const QString& section) const
 {
     return findHeader(section) >= 0;
@@ -344,20 +447,20 @@ void TConfigFile::GetSections(QStringList* list) const
     if (!list)
         return;
     list->clear();
-    for (int i = 0; i < FItems.size(); ++i) {
+    for (int i = 0, n = lineCount(); i < n; ++i) {
         eventsAt(i);
-        const QString& line = FItems.at(i);
+        const QStringView line = lineAt(i);
         if (isHeader(line))
-            list->append(line.mid(1, line.size() - 2));
+            list->append(line.mid(1, line.size() - 2).toString());
     }
 }
 
 int TConfigFile::GetSectionsCount() const
 {
     int count = 0;
-    for (int i = 0; i < FItems.size(); ++i) {
+    for (int i = 0, n = lineCount(); i < n; ++i) {
         eventsAt(i);
-        if (isHeader(FItems.at(i)))
+        if (isHeader(lineAt(i)))
             ++count;
     }
     return count;
@@ -365,9 +468,10 @@ int TConfigFile::GetSectionsCount() const
 
 QString TConfigFile::GetFirstSection() const
 {
-    for (const QString& line : FItems) {
+    for (int i = 0, n = lineCount(); i < n; ++i) {
+        const QStringView line = lineAt(i);
         if (isHeader(line))
-            return line.mid(1, line.size() - 2);
+            return line.mid(1, line.size() - 2).toString();
     }
     return QString();
 }
@@ -378,6 +482,7 @@ void TConfigFile::writeValue(const QString& section, const QString& key, const Q
 {
     if (section.isEmpty() || key.isEmpty())
         return;
+    materialize();
     const QString line = key + QLatin1Char('=') + Escape(value);
     const int header = findHeader(section);
     if (header >= 0) {
@@ -435,6 +540,7 @@ void TConfigFile::DeleteSection(const QString& section)
     const int header = findHeader(section);
     if (header < 0)
         return;
+    materialize();
     int end = header + 1;
     for (int walked = 1; end < FItems.size(); ++end, ++walked) {
         eventsAt(walked);
@@ -455,6 +561,7 @@ void TConfigFile::DeleteKey(const QString& section, const QString& key)
     const int line = findKey(header, key);
     if (line < 0)
         return;
+    materialize();
     const bool wasHeader = isHeader(FItems.at(line));
     FItems.removeAt(line);
     if (wasHeader || !FIndexValid) {
@@ -500,15 +607,27 @@ QByteArray TConfigFile::encode(const QStringList& lines)
 
 void TConfigFile::Save()
 {
+    materialize();
     if (!FItems.isEmpty() && FItems.first() != Marker) {
         insertLine(0, Marker);
         insertLine(1, QString());
     }
     QStringList lines = FItems;
     if (FEncrypted) {
+        // A character that scrambles to CR or LF would split its line when read back, and the
+        // rest of the value and of the section would be lost. Such a file is written plain
+        // instead: the reader takes it as plain by its marker, and every character stays.
         const quint16 key = ScrambleKey();
-        for (QString& line : lines)
+        bool breaksLine = false;
+        for (QString& line : lines) {
             line = EnDecodeStrEx(line, key);
+            if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) {
+                breaksLine = true;
+                break;
+            }
+        }
+        if (breaksLine)
+            lines = FItems;
     }
 
     const auto fail = [this](const QString& reason) {
@@ -516,41 +635,29 @@ void TConfigFile::Save()
                          FFileName);
     };
 
-    const QFileInfo info(FFileName);
+    // Refuses a file that leads out of the data folder through a link, before anything changes.
+    const QString target = AtomicFile::ResolveTarget(FFileName);
+    const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath()))
         fail(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden").arg(info.absolutePath()));
     if (info.exists()) {
         if (!info.isFile())
             fail(QStringLiteral("Der Pfad ist keine Datei"));
-        QFile::setPermissions(FFileName, QFile::permissions(FFileName) | QFileDevice::ReadOwner
-                                             | QFileDevice::WriteOwner);
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (OverwritePauseMs > 0)
             QThread::msleep(static_cast<unsigned long>(OverwritePauseMs));
     }
 
     const QByteArray bytes = lines.isEmpty() ? QByteArray() : encode(lines);
-
-    // Written beside the target and renamed over it: a crash or full disk keeps the old file.
-    QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    qint64 toWrite = bytes.size();
-    bool faulted = false;
-    if (gSaveFaultAfterBytes >= 0 && gSaveFaultSkip > 0) {
-        --gSaveFaultSkip;
-    } else if (gSaveFaultAfterBytes >= 0) {
-        toWrite = qMin(toWrite, gSaveFaultAfterBytes);
-        faulted = true;
-        gSaveFaultAfterBytes = -1;
+    if (gSaveFaultAfterBytes >= 0) {
+        if (gSaveFaultSkip > 0) {
+            --gSaveFaultSkip;
+        } else {
+            AtomicFile::InjectFault(gSaveFaultAfterBytes);
+            gSaveFaultAfterBytes = -1;
+        }
     }
-    if (file.write(bytes.constData(), toWrite) != toWrite || faulted) {
-        file.cancelWriting();
-        file.commit();
-        fail(faulted ? QStringLiteral("Auf dem Datenträger ist nicht genügend Speicherplatz verfügbar")
-                     : file.errorString());
-    }
-    if (!file.commit())
-        fail(file.errorString());
+    AtomicFile::Write(FFileName, bytes);
 }
 
 void TConfigFile::SetSaveFaultAfterBytes(qint64 bytes, int savesToSkip)
@@ -576,18 +683,58 @@ QString TConfigFile::EnDecodeStrEx(const QString& text, quint16 key)
 quint16 TConfigFile::ScrambleKey()
 {
     if (!gScrambleKey) {
-        bool ok = false;
-        const uint value = SettingsStore::Read(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"),
-                                               DefaultScrambleKey)
-                               .toUInt(&ok);
-        gScrambleKey = (ok && value > 0 && value <= 0xFFFF) ? quint16(value) : DefaultScrambleKey;
+        gScrambleKey = DefaultScrambleKey;
+        gRefusedKey.reset();
+        gScrambleKeyProblem.clear();
+        const QVariant stored = SettingsStore::Read(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"));
+        if (stored.isValid()) {
+            bool ok = false;
+            const uint value = stored.toUInt(&ok);
+            if (ok && IsValidScrambleKey(value)) {
+                gScrambleKey = quint16(value);
+            } else {
+                if (ok && value > 0 && value <= 0xFFFF)
+                    gRefusedKey = quint16(value);
+                gScrambleKeyProblem =
+                    QStringLiteral("Der Schlüssel \"ScrambleKey\" in den Einstellungen (%1) ist ungültig: mit ihm "
+                                   "würden beim Verschlüsseln Zeichen verfälscht oder Zeilen getrennt. Es gilt der "
+                                   "Standardwert %2. Dateien, die mit dem eingestellten Schlüssel verschlüsselt sind, "
+                                   "werden weiterhin gelesen und beim nächsten Speichern mit dem Standardwert "
+                                   "geschrieben.")
+                        .arg(stored.toString())
+                        .arg(DefaultScrambleKey);
+            }
+        }
     }
     return *gScrambleKey;
+}
+
+bool TConfigFile::IsValidScrambleKey(uint key)
+{
+    if (key == 0 || key > 0x03FF)
+        return false; // higher bits turn characters into halves of surrogate pairs and back
+    // No letter of the code page may turn into a line break; the few characters that still do
+    // (control characters, or letters beyond U+00FF for keys above 0xFF) make their file be
+    // written plain.
+    for (const uint lineBreak : {0x0Au, 0x0Du}) {
+        const uint source = lineBreak ^ key;
+        if ((source >= 0x20 && source <= 0x7E) || (source >= 0xA0 && source <= 0xFF))
+            return false;
+    }
+    return true;
+}
+
+QString TConfigFile::ScrambleKeyProblem()
+{
+    ScrambleKey();
+    return gScrambleKeyProblem;
 }
 
 void TConfigFile::ResetScrambleKey()
 {
     gScrambleKey.reset();
+    gRefusedKey.reset();
+    gScrambleKeyProblem.clear();
 }
 
 QString TConfigFile::Escape(const QString& value)

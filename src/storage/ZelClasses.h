@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVector>
 
 // The one store for every data and settings file: an INI-like text file held in memory as a
 // list of lines, with a marker line at the top and optional per-character scrambling.
@@ -38,6 +40,9 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool def) const;
     QDateTime ReadDate(const QString& section, const QString& key, const QDateTime& def) const;
     QString ReadBase64(const QString& section, const QString& key, const QString& def) const;
+    // ReadString of several keys of one section in one walk (large index files): the values in
+    // the order of `keys`, `def` for a key not found.
+    QStringList ReadStrings(const QString& section, const QStringList& keys, const QString& def) const;
 
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
@@ -54,20 +59,28 @@ public:
     int GetSectionsCount() const;
     QString GetFirstSection() const;
 
-    // Writes the file now: atomically, scrambled when Encrypted.
+    // Writes the file now, atomically (AtomicFile): scrambled when Encrypted, unless a character
+    // of it would scramble to a line break; such a file is written plain, so that it reads back
+    // whole. Throws EFileError.
     void Save();
 
     bool AutoSave() const { return FAutoSave; }
     void SetAutoSave(bool autoSave) { FAutoSave = autoSave && !FReader; }
     bool Encrypted() const { return FEncrypted; }
     const QString& FileName() const { return FFileName; }
-    const QStringList& Items() const { return FItems; }
+    const QStringList& Items() const;
     TEncoding Encoding() const { return FEncoding; }
 
     // XOR of every UTF-16 code unit with `key`; the same call scrambles and unscrambles.
     static QString EnDecodeStrEx(const QString& text, quint16 key);
-    // The key of all files, read once from the settings store.
+    // The key of all files, read once from the settings store; a key that IsValidScrambleKey
+    // refuses gives way to DefaultScrambleKey (files scrambled with it are still read).
     static quint16 ScrambleKey();
+    // A key must keep surrogate pairs whole (at most 0x03FF) and must not turn a letter of the
+    // code page (U+0020-U+007E, U+00A0-U+00FF) into CR or LF.
+    static bool IsValidScrambleKey(uint key);
+    // The message for a refused "ScrambleKey" setting; empty when the setting is fine.
+    static QString ScrambleKeyProblem();
     // Tests: forget the key read so far, so that the next use reads the settings again.
     static void ResetScrambleKey();
 
@@ -82,11 +95,21 @@ public:
     // `savesToSkip` saves from now still succeed.
     static void SetSaveFaultAfterBytes(qint64 bytes, int savesToSkip = 0);
 
+    // A line as a range of the file's text.
+    struct TSpan {
+        int Start;
+        int Length;
+    };
+
 private:
     struct TReader {};
     TConfigFile(const QString& fileName, bool encrypted, TReader);
 
     void load();
+    int lineCount() const;
+    QStringView lineAt(int index) const;
+    // Turns the spans into the list of lines, before the first change.
+    void materialize() const;
     // Index of the first header line of `section`, or -1.
     int findHeader(const QString& section) const;
     // Index of the key line inside the section starting after `header`, or -1.
@@ -104,7 +127,11 @@ private:
     bool FAutoSave = true;
     bool FReader = false;
     TEncoding FEncoding = TEncoding::Utf8;
-    QStringList FItems;
+    // Until the first change the lines are spans of FText (FLazy); then the list FItems.
+    mutable QStringList FItems;
+    mutable QString FText;
+    mutable QVector<TSpan> FSpans;
+    mutable bool FLazy = false;
     int FUncaughtAtCreate;
 
     // Lower-cased (A-Z) header line -> index of its first occurrence.

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "storage/Errors.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// A write that did not reach the disk. Message() names the file and says why in German;
+// Reason() is the why alone (with the system's own text), for callers that word the rest
+// themselves.
+class EWriteError : public EFileError
+{
+public:
+    EWriteError(const QString& message, const QString& fileName, const QString& reason)
+        : EFileError(message, fileName)
+        , FReason(reason)
+    {
+    }
+    const QString& Reason() const { return FReason; }
+
+private:
+    QString FReason;
+};
+
+// Every file the program writes goes through here: the bytes go into a temporary file beside
+// the target (the target's name + "." + six letters or digits), every write and the flush to
+// disk are checked, and only then is the temporary file renamed over the target. A full disk,
+// a read-only folder or a killed process therefore never leaves half a file: a write either
+// reports success with the bytes on disk, or the old file stays byte for byte as it was.
+namespace AtomicFile {
+
+// Replaces the content of `fileName` by `bytes`. The folder must exist. An existing target
+// keeps its permissions; a target that is a link is written where the link leads (see
+// ResolveTarget). Throws EWriteError; the temporary file is gone then.
+void Write(const QString& fileName, const QByteArray& bytes);
+
+// Copies `source` over `target` the same way, in pieces, so that large files need no memory.
+void Copy(const QString& source, const QString& target);
+
+// The folder whose content no write may leave through a link (the data folder); empty: none.
+void SetGuardedFolder(const QString& folder);
+QString GuardedFolder();
+
+// Where a write of `fileName` lands: the file itself, or where it leads when it is a link.
+// Throws EWriteError when `fileName` lies in the guarded folder but the place it resolves to
+// (through a linked folder or a linked file) does not.
+QString ResolveTarget(const QString& fileName);
+
+// True when `name` is the name of a temporary file of this helper (also of an interrupted
+// write of earlier versions) for a file of the program's own kinds (.ini, .rtf, .jpg); then
+// `targetName` is the name of the file it was meant to replace.
+bool IsTemporaryName(const QString& name, QString* targetName = nullptr);
+
+// Removes what interrupted writes left in `folder` and its subfolders (links are not
+// followed): temporary files whose target exists beside them and that were last changed
+// before `before`. Returns the paths removed.
+QStringList RemoveLeftovers(const QString& folder, const QDateTime& before);
+
+// German texts of the failures, also for callers that check before writing.
+QString DiskFullReason(const QString& systemText);
+QString ReadOnlyFolderReason(const QString& folder, const QString& systemText);
+QString OutsideReason(const QString& resolved, const QString& folder);
+QString SaveFailedMessage(const QString& fileName, const QString& reason);
+
+// Tests: a later write fails after `bytes` bytes as on a full disk; the first `writesToSkip`
+// writes from now still succeed. -1 switches it off.
+void InjectFault(qint64 bytes, int writesToSkip = 0);
+
+} // namespace AtomicFile
