@@ -2,11 +2,11 @@
 
 #include "backup/DiskSync.h"
 #include "platform/PendingEvents.h"
+#include "storage/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include <zip.h>
@@ -221,10 +221,12 @@ void TEncryptedZipFile::Close()
         Discard();
         if (QFileInfo::exists(FFileName) && FMode == TZipMode::zmReadWrite)
             return;
-        QSaveFile file(FFileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(EmptyArchive) != EmptyArchive.size() || !file.commit())
+        try {
+            AtomicFile::Write(FFileName, EmptyArchive);
+        } catch (const EWriteError& e) {
             throw EZipError(QStringLiteral("Das Archiv \"%1\" kann nicht geschrieben werden: %2")
-                                .arg(QDir::toNativeSeparators(FFileName), file.errorString()));
+                                .arg(QDir::toNativeSeparators(FFileName), e.Reason()));
+        }
         return;
     }
     if (zip_close(FZip) != 0) {

@@ -4,12 +4,12 @@
 #include "reports/RegisterDocuments.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportFrame.h"
+#include "storage/AtomicFile.h"
 #include "storage/Errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 const QString TReportRun::Charset = QStringLiteral("UTF-8");
 
@@ -227,22 +227,14 @@ void Save(const TReportDocument& doc, const QString& fileName)
         // A second run in the same second replaces the first one's file, also a read-only one.
         QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileError(file.errorString(), fileName);
     // Block by block: a large record never stands in memory a second time as one text.
+    AtomicFile::TWriter file(fileName);
     const QByteArray nl = TReportDocument::NL.toUtf8();
     for (const QString& block : doc.Blocks()) {
-        const QByteArray bytes = block.toUtf8();
-        if (file.write(bytes) != bytes.size() || file.write(nl) != nl.size()) {
-            const QString error = file.errorString();
-            file.cancelWriting();
-            file.commit();
-            throw EFileError(error, fileName);
-        }
+        file.Append(block.toUtf8());
+        file.Append(nl);
     }
-    if (!file.commit())
-        throw EFileError(file.errorString(), fileName);
+    file.Commit();
 }
 
 } // namespace ReportOutput

@@ -196,10 +196,35 @@ private:
 
 void Write(const QString& fileName, const QByteArray& bytes)
 {
-    TTempFile temp(fileName, ResolveTarget(fileName));
-    temp.Open();
-    temp.Append(bytes.constData(), bytes.size());
-    temp.Commit();
+    TWriter writer(fileName);
+    writer.Append(bytes);
+    writer.Commit();
+}
+
+struct TWriter::TImpl {
+    TTempFile Temp;
+    TImpl(const QString& fileName)
+        : Temp(fileName, ResolveTarget(fileName))
+    {
+    }
+};
+
+TWriter::TWriter(const QString& fileName)
+    : F(std::make_unique<TImpl>(fileName))
+{
+    F->Temp.Open();
+}
+
+TWriter::~TWriter() = default;
+
+void TWriter::Append(const QByteArray& bytes)
+{
+    F->Temp.Append(bytes.constData(), bytes.size());
+}
+
+void TWriter::Commit()
+{
+    F->Temp.Commit();
 }
 
 void Copy(const QString& source, const QString& target)

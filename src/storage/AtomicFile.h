@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 // A write that did not reach the disk. Message() names the file and says why in German;
 // Reason() is the why alone (with the system's own text), for callers that word the rest
 // themselves.
@@ -34,6 +36,25 @@ namespace AtomicFile {
 // keeps its permissions; a target that is a link is written where the link leads (see
 // ResolveTarget). Throws EWriteError; the temporary file is gone then.
 void Write(const QString& fileName, const QByteArray& bytes);
+
+// A write in pieces (a report built block by block, a download): Append() as often as needed,
+// then Commit(). The target stays untouched until Commit() has succeeded; released without it,
+// the temporary file is removed. Throws EWriteError like Write().
+class TWriter
+{
+public:
+    explicit TWriter(const QString& fileName);
+    ~TWriter();
+    TWriter(const TWriter&) = delete;
+    TWriter& operator=(const TWriter&) = delete;
+
+    void Append(const QByteArray& bytes);
+    void Commit();
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> F;
+};
 
 // Copies `source` over `target` the same way, in pieces, so that large files need no memory.
 void Copy(const QString& source, const QString& target);

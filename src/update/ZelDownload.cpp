@@ -1,5 +1,7 @@
 #include "update/ZelDownload.h"
 
+#include "storage/AtomicFile.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -7,10 +9,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -225,9 +227,20 @@ bool TZelDownload::transfer(const QString& url, const QString& fileName)
         return false;
 
     // The file appears only complete: a failed or stopped transfer leaves nothing behind.
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
+    std::optional<AtomicFile::TWriter> out;
+    try {
+        out.emplace(fileName);
+    } catch (const EWriteError&) {
         return false;
+    }
+    const auto append = [&out](const QByteArray& bytes) {
+        try {
+            out->Append(bytes);
+            return true;
+        } catch (const EWriteError&) {
+            return false;
+        }
+    };
 
     QNetworkAccessManager manager;
     QNetworkRequest request(address);
@@ -259,7 +272,7 @@ bool TZelDownload::transfer(const QString& url, const QString& fileName)
         if (!isSuccessStatus(reply))
             return;
         const QByteArray chunk = reply->readAll();
-        if (out.write(chunk) != chunk.size()) {
+        if (!append(chunk)) {
             writeFailed = true;
             reply->abort();
             return;
@@ -277,18 +290,19 @@ bool TZelDownload::transfer(const QString& url, const QString& fileName)
 
     if (reply->bytesAvailable() > 0 && isSuccessStatus(reply) && !writeFailed) {
         const QByteArray rest = reply->readAll();
-        writeFailed = out.write(rest) != rest.size();
+        writeFailed = !append(rest);
         written += rest.size();
     }
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     const bool complete = !FStopRequested && !writeFailed && reply->error() == QNetworkReply::NoError
         && isSuccessStatus(reply) && (!announced.isValid() || announced.toLongLong() == written);
-    if (!complete) {
-        out.cancelWriting();
+    if (!complete)
+        return false; // the writer removes its temporary file
+    try {
+        out->Commit();
+    } catch (const EWriteError&) {
         return false;
     }
-    if (!out.commit())
-        return false;
     notify(dstEndDownload, url, written, total < 0 ? written : total);
     return true;
 }
