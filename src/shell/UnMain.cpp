@@ -22,6 +22,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -128,8 +129,11 @@ TfrmMain::TfrmMain(TSession& session, QWidget* parent)
 void TfrmMain::connectSession()
 {
     connect(&FSession, &TSession::settingsChanged, this, &TfrmMain::styleToolButtons);
-    connect(&FSession, &TSession::reloadRequested, this,
-            ui::Guarded(this, [this] { LoadData(CurrentClient()); }));
+    // A restore or another data folder: the first client of what is there now.
+    connect(&FSession, &TSession::reloadRequested, this, ui::Guarded(this, [this] {
+                AtomicFile::SetGuardedFolder(FSession.DataFolder());
+                LoadData(QString());
+            }));
     connect(&FSession, &TSession::activitySaved, this,
             [this](TActivitySide side, int number, const QStringList& row, TSaveKind kind) {
                 page(side)->Grid()->ShowSavedRow(number, row, kind == skNew);
@@ -269,8 +273,8 @@ void TfrmMain::createMenus()
                                 [this] { DeleteClient(); });
     FClientSubMenu = client->addMenu(QStringLiteral("Mandant"));
     FClientSubMenu->setObjectName(QStringLiteral("mnuClientClients"));
-    FCommandStates.append({FMenuEditClient, TState::Client});
-    FCommandStates.append({FMenuDeleteClient, TState::Client});
+    FCommandStates.append({FMenuEditClient, TState::Client, TState::Always});
+    FCommandStates.append({FMenuDeleteClient, TState::Client, TState::Always});
 
     QMenu* process = menuBar()->addMenu(QStringLiteral("Verarbeitungstätigkeit"));
     process->setObjectName(QStringLiteral("mnuProcess"));
@@ -292,8 +296,8 @@ void TfrmMain::createMenus()
             EditActivity(page);
     });
     FMenuEditActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    FCommandStates.append({FMenuDeleteActivity, TState::SelectedRow});
-    FCommandStates.append({FMenuEditActivity, TState::SelectedRow});
+    FCommandStates.append({FMenuDeleteActivity, TState::SelectedRow, TState::Always});
+    FCommandStates.append({FMenuEditActivity, TState::SelectedRow, TState::Always});
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("Ansicht"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -412,6 +416,14 @@ void TfrmMain::styleToolButtons()
     }
     // The pop-up offers "Neuer Mandant" itself only when the button opens it.
     FPopupNewClient->setVisible(settings.FixItToolBarNoDropDown && !settings.FixItToolBarNoPopup);
+    for (const auto& [action, which] : qAsConst(FDropDowns)) {
+        auto* button = action ? qobject_cast<QToolButton*>(FToolBar->widgetForAction(action)) : nullptr;
+        if (!button)
+            continue;
+        button->setMenu(settings.FixItToolBarNoDropDown ? nullptr : menu(which));
+        button->setPopupMode(settings.FixItToolBarNoDropDown ? QToolButton::DelayedPopup
+                                                             : QToolButton::MenuButtonPopup);
+    }
 }
 
 void TfrmMain::onNewClientButton()
@@ -725,16 +737,22 @@ bool TfrmMain::stateHolds(TState state) const
     case TState::Client: return client;
     case TState::ActivityPage: return client && shown;
     case TState::RespPage: return client && shown == FRespPage;
-    case TState::SelectedRow: return client && shown && shown->Grid()->SelectedRow() > 0;
+    case TState::SelectedRow:
+        // The row a deletion of the last activity left empty is no data row.
+        return client && shown && shown->Grid()->SelectedRow() > 0
+               && !shown->Grid()->Cell(0, shown->Grid()->SelectedRow()).isEmpty();
+    case TState::DataRows: return client && shown && shown->Grid()->HasDataRows();
     }
     return true;
 }
 
 void TfrmMain::updateCommandStates()
 {
-    for (const auto& [action, state] : qAsConst(FCommandStates)) {
-        if (action)
-            action->setEnabled(stateHolds(state));
+    for (const TCommandState& command : qAsConst(FCommandStates)) {
+        if (!command.Action)
+            continue;
+        command.Action->setEnabled(stateHolds(command.Enabled));
+        command.Action->setVisible(stateHolds(command.Visible));
     }
 }
 
@@ -775,7 +793,7 @@ void TfrmMain::placeAction(TMenu which, QWidget* container, QAction* action)
     container->insertAction(before, action);
 }
 
-void TfrmMain::AddPageCommand(TPage which, QAction* action, bool needsSelection, TRole role)
+void TfrmMain::AddPageCommand(TPage which, QAction* action, bool needsSelection, TRole role, QMenu* dropDown)
 {
     switch (which) {
     case TPage::Resp:
@@ -783,7 +801,7 @@ void TfrmMain::AddPageCommand(TPage which, QAction* action, bool needsSelection,
         const TActivitySide side = which == TPage::Resp ? sideResp : sideProcessor;
         // The page owns its commands.
         action->setParent(page(side));
-        page(side)->AddCommand(action, needsSelection);
+        page(side)->AddCommand(action, needsSelection, dropDown);
         if (role == TRole::New)
             FNewCommands[side] = action;
         return;
@@ -822,7 +840,7 @@ QStringList TfrmMain::SelectedEntry(TPage which) const
     return {};
 }
 
-void TfrmMain::AddMenuCommand(TMenu which, QAction* action, TState state)
+void TfrmMain::AddMenuCommand(TMenu which, QAction* action, TState state, TState visible)
 {
     if (!action->parent())
         action->setParent(this);
@@ -830,10 +848,26 @@ void TfrmMain::AddMenuCommand(TMenu which, QAction* action, TState state)
         placeAction(which, FToolBar, action);
     else
         placeAction(which, menu(which), action);
-    if (state != TState::Always) {
-        FCommandStates.append({action, state});
+    if (state != TState::Always || visible != TState::Always) {
+        FCommandStates.append({action, state, visible});
         action->setEnabled(stateHolds(state));
+        action->setVisible(stateHolds(visible));
     }
+}
+
+void TfrmMain::SetDropDownMenu(QAction* toolBarCommand, TMenu which)
+{
+    FDropDowns.append({toolBarCommand, which});
+    styleToolButtons();
+}
+
+void TfrmMain::PopupMenu(TMenu which, QAction* toolBarCommand)
+{
+    QMenu* shown = menu(which);
+    if (!shown)
+        return;
+    const QWidget* button = toolBarCommand ? FToolBar->widgetForAction(toolBarCommand) : nullptr;
+    shown->popup(button && button->isVisible() ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
 }
 
 int TfrmMain::FindActivityRow(TActivitySide side, int number) const
@@ -857,6 +891,11 @@ int TfrmMain::SelectedActivity(TActivitySide side) const
     const TActivityGrid* grid = page(side)->Grid();
     const int row = grid->SelectedRow();
     return row > 0 ? grid->Cell(0, row).toInt() : 0;
+}
+
+bool TfrmMain::HasActivities(TActivitySide side) const
+{
+    return FTabBar->count() > 0 && page(side)->Grid()->HasDataRows();
 }
 
 std::optional<TActivitySide> TfrmMain::CurrentSide() const
