@@ -7,6 +7,7 @@
 #include "reports/PrintCommands.h"
 #include "reports/UnPrint.h"
 #include "reports/UnReportCommands.h"
+#include "session/CommonSettings.h"
 #include "session/Session.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
@@ -627,12 +628,21 @@ private slots:
     void restoreReloads()
     {
         QVERIFY(open());
+        const QString settingsFile = FFolder->FilePath(QStringLiteral("system_0x03.ini"));
+        const auto setHighRiskDays = [&](int days) {
+            TConfigFile settings(settingsFile, true);
+            settings.WriteInteger(QStringLiteral("Settings"), QStringLiteral("eval_highrisk"), days);
+        };
+        setHighRiskDays(45);
         const QString archive = FFolder->FilePath(QStringLiteral("Backup/vorher.zrk"));
         BackupFiles::WriteBackup(FFolder->Path(), archive, QString());
         {
             TConfigFile index(FFolder->FilePath(Muster + QStringLiteral("/PROCS/vaindex.ini")), false);
             index.WriteString(QStringLiteral("1"), QStringLiteral("process"), QStringLiteral("Nach der Sicherung"));
         }
+        setHighRiskDays(30);
+        FSession->SetSettings(CommonSettings::Load(FFolder->Path()));
+        QCOMPARE(FSession->Settings().EvalHighRiskDays, 30);
         FMain->LoadData(Verein);
         QCOMPARE(FMain->CurrentClient(), Verein);
         // The safety backup and the later backup get names of their own moments.
@@ -656,6 +666,8 @@ private slots:
         QCOMPARE(clientWhenTold, Muster);
         QCOMPARE(FMain->CurrentClient(), Muster);
         QCOMPARE(FMain->RespPage()->Grid()->Cell(1, 1), QStringLiteral("Lohnabrechnung "));
+        // The settings came back with the data.
+        QCOMPARE(FSession->Settings().EvalHighRiskDays, 45);
 
         // A backup leaves the window as it is.
         Clock::SetFixed(QDateTime(QDate(2026, 5, 6), QTime(7, 9, 0)));

@@ -132,6 +132,9 @@ void TfrmMain::connectSession()
     // A restore or another data folder: the first client of what is there now.
     connect(&FSession, &TSession::reloadRequested, this, ui::Guarded(this, [this] {
                 AtomicFile::SetGuardedFolder(FSession.DataFolder());
+                // A restore brings its own settings file back; what is shown and written from
+                // now on follows it, not the settings of the data that was replaced.
+                FSession.SetSettings(CommonSettings::Load(FSession.DataFolder()));
                 LoadData(QString());
             }));
     connect(&FSession, &TSession::activitySaved, this,
