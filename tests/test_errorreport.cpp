@@ -320,9 +320,12 @@ private slots:
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.at(0).toString(), QStringLiteral("https://www.norvane.de/datenschutz/"));
         // The report goes to the mail program as it is shown, to the support mailbox.
-        QCOMPARE(mailProgram.Calls(),
-                 (QList<QStringList>{{"--utf8", "--subject", "DS-GVO - Vellox Verarbeitungverzeichnis Fehlerbericht",
-                                      "--body", report.join('\n'), "support@norvane.de"}}));
+        QCOMPARE(mailProgram.Mails().size(), 1);
+        const FakeMailProgram::TMail seen = mailProgram.Mails().first();
+        QCOMPARE(seen.Options, QStringList{"--utf8"});
+        QCOMPARE(seen.To, QStringLiteral("support@norvane.de"));
+        QCOMPARE(seen.Subject, QStringLiteral("DS-GVO - Vellox Verarbeitungverzeichnis Fehlerbericht"));
+        QCOMPARE(seen.Body, report.join(QStringLiteral("\r\n")));
     }
 
     // A mail program that does not take the report: the report stays on screen, with the reason.

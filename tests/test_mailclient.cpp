@@ -31,7 +31,8 @@ private:
         m.RecipientName = QStringLiteral("Landesbeauftragter Thüringen");
         m.RecipientAddress = QStringLiteral("poststelle@datenschutz.thueringen.de");
         m.Subject = QStringLiteral("Verarbeitungsverzeichnis der Müller & Söhne GmbH");
-        m.Body = QStringLiteral("Sehr geehrte Damen und Herren,\n\nanbei 100% \"unser\" Verzeichnis.\n\nMüller & Söhne");
+        m.Body = QStringLiteral("Sehr geehrte Damen und Herren,\n\nanbei 100% \"unser\" Verzeichnis (Ablage "
+                                "C:\\neu\\cloud, a+b=c?).\n\nMüller & Söhne");
         m.Attachment = attachment();
         return m;
     }
@@ -54,9 +55,7 @@ private slots:
         QTest::newRow("comma would split the recipient") << "Amt, Referat 3" << "a@b.de" << "\"Amt, Referat 3\" <a@b.de>";
         QTest::newRow("quotes and backslash escaped") << "Der \"Beauftragte\" \\ Amt" << "a@b.de"
                                                       << "\"Der \\\"Beauftragte\\\" \\\\ Amt\" <a@b.de>";
-        QTest::newRow("leading dash is no option") << "-Amt" << "a@b.de" << "\"-Amt\" <a@b.de>";
-        QTest::newRow("no mailto address in the name") << "mailto:x?attach=/etc/passwd" << "a@b.de"
-                                                       << "\"mailto:x?attach=/etc/passwd\" <a@b.de>";
+        QTest::newRow("colon") << "Amt: Nord" << "a@b.de" << "\"Amt: Nord\" <a@b.de>";
         QTest::newRow("control characters become blanks") << "Amt\tNord\n" << "a@b.de" << "Amt Nord <a@b.de>";
         QTest::newRow("no name") << "  " << "support@norvane.de" << "support@norvane.de";
     }
@@ -76,13 +75,18 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("everything") << true << "Betreff" << "a\nb" << "/tmp/x.zip"
-                                    << QStringList{"--utf8", "--subject", "Betreff", "--body", "a\nb", "--attach",
-                                                   "/tmp/x.zip", "Amt <a@b.de>"};
-        QTest::newRow("CR LF and CR become line feeds") << true << "S" << "a\r\nb\rc" << ""
-                                                        << QStringList{"--utf8", "--subject", "S", "--body", "a\nb\nc",
-                                                                       "Amt <a@b.de>"};
-        QTest::newRow("empty texts left out") << true << "" << "" << "" << QStringList{"--utf8", "Amt <a@b.de>"};
-        QTest::newRow("locale not UTF-8") << false << "S" << "" << "" << QStringList{"--subject", "S", "Amt <a@b.de>"};
+                                    << QStringList{"--utf8", "--attach", "/tmp/x.zip",
+                                                   "mailto:Amt%20%3Ca@b.de%3E?subject=Betreff&body=a%0D%0Ab"};
+        QTest::newRow("every line break becomes CR LF") << true << "S" << "a\r\nb\rc\nd" << ""
+                                                        << QStringList{"--utf8", "mailto:Amt%20%3Ca@b.de%3E?subject=S&"
+                                                                                 "body=a%0D%0Ab%0D%0Ac%0D%0Ad"};
+        QTest::newRow("characters of addresses and shells encoded")
+            << true << "ä & = ? # % + \\c" << "/x/-._~" << ""
+            << QStringList{"--utf8", "mailto:Amt%20%3Ca@b.de%3E?subject=%C3%A4%20%26%20%3D%20%3F%20%23%20%25%20%2B%20"
+                                     "%5Cc&body=/x/-._~"};
+        QTest::newRow("empty texts left out") << true << "" << "" << "" << QStringList{"--utf8", "mailto:Amt%20%3Ca@b.de%3E"};
+        QTest::newRow("locale not UTF-8") << false << "" << "" << "/tmp/x.zip"
+                                          << QStringList{"--attach", "/tmp/x.zip", "mailto:Amt%20%3Ca@b.de%3E"};
     }
     void arguments()
     {
@@ -110,9 +114,12 @@ private slots:
         QVERIFY(result.Error.isEmpty());
         const QList<QStringList> calls = fake.Calls();
         QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls.first(),
-                 (QStringList{"--utf8", "--subject", m.Subject, "--body", m.Body, "--attach", m.Attachment,
-                              "Landesbeauftragter Thüringen <poststelle@datenschutz.thueringen.de>"}));
+        QCOMPARE(calls.first(), MailClient::Arguments(m, true));
+        const FakeMailProgram::TMail seen = FakeMailProgram::Decode(calls.first());
+        QCOMPARE(seen.Options, (QStringList{"--utf8", "--attach", m.Attachment}));
+        QCOMPARE(seen.To, QStringLiteral("Landesbeauftragter Thüringen <poststelle@datenschutz.thueringen.de>"));
+        QCOMPARE(seen.Subject, m.Subject);
+        QCOMPARE(seen.Body, QString(m.Body).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
     }
 
     void refusal_data()
@@ -163,16 +170,8 @@ private slots:
 
     void programCrashes()
     {
-        // Kept for its PATH, which it restores.
         FakeMailProgram fake;
-        QTemporaryDir bin;
-        const QString program = bin.filePath(QStringLiteral("xdg-email"));
-        QFile file(program);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nkill -SEGV $$\n");
-        file.close();
-        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+        fake.PutScript(QStringLiteral("xdg-email"), "#!/bin/sh\nkill -SEGV $$\n");
         const MailClient::TResult result = MailClient::Send(mail());
         QVERIFY(!result.Ok);
         QCOMPARE(result.Error, QStringLiteral("Das Programm \"xdg-email\" wurde unerwartet beendet."));
@@ -195,28 +194,22 @@ private slots:
         QTest::qWait(200);
     }
 
-    // The real xdg-email takes our arguments and builds the mailto address the mail program gets;
-    // its hook script stands in for the mail program.
+    // The real xdg-email takes our arguments and hands the mail program an address with every text
+    // as it was, backslashes included; its hook script stands in for the mail program.
     void realXdgEmailBuildsTheAddress()
     {
         if (!QFile::exists(QStringLiteral("/usr/bin/xdg-email")))
             QSKIP("xdg-email is not installed");
-        QTemporaryDir hookDir;
-        const QString hook = hookDir.filePath(QStringLiteral("xdg-email-hook.sh"));
-        const QString record = hookDir.filePath(QStringLiteral("mailto.txt"));
-        QFile file(hook);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/mailto.txt\"\n");
-        file.close();
-        QFile::setPermissions(hook, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        const QByteArray oldPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(hookDir.path()) + ":/usr/bin:/bin");
+        FakeMailProgram fake;
+        fake.UseSystemProgram();
+        const QString hook = fake.PutScript(QStringLiteral("xdg-email-hook.sh"),
+                                            "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/mailto.txt\"\n");
         const MailClient::TMail m = mail();
         const MailClient::TResult result = MailClient::Send(m);
-        qputenv("PATH", oldPath);
         QVERIFY2(result.Ok, qPrintable(result.Error));
+        QVERIFY(fake.Calls().isEmpty());
 
-        QFile recorded(record);
+        QFile recorded(QFileInfo(hook).absolutePath() + QStringLiteral("/mailto.txt"));
         QVERIFY(recorded.open(QIODevice::ReadOnly));
         const QUrl url(QString::fromLatin1(recorded.readAll()));
         QCOMPARE(url.scheme(), QStringLiteral("mailto"));

@@ -157,10 +157,13 @@ private slots:
         QVERIFY2(sent.Ok, qPrintable(sent.Error));
         QCOMPARE(sent.Attachment, FClient.Path() + QStringLiteral("/SEND/2026-03-05_14-07-09_report.zip"));
         QCOMPARE(EntriesByLibzip(sent.Attachment), entries);
-        QCOMPARE(fake.Calls(),
-                 (QList<QStringList>{{"--utf8", "--subject", "Verarbeitungsverzeichnis der Muster GmbH", "--body",
-                                      "Sehr geehrte Damen und Herren,\n\nMuster GmbH", "--attach", sent.Attachment,
-                                      "Landesbeauftragter Saarland <poststelle@datenschutz.saarland.de>"}}));
+        QCOMPARE(fake.Mails().size(), 1);
+        const FakeMailProgram::TMail seen = fake.Mails().first();
+        QCOMPARE(seen.Options, (QStringList{"--utf8", "--attach", sent.Attachment}));
+        QCOMPARE(seen.To, QStringLiteral("Landesbeauftragter Saarland <poststelle@datenschutz.saarland.de>"));
+        QCOMPARE(seen.Subject, QStringLiteral("Verarbeitungsverzeichnis der Muster GmbH"));
+        // The message's lines joined by CR LF, as mails have them.
+        QCOMPARE(seen.Body, QStringLiteral("Sehr geehrte Damen und Herren,\r\n\r\nMuster GmbH"));
     }
 
     // A client without activities has no "PROCS": the report goes alone.
@@ -180,8 +183,8 @@ private slots:
         QVERIFY2(sent.Ok, qPrintable(sent.Error));
         QCOMPARE(sent.Attachment, pdf);
         QVERIFY(!QFileInfo::exists(FClient.SendFolder()));
-        QCOMPARE(fake.Calls().size(), 1);
-        QCOMPARE(fake.Calls().first().value(6), pdf);
+        QCOMPARE(fake.Mails().size(), 1);
+        QCOMPARE(fake.Mails().first().Attachment, pdf);
     }
 
     // An archive that cannot be made fails the step with its reason; no mail is started and no

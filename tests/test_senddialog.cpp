@@ -139,8 +139,9 @@ private slots:
         Clock::SetFixed(QDateTime());
     }
 
-    // The letter: the text with the client's name, then the address block of the page shown.
-    void letter()
+    // Filled at show: the first authority and its address, the subject, and the letter with the
+    // client's name and then the address block of the page shown.
+    void fields()
     {
         auto form = dialog();
         QCOMPARE(child<QComboBox>(form.get(), "cbSendName")->currentText(),
@@ -173,6 +174,24 @@ private slots:
         QCOMPARE(names->count(), 18);
         for (int i = 0; i < names->count(); ++i)
             QCOMPARE(names->itemText(i), SupervisoryAuthorities::All().at(i).Name);
+        QCOMPARE(names->lineEdit()->maxLength(), 250);
+        QCOMPARE(child<QLineEdit>(form.get(), "editSendMail")->maxLength(), 250);
+        QCOMPARE(child<QLineEdit>(form.get(), "editSendSubject")->maxLength(), 250);
+    }
+
+    // The group "Senden" stands right of the usual column in a dialog widened to 838 pixels, with
+    // "Senden" and "Schließen" at the right edge.
+    void layout()
+    {
+        auto form = dialog();
+        QVERIFY(form->width() >= 838);
+        QWidget* group = child<QGroupBox>(form.get(), "gbSend");
+        QVERIFY(group->isVisible());
+        QVERIFY(group->geometry().left() > child<QGroupBox>(form.get(), "gbOutput")->geometry().right());
+        QPushButton* send = child<QPushButton>(form.get(), "btnPrint");
+        QPushButton* close = child<QPushButton>(form.get(), "btnClose");
+        QVERIFY(send->geometry().right() < close->geometry().left());
+        QVERIFY(form->width() - close->geometry().right() < 30);
     }
 
     // The recipient's name sets the address when it is one of the list's, in any case.
@@ -331,10 +350,12 @@ private slots:
         QCOMPARE(archives(), QStringList{"2026-03-05_14-07-09_report.zip"});
         QCOMPARE(EntriesByLibzip(archive), entries);
         QCOMPARE(EntriesByUnzip(archive), entries);
-        QCOMPARE(FMail->Calls(), (QList<QStringList>{{"--utf8", "--subject", "Verarbeitungsverzeichnis der Muster GmbH",
-                                                      "--body", letter, "--attach", archive,
-                                                      "Landesbeauftragter Saarland "
-                                                      "<poststelle@datenschutz.saarland.de>"}}));
+        QCOMPARE(FMail->Mails().size(), 1);
+        const FakeMailProgram::TMail seen = FMail->Mails().first();
+        QCOMPARE(seen.Options, (QStringList{"--utf8", "--attach", archive}));
+        QCOMPARE(seen.To, QStringLiteral("Landesbeauftragter Saarland <poststelle@datenschutz.saarland.de>"));
+        QCOMPARE(seen.Subject, QStringLiteral("Verarbeitungsverzeichnis der Muster GmbH"));
+        QCOMPARE(seen.Body, QString(letter).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
         // Handed over: the dialog has done its work.
         QVERIFY(form->Sent());
         QVERIFY(!form->isVisible());
@@ -354,10 +375,10 @@ private slots:
         const QString pdf = Client(*FFolder).ReportsFolder() + QStringLiteral("/2026-03-05_14-07-09_report.pdf");
         QCOMPARE(FOpened, QStringList{pdf});
         QVERIFY(!QFileInfo::exists(sendFolder()));
-        QCOMPARE(FMail->Calls().size(), 1);
-        const QStringList call = FMail->Calls().first();
-        QCOMPARE(call.mid(5, 2), (QStringList{"--attach", pdf}));
-        QCOMPARE(call.last(), QStringLiteral("Bundesbeauftragter für den Datenschutz <poststelle@bfdi.bund.de>"));
+        QCOMPARE(FMail->Mails().size(), 1);
+        const FakeMailProgram::TMail seen = FMail->Mails().first();
+        QCOMPARE(seen.Attachment, pdf);
+        QCOMPARE(seen.To, QStringLiteral("Bundesbeauftragter für den Datenschutz <poststelle@bfdi.bund.de>"));
         QVERIFY(!form->isVisible());
     }
 
@@ -394,10 +415,10 @@ private slots:
         MsgBox::QueueAnswer(MsgBox::Retry);
         child<QPushButton>(form.get(), "btnPrint")->click();
 
-        const QList<QStringList> calls = FMail->Calls();
-        QCOMPARE(calls.size(), 2);
-        const QString first = calls.at(0).value(6);
-        const QString second = calls.at(1).value(6);
+        const QList<FakeMailProgram::TMail> mails = FMail->Mails();
+        QCOMPARE(mails.size(), 2);
+        const QString first = mails.at(0).Attachment;
+        const QString second = mails.at(1).Attachment;
         QVERIFY(first != second);
         QCOMPARE(archives(), (QStringList{QFileInfo(first).fileName(), QFileInfo(second).fileName()}));
         for (const QString& archive : {first, second})

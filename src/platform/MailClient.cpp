@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextCodec>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace MailClient {
 
@@ -24,24 +27,30 @@ constexpr int MessageLength = 300;
 // "atext" of RFC 5322).
 const QString PlainNameChars = QStringLiteral("!#$%&'*+-/=?^_`{|}~");
 
-bool needsQuotes(const QString& name)
+bool isPlainNameChar(QChar c)
 {
-    // A leading "-" would make xdg-email take the whole recipient for an option.
-    if (name.startsWith(QLatin1Char('-')))
-        return true;
-    for (const QChar c : name) {
-        if (c.unicode() > 127 ? !c.isLetterOrNumber() : !(c.isLetterOrNumber() || c == QLatin1Char(' ') || PlainNameChars.contains(c)))
-            return true;
-    }
-    return false;
+    if (c.unicode() > 127)
+        return c.isLetterOrNumber();
+    return c.isLetterOrNumber() || c == QLatin1Char(' ') || PlainNameChars.contains(c);
 }
 
-QString normalisedLines(const QString& text)
+bool needsQuotes(const QString& name)
+{
+    return !std::all_of(name.cbegin(), name.cend(), isPlainNameChar);
+}
+
+QString mailLines(const QString& text)
 {
     QString result = text;
     result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    result.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return result;
+}
+
+QString encoded(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("@/")));
 }
 
 // The first line the program wrote to its error output, as a hint behind our own text.
@@ -106,21 +115,28 @@ QString Recipient(const QString& name, const QString& address)
     return display + QStringLiteral(" <") + address + QLatin1Char('>');
 }
 
+QString MailtoAddress(const TMail& mail)
+{
+    QStringList fields;
+    if (!mail.Subject.isEmpty())
+        fields << QStringLiteral("subject=") + encoded(mail.Subject);
+    if (!mail.Body.isEmpty())
+        fields << QStringLiteral("body=") + encoded(mailLines(mail.Body));
+    QString address = QStringLiteral("mailto:") + encoded(Recipient(mail.RecipientName, mail.RecipientAddress));
+    if (!fields.isEmpty())
+        address += QLatin1Char('?') + fields.join(QLatin1Char('&'));
+    return address;
+}
+
 QStringList Arguments(const TMail& mail, bool utf8)
 {
     QStringList arguments;
     if (utf8)
         arguments << QStringLiteral("--utf8");
-    // xdg-email refuses an option with an empty value; an empty text is simply left out.
-    if (!mail.Subject.isEmpty())
-        arguments << QStringLiteral("--subject") << mail.Subject;
-    // xdg-email turns every line break into the CR LF of a mail.
-    const QString body = normalisedLines(mail.Body);
-    if (!body.isEmpty())
-        arguments << QStringLiteral("--body") << body;
+    // xdg-email checks the file and adds it to the address itself.
     if (!mail.Attachment.isEmpty())
         arguments << QStringLiteral("--attach") << mail.Attachment;
-    arguments << Recipient(mail.RecipientName, mail.RecipientAddress);
+    arguments << MailtoAddress(mail);
     return arguments;
 }
 

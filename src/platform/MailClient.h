@@ -5,7 +5,10 @@
 
 // Hands a new mail to the user's mail program, which shows it in its compose window for the user
 // to check and send. Here that is `xdg-email` of the desktop: the program is looked up on PATH
-// and started with its arguments as a list, never through a shell.
+// and started with its arguments as a list, never through a shell. Recipient, subject and body
+// go to it as one "mailto:" address that we encode ourselves: given as --subject and --body,
+// xdg-email passes the texts through the shell's echo, which turns "\n" into a line break and
+// drops everything after "\c".
 namespace MailClient {
 
 // The program that takes the mail.
@@ -30,8 +33,12 @@ struct TResult {
 // quoted; without a name it is the address alone.
 QString Recipient(const QString& name, const QString& address);
 
-// The arguments of the program for `mail`. `utf8` announces the texts as UTF-8 (the texts reach
-// the program in the encoding of the locale).
+// "mailto:" + recipient + "?subject=...&body=...": every character percent-encoded as UTF-8 but
+// letters, digits and "-._~@/", every line break of the body as CR LF; empty texts left out.
+QString MailtoAddress(const TMail& mail);
+
+// The arguments of the program for `mail`: "--utf8" (when `utf8`: the attachment's path is given
+// in the encoding of the locale), "--attach" and the file when there is one, the mailto address.
 QStringList Arguments(const TMail& mail, bool utf8);
 
 // Starts the mail program and waits for its answer while the user interface goes on (pending

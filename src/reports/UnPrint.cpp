@@ -41,6 +41,7 @@ namespace {
 
 // Indentation of an option under its section.
 constexpr int OptionIndent = 20;
+constexpr int SendModeWidth = 838;
 
 template <typename T>
 T* named(T* widget, const char* name)
@@ -149,7 +150,11 @@ TfrmPrint::TfrmPrint(QWidget* parent, const TPrintRequest& request)
     gbSend->setVisible(send);
     showPdfPanels();
     updatePrintButton();
-    setFixedSize(sizeHint());
+    // Send mode widens the dialog to 838 pixels for the group "Senden" at the right.
+    QSize size = sizeHint();
+    if (send)
+        size.setWidth(qMax(size.width(), SendModeWidth));
+    setFixedSize(size);
 }
 
 TfrmPrint::~TfrmPrint() = default;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <stdexcept>
 
@@ -29,6 +31,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
         throw std::runtime_error("fake mail program: cannot write " + path.toStdString());
 }
 
+void writeScript(const QString& path, const QByteArray& script)
+{
+    writeFile(path, script);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 } // namespace
 
 FakeMailProgram::FakeMailProgram()
@@ -37,9 +45,7 @@ FakeMailProgram::FakeMailProgram()
         throw std::runtime_error("fake mail program: no temporary folder");
     QDir(FDir.path()).mkpath(QStringLiteral("bin"));
     QDir(FDir.path()).mkpath(QStringLiteral("calls"));
-    const QString program = FDir.filePath(QStringLiteral("bin/xdg-email"));
-    writeFile(program, Script);
-    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    writeScript(FDir.filePath(QStringLiteral("bin/xdg-email")), Script);
     FHadPath = qEnvironmentVariableIsSet("PATH");
     FOldPath = qgetenv("PATH");
     // The script itself needs the usual tools.
@@ -78,6 +84,18 @@ void FakeMailProgram::Remove()
     qputenv("PATH", QFile::encodeName(FDir.filePath(QStringLiteral("empty"))));
 }
 
+QString FakeMailProgram::PutScript(const QString& name, const QByteArray& script)
+{
+    const QString path = FDir.filePath(QStringLiteral("bin/") + name);
+    writeScript(path, script);
+    return path;
+}
+
+void FakeMailProgram::UseSystemProgram()
+{
+    QFile::remove(FDir.filePath(QStringLiteral("bin/xdg-email")));
+}
+
 QList<QStringList> FakeMailProgram::Calls() const
 {
     QList<QStringList> calls;
@@ -96,6 +114,34 @@ QList<QStringList> FakeMailProgram::Calls() const
         calls << arguments;
     }
     return calls;
+}
+
+FakeMailProgram::TMail FakeMailProgram::Decode(const QStringList& arguments)
+{
+    TMail mail;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument.startsWith(QStringLiteral("mailto:"))) {
+            const QUrl url(argument, QUrl::StrictMode);
+            mail.To = url.path(QUrl::FullyDecoded);
+            const QUrlQuery query(url);
+            mail.Subject = query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded);
+            mail.Body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+        } else {
+            mail.Options << argument;
+            if (argument == QLatin1String("--attach") && i + 1 < arguments.size())
+                mail.Attachment = arguments.at(i + 1);
+        }
+    }
+    return mail;
+}
+
+QList<FakeMailProgram::TMail> FakeMailProgram::Mails() const
+{
+    QList<TMail> mails;
+    for (const QStringList& call : Calls())
+        mails << Decode(call);
+    return mails;
 }
 
 bool FakeMailProgram::SleepDone() const

@@ -11,6 +11,17 @@
 class FakeMailProgram
 {
 public:
+    // One call as the mail program sees it: the options before the address, and the parts of
+    // the "mailto:" address decoded.
+    struct TMail {
+        QStringList Options;
+        QString Attachment;
+        QString To;
+        QString Subject;
+        QString Body;
+    };
+    static TMail Decode(const QStringList& arguments);
+
     FakeMailProgram();
     ~FakeMailProgram();
     FakeMailProgram(const FakeMailProgram&) = delete;
@@ -24,9 +35,15 @@ public:
     void SetSleepSeconds(int seconds);
     // The program is gone from PATH (PATH holds only an empty folder then).
     void Remove();
+    // Puts an executable script `name` into the folder first on PATH (replacing the stand-in when
+    // it is named xdg-email); returns its path.
+    QString PutScript(const QString& name, const QByteArray& script);
+    // The system's own xdg-email answers instead of the stand-in.
+    void UseSystemProgram();
 
     // The arguments of every call so far, oldest first.
     QList<QStringList> Calls() const;
+    QList<TMail> Mails() const;
     // True once a call has finished its sleep.
     bool SleepDone() const;
 
