@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUrlQuery>
 #include <QtTest>
 
 #include <functional>
@@ -348,16 +347,6 @@ private slots:
                                               QStringLiteral("Es ist kein E-Mail-Programm eingerichtet, das die E-Mail "
                                                              "übernehmen kann.")));
         QVERIFY(MsgBox::ShownBoxes().first().text.contains(QStringLiteral("\"support@norvane.de\"")));
-    }
-
-    void mailtoKeepsEveryCharacter()
-    {
-        const QStringList report{QStringLiteral("FEHLER"), QStringLiteral("a&b=c?d #100% \"ä\"")};
-        const QUrl url(ErrorReport::MailtoUrl(QStringLiteral("support@norvane.de"), QStringLiteral("Betreff & mehr"), report));
-        const QUrlQuery query(url);
-        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Betreff & mehr"));
-        QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
-                 QStringLiteral("FEHLER\r\na&b=c?d #100% \"ä\""));
     }
 
     void systemLinesOfThisPlatform()

@@ -182,7 +182,7 @@ private slots:
     void programStillRunningCountsAsHandedOver()
     {
         FakeMailProgram fake;
-        fake.SetSleepSeconds(1);
+        fake.SetSleepSeconds(3);
         fake.SetExitCodes({4});
         MailClient::SetHandOverWait(100);
         const MailClient::TResult result = MailClient::Send(mail());
