@@ -35,7 +35,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -336,6 +338,28 @@ private slots:
         QVERIFY(dialog.isVisible());
     }
 
+    // A data folder changed in the settings: the evaluation of the old client closes, then the
+    // window loads the new folder.
+    void settingsChangeDataFolder()
+    {
+        QVERIFY(open());
+        QTemporaryDir other;
+        TfrmEvaluate dialog(FMain.get(), *FSession, *FMain, sideResp);
+        dialog.show();
+        whileModal([&] { QTest::mouseClick(dialog.btnSettings, Qt::LeftButton); },
+                   [&](QWidget* modal) {
+                       auto* settings = qobject_cast<TfrmSettings*>(modal);
+                       QVERIFY(settings);
+                       settings->edtSaveDir->setText(other.path());
+                       MsgBox::QueueAnswer(MsgBox::No);
+                       settings->btnOK->click();
+                   });
+        QVERIFY(!dialog.isVisible());
+        QTRY_COMPARE(FSession->DataFolder(), other.path());
+        QVERIFY(!FSession->HasClient());
+        QCOMPARE(FMain->ClientTabs()->count(), 0);
+    }
+
     // ---- opening at start-up and after a client switch ----
 
     void clientDialogs()
@@ -344,7 +368,7 @@ private slots:
         FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = ReviewCommands::ClientDialogs(*FMain, *FSession);
         QStringList rows;
-        QString opened = whileModal([&] { QVERIFY(FMain->Initialize()); },
+        const QString opened = whileModal([&] { QVERIFY(FMain->Initialize()); },
                                     [&](QWidget* modal) {
                                         if (auto* evaluation = qobject_cast<TfrmEvaluate*>(modal))
                                             rows = column(evaluation->ListView, 1);
@@ -353,30 +377,24 @@ private slots:
         QCOMPARE(opened, QStringLiteral("TfrmEvaluate"));
         QCOMPARE(rows, (QStringList{"-", "Bewerbungen", "Lohnabrechnung", "Ohne Status"}));
 
+        // The page the assistant opened on when loading `client`; -1 when it did not open.
+        const auto assistantPage = [this](const QString& client) {
+            int page = -1;
+            whileModal([&] { FMain->LoadData(client); },
+                       [&](QWidget* modal) {
+                           if (auto* assist = qobject_cast<TfrmAssist*>(modal))
+                               page = assist->CurrentPage();
+                           MsgBox::QueueAnswer(MsgBox::Yes);
+                           modal->close();
+                       });
+            return page;
+        };
         // A client without activities gets the assistant, on its welcome page.
-        int page = -1;
-        opened = whileModal([&] { FMain->LoadData(NewClient); },
-                            [&](QWidget* modal) {
-                                if (auto* assist = qobject_cast<TfrmAssist*>(modal))
-                                    page = assist->CurrentPage();
-                                MsgBox::QueueAnswer(MsgBox::Yes);
-                                modal->close();
-                            });
-        QCOMPARE(opened, QStringLiteral("TfrmAssist"));
-        QCOMPARE(page, int(TfrmAssist::pgWelcome));
-
+        QCOMPARE(assistantPage(NewClient), int(TfrmAssist::pgWelcome));
         // A to-do list: the assistant, not the evaluation.
         AssistRules::WriteTodoList(TClientFolder(FFolder->Path(), Client, FSession->Settings().EncryptFiles),
                                    {QStringLiteral("Marketing")});
-        opened = whileModal([&] { FMain->LoadData(Client); },
-                            [&](QWidget* modal) {
-                                if (auto* assist = qobject_cast<TfrmAssist*>(modal))
-                                    page = assist->CurrentPage();
-                                MsgBox::QueueAnswer(MsgBox::Yes);
-                                modal->close();
-                            });
-        QCOMPARE(opened, QStringLiteral("TfrmAssist"));
-        QCOMPARE(page, int(TfrmAssist::pgActivities));
+        QCOMPARE(assistantPage(Client), int(TfrmAssist::pgActivities));
     }
 
     // The commands take their places; "Evaluieren" does nothing while the grid holds no activity.

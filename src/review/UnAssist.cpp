@@ -12,7 +12,6 @@
 #include "storage/Errors.h"
 #include "ui/CommandHost.h"
 #include "ui/Guard.h"
-#include "ui/InputFilter.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
@@ -59,17 +58,7 @@ QLabel* textLabel(const QString& text, QWidget* parent)
 
 QComboBox* comboField(const QString& objectName, const QStringList& items, QWidget* parent)
 {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(objectName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(items);
-    combo->setMaxVisibleItems(12);
-    combo->setCurrentIndex(-1);
-    combo->lineEdit()->setMaxLength(AssistRules::FieldMaxLength);
-    InputFilter::Allow(combo, DepartmentFiles::NameChars);
-    InputFilter::TrimOnExit(combo);
-    return combo;
+    return RecordForm::ComboField(objectName, items, AssistRules::FieldMaxLength, DepartmentFiles::NameChars, parent);
 }
 
 QLineEdit* lineField(const QString& objectName, const QString& chars, QWidget* parent)
