@@ -142,10 +142,7 @@ TfrmAssist::TfrmAssist(QWidget* parent, TSession& session, ICommandHost& host)
     connect(CheckListBox, &QListWidget::itemChanged, this, [this] { updateEstimate(); });
     connect(CheckListBox, &QListWidget::itemEntered, this, &TfrmAssist::showHint);
 
-    bool hasActivities = false;
-    for (int row = 1, rows = FHost.ActivityRowCount(sideResp); row <= rows && !hasActivities; ++row)
-        hasActivities = !FHost.ActivityCells(sideResp, row).value(0).isEmpty();
-    if (!hasActivities && CommonDataLists::Departments(client).isEmpty()) {
+    if (!FHost.HasActivities(sideResp) && CommonDataLists::Departments(client).isEmpty()) {
         showPage(pgWelcome);
         return;
     }

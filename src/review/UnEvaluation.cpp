@@ -4,7 +4,6 @@
 #include "review/EvaluationRules.h"
 #include "session/Session.h"
 #include "shell/UnSettings.h"
-#include "storage/AtomicFile.h"
 #include "ui/CommandHost.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
@@ -191,7 +190,6 @@ void TfrmEvaluate::openSettings()
     reject();
     QTimer::singleShot(0, &session, [&session, folder] {
         session.SetDataFolder(folder);
-        AtomicFile::SetGuardedFolder(folder);
         session.RequestReload();
     });
 }

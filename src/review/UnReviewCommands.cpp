@@ -56,67 +56,48 @@ private:
     QPointer<TfrmSearch> FSearch;
 };
 
-bool hasActivities(const ICommandHost& host, TActivitySide side)
+// A command of a page's toolbar and pop-up menu.
+void addPageCommand(ICommandHost& host, TPage page, const QString& name, const QString& caption, const char* icon,
+                    bool needsSelection, std::function<void()> run)
 {
-    for (int row = 1, rows = host.ActivityRowCount(side); row <= rows; ++row) {
-        if (!host.ActivityCells(side, row).value(0).isEmpty())
-            return true;
-    }
-    return false;
-}
-
-QAction* newAction(QWidget* window, const QString& name, const QString& caption, const char* icon)
-{
+    QWidget* window = host.Window();
     auto* action = new QAction(QIcon(QStringLiteral(":/icons/%1-22.png").arg(QLatin1String(icon))), caption, window);
     action->setObjectName(name);
-    return action;
-}
-
-void connectGuarded(QAction* action, QWidget* window, std::function<void()> fn)
-{
-    QObject::connect(action, &QAction::triggered, window, ui::Guarded(window, std::move(fn)));
+    QObject::connect(action, &QAction::triggered, window, ui::Guarded(window, std::move(run)));
+    host.AddPageCommand(page, action, needsSelection);
 }
 
 } // namespace
 
 void InstallReviewCommands(ICommandHost& host, TSession& session)
 {
-    QWidget* window = host.Window();
     auto* search = new TSearchHolder(host, session);
     const auto assist = [&host, &session] { ReviewCommands::OpenAssistant(host, session); };
     const auto evaluate = [&host, &session] { ReviewCommands::OpenEvaluation(host, session); };
     const auto find = [search] { search->Open(); };
 
-    QAction* pageAssist = newAction(window, QStringLiteral("toolbtnRespAssist"), QStringLiteral("Assistent"),
-                                    "system-software-update");
-    connectGuarded(pageAssist, window, assist);
-    host.AddPageCommand(TPage::Resp, pageAssist, false);
+    addPageCommand(host, TPage::Resp, QStringLiteral("toolbtnRespAssist"), QStringLiteral("Assistent"),
+                   "system-software-update", false, assist);
     for (const TPage page : {TPage::Resp, TPage::Processor}) {
         const QString side = page == TPage::Resp ? QStringLiteral("Resp") : QStringLiteral("PC");
-        QAction* pageEvaluate = newAction(window, QStringLiteral("toolbtn%1Evaluate").arg(side),
-                                          QStringLiteral("Evaluieren"), "office-calendar");
-        connectGuarded(pageEvaluate, window, evaluate);
-        host.AddPageCommand(page, pageEvaluate, true);
-        QAction* pageSearch = newAction(window, QStringLiteral("toolbtn%1Search").arg(side), QStringLiteral("Suchen"),
-                                        "edit-find");
-        connectGuarded(pageSearch, window, find);
-        host.AddPageCommand(page, pageSearch, true);
+        addPageCommand(host, page, QStringLiteral("toolbtn%1Evaluate").arg(side), QStringLiteral("Evaluieren"),
+                       "office-calendar", true, evaluate);
+        addPageCommand(host, page, QStringLiteral("toolbtn%1Search").arg(side), QStringLiteral("Suchen"), "edit-find",
+                       true, find);
     }
 
-    QAction* menuAssist = newAction(window, QStringLiteral("mnuProcessAssist"), QStringLiteral("Assistent"),
-                                    "system-software-update");
-    menuAssist->setShortcut(QKeySequence(Qt::Key_F11));
-    connectGuarded(menuAssist, window, assist);
-    host.AddMenuCommand(ICommandHost::TMenu::Activity, menuAssist, ICommandHost::TState::RespPage);
-    QAction* menuEvaluate = newAction(window, QStringLiteral("mnuProcessEvaluate"), QStringLiteral("Evaluieren"),
-                                      "office-calendar");
-    menuEvaluate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    connectGuarded(menuEvaluate, window, evaluate);
-    host.AddMenuCommand(ICommandHost::TMenu::Activity, menuEvaluate, ICommandHost::TState::ActivityPage);
-    QAction* menuSearch = newAction(window, QStringLiteral("mnuProcessSearch"), QStringLiteral("Suchen"), "edit-find");
-    menuSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connectGuarded(menuSearch, window, find);
-    host.AddMenuCommand(ICommandHost::TMenu::Activity, menuSearch, ICommandHost::TState::ActivityPage);
+    using TMenu = ICommandHost::TMenu;
+    using TState = ICommandHost::TState;
+    const QString icon = QStringLiteral(":/icons/%1-16.png");
+    ui::AddCommand(host, TMenu::Activity, QStringLiteral("mnuProcessAssist"), QStringLiteral("Assistent"),
+                   icon.arg(QLatin1String("system-software-update")), assist, TState::RespPage)
+        ->setShortcut(QKeySequence(Qt::Key_F11));
+    ui::AddCommand(host, TMenu::Activity, QStringLiteral("mnuProcessEvaluate"), QStringLiteral("Evaluieren"),
+                   icon.arg(QLatin1String("office-calendar")), evaluate, TState::ActivityPage)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    ui::AddCommand(host, TMenu::Activity, QStringLiteral("mnuProcessSearch"), QStringLiteral("Suchen"),
+                   icon.arg(QLatin1String("edit-find")), find, TState::ActivityPage)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 }
 
 namespace ReviewCommands {
@@ -124,7 +105,7 @@ namespace ReviewCommands {
 void OpenEvaluation(ICommandHost& host, TSession& session)
 {
     const auto side = host.CurrentSide();
-    if (!session.HasClient() || !side || !hasActivities(host, *side))
+    if (!session.HasClient() || !side || !host.HasActivities(*side))
         return;
     auto* dialog = new TfrmEvaluate(host.Window(), session, host, *side);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
