@@ -2,6 +2,7 @@
 
 #include "commondata/RecordFile.h"
 #include "storage/Common.h"
+#include "storage/Stamps.h"
 #include "storage/ZelClasses.h"
 
 #include <QFileInfo>
@@ -137,6 +138,27 @@ TSaveResult Edit(const TClientFolder& client, const QString& currSection, TDepar
 {
     return RecordFile::EditRecord(client.DepartmentsFile(), client.Encrypted(), currSection, d, now, Cleaned,
                                   [](const TDepartment& r) { return SectionName(r); }, writeSection);
+}
+
+bool SaveMainDepartment(const TClientFolder& client, TDepartment& d, const QDateTime& now)
+{
+    TDepartment c = Cleaned(d);
+    const QString section = SectionName(c);
+    TConfigFile file(client.DepartmentsFile(), client.Encrypted());
+    file.SetAutoSave(false);
+    const bool existed = file.SectionExists(section);
+    const QString fileSection = QString::fromLatin1(Stamps::Section);
+    const int id = file.ReadInteger(fileSection, QStringLiteral("ids"), 0) + 1;
+    if (file.ReadInteger(fileSection, QStringLiteral("version"), 1) == 1)
+        Stamps::StampNew(file, Stamps::TNewStamp::Plain, now);
+    else
+        Stamps::StampChange(file, 1, false, now);
+    file.WriteInteger(fileSection, QStringLiteral("ids"), id);
+    c.Id = id;
+    writeSection(file, section, c);
+    file.Save();
+    d = c;
+    return existed;
 }
 
 } // namespace DepartmentFiles

@@ -70,4 +70,12 @@ TSaveResult Add(const TClientFolder& client, TDepartment& d, const QDateTime& no
 // `d` receives the cleaned values and the id. Missing: no section `currSection`.
 TSaveResult Edit(const TClientFolder& client, const QString& currSection, TDepartment& d, const QDateTime& now);
 
+// The main department that the set-up assistant records: written (cleaned) with the next id
+// into its section, whose keys are overwritten when a section of that name exists. The file's
+// stamps follow the assistant's rule: while "version" is 1 (or absent) the file is stamped as
+// new, with creation date and author, and keeps version 1; a later version goes up by one.
+// `d` receives the stored values and the id. Returns whether the section existed. Throws
+// EVelloxError when the file cannot be read or written.
+bool SaveMainDepartment(const TClientFolder& client, TDepartment& d, const QDateTime& now);
+
 } // namespace DepartmentFiles

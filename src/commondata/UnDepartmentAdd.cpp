@@ -1,7 +1,6 @@
 #include "commondata/UnDepartmentAdd.h"
 
 #include "session/Session.h"
-#include "ui/InputFilter.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,17 +16,7 @@ namespace {
 
 QComboBox* comboField(const QString& objectName, const QStringList& items, QWidget* parent)
 {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(objectName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(items);
-    combo->setMaxVisibleItems(items.size());
-    combo->setCurrentIndex(-1);
-    combo->lineEdit()->setMaxLength(SalutationMaxLength);
-    InputFilter::Allow(combo, NameChars);
-    InputFilter::TrimOnExit(combo);
-    return combo;
+    return RecordForm::ComboField(objectName, items, SalutationMaxLength, NameChars, parent);
 }
 
 } // namespace

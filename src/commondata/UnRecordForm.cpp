@@ -29,6 +29,22 @@ QLineEdit* LineField(const QString& objectName, int maxLength, const QString& ty
     return edit;
 }
 
+QComboBox* ComboField(const QString& objectName, const QStringList& items, int maxLength, const QString& chars,
+                      QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(objectName);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setMaxVisibleItems(items.size());
+    combo->setCurrentIndex(-1);
+    combo->lineEdit()->setMaxLength(maxLength);
+    InputFilter::Allow(combo, chars);
+    InputFilter::TrimOnExit(combo);
+    return combo;
+}
+
 QLabel* Label(const QString& objectName, const QString& text, QWidget* parent, bool bold)
 {
     auto* label = new QLabel(text, parent);

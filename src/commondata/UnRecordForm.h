@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,10 @@ namespace RecordForm {
 // when it is left.
 QLineEdit* LineField(const QString& objectName, int maxLength, const QString& typed, const QString& pasted,
                      QWidget* parent);
+// An editable drop-down with suggestions, none chosen: its length limit, the characters of
+// `chars` only, trimmed when it is left.
+QComboBox* ComboField(const QString& objectName, const QStringList& items, int maxLength, const QString& chars,
+                      QWidget* parent);
 QLabel* Label(const QString& objectName, const QString& text, QWidget* parent, bool bold = false);
 
 // The red "*" beside the label of a required field.

@@ -97,6 +97,12 @@ DepartmentFiles::TSaveResult TSession::EditDepartment(const QString& section, De
     return result;
 }
 
+void TSession::SaveMainDepartment(DepartmentFiles::TDepartment& record)
+{
+    const bool existed = DepartmentFiles::SaveMainDepartment(CurrentClient(), record, Clock::Now());
+    emit departmentSaved(DepartmentFiles::ListRow(record), existed ? skEdited : skNew);
+}
+
 SubcontractorFiles::TSaveResult TSession::AddSubcontractor(SubcontractorFiles::TSubcontractor& record)
 {
     const auto result = SubcontractorFiles::Add(CurrentClient(), record, Clock::Now());

@@ -70,6 +70,9 @@ public:
     // stored form. A refusal (Exists, Missing) writes nothing and emits nothing.
     DepartmentFiles::TSaveResult AddDepartment(DepartmentFiles::TDepartment& record);
     DepartmentFiles::TSaveResult EditDepartment(const QString& section, DepartmentFiles::TDepartment& record);
+    // The main department of the set-up assistant (DepartmentFiles::SaveMainDepartment), also
+    // over a section of the same name; emits departmentSaved.
+    void SaveMainDepartment(DepartmentFiles::TDepartment& record);
     SubcontractorFiles::TSaveResult AddSubcontractor(SubcontractorFiles::TSubcontractor& record);
 
     struct TSubcontractorEdit {

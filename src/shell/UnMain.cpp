@@ -829,12 +829,8 @@ QStringList TfrmMain::SelectedEntry(TPage which) const
     switch (which) {
     case TPage::Resp:
     case TPage::Processor: {
-        const TActivityGrid* grid = page(which == TPage::Resp ? sideResp : sideProcessor)->Grid();
-        const int row = grid->SelectedRow();
-        QStringList cells;
-        for (int c = 0; row > 0 && c < grid->columnCount(); ++c)
-            cells << grid->Cell(c, row);
-        return cells;
+        const TActivitySide side = which == TPage::Resp ? sideResp : sideProcessor;
+        return ActivityCells(side, page(side)->Grid()->SelectedRow());
     }
     case TPage::Departments: return FCorePage->SelectedRow(TCommonDataPage::lstDepartments);
     case TPage::Toms: return FCorePage->SelectedRow(TCommonDataPage::lstToms);
@@ -908,6 +904,25 @@ std::optional<TActivitySide> TfrmMain::CurrentSide() const
     if (const TActivityPage* shown = currentActivityPage())
         return shown->IsProcessor() ? sideProcessor : sideResp;
     return std::nullopt;
+}
+
+int TfrmMain::ActivityRowCount(TActivitySide side) const
+{
+    return page(side)->Grid()->DataRowCount();
+}
+
+QStringList TfrmMain::ActivityCells(TActivitySide side, int row) const
+{
+    const TActivityGrid* grid = page(side)->Grid();
+    QStringList cells;
+    for (int c = 0; row > 0 && row <= grid->DataRowCount() && c < grid->columnCount(); ++c)
+        cells << grid->Cell(c, row);
+    return cells;
+}
+
+void TfrmMain::OnPageShown(QObject* context, std::function<void()> fn)
+{
+    connect(FPages, &QTabWidget::currentChanged, context, [fn = std::move(fn)](int) { fn(); });
 }
 
 // ---- open ----

@@ -72,6 +72,9 @@ public:
     QStringList SelectedEntry(TPage page) const override;
     std::optional<TActivitySide> CurrentSide() const override;
     bool HasActivities(TActivitySide side) const override;
+    int ActivityRowCount(TActivitySide side) const override;
+    QStringList ActivityCells(TActivitySide side, int row) const override;
+    void OnPageShown(QObject* context, std::function<void()> fn) override;
     QWidget* Window() override { return this; }
     bool OpenURL(const QString& url) override;
 

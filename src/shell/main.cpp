@@ -6,6 +6,7 @@
 #include "platform/VersionInfo.h"
 #include "processor/UnProcessorCommands.h"
 #include "reports/UnReportCommands.h"
+#include "review/UnReviewCommands.h"
 #include "session/Session.h"
 #include "shell/UnDebugger.h"
 #include "shell/UnMain.h"
@@ -91,6 +92,8 @@ int main(int argc, char* argv[])
     InstallSettingsCommands(window, session);
     InstallBackupCommands(window, session);
     InstallUpdateCommands(window, session);
+    InstallReviewCommands(window, session);
+    window.OnClientDialog = ReviewCommands::ClientDialogs(window, session);
     window.SetSplashScreen(splash);
     bool started = true;
     ui::RunGuarded(nullptr, [&] { started = window.Initialize(); });

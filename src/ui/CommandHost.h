@@ -10,6 +10,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 class QWidget;
 
 // Where a subsystem puts its commands: the main window implements this, and each subsystem adds
@@ -81,6 +82,12 @@ public:
     virtual std::optional<TActivitySide> CurrentSide() const = 0;
     // Whether the grid of a side lists any activity.
     virtual bool HasActivities(TActivitySide side) const = 0;
+    // The data rows of a side's grid as it shows them (an emptied only row counts, with empty
+    // texts), and the texts of row `row` (1-based), column 0 first; empty for no such row.
+    virtual int ActivityRowCount(TActivitySide side) const = 0;
+    virtual QStringList ActivityCells(TActivitySide side, int row) const = 0;
+    // Calls `fn` each time the window shows another page, until `context` is destroyed.
+    virtual void OnPageShown(QObject* context, std::function<void()> fn) = 0;
 
     // The window that dialogs of the commands belong to.
     virtual QWidget* Window() = 0;

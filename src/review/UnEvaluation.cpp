@@ -1,0 +1,207 @@
+#include "review/UnEvaluation.h"
+
+#include "platform/Clock.h"
+#include "review/EvaluationRules.h"
+#include "session/Session.h"
+#include "shell/UnSettings.h"
+#include "ui/CommandHost.h"
+#include "ui/Guard.h"
+#include "ui/MsgBox.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum { colId, colProcess, colRisk, colEdited };
+
+// Rows sort by the clicked column's text, letter case ignored.
+class TEvaluationItem final : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : colProcess;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+} // namespace
+
+TfrmEvaluate::TfrmEvaluate(QWidget* parent, TSession& session, ICommandHost& host, TActivitySide side)
+    : QDialog(parent)
+    , FSession(session)
+    , FHost(host)
+    , FSide(side)
+{
+    setObjectName(QStringLiteral("frmEvaluate"));
+    setWindowTitle(EvaluationRules::Caption);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(QPixmap(QStringLiteral(":/icons/office-calendar-22.png")));
+    icon->setAlignment(Qt::AlignTop);
+    lblText = new QLabel(EvaluationRules::IntroText(), this);
+    lblText->setObjectName(QStringLiteral("lblText"));
+    lblText->setWordWrap(true);
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addWidget(lblText, 1);
+
+    ListView = new QTreeWidget(this);
+    ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setHeaderLabels(
+        {QStringLiteral("Nr."), QStringLiteral("Verarbeitung"), QStringLiteral("Risiko"), QStringLiteral("Letzte Änderung")});
+    ListView->setRootIsDecorated(false);
+    ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView->header()->setSectionsClickable(true);
+    ListView->header()->setSortIndicatorShown(false);
+    ListView->setColumnWidth(colId, 60);
+    ListView->setColumnWidth(colProcess, 300);
+    ListView->setColumnWidth(colRisk, 120);
+    ListView->installEventFilter(this);
+
+    btnClose = new QPushButton(QStringLiteral("Schließen"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnSettings = new QPushButton(QStringLiteral("Einstellungen"), this);
+    btnSettings->setObjectName(QStringLiteral("btnSettings"));
+    btnEvaluate = new QPushButton(QStringLiteral("Evaluieren"), this);
+    btnEvaluate->setObjectName(QStringLiteral("btnEvaluate"));
+    btnEvaluate->setDefault(true);
+    btnEvaluate->setEnabled(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnSettings);
+    buttons->addStretch();
+    buttons->addWidget(btnEvaluate);
+    buttons->addWidget(btnClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(ListView, 1);
+    layout->addLayout(buttons);
+    resize(720, 480);
+
+    Timer.setObjectName(QStringLiteral("Timer"));
+    Timer.setSingleShot(true);
+    Timer.setInterval(10);
+
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnEvaluate, &QPushButton::clicked, this, ui::Guarded(this, [this] { Evaluate(); }));
+    connect(btnSettings, &QPushButton::clicked, this, ui::Guarded(this, [this] { openSettings(); }));
+    connect(ListView, &QTreeWidget::itemDoubleClicked, this, ui::Guarded(this, [this] { Evaluate(); }));
+    connect(ListView, &QTreeWidget::itemSelectionChanged, this,
+            [this] { btnEvaluate->setEnabled(!ListView->selectedItems().isEmpty()); });
+    connect(ListView->header(), &QHeaderView::sectionClicked, this, &TfrmEvaluate::sortBy);
+    connect(&Timer, &QTimer::timeout, this, ui::Guarded(this, [this] { onTimer(); }));
+
+    fillList();
+}
+
+void TfrmEvaluate::fillList()
+{
+    const auto rows = EvaluationRules::DueRows(FSession.CurrentClient(), FSide, Clock::Now(), FSession.Settings());
+    // Without an index there is nothing to tell: the dialog stays open with its empty list.
+    if (!rows)
+        return;
+    const QIcon icon(QStringLiteral(":/icons/office-calendar-16.png"));
+    for (const EvaluationRules::TRow& row : *rows) {
+        auto* item = new TEvaluationItem(ListView, QStringList{row.Id, row.Process, row.Risk, row.Edited});
+        item->setIcon(colId, icon);
+    }
+    if (ListView->topLevelItemCount() > 0) {
+        sortBy(colProcess);
+        ListView->setCurrentItem(ListView->topLevelItem(0));
+    }
+    Timer.start();
+}
+
+void TfrmEvaluate::sortBy(int column)
+{
+    ListView->sortItems(column, Qt::AscendingOrder);
+}
+
+void TfrmEvaluate::onTimer()
+{
+    Timer.stop();
+    if (ListView->topLevelItemCount() > 0)
+        return;
+    MsgBox::Show(FHost.Window(), EvaluationRules::Caption, EvaluationRules::NothingDueMessage(),
+                 MsgBox::Icon::Information, MsgBox::Ok);
+    reject();
+}
+
+int TfrmEvaluate::findGridRow(const QString& process) const
+{
+    const QString name = process.trimmed();
+    for (int row = 1, rows = FHost.ActivityRowCount(FSide); row <= rows; ++row) {
+        if (FHost.ActivityCells(FSide, row).value(colProcess).trimmed() == name)
+            return row;
+    }
+    return 0;
+}
+
+void TfrmEvaluate::Evaluate()
+{
+    QTreeWidgetItem* item = ListView->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const int row = findGridRow(item->text(colProcess));
+    if (row > 0) {
+        const int number = FHost.ActivityCells(FSide, row).value(colId).trimmed().toInt();
+        FHost.SelectActivityRow(FSide, number);
+        // A save of the revision editor is the review.
+        bool saved = false;
+        const QMetaObject::Connection watch = connect(
+            &FSession, &TSession::activitySaved, this,
+            [this, number, &saved](TActivitySide side, int n) { saved = saved || (side == FSide && n == number); });
+        const auto unwatch = qScopeGuard([&watch] { disconnect(watch); });
+        FSession.RequestEditActivity(FSide, number);
+        if (saved) {
+            delete item;
+            if (QTreeWidgetItem* first = ListView->topLevelItem(0))
+                ListView->setCurrentItem(first);
+        }
+    }
+    if (ListView->topLevelItemCount() == 0) {
+        MsgBox::Information(this, EvaluationRules::CompletedMessage());
+        accept();
+    }
+}
+
+void TfrmEvaluate::openSettings()
+{
+    TfrmSettings dialog(this, FSession.DataFolder(), FSession.Settings(), TfrmSettings::TPage::Evaluation);
+    if (dialog.exec() == QDialog::Accepted)
+        FSession.SetSettings(dialog.Settings());
+    if (!dialog.DataFolderChanged())
+        return;
+    // The list belongs to a client of the old data folder: close first, then load the new one.
+    const QString folder = dialog.DataFolder();
+    TSession& session = FSession;
+    reject();
+    QTimer::singleShot(0, &session, [&session, folder] {
+        session.SetDataFolder(folder);
+        session.RequestReload();
+    });
+}
+
+bool TfrmEvaluate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui::RunGuarded(this, [this] { Evaluate(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
