@@ -479,12 +479,15 @@ private slots:
         QDir().mkpath(indexFile());
         const TActivitySaveResult failed = SaveActivity(folder(false), sideResp, skNew, 1, sampleRecord());
         QVERIFY(!failed.Saved);
-        QVERIFY(failed.Message.isEmpty());
         QVERIFY(!failed.Row.has_value());
         const QString file = folder().ActivityFile(sideResp, 1);
         QCOMPARE(value(file, "FILE", "version"), QStringLiteral("1"));
+        // The user learns why OK did nothing: the message names the index.
+        QVERIFY2(failed.Message.contains(QStringLiteral("vaindex.ini")), qPrintable(failed.Message));
+        MsgBox::QueueAnswer(MsgBox::Ok);
         QVERIFY(!ReportActivitySave(nullptr, failed));
-        QCOMPARE(MsgBox::ShownBoxes().size(), 0);
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
+        QCOMPARE(MsgBox::ShownBoxes().first().text, failed.Message);
 
         QVERIFY(QDir(indexFile()).removeRecursively());
         QCOMPARE(NextActivityNumber(folder(false), sideResp), 1);
@@ -499,7 +502,10 @@ private slots:
         TConfigFile::SetSaveFaultAfterBytes(10);
         const TActivitySaveResult failed = SaveActivity(folder(false), sideResp, skNew, 1, sampleRecord());
         QVERIFY(!failed.Saved);
-        QVERIFY(failed.Message.isEmpty());
+        // A full disk is reported with the file and the system's reason.
+        QVERIFY2(failed.Message.contains(QDir::toNativeSeparators(folder().ActivityFile(sideResp, 1)))
+                     && failed.Message.contains(QStringLiteral("voll")),
+                 qPrintable(failed.Message));
         QVERIFY(!QFile::exists(folder().ActivityFile(sideResp, 1)));
         QVERIFY(!QFile::exists(indexFile()));
         QVERIFY(!QFile::exists(folder().RiskPicture(1)));

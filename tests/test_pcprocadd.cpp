@@ -422,17 +422,22 @@ private slots:
         fillValid();
         const auto before = snapshot(client());
         TConfigFile::SetSaveFaultAfterBytes(10);
+        MsgBox::QueueAnswer(MsgBox::Ok);
         clickOK();
         TConfigFile::SetSaveFaultAfterBytes(-1);
-        QCOMPARE(MsgBox::ShownBoxes().size(), 0);
+        // Each failure is shown with the file that could not be written; the editor stays open.
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
+        QVERIFY(MsgBox::ShownBoxes().last().text.contains(QStringLiteral("av5.ini")));
         QVERIFY(FEditor->isVisible());
         QCOMPARE(snapshot(client()), before);
 
         // The activity file is written, the index is not.
         TConfigFile::SetSaveFaultAfterBytes(10, 1);
+        MsgBox::QueueAnswer(MsgBox::Ok);
         clickOK();
         TConfigFile::SetSaveFaultAfterBytes(-1);
-        QCOMPARE(MsgBox::ShownBoxes().size(), 0);
+        QCOMPARE(MsgBox::ShownBoxes().size(), 2);
+        QVERIFY(MsgBox::ShownBoxes().last().text.contains(QStringLiteral("avindex.ini")));
         QVERIFY(FEditor->isVisible());
         QCOMPARE(value(procs(QStringLiteral("av5.ini")), "FILE", "version"), QStringLiteral("1"));
         QCOMPARE(value(procs(QStringLiteral("avindex.ini")), "FILE", "ids"), QStringLiteral("4"));

@@ -240,8 +240,11 @@ private slots:
         const QByteArray index = FFolder->ReadFile(Client + QStringLiteral("/PROCS/avindex.ini"));
         const QByteArray file = FFolder->ReadFile(Client + QStringLiteral("/PROCS/av2.ini"));
         TConfigFile::SetSaveFaultAfterBytes(10);
+        MsgBox::QueueAnswer(MsgBox::Ok);
         clickOK();
-        QVERIFY(MsgBox::ShownBoxes().isEmpty());
+        // The editor stays open and says why.
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
+        QVERIFY(MsgBox::ShownBoxes().first().text.contains(QStringLiteral("Datenträger ist voll")));
         QVERIFY(FEditor->isVisible());
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/PROCS/av2.ini")), file);
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/PROCS/avindex.ini")), index);

@@ -7,6 +7,7 @@
 #include "storage/AtomicFile.h"
 #include "storage/ClientFiles.h"
 #include "storage/DataFolder.h"
+#include "storage/Errors.h"
 #include "storage/Stamps.h"
 #include "storage/ZelClasses.h"
 
@@ -288,6 +289,19 @@ QString DriveOf(const QString& path)
 
 // ---- saving ----
 
+namespace {
+
+// What the user is told when a save step fails: the file error's own text (it names the file and
+// the reason, a full disk for instance); anything else stays without a message.
+QString failureMessage(const std::exception& error)
+{
+    if (const auto* known = dynamic_cast<const EVelloxError*>(&error))
+        return known->Message();
+    return QString();
+}
+
+} // namespace
+
 TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int number,
                          const TActivityRecord& record, TSaveKind kind)
 {
@@ -303,13 +317,13 @@ TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int nu
         if (side != sideResp)
             return {true, QString()};
         return writePicture(client, number, record, kind);
-    } catch (const std::exception&) {
-        return {false, QString()};
+    } catch (const std::exception& error) {
+        return {false, failureMessage(error)};
     }
 }
 
 bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, const TActivityRecord& record,
-                 TSaveKind kind)
+                 TSaveKind kind, QString* message)
 {
     try {
         const QDateTime now = Clock::Now();
@@ -345,7 +359,9 @@ bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, co
         if (resp)
             index.WriteInteger(s, QStringLiteral("risk_total"), record.RiskTotal);
         index.WriteString(s, QStringLiteral("tom"), indexList(record.Toms));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (message)
+            *message = failureMessage(error);
         return false;
     }
     return true;
@@ -378,7 +394,7 @@ TActivitySaveResult SaveActivity(const TClientFolder& client, TActivitySide side
         result.Message = saved.Message;
         return result;
     }
-    if (!UpdateIndex(client, side, number, record, kind))
+    if (!UpdateIndex(client, side, number, record, kind, &result.Message))
         return result;
     result.Saved = true;
     result.Row = UpdateMainProcessList(client, side, number);

@@ -77,9 +77,10 @@ QString DriveOf(const QString& path);
 TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int number,
                          const TActivityRecord& record, TSaveKind kind);
 
-// Stamps the index and writes the activity's entry ("ids" too for a new activity).
+// Stamps the index and writes the activity's entry ("ids" too for a new activity). On failure,
+// `message` (when given) receives the text for the user, empty for an unexpected error.
 bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, const TActivityRecord& record,
-                 TSaveKind kind);
+                 TSaveKind kind, QString* message = nullptr);
 
 // Backs up the client's selection lists of this side and writes the editor's lists in their place.
 bool UpdateCategories(const TClientFolder& client, TActivitySide side, const TActivityRecord& record);
