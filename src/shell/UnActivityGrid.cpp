@@ -3,19 +3,65 @@
 #include "activities/ActivityIndex.h"
 #include "shell/ShellRules.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTextLayout>
+#include <QtMath>
 
 namespace {
-constexpr int TextFlags = Qt::TextWordWrap;
 
 QRect textRect(const QRect& cell)
 {
     return cell.adjusted(2, 2, -4, -4);
 }
+
+// A heading is centred: it may use the cell's width but for one pixel on each side, so that the
+// long headings fit their columns at the window's default size.
+QRect headingRect(const QRect& cell)
+{
+    return cell.adjusted(1, 2, -1, -4);
+}
+
+// Texts wrap at blanks; a word wider than its column breaks inside instead of being cut.
+QTextOption wrapOption(Qt::Alignment alignment)
+{
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+// Stored line breaks (CR LF, CR or LF) as the breaks of the text layout.
+QString cellText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+// The height `text` takes, wrapped as it is drawn, in a column of `width` pixels.
+int wrappedHeight(const QFont& font, int width, const QString& text)
+{
+    QTextLayout layout(cellText(text), font);
+    layout.setTextOption(wrapOption(Qt::AlignLeft));
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1, width));
+        height += line.height();
+    }
+    layout.endLayout();
+    return qCeil(height);
+}
+
+void drawWrapped(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const QString& text)
+{
+    painter->drawText(QRectF(rect), cellText(text), wrapOption(alignment));
+}
+
 } // namespace
 
 // ---- header ----
@@ -30,16 +76,16 @@ TGridHeader::TGridHeader(QWidget* parent)
 
 void TGridHeader::UpdateHeight()
 {
-    if (!model())
+    // Measured at the widths the user sees: a grid laid out before it shows has columns of a
+    // few pixels, which would make the row grow for nothing (it never shrinks).
+    if (!model() || !isVisible())
         return;
     int need = 0;
-    const QFontMetrics metrics(font());
     for (int c = 0; c < count(); ++c) {
         if (isSectionHidden(c) || sectionSize(c) <= 0)
             continue;
-        const QRect r = textRect(QRect(0, 0, sectionSize(c), 1000));
-        const QString text = model()->headerData(c, Qt::Horizontal).toString();
-        need = qMax(need, metrics.boundingRect(r, TextFlags | Qt::AlignHCenter, text).height());
+        const QRect r = headingRect(QRect(0, 0, sectionSize(c), 1000));
+        need = qMax(need, wrappedHeight(font(), r.width(), model()->headerData(c, Qt::Horizontal).toString()));
     }
     const int height = ShellRules::HeaderHeight(FHeight, need);
     if (height != FHeight) {
@@ -61,9 +107,31 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     painter->setBrush(palette().color(QPalette::Button));
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
     painter->setPen(palette().color(QPalette::ButtonText));
-    painter->drawText(textRect(rect), TextFlags | Qt::AlignHCenter,
-                      model()->headerData(logicalIndex, Qt::Horizontal).toString());
+    drawWrapped(painter, headingRect(rect), Qt::AlignHCenter, model()->headerData(logicalIndex, Qt::Horizontal).toString());
     painter->restore();
+}
+
+// ---- row handles ----
+
+TGridRowHandles::TGridRowHandles(QWidget* parent)
+    : QHeaderView(Qt::Vertical, parent)
+{
+    setSectionsClickable(false);
+    setHighlightSections(false);
+}
+
+void TGridRowHandles::paintSection(QPainter* painter, const QRect& rect, int) const
+{
+    painter->fillRect(rect, palette().color(QPalette::Button));
+}
+
+void TGridRowHandles::paintEvent(QPaintEvent* event)
+{
+    // Below the last row, too.
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().color(QPalette::Button));
+    painter.end();
+    QHeaderView::paintEvent(event);
 }
 
 // ---- cells ----
@@ -108,7 +176,7 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     r.setRight(option.rect.right());
     painter->fillRect(r, fill);
     painter->setPen(pal.color(QPalette::Text));
-    painter->drawText(textRect(option.rect), TextFlags | (column == 0 ? Qt::AlignHCenter : Qt::AlignLeft), text);
+    drawWrapped(painter, textRect(option.rect), column == 0 ? Qt::AlignHCenter : Qt::AlignLeft, text);
     if (column > 0) {
         painter->setPen(QColor(192, 192, 192));
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
@@ -122,9 +190,11 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QSize TGridCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(qMax(size.height(), ShellRules::MinDataRowHeight));
-    return size;
+    // The text rectangle as drawn, plus its margins and the line below the cell.
+    const QString text = index.data().toString();
+    const int width = textRect(QRect(0, 0, option.rect.width(), 100)).width();
+    const int need = text.isEmpty() ? 0 : wrappedHeight(option.font, width, text) + 2 + 4 + 1;
+    return QSize(option.rect.width(), qMax(need, ShellRules::MinDataRowHeight));
 }
 
 // ---- grid ----
@@ -137,7 +207,9 @@ TActivityGrid::TActivityGrid(bool processor, QWidget* parent)
     setObjectName(processor ? QStringLiteral("StringGridPC") : QStringLiteral("StringGridResp"));
     setHorizontalHeader(FHeader);
     setHorizontalHeaderLabels(ActivityIndex::Headers());
-    // A narrow row header gives the user handles to resize rows.
+    // A narrow row header gives the user handles to resize rows; it looks like part of the
+    // number column, and so does the corner above it.
+    setVerticalHeader(new TGridRowHandles(this));
     verticalHeader()->setFixedWidth(6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->setMinimumSectionSize(ShellRules::MinDataRowHeight);
@@ -164,6 +236,20 @@ TActivityGrid::TActivityGrid(bool processor, QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TActivityGrid::fitRows);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &TActivityGrid::fitRows);
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { emit EditRequested(); });
+    setCornerButtonEnabled(false);
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        corner->installEventFilter(this);
+}
+
+bool TActivityGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && qobject_cast<QAbstractButton*>(watched)) {
+        auto* corner = static_cast<QWidget*>(watched);
+        QPainter painter(corner);
+        painter.fillRect(corner->rect(), palette().color(QPalette::Button));
+        return true;
+    }
+    return QTableWidget::eventFilter(watched, event);
 }
 
 void TActivityGrid::SetRows(const QVector<QStringList>& rows)
@@ -207,7 +293,11 @@ bool TActivityGrid::HasDataRows() const
 int TActivityGrid::SelectedRow() const
 {
     const QList<QTableWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? 0 : selected.first()->row() + 1;
+    if (selected.isEmpty())
+        return 0;
+    // The row emptied when the last activity went is no activity row.
+    const int row = selected.first()->row() + 1;
+    return Cell(0, row).isEmpty() ? 0 : row;
 }
 
 void TActivityGrid::SelectRow(int row)
@@ -238,8 +328,12 @@ void TActivityGrid::DelRow(int row)
     if (row < 1 || row > rowCount())
         return;
     if (rowCount() == 1) {
-        for (int c = 0; c < columnCount(); ++c)
+        // The row stays, empty, and cannot be selected until an activity fills it again.
+        clearSelection();
+        for (int c = 0; c < columnCount(); ++c) {
             SetCell(c, 1, QString());
+            item(0, c)->setFlags(Qt::ItemIsEnabled);
+        }
     } else {
         removeRow(row - 1);
         fitRows();
@@ -270,8 +364,10 @@ void TActivityGrid::ShowSavedRow(int number, const QStringList& cells, bool isNe
     if (!HasDataRows() && rowCount() == 1) {
         // The grid keeps one emptied row when its last activity was deleted.
         target = 1;
-        for (int c = 0; c < cells.size(); ++c)
-            SetCell(c, target, cells[c]);
+        for (int c = 0; c < columnCount(); ++c) {
+            SetCell(c, target, cells.value(c));
+            item(0, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        }
     } else {
         AddRow(cells);
         target = rowCount();
@@ -326,6 +422,12 @@ void TActivityGrid::fitRow(int row)
 void TActivityGrid::resizeEvent(QResizeEvent* event)
 {
     QTableWidget::resizeEvent(event);
+    MakeNicer();
+}
+
+void TActivityGrid::showEvent(QShowEvent* event)
+{
+    QTableWidget::showEvent(event);
     MakeNicer();
 }
 

@@ -24,6 +24,20 @@ private:
     int FHeight = 24;
 };
 
+// The narrow strip left of the grid in which the user drags a row's lower edge to resize it.
+// It is drawn as part of the number column, without section frames.
+class TGridRowHandles final : public QHeaderView
+{
+    Q_OBJECT
+
+public:
+    explicit TGridRowHandles(QWidget* parent = nullptr);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // Draws the data cells: column shading, selection colour, wrapped text, bottom lines.
 class TGridCellDelegate final : public QStyledItemDelegate
 {
@@ -84,7 +98,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static constexpr int MaxFittedRowHeight = 150;

@@ -17,6 +17,7 @@
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
 #include "ui/Guard.h"
+#include "ui/Gui.h"
 #include "ui/MsgBox.h"
 #include "ui/OpenUrl.h"
 
@@ -425,13 +426,18 @@ void TfrmMain::onNewClientButton()
 
 QString TfrmMain::CurrentClient() const
 {
-    const int index = FTabBar->currentIndex();
-    return index >= 0 ? FTabBar->tabText(index) : QString();
+    return clientAt(FTabBar->currentIndex());
+}
+
+QString TfrmMain::clientAt(int tabIndex) const
+{
+    // The tab shows the name as a caption; the name itself travels with it.
+    return tabIndex >= 0 ? FTabBar->tabData(tabIndex).toString() : QString();
 }
 
 void TfrmMain::addClientItem(QMenu* menu, const QString& name, int tabIndex, bool checked)
 {
-    auto* item = new TCustomMenuItem(name, tabIndex, menu);
+    auto* item = new TCustomMenuItem(Gui::CaptionOf(name), tabIndex, menu);
     item->setCheckable(true);
     item->setChecked(checked);
     connect(item, &QAction::triggered, this, ui::Guarded(this, [this, item] {
@@ -458,7 +464,8 @@ void TfrmMain::rebuildClients(const QString& client)
     FRefusedClients = refused;
     int selected = 0;
     for (int i = 0; i < clients.size(); ++i) {
-        FTabBar->addTab(icon("system-users"), clients[i]);
+        const int tab = FTabBar->addTab(icon("system-users"), Gui::CaptionOf(clients[i]));
+        FTabBar->setTabData(tab, clients[i]);
         if (clients[i] == client)
             selected = i;
     }
@@ -591,14 +598,14 @@ void TfrmMain::onTabChanged(int index)
         FTabBar->setCurrentIndex(FCurrentTab);
         return;
     }
-    ui::RunGuarded(this, [this, index] { LoadData(FTabBar->tabText(index)); });
+    ui::RunGuarded(this, [this, index] { LoadData(clientAt(index)); });
 }
 
 void TfrmMain::LoadClient(TCustomMenuItem* menuItem)
 {
     if (!menuItem || menuItem->AssociatedTabIndex == FTabBar->currentIndex())
         return;
-    const QString name = FTabBar->tabText(menuItem->AssociatedTabIndex);
+    const QString name = clientAt(menuItem->AssociatedTabIndex);
     if (!MsgBox::AskYesNo(this, QStringLiteral("Möchten Sie jetzt zum Mandant \"") + name + QStringLiteral("\" wechseln?")))
         return;
     LoadData(name);

@@ -10,6 +10,7 @@
 #include "shell/UnSplashScreen.h"
 #include "ui/Gui.h"
 #include "ui/Guard.h"
+#include "ui/InputFilter.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -58,9 +59,11 @@ int main(int argc, char* argv[])
         return 0;
 
     Gui::InitResources();
+    Gui::InstallStyle();
     QApplication::setWindowIcon(Gui::ApplicationIcon());
     Gui::InstallGermanTranslation();
     Gui::InstallPendingEventsHook();
+    InputFilter::KeepLineEditsOnOneLine();
 
     // A crash of the last run is reported now, once; this run gets its own crash handler.
     Debugger::ShowCrashReport(nullptr);

@@ -1,8 +1,13 @@
 #include "ui/MsgBox.h"
 
+#include "ui/InputFilter.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQueue>
@@ -160,12 +165,36 @@ bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, 
             value = answer.text;
         return answer.accepted;
     }
-    bool ok = false;
-    const QString entered =
-        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = entered;
-    return ok;
+    const std::unique_ptr<QInputDialog> box = NewInputBox(parent, caption, prompt, value);
+    if (box->exec() != QDialog::Accepted)
+        return false;
+    value = box->textValue();
+    return true;
+}
+
+std::unique_ptr<QInputDialog> NewInputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                                          const QString& value)
+{
+    auto box = std::make_unique<QInputDialog>(parent);
+    box->setWindowTitle(caption);
+    box->setLabelText(prompt);
+    box->setInputMode(QInputDialog::TextInput);
+    box->setTextValue(value);
+    if (auto* edit = box->findChild<QLineEdit*>())
+        InputFilter::OneLine(edit);
+    // The title bar adds its icon and buttons to the caption; the prompt sits inside the margins.
+    constexpr int MinWidth = 400;
+    constexpr int TitleBarExtra = 140;
+    constexpr int PromptExtra = 40;
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(caption) + TitleBarExtra;
+    const int promptWidth = QFontMetrics(box->font()).horizontalAdvance(prompt) + PromptExtra;
+    int width = qMax(MinWidth, qMax(titleWidth, promptWidth));
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        width = qMin(width, qMax(MinWidth, screen->availableGeometry().width() - 40));
+    box->resize(width, box->sizeHint().height());
+    return box;
 }
 
 QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
