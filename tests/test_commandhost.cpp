@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -195,6 +196,89 @@ private slots:
         QVERIFY(onRow->isEnabled() && onResp->isEnabled());
     }
 
+    // Visibility follows its own state; "DataRows" asks for activities in the grid that shows.
+    void visibilityAndDataRows()
+    {
+        FFolder.reset(); // its end clears the setting of the data folder
+        FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("mainwindow"));
+        QVERIFY(open());
+        QAction* onRows = command(QStringLiteral("onRows"), [] {});
+        QAction* respOnly = command(QStringLiteral("respOnly"), [] {});
+        QAction* line = command(QStringLiteral("line"), [] {});
+        line->setSeparator(true);
+        FMain->AddMenuCommand(ICommandHost::TMenu::Print, onRows, ICommandHost::TState::DataRows,
+                              ICommandHost::TState::ActivityPage);
+        FMain->AddMenuCommand(ICommandHost::TMenu::Print, respOnly, ICommandHost::TState::Always,
+                              ICommandHost::TState::RespPage);
+        FMain->AddMenuCommand(ICommandHost::TMenu::Print, line, ICommandHost::TState::Always,
+                              ICommandHost::TState::ActivityPage);
+        QVERIFY(onRows->isVisible() && onRows->isEnabled() && respOnly->isVisible() && line->isVisible());
+        QVERIFY(FMain->HasActivities(sideResp) && FMain->HasActivities(sideProcessor));
+
+        FMain->PageControl()->setCurrentIndex(1);
+        QVERIFY(onRows->isVisible() && onRows->isEnabled());
+        QVERIFY(!respOnly->isVisible());
+        FMain->PageControl()->setCurrentIndex(2);
+        QVERIFY(!onRows->isVisible() && !line->isVisible());
+
+        // A client without activities.
+        FMain->LoadData(QStringLiteral("Verein e.V."));
+        QVERIFY(!FMain->HasActivities(sideResp));
+        QVERIFY(onRows->isVisible() && !onRows->isEnabled() && respOnly->isVisible());
+
+        // The row that deleting the last activity leaves behind is no selected data row.
+        FMain->LoadData(Client);
+        QAction* onRow = command(QStringLiteral("onRow"), [] {});
+        FMain->AddMenuCommand(ICommandHost::TMenu::Activity, onRow, ICommandHost::TState::SelectedRow);
+        respGrid()->SelectRow(1);
+        QVERIFY(onRow->isEnabled());
+        FSession->DeleteActivity(sideResp, 1);
+        FSession->DeleteActivity(sideResp, 2);
+        respGrid()->SelectRow(1);
+        QCOMPARE(respGrid()->SelectedRow(), 1);
+        QVERIFY(!onRow->isEnabled());
+        QVERIFY(!FMain->HasActivities(sideResp));
+    }
+
+    // Drop-down buttons: on a page with its own menu, on the toolbar with a host menu that follows
+    // the work-around for plain buttons; a host menu opens below its toolbar button.
+    void dropDowns()
+    {
+        QVERIFY(open());
+        FMain->move(20, 40); // within the screen, so that the menu can stand where asked
+        FMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FMain.get()));
+        auto* pageMenu = new QMenu(FMain.get());
+        QAction* pageCommand = command(QStringLiteral("pageCommand"), [] {});
+        FMain->AddPageCommand(ICommandHost::TPage::Resp, pageCommand, true, ICommandHost::TRole::Plain, pageMenu);
+        auto* pageButton = qobject_cast<QToolButton*>(FMain->RespPage()->ToolBar()->widgetForAction(pageCommand));
+        QCOMPARE(pageButton->menu(), pageMenu);
+        QCOMPARE(pageButton->popupMode(), QToolButton::MenuButtonPopup);
+        QVERIFY(FMain->RespPage()->PopupMenu()->actions().contains(pageCommand));
+        QVERIFY(!pageCommand->menu());
+
+        QAction* print = command(QStringLiteral("toolbtnPrint"), [] {});
+        QAction* entry = command(QStringLiteral("popPrintComplete"), [] {});
+        FMain->AddMenuCommand(ICommandHost::TMenu::ToolBar, print);
+        FMain->AddMenuCommand(ICommandHost::TMenu::Print, entry);
+        FMain->SetDropDownMenu(print, ICommandHost::TMenu::Print);
+        auto* button = qobject_cast<QToolButton*>(FMain->MainToolBar()->widgetForAction(print));
+        auto* printMenu = FMain->findChild<QMenu*>(QStringLiteral("PopupMenuPrint"));
+        QCOMPARE(button->menu(), printMenu);
+        QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+        TCommonSettings settings = FSession->Settings();
+        settings.FixItToolBarNoDropDown = true;
+        FSession->SetSettings(settings);
+        QVERIFY(!button->menu());
+        QCOMPARE(button->popupMode(), QToolButton::DelayedPopup);
+
+        QCoreApplication::processEvents(); // the toolbar lays out its new button
+        FMain->PopupMenu(ICommandHost::TMenu::Print, print);
+        QVERIFY(printMenu->isVisible());
+        QCOMPARE(printMenu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+        printMenu->hide();
+    }
+
     // An error thrown inside a command is shown once through ui::ReportError; the program and
     // its window go on, and the next command runs.
     void errorsStopAtTheCommand()
@@ -270,6 +354,19 @@ private slots:
         // The processor's request is not for this side.
         FSession->RequestEditActivity(sideProcessor, 2);
         QTRY_VERIFY(FMain->findChildren<TfrmRespProcEdit*>().isEmpty());
+    }
+
+    // A reload (after a restore, another data folder) shows the first client of the folder.
+    void reloadSelectsTheFirstClient()
+    {
+        FFolder.reset(); // its end clears the setting of the data folder
+        FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("mainwindow"));
+        QVERIFY(open());
+        FMain->LoadData(QStringLiteral("Verein e.V."));
+        QCOMPARE(FSession->Client()->Name(), QStringLiteral("Verein e.V."));
+        FSession->RequestReload();
+        QCOMPARE(FMain->CurrentClient(), Client);
+        QCOMPARE(FSession->Client()->Name(), Client);
     }
 
     // A reload builds the views anew from the files.

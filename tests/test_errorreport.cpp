@@ -6,6 +6,7 @@
 #include "shell/ErrorReport.h"
 #include "shell/UnDebugger.h"
 #include "storage/Errors.h"
+#include "support/FakeMailProgram.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUrlQuery>
 #include <QtTest>
 
 #include <functional>
@@ -283,6 +283,7 @@ private slots:
 
     void reportDialog()
     {
+        FakeMailProgram mailProgram;
         QList<QUrl> opened;
         Desktop::SetOpenHandler([&opened](const QUrl& url) {
             opened << url;
@@ -315,25 +316,37 @@ private slots:
         QCOMPARE(report.value(1), QStringLiteral("Die Datei \"kunden.ini\" kann nicht gelesen werden: Zugriff verweigert"));
         QVERIFY(anyLineContains(report, QStringLiteral("raiseKnownError")));
 
-        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.at(0).toString(), QStringLiteral("https://www.norvane.de/datenschutz/"));
-        const QUrl mail = opened.at(1);
-        QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
-        QCOMPARE(mail.path(), QStringLiteral("support@norvane.de"));
-        const QUrlQuery query(mail);
-        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
-                 QStringLiteral("DS-GVO - Vellox Verarbeitungverzeichnis Fehlerbericht"));
-        QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), report.join(QStringLiteral("\r\n")));
+        // The report goes to the mail program as it is shown, to the support mailbox.
+        QCOMPARE(mailProgram.Mails().size(), 1);
+        const FakeMailProgram::TMail seen = mailProgram.Mails().first();
+        QCOMPARE(seen.Options, QStringList{"--utf8"});
+        QCOMPARE(seen.To, QStringLiteral("support@norvane.de"));
+        QCOMPARE(seen.Subject, QStringLiteral("DS-GVO - Vellox Verarbeitungverzeichnis Fehlerbericht"));
+        QCOMPARE(seen.Body, report.join(QStringLiteral("\r\n")));
     }
 
-    void mailtoKeepsEveryCharacter()
+    // A mail program that does not take the report: the report stays on screen, with the reason.
+    void reportMailRefused()
     {
-        const QStringList report{QStringLiteral("FEHLER"), QStringLiteral("a&b=c?d #100% \"ä\"")};
-        const QUrl url(ErrorReport::MailtoUrl(QStringLiteral("support@norvane.de"), QStringLiteral("Betreff & mehr"), report));
-        const QUrlQuery query(url);
-        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Betreff & mehr"));
-        QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
-                 QStringLiteral("FEHLER\r\na&b=c?d #100% \"ä\""));
+        FakeMailProgram mailProgram;
+        mailProgram.SetExitCodes({3});
+        MsgBox::ResetTestState();
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        TfrmDebugger dialog(nullptr, {QStringLiteral("FEHLER"), QStringLiteral("Test")});
+        dialog.show();
+        dialog.btnSend->click();
+        QCOMPARE(mailProgram.Calls().size(), 1);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.btnSend->isEnabled());
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
+        QCOMPARE(MsgBox::ShownBoxes().first().icon, MsgBox::Icon::Error);
+        QCOMPARE(MsgBox::ShownBoxes().first().text,
+                 TfrmDebugger::SendFailedText(QStringLiteral("support@norvane.de"),
+                                              QStringLiteral("Es ist kein E-Mail-Programm eingerichtet, das die E-Mail "
+                                                             "übernehmen kann.")));
+        QVERIFY(MsgBox::ShownBoxes().first().text.contains(QStringLiteral("\"support@norvane.de\"")));
     }
 
     void systemLinesOfThisPlatform()

@@ -660,6 +660,8 @@ private slots:
         }
 
         // The send checks come first: an empty address ends the run before anything is built.
+        QCOMPARE(child<QLineEdit>(&dialog, "editSendMail")->text(), QStringLiteral("poststelle@bfdi.bund.de"));
+        child<QLineEdit>(&dialog, "editSendMail")->clear();
         MsgBox::QueueAnswer(MsgBox::Ok);
         dialog.RunReport();
         QCOMPARE(shownTexts(), QStringList{PrintMessages::SendNoAddress});

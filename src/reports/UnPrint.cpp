@@ -5,7 +5,9 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "reports/PrintMessages.h"
+#include "reports/ReportMail.h"
 #include "reports/ReportRun.h"
+#include "reports/SupervisoryAuthorities.h"
 #include "shell/Addresses.h"
 #include "storage/Errors.h"
 #include "ui/InputFilter.h"
@@ -39,6 +41,7 @@ namespace {
 
 // Indentation of an option under its section.
 constexpr int OptionIndent = 20;
+constexpr int SendModeWidth = 838;
 
 template <typename T>
 T* named(T* widget, const char* name)
@@ -147,7 +150,11 @@ TfrmPrint::TfrmPrint(QWidget* parent, const TPrintRequest& request)
     gbSend->setVisible(send);
     showPdfPanels();
     updatePrintButton();
-    setFixedSize(sizeHint());
+    // Send mode widens the dialog to 838 pixels for the group "Senden" at the right.
+    QSize size = sizeHint();
+    if (send)
+        size.setWidth(qMax(size.width(), SendModeWidth));
+    setFixedSize(size);
 }
 
 TfrmPrint::~TfrmPrint() = default;
@@ -306,9 +313,15 @@ QGroupBox* TfrmPrint::buildSend()
     auto* group = named(new QGroupBox(QStringLiteral("Senden"), this), "gbSend");
     cbSendName = named(new QComboBox(group), "cbSendName");
     cbSendName->setEditable(true);
+    cbSendName->setInsertPolicy(QComboBox::NoInsert);
     cbSendName->lineEdit()->setMaxLength(250);
+    cbSendName->setMaxVisibleItems(SupervisoryAuthorities::All().size());
     editSendMail = named(new QLineEdit(group), "editSendMail");
     editSendMail->setMaxLength(250);
+    InputFilter::Allow(editSendMail, SupervisoryAuthorities::AddressChars);
+    connect(cbSendName, &QComboBox::editTextChanged, this, &TfrmPrint::sendNameChanged);
+    for (const SupervisoryAuthorities::TAuthority& authority : SupervisoryAuthorities::All())
+        cbSendName->addItem(authority.Name);
     editSendSubject = named(new QLineEdit(group), "editSendSubject");
     editSendSubject->setMaxLength(250);
     memoSendMessage = named(new QPlainTextEdit(group), "memoSendMessage");
@@ -447,8 +460,22 @@ void TfrmPrint::installPdf()
 
 // ---- the run ----
 
+void TfrmPrint::sendNameChanged(const QString& name)
+{
+    const QString address = SupervisoryAuthorities::AddressFor(name, editSendMail->text());
+    if (address != editSendMail->text())
+        editSendMail->setText(address);
+}
+
 bool TfrmPrint::sendChecks()
 {
+    // A field left by Enter on the default button has not been trimmed yet: blanks are no text.
+    for (QLineEdit* edit : {cbSendName->lineEdit(), editSendMail, editSendSubject}) {
+        if (edit->text().trimmed() != edit->text())
+            edit->setText(edit->text().trimmed());
+    }
+    if (memoSendMessage->toPlainText().trimmed() != memoSendMessage->toPlainText())
+        memoSendMessage->setPlainText(memoSendMessage->toPlainText().trimmed());
     struct TCheck {
         QWidget* Field;
         QString Text;
@@ -482,6 +509,7 @@ void TfrmPrint::beginRun()
     gbSend->setEnabled(false);
     FProcessing = true;
     FStopProcess = false;
+    FSent = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // One step after the head and one after every section.
     ProgressBar1->setRange(0, ReportSections::SectionCount(Selection()) + 1);
@@ -523,12 +551,23 @@ void TfrmPrint::RunReport()
     if (FRequest.Exec == pexSend && !sendChecks())
         return;
     beginRun();
-    // Whatever happens below, the dialog returns to its idle state.
-    struct TEnd {
-        TfrmPrint* Form;
-        ~TEnd() { Form->endRun(); }
-    } end{this};
+    {
+        // Whatever happens below, the dialog returns to its idle state.
+        struct TEnd {
+            TfrmPrint* Form;
+            ~TEnd() { Form->endRun(); }
+        } end{this};
+        buildAndDeliver();
+    }
+    // The mail program has the record now: the dialog's work is done.
+    if (FSent) {
+        FCloseAfterRun = false;
+        accept();
+    }
+}
 
+void TfrmPrint::buildAndDeliver()
+{
     TReportRunOptions options;
     options.Folder = FRequest.Client;
     options.Side = FRequest.Side;
@@ -572,7 +611,7 @@ void TfrmPrint::deliver(const TReportDocument& doc)
             return;
         FLastResult = result;
         if (FRequest.Exec == pexSend) {
-            // The question whether to send and the hand-over to the mail program follow here.
+            sendAsMail(result);
             return;
         }
         // The box names what was opened: the HTML file also when its PDF could not be made.
@@ -582,6 +621,36 @@ void TfrmPrint::deliver(const TReportDocument& doc)
         MsgBox::Error(this, PrintMessages::SaveFailure(result, e.Message()));
     } catch (const std::exception& e) {
         MsgBox::Error(this, PrintMessages::SaveFailure(result, QString::fromLocal8Bit(e.what())));
+    }
+}
+
+void TfrmPrint::sendAsMail(const QString& report)
+{
+    if (MsgBox::Show(this, MsgBox::AppTitle, ReportMail::SendQuestion, MsgBox::Icon::Question,
+                     MsgBox::Yes | MsgBox::No)
+        != MsgBox::Yes)
+        return;
+    ReportMail::TReportMail mail;
+    mail.Client = FRequest.Client;
+    mail.ReportFile = report;
+    const TReportSelection selection = Selection();
+    mail.WithActivities = selection[boxShedules] || selection[boxShedule];
+    mail.RecipientName = cbSendName->currentText();
+    mail.RecipientAddress = editSendMail->text();
+    mail.Subject = editSendSubject->text();
+    mail.Message = memoSendMessage->toPlainText().split(QLatin1Char('\n'));
+    for (;;) {
+        const ReportMail::TSendResult sent = ReportMail::SendReportAsMail(mail);
+        FLastAttachment = sent.Attachment;
+        if (sent.Ok) {
+            FSent = true;
+            return;
+        }
+        const QString error = sent.Error.isEmpty() ? ReportMail::UserCancelled : sent.Error;
+        if (MsgBox::Show(this, MsgBox::AppTitle, ReportMail::RetryText(sent.Attachment, error), MsgBox::Icon::Error,
+                         MsgBox::Retry | MsgBox::Cancel)
+            != MsgBox::Retry)
+            return;
     }
 }
 

@@ -69,6 +69,10 @@ public:
     void RunReport();
     // The result of the last run: the HTML or PDF file opened (empty when none).
     QString LastResult() const { return FLastResult; }
+    // Send mode: the mail was handed to the mail program (the dialog closes after the run), and
+    // the file last attached or meant to be attached.
+    bool Sent() const { return FSent; }
+    QString LastAttachment() const { return FLastAttachment; }
 
     // Tests shorten the wait for htmlpress.
     HtmlpressStart::TWaitRules HtmlpressWait;
@@ -101,9 +105,13 @@ private:
     void installPdf();
 
     bool sendChecks();
+    void sendNameChanged(const QString& name);
+    // Run step 9 in send mode: the question, then the hand-over until success or Cancel.
+    void sendAsMail(const QString& report);
     void beginRun();
     void endRun();
     void guardedRun();
+    void buildAndDeliver();
     void askStop();
     void cancelClicked();
     // Steps 7 to 9: save, convert, open. Errors end in the save-failure box.
@@ -117,7 +125,9 @@ private:
     bool FStopProcess = true;
     bool FCloseAfterRun = false;
     bool FShown = false;
+    bool FSent = false;
     QString FLastResult;
+    QString FLastAttachment;
 
     std::array<QCheckBox*, boxCount> FBoxes{};
     QLabel* imgPrint = nullptr;

@@ -51,8 +51,8 @@ public:
 
     // ---- requests ----
 
-    // The views are to be built anew from the files (after a restore or a change of the data
-    // folder).
+    // The views are to be built anew from the files of the data folder, with its first client
+    // selected (after a restore or a change of the data folder).
     void RequestReload();
     // Activity `number` of `side` is to be opened in its revision editor.
     void RequestEditActivity(TActivitySide side, int number);

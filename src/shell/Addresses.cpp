@@ -22,7 +22,7 @@ QString PrivacyPage()
 
 QString WkhtmltopdfSetup()
 {
-    return address("WkhtmltopdfSetupUrl", "https://www.norvane.de/assets/files/setup/wkhtmltopdf.exe");
+    return address("WkhtmltopdfSetupUrl", "https://www.norvane.de/downloads/wkhtmltox-setup.deb");
 }
 
 QString SupportMail()

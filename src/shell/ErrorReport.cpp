@@ -3,7 +3,6 @@
 #include "platform/CallStackText.h"
 #include "storage/Errors.h"
 
-#include <QUrl>
 
 #include <cxxabi.h>
 
@@ -118,16 +117,6 @@ QByteArray CrashReportTail(const QStringList& systemLines)
 QString MailSubject(const QString& appTitle)
 {
     return appTitle + QStringLiteral(" Fehlerbericht");
-}
-
-QString MailtoUrl(const QString& mailbox, const QString& subject, const QStringList& report)
-{
-    const auto encode = [](const QString& text, const QByteArray& keep = QByteArray()) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
-    };
-    // Mail bodies end their lines with CR LF.
-    return QStringLiteral("mailto:") + encode(mailbox, "@") + QStringLiteral("?subject=") + encode(subject)
-        + QStringLiteral("&body=") + encode(report.join(QStringLiteral("\r\n")));
 }
 
 } // namespace ErrorReport

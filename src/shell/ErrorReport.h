@@ -47,9 +47,7 @@ QStringList HookReport(const TErrorInfo& error, const QStringList& systemLines, 
 // The crash file's lines after the first: the handler adds the first line and the stack.
 QByteArray CrashReportTail(const QStringList& systemLines);
 
-// Mail to the maker's support: the subject (application title + " Fehlerbericht") and the
-// "mailto:" address that carries subject and body.
+// The subject of a mail to the maker's support: application title + " Fehlerbericht".
 QString MailSubject(const QString& appTitle);
-QString MailtoUrl(const QString& mailbox, const QString& subject, const QStringList& report);
 
 } // namespace ErrorReport

@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,10 +119,14 @@ TActivityPage::TActivityPage(bool processor, QWidget* parent)
     updateCommands(0);
 }
 
-void TActivityPage::AddCommand(QAction* action, bool needsSelectedRow)
+void TActivityPage::AddCommand(QAction* action, bool needsSelectedRow, QMenu* dropDown)
 {
     FToolBar->addAction(action);
     FPopup->addAction(action);
+    if (auto* button = qobject_cast<QToolButton*>(FToolBar->widgetForAction(action)); button && dropDown) {
+        button->setMenu(dropDown);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     if (needsSelectedRow) {
         FRowCommands << action;
         action->setEnabled(FGrid->SelectedRow() > 0);

@@ -26,8 +26,9 @@ public:
     void SetAddressFields(const QString& data, const QString& agent, const QString& privacyOfficer);
 
     // Adds a command to the toolbar and the grid's pop-up menu. Commands that need a selected
-    // data row are enabled only while one is selected.
-    void AddCommand(QAction* action, bool needsSelectedRow);
+    // data row are enabled only while one is selected. With a `dropDown` menu the toolbar button
+    // gets an arrow that opens it.
+    void AddCommand(QAction* action, bool needsSelectedRow, QMenu* dropDown = nullptr);
 
 signals:
     void DeleteRequested();

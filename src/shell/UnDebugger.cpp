@@ -3,6 +3,7 @@
 #include "platform/CallStackText.h"
 #include "platform/CrashHandler.h"
 #include "platform/ExceptionTracking.h"
+#include "platform/MailClient.h"
 #include "platform/SystemInfo.h"
 #include "shell/Addresses.h"
 #include "shell/ErrorReport.h"
@@ -95,12 +96,28 @@ void TfrmDebugger::showEvent(QShowEvent* event)
     QApplication::beep();
 }
 
+QString TfrmDebugger::SendFailedText(const QString& mailbox, const QString& error)
+{
+    return QStringLiteral("Der Fehlerbericht konnte nicht an Ihr E-Mail-Programm übergeben werden!\r\rSie können den "
+                          "Bericht auch markieren, kopieren und selbst an \"")
+           + mailbox + QStringLiteral("\" senden.\r\rFehler: ") + error;
+}
+
 void TfrmDebugger::sendReport()
 {
-    const QString url = ErrorReport::MailtoUrl(Addresses::SupportMail(), ErrorReport::MailSubject(MsgBox::AppTitle), FReport);
-    // The report exists only here: when the mail program cannot be reached, it stays on screen.
-    if (ui::OpenURL(this, url))
+    MailClient::TMail mail;
+    mail.RecipientAddress = Addresses::SupportMail();
+    mail.Subject = ErrorReport::MailSubject(MsgBox::AppTitle);
+    mail.Body = FReport.join(QLatin1Char('\n'));
+    // No second mail while the mail program is still being asked.
+    btnSend->setEnabled(false);
+    const MailClient::TResult sent = MailClient::Send(mail);
+    btnSend->setEnabled(true);
+    // The report exists only here: when the mail program cannot take it, it stays on screen.
+    if (sent.Ok)
         accept();
+    else
+        MsgBox::Error(this, SendFailedText(mail.RecipientAddress, sent.Error));
 }
 
 namespace Debugger {

@@ -18,6 +18,8 @@ class TfrmDebugger final : public QDialog
 
 public:
     static const QString FixedText;
+    // The error box when the mail program did not take the report.
+    static QString SendFailedText(const QString& mailbox, const QString& error);
 
     TfrmDebugger(QWidget* parent, const QStringList& report);
 

@@ -23,6 +23,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -129,8 +130,14 @@ TfrmMain::TfrmMain(TSession& session, QWidget* parent)
 void TfrmMain::connectSession()
 {
     connect(&FSession, &TSession::settingsChanged, this, &TfrmMain::styleToolButtons);
-    connect(&FSession, &TSession::reloadRequested, this,
-            ui::Guarded(this, [this] { LoadData(CurrentClient()); }));
+    // A restore or another data folder: the first client of what is there now.
+    connect(&FSession, &TSession::reloadRequested, this, ui::Guarded(this, [this] {
+                AtomicFile::SetGuardedFolder(FSession.DataFolder());
+                // A restore brings its own settings file back; what is shown and written from
+                // now on follows it, not the settings of the data that was replaced.
+                FSession.SetSettings(CommonSettings::Load(FSession.DataFolder()));
+                LoadData(QString());
+            }));
     connect(&FSession, &TSession::activitySaved, this,
             [this](TActivitySide side, int number, const QStringList& row, TSaveKind kind) {
                 page(side)->Grid()->ShowSavedRow(number, row, kind == skNew);
@@ -270,8 +277,8 @@ void TfrmMain::createMenus()
                                 [this] { DeleteClient(); });
     FClientSubMenu = client->addMenu(QStringLiteral("Mandant"));
     FClientSubMenu->setObjectName(QStringLiteral("mnuClientClients"));
-    FCommandStates.append({FMenuEditClient, TState::Client});
-    FCommandStates.append({FMenuDeleteClient, TState::Client});
+    FCommandStates.append({FMenuEditClient, TState::Client, TState::Always});
+    FCommandStates.append({FMenuDeleteClient, TState::Client, TState::Always});
 
     QMenu* process = menuBar()->addMenu(QStringLiteral("Verarbeitungstätigkeit"));
     process->setObjectName(QStringLiteral("mnuProcess"));
@@ -293,8 +300,8 @@ void TfrmMain::createMenus()
             EditActivity(page);
     });
     FMenuEditActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    FCommandStates.append({FMenuDeleteActivity, TState::SelectedRow});
-    FCommandStates.append({FMenuEditActivity, TState::SelectedRow});
+    FCommandStates.append({FMenuDeleteActivity, TState::SelectedRow, TState::Always});
+    FCommandStates.append({FMenuEditActivity, TState::SelectedRow, TState::Always});
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("Ansicht"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -413,6 +420,14 @@ void TfrmMain::styleToolButtons()
     }
     // The pop-up offers "Neuer Mandant" itself only when the button opens it.
     FPopupNewClient->setVisible(settings.FixItToolBarNoDropDown && !settings.FixItToolBarNoPopup);
+    for (const auto& [action, which] : qAsConst(FDropDowns)) {
+        auto* button = action ? qobject_cast<QToolButton*>(FToolBar->widgetForAction(action)) : nullptr;
+        if (!button)
+            continue;
+        button->setMenu(settings.FixItToolBarNoDropDown ? nullptr : menu(which));
+        button->setPopupMode(settings.FixItToolBarNoDropDown ? QToolButton::DelayedPopup
+                                                             : QToolButton::MenuButtonPopup);
+    }
 }
 
 void TfrmMain::onNewClientButton()
@@ -732,16 +747,22 @@ bool TfrmMain::stateHolds(TState state) const
     case TState::Client: return client;
     case TState::ActivityPage: return client && shown;
     case TState::RespPage: return client && shown == FRespPage;
-    case TState::SelectedRow: return client && shown && shown->Grid()->SelectedRow() > 0;
+    case TState::SelectedRow:
+        // The row a deletion of the last activity left empty is no data row.
+        return client && shown && shown->Grid()->SelectedRow() > 0
+               && !shown->Grid()->Cell(0, shown->Grid()->SelectedRow()).isEmpty();
+    case TState::DataRows: return client && shown && shown->Grid()->HasDataRows();
     }
     return true;
 }
 
 void TfrmMain::updateCommandStates()
 {
-    for (const auto& [action, state] : qAsConst(FCommandStates)) {
-        if (action)
-            action->setEnabled(stateHolds(state));
+    for (const TCommandState& command : qAsConst(FCommandStates)) {
+        if (!command.Action)
+            continue;
+        command.Action->setEnabled(stateHolds(command.Enabled));
+        command.Action->setVisible(stateHolds(command.Visible));
     }
 }
 
@@ -782,7 +803,7 @@ void TfrmMain::placeAction(TMenu which, QWidget* container, QAction* action)
     container->insertAction(before, action);
 }
 
-void TfrmMain::AddPageCommand(TPage which, QAction* action, bool needsSelection, TRole role)
+void TfrmMain::AddPageCommand(TPage which, QAction* action, bool needsSelection, TRole role, QMenu* dropDown)
 {
     switch (which) {
     case TPage::Resp:
@@ -790,7 +811,7 @@ void TfrmMain::AddPageCommand(TPage which, QAction* action, bool needsSelection,
         const TActivitySide side = which == TPage::Resp ? sideResp : sideProcessor;
         // The page owns its commands.
         action->setParent(page(side));
-        page(side)->AddCommand(action, needsSelection);
+        page(side)->AddCommand(action, needsSelection, dropDown);
         if (role == TRole::New)
             FNewCommands[side] = action;
         return;
@@ -829,7 +850,7 @@ QStringList TfrmMain::SelectedEntry(TPage which) const
     return {};
 }
 
-void TfrmMain::AddMenuCommand(TMenu which, QAction* action, TState state)
+void TfrmMain::AddMenuCommand(TMenu which, QAction* action, TState state, TState visible)
 {
     if (!action->parent())
         action->setParent(this);
@@ -837,10 +858,26 @@ void TfrmMain::AddMenuCommand(TMenu which, QAction* action, TState state)
         placeAction(which, FToolBar, action);
     else
         placeAction(which, menu(which), action);
-    if (state != TState::Always) {
-        FCommandStates.append({action, state});
+    if (state != TState::Always || visible != TState::Always) {
+        FCommandStates.append({action, state, visible});
         action->setEnabled(stateHolds(state));
+        action->setVisible(stateHolds(visible));
     }
+}
+
+void TfrmMain::SetDropDownMenu(QAction* toolBarCommand, TMenu which)
+{
+    FDropDowns.append({toolBarCommand, which});
+    styleToolButtons();
+}
+
+void TfrmMain::PopupMenu(TMenu which, QAction* toolBarCommand)
+{
+    QMenu* shown = menu(which);
+    if (!shown)
+        return;
+    const QWidget* button = toolBarCommand ? FToolBar->widgetForAction(toolBarCommand) : nullptr;
+    shown->popup(button && button->isVisible() ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
 }
 
 int TfrmMain::FindActivityRow(TActivitySide side, int number) const
@@ -864,6 +901,11 @@ int TfrmMain::SelectedActivity(TActivitySide side) const
     const TActivityGrid* grid = page(side)->Grid();
     const int row = grid->SelectedRow();
     return row > 0 ? grid->Cell(0, row).toInt() : 0;
+}
+
+bool TfrmMain::HasActivities(TActivitySide side) const
+{
+    return FTabBar->count() > 0 && page(side)->Grid()->HasDataRows();
 }
 
 std::optional<TActivitySide> TfrmMain::CurrentSide() const

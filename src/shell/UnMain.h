@@ -60,13 +60,18 @@ public:
     QString CurrentClient() const;
 
     // ICommandHost
-    void AddPageCommand(TPage page, QAction* action, bool needsSelection, TRole role = TRole::Plain) override;
-    void AddMenuCommand(TMenu menu, QAction* action, TState state = TState::Always) override;
+    void AddPageCommand(TPage page, QAction* action, bool needsSelection, TRole role = TRole::Plain,
+                        QMenu* dropDown = nullptr) override;
+    void AddMenuCommand(TMenu menu, QAction* action, TState state = TState::Always,
+                        TState visible = TState::Always) override;
+    void SetDropDownMenu(QAction* toolBarCommand, TMenu menu) override;
+    void PopupMenu(TMenu menu, QAction* toolBarCommand) override;
     int FindActivityRow(TActivitySide side, int number) const override;
     bool SelectActivityRow(TActivitySide side, int number) override;
     int SelectedActivity(TActivitySide side) const override;
     QStringList SelectedEntry(TPage page) const override;
     std::optional<TActivitySide> CurrentSide() const override;
+    bool HasActivities(TActivitySide side) const override;
     QWidget* Window() override { return this; }
     bool OpenURL(const QString& url) override;
 
@@ -164,8 +169,15 @@ private:
     // The menus by TMenu (File to Help); "Extras" and the print pop-up come with their first command.
     QMenu* FMenus[6] = {};
     QMenu* FPrintMenu = nullptr;
-    // Commands whose enabled state follows the window; gone ones are skipped.
-    QVector<QPair<QPointer<QAction>, TState>> FCommandStates;
+    // Commands whose enabled state and visibility follow the window; gone ones are skipped.
+    struct TCommandState {
+        QPointer<QAction> Action;
+        TState Enabled;
+        TState Visible;
+    };
+    QVector<TCommandState> FCommandStates;
+    // Toolbar commands with a drop-down menu besides "Neuer Mandant".
+    QVector<QPair<QPointer<QAction>, TMenu>> FDropDowns;
     QAction* FNewCommands[2] = {nullptr, nullptr};
     QAction* FEditCommands[3] = {nullptr, nullptr, nullptr};
 

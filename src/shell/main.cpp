@@ -1,16 +1,20 @@
 #include "activities/UnActivityCommands.h"
+#include "backup/UnBackupCommands.h"
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnTomCommands.h"
 #include "platform/SingleInstance.h"
 #include "platform/VersionInfo.h"
 #include "processor/UnProcessorCommands.h"
+#include "reports/UnReportCommands.h"
 #include "session/Session.h"
 #include "shell/UnDebugger.h"
 #include "shell/UnMain.h"
+#include "shell/UnSettingsCommands.h"
 #include "shell/UnSplashScreen.h"
 #include "ui/Gui.h"
 #include "ui/Guard.h"
 #include "ui/InputFilter.h"
+#include "update/UnUpdateCommands.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -86,6 +90,10 @@ int main(int argc, char* argv[])
     InstallProcessorCommands(window, session);
     InstallCommonDataCommands(window, session);
     InstallTomCommands(window, session);
+    InstallReportCommands(window, session);
+    InstallSettingsCommands(window, session);
+    InstallBackupCommands(window, session);
+    InstallUpdateCommands(window, session);
     window.SetSplashScreen(splash);
     bool started = true;
     ui::RunGuarded(nullptr, [&] { started = window.Initialize(); });

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 // Where a subsystem puts its commands: the main window implements this, and each subsystem adds
@@ -34,6 +36,7 @@ public:
         ActivityPage, // a client exists and an activity page shows
         RespPage,     // a client exists and the responsible party's page shows
         SelectedRow,  // a client exists and the grid of the page that shows has a data row selected
+        DataRows,     // a client exists and the grid of the page that shows has data rows
     };
 
     // What else triggers a page command.
@@ -45,13 +48,24 @@ public:
 
     // Adds a command to a page's toolbar (and, on an activity page, to the grid's pop-up menu);
     // the page takes it over. With `needsSelection` it is enabled only while a row (an entry)
-    // of that page is selected.
-    virtual void AddPageCommand(TPage page, QAction* action, bool needsSelection, TRole role = TRole::Plain) = 0;
+    // of that page is selected. A `dropDown` menu makes its toolbar button a drop-down button
+    // whose arrow opens that menu; the grid's pop-up menu shows the plain command.
+    virtual void AddPageCommand(TPage page, QAction* action, bool needsSelection, TRole role = TRole::Plain,
+                                QMenu* dropDown = nullptr) = 0;
 
-    // Adds a command to a menu, the toolbar or the print pop-up menu. Known object names
-    // ("mnuFileSend", "toolbtnPrint", ...) take their place in the design's order; others go to
-    // the end of the menu.
-    virtual void AddMenuCommand(TMenu menu, QAction* action, TState state = TState::Always) = 0;
+    // Adds a command to a menu, the toolbar or the print pop-up menu, enabled while `state` holds
+    // and shown while `visible` holds. Known object names ("mnuFileSend", "toolbtnPrint",
+    // "popPrintSep1", ...) take their place in the design's order; others go to the end of the
+    // menu. A separator is an action with isSeparator().
+    virtual void AddMenuCommand(TMenu menu, QAction* action, TState state = TState::Always,
+                                TState visible = TState::Always) = 0;
+
+    // The toolbar button of `toolBarCommand` becomes a drop-down button whose arrow opens `menu`
+    // (the print pop-up); a click still triggers the command. While the settings ask for plain
+    // toolbar buttons (FixItToolBarNoDropDown) it has no arrow.
+    virtual void SetDropDownMenu(QAction* toolBarCommand, TMenu menu) = 0;
+    // Opens `menu` (the print pop-up) below the toolbar button of `toolBarCommand`.
+    virtual void PopupMenu(TMenu menu, QAction* toolBarCommand) = 0;
 
     // The grid row (1-based) of activity `number`, found by its number in column 0; 0 when the
     // grid does not show it.
@@ -65,9 +79,22 @@ public:
     virtual QStringList SelectedEntry(TPage page) const = 0;
     // The side whose page shows; none on the common-data page or without a client.
     virtual std::optional<TActivitySide> CurrentSide() const = 0;
+    // Whether the grid of a side lists any activity.
+    virtual bool HasActivities(TActivitySide side) const = 0;
 
     // The window that dialogs of the commands belong to.
     virtual QWidget* Window() = 0;
     // Opens an address or file with the system's handler; a failure offers Retry.
     virtual bool OpenURL(const QString& url) = 0;
 };
+
+namespace ui {
+
+// A command for a menu or the toolbar: an action named `name` with `text` and the icon of the
+// resource `icon` (none when empty), added through the host; `run` runs guarded.
+QAction* AddCommand(ICommandHost& host, ICommandHost::TMenu menu, const QString& name, const QString& text,
+                    const QString& icon, std::function<void()> run,
+                    ICommandHost::TState state = ICommandHost::TState::Always,
+                    ICommandHost::TState visible = ICommandHost::TState::Always);
+
+} // namespace ui

@@ -56,6 +56,8 @@ TfrmUpdate::TfrmUpdate(QWidget* parent, const TUpdateSettings& settings)
     FCheckTimer->setObjectName(QStringLiteral("TimerCheck"));
     FCheckTimer->setSingleShot(true);
     FCheckTimer->setInterval(CheckDelay);
+    // A coarse timer may fire up to 5 % early; the wait is meant to be the full 1.5 seconds.
+    FCheckTimer->setTimerType(Qt::PreciseTimer);
     connect(FCheckTimer, &QTimer::timeout, this, &TfrmUpdate::RunCheck);
 }
 

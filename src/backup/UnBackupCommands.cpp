@@ -1,0 +1,36 @@
+#include "backup/UnBackupCommands.h"
+
+#include "backup/UnBackup.h"
+#include "session/Session.h"
+#include "ui/CommandHost.h"
+
+#include <QAction>
+
+void InstallBackupCommands(ICommandHost& host, TSession& session)
+{
+    using TMenu = ICommandHost::TMenu;
+    QWidget* window = host.Window();
+    const auto backup = [window, &session] { BackupCommands::OpenBackup(window, session); };
+    ui::AddCommand(host, TMenu::Extras, QStringLiteral("mnuExtrasBackup"), QStringLiteral("Datensicherung"),
+                   QStringLiteral(":/icons/media-floppy-16.png"), backup);
+    ui::AddCommand(host, TMenu::ToolBar, QStringLiteral("toolbtnBackup"), QStringLiteral("Datensicherung"),
+                   QStringLiteral(":/icons/media-floppy-22.png"), backup);
+}
+
+namespace BackupCommands {
+
+void OpenBackup(QWidget* parent, TSession& session)
+{
+    TfrmBackup dialog(session.DataFolder(), parent);
+    bool reloaded = false;
+    // The window shows the restored data before the dialog reports success.
+    QObject::connect(&dialog, &TfrmBackup::Restored, &dialog, [&session, &reloaded] {
+        reloaded = true;
+        session.RequestReload();
+    });
+    dialog.exec();
+    if (dialog.DataFolderChanged() && !reloaded)
+        session.RequestReload();
+}
+
+} // namespace BackupCommands
