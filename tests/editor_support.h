@@ -6,6 +6,9 @@
 #include "session/Session.h"
 #include "storage/ZelClasses.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QtTest>
 
 // Small helpers of the editor tests.
@@ -47,6 +50,20 @@ inline void select(TCheckListView* view, const QString& caption)
     QVERIFY2(item, qPrintable(caption));
     view->clearSelection();
     view->setCurrentItem(item);
+}
+
+// What a marked control goes through when its dialog is active again after the message box: the
+// focus comes back, and a list takes a current row. None of it is the user's answer.
+inline void comeBackAfterMessage(QWidget* control)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(control, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(control, &in);
+    if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
+        if (view->model() && view->model()->rowCount() > 0)
+            view->setCurrentIndex(view->model()->index(view->model()->rowCount() - 1, 0));
+    }
 }
 
 inline QString value(const QString& file, const QString& section, const QString& key)

@@ -304,6 +304,9 @@ private slots:
         QWidget* control = child<QWidget>(FEditor, marked);
         QVERIFY(Marking::IsMarked(control));
         QCOMPARE(QApplication::focusWidget(), control);
+        // The marking stays while the user has not answered in the control.
+        comeBackAfterMessage(control);
+        QVERIFY(Marking::IsMarked(control));
         QVERIFY(FEditor->isVisible());
         QCOMPARE(snapshot(client()), before);
     }

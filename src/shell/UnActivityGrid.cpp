@@ -161,8 +161,11 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 {
     // Texts are drawn as they stand: an "&" is no accelerator mark here.
     const QString text = index.data().toString();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        // Nothing but the grid's background, also where the style drew a selected row.
+        painter->fillRect(option.rect, FBackground);
         return;
+    }
     const int column = index.column();
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QColor fill = CellColor(column, selected);
@@ -230,7 +233,7 @@ TActivityGrid::TActivityGrid(bool processor, QWidget* parent)
     if (FHiddenColumn > 0)
         setColumnHidden(FHiddenColumn, true);
 
-    connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit RowSelected(SelectedRow()); });
+    connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit RowSelected(SelectedDataRow()); });
     // Rows that come into view are fitted before they show: by scrolling, by a row the user
     // made lower, by a row removed above them.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TActivityGrid::fitRows);
@@ -293,11 +296,14 @@ bool TActivityGrid::HasDataRows() const
 int TActivityGrid::SelectedRow() const
 {
     const QList<QTableWidgetItem*> selected = selectedItems();
-    if (selected.isEmpty())
-        return 0;
+    return selected.isEmpty() ? 0 : selected.first()->row() + 1;
+}
+
+int TActivityGrid::SelectedDataRow() const
+{
     // The row emptied when the last activity went is no activity row.
-    const int row = selected.first()->row() + 1;
-    return Cell(0, row).isEmpty() ? 0 : row;
+    const int row = SelectedRow();
+    return row > 0 && !Cell(0, row).isEmpty() ? row : 0;
 }
 
 void TActivityGrid::SelectRow(int row)
@@ -306,7 +312,7 @@ void TActivityGrid::SelectRow(int row)
         selectRow(row - 1);
         setCurrentCell(row - 1, 1);
     }
-    emit RowSelected(SelectedRow());
+    emit RowSelected(SelectedDataRow());
 }
 
 QString TActivityGrid::Cell(int column, int row) const
@@ -328,17 +334,13 @@ void TActivityGrid::DelRow(int row)
     if (row < 1 || row > rowCount())
         return;
     if (rowCount() == 1) {
-        // The row stays, empty, and cannot be selected until an activity fills it again.
-        clearSelection();
-        for (int c = 0; c < columnCount(); ++c) {
+        for (int c = 0; c < columnCount(); ++c)
             SetCell(c, 1, QString());
-            item(0, c)->setFlags(Qt::ItemIsEnabled);
-        }
     } else {
         removeRow(row - 1);
         fitRows();
     }
-    emit RowSelected(SelectedRow());
+    emit RowSelected(SelectedDataRow());
 }
 
 int TActivityGrid::FindRow(int number) const
@@ -364,10 +366,8 @@ void TActivityGrid::ShowSavedRow(int number, const QStringList& cells, bool isNe
     if (!HasDataRows() && rowCount() == 1) {
         // The grid keeps one emptied row when its last activity was deleted.
         target = 1;
-        for (int c = 0; c < columnCount(); ++c) {
-            SetCell(c, target, cells.value(c));
-            item(0, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        }
+        for (int c = 0; c < cells.size(); ++c)
+            SetCell(c, target, cells[c]);
     } else {
         AddRow(cells);
         target = rowCount();
@@ -439,11 +439,11 @@ void TActivityGrid::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (SelectedRow() > 0)
+        if (SelectedDataRow() > 0)
             emit EditRequested();
         return;
     case Qt::Key_Delete:
-        if (SelectedRow() > 0)
+        if (SelectedDataRow() > 0)
             emit DeleteRequested();
         return;
     default:

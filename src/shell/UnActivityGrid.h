@@ -73,8 +73,10 @@ public:
     int DataRowCount() const { return rowCount(); }
     // True when a row with a number exists; an emptied last row does not count.
     bool HasDataRows() const;
-    // The selected data row (1-based), 0 when none.
+    // The selected row (1-based), 0 when none.
     int SelectedRow() const;
+    // The selected row when it holds an activity (not the row an emptied grid keeps), else 0.
+    int SelectedDataRow() const;
     void SelectRow(int row);
     QString Cell(int column, int row) const;
     void SetCell(int column, int row, const QString& text);
@@ -91,6 +93,7 @@ public:
     TGridHeader* Header() const { return FHeader; }
 
 signals:
+    // The selected activity row as SelectedDataRow() gives it.
     void RowSelected(int row);
     void NewRequested();
     void EditRequested();

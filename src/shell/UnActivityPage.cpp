@@ -129,7 +129,7 @@ void TActivityPage::AddCommand(QAction* action, bool needsSelectedRow, QMenu* dr
     }
     if (needsSelectedRow) {
         FRowCommands << action;
-        action->setEnabled(FGrid->SelectedRow() > 0);
+        action->setEnabled(FGrid->SelectedDataRow() > 0);
     }
 }
 

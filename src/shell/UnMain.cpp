@@ -710,8 +710,8 @@ void TfrmMain::triggerNew(TActivityPage* page)
 void TfrmMain::DeleteActivity(TActivityPage* page)
 {
     TActivityGrid* grid = page->Grid();
-    const int row = grid->SelectedRow();
-    if (!grid->HasDataRows() || row <= 0 || grid->Cell(0, row).isEmpty())
+    const int row = grid->SelectedDataRow();
+    if (row <= 0)
         return;
     if (MsgBox::Show(this, MsgBox::AppTitle, ActivityIndex::DeleteQuestion(grid->Cell(1, row)), MsgBox::Icon::Warning,
                      MsgBox::Yes | MsgBox::No, MsgBox::No)
@@ -723,8 +723,8 @@ void TfrmMain::DeleteActivity(TActivityPage* page)
 void TfrmMain::EditActivity(TActivityPage* page)
 {
     TActivityGrid* grid = page->Grid();
-    const int row = grid->SelectedRow();
-    if (row <= 0 || grid->Cell(0, row).isEmpty())
+    const int row = grid->SelectedDataRow();
+    if (row <= 0)
         return;
     const TActivitySide side = page->IsProcessor() ? sideProcessor : sideResp;
     const int number = grid->Cell(0, row).toInt();
@@ -748,9 +748,7 @@ bool TfrmMain::stateHolds(TState state) const
     case TState::ActivityPage: return client && shown;
     case TState::RespPage: return client && shown == FRespPage;
     case TState::SelectedRow:
-        // The row a deletion of the last activity left empty is no data row.
-        return client && shown && shown->Grid()->SelectedRow() > 0
-               && !shown->Grid()->Cell(0, shown->Grid()->SelectedRow()).isEmpty();
+        return client && shown && shown->Grid()->SelectedDataRow() > 0;
     case TState::DataRows: return client && shown && shown->Grid()->HasDataRows();
     }
     return true;
@@ -837,7 +835,7 @@ QStringList TfrmMain::SelectedEntry(TPage which) const
     case TPage::Resp:
     case TPage::Processor: {
         const TActivityGrid* grid = page(which == TPage::Resp ? sideResp : sideProcessor)->Grid();
-        const int row = grid->SelectedRow();
+        const int row = grid->SelectedDataRow();
         QStringList cells;
         for (int c = 0; row > 0 && c < grid->columnCount(); ++c)
             cells << grid->Cell(c, row);
@@ -899,7 +897,7 @@ bool TfrmMain::SelectActivityRow(TActivitySide side, int number)
 int TfrmMain::SelectedActivity(TActivitySide side) const
 {
     const TActivityGrid* grid = page(side)->Grid();
-    const int row = grid->SelectedRow();
+    const int row = grid->SelectedDataRow();
     return row > 0 ? grid->Cell(0, row).toInt() : 0;
 }
 

@@ -131,8 +131,10 @@ private:
         , FRich(qobject_cast<QTextEdit*>(field))
     {
         field->installEventFilter(this);
+        // Queued: the line edit reports the edited text once more (textChanged) after this
+        // signal, and those listening (an input box's value) are to get the cleaned text last.
         if (FLine)
-            connect(FLine, &QLineEdit::textEdited, this, &TFieldFilter::dropLineBreaks);
+            connect(FLine, &QLineEdit::textEdited, this, &TFieldFilter::dropLineBreaks, Qt::QueuedConnection);
         if (FCombo && FLine) {
             // Keys and the focus arrive at the drop-down, which hands them on to its line edit
             // directly; drops and mouse pastes arrive at the line edit.
@@ -148,8 +150,9 @@ private:
     }
 
     // A single line keeps no line break of pasted or dropped text; the caret stays where it was.
-    void dropLineBreaks(const QString& value)
+    void dropLineBreaks()
     {
+        const QString value = FLine->text();
         if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')))
             return;
         const int caret = FLine->cursorPosition();

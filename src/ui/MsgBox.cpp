@@ -159,16 +159,18 @@ bool AskYesNo(QWidget* parent, const QString& text, Icon icon)
 
 bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value)
 {
+    // The box has one line: whatever came in (a queued answer of a test, too) keeps no line break.
+    const auto oneLine = [](QString text) { return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); };
     if (state().on) {
         const TextAnswer answer = takeText({Kind::Input, caption, prompt, Icon::None, {}, NoButton});
         if (answer.accepted)
-            value = answer.text;
+            value = oneLine(answer.text);
         return answer.accepted;
     }
     const std::unique_ptr<QInputDialog> box = NewInputBox(parent, caption, prompt, value);
     if (box->exec() != QDialog::Accepted)
         return false;
-    value = box->textValue();
+    value = oneLine(box->textValue());
     return true;
 }
 

@@ -43,7 +43,7 @@ void Error(QWidget* parent, const QString& text);
 // Yes/No with No preselected.
 bool AskYesNo(QWidget* parent, const QString& text, Icon icon = Icon::Question);
 
-// Input box; returns false when cancelled.
+// Input box of one line (an answer keeps no CR or LF); returns false when cancelled.
 bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value);
 // The input box InputQuery shows, not yet shown: one line (line breaks of pasted text are
 // dropped), wide enough for its caption and prompt and at least 400 pixels.
