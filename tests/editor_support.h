@@ -9,7 +9,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 // Small helpers of the editor tests.
 namespace EditorTest {
@@ -64,6 +67,20 @@ inline void comeBackAfterMessage(QWidget* control)
         if (view->model() && view->model()->rowCount() > 0)
             view->setCurrentIndex(view->model()->index(view->model()->rowCount() - 1, 0));
     }
+}
+
+// A wheel turn from the window system over `over` (such events travel to the parents when no
+// one takes them); returns how far the page's scroll bar moved.
+inline int wheelStep(QAbstractScrollArea* page, QWidget* over, int delta)
+{
+    QScrollBar* bar = page->verticalScrollBar();
+    const int before = bar->value();
+    const QPoint pos(over->width() / 2, over->height() / 2);
+    QWheelEvent event(pos, over->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(over, &event);
+    return bar->value() - before;
 }
 
 inline QString value(const QString& file, const QString& section, const QString& key)

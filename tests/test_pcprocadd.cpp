@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -309,6 +310,25 @@ private slots:
         QVERIFY(Marking::IsMarked(control));
         QVERIFY(FEditor->isVisible());
         QCOMPARE(snapshot(client()), before);
+    }
+
+    // The wheel over a caption scrolls the page a quarter of its delta, once; over a list the
+    // list scrolls, and the page stays.
+    void wheelStep()
+    {
+        QVERIFY(open());
+        FEditor->resize(1100, 760);
+        auto* page = FEditor->findChild<TEditorPage*>();
+        QScrollBar* bar = page->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QLabel* caption = child<QWidget>(FEditor, QStringLiteral("pnlComputingCaption"))->findChild<QLabel*>();
+        page->ensureWidgetVisible(caption);
+        QCOMPARE(EditorTest::wheelStep(page, caption, -120), 30);
+        QCOMPARE(EditorTest::wheelStep(page, caption, 120), -30);
+        QCOMPARE(EditorTest::wheelStep(page, child<QWidget>(FEditor, QStringLiteral("pnlComputingCaption")), -240), 60);
+        TCheckListView* victims = list(FEditor, QStringLiteral("Computing"));
+        page->ensureWidgetVisible(victims);
+        QCOMPARE(EditorTest::wheelStep(page, victims->viewport(), -120), 0);
     }
 
     // Names of inactive activities and names differing in case are free; software, the

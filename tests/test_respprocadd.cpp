@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <QtTest>
@@ -269,6 +270,25 @@ private slots:
         yes->click();
         QVERIFY(!Marking::IsMarked(child<QWidget>(FEditor, QStringLiteral("pnlScoring"))));
         QVERIFY(!Marking::IsMarked(no));
+    }
+
+    // The wheel over a caption scrolls the page a quarter of its delta, once; over a list the
+    // list scrolls, and the page stays.
+    void wheelStep()
+    {
+        QVERIFY(open());
+        FEditor->resize(1100, 760);
+        auto* page = FEditor->findChild<TEditorPage*>();
+        QScrollBar* bar = page->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QLabel* caption = child<QWidget>(FEditor, QStringLiteral("pnlVictimsCaption"))->findChild<QLabel*>();
+        page->ensureWidgetVisible(caption);
+        QCOMPARE(EditorTest::wheelStep(page, caption, -120), 30);
+        QCOMPARE(EditorTest::wheelStep(page, caption, 120), -30);
+        QCOMPARE(EditorTest::wheelStep(page, child<QWidget>(FEditor, QStringLiteral("pnlVictimsCaption")), -240), 60);
+        TCheckListView* victims = list(FEditor, QStringLiteral("Victims"));
+        page->ensureWidgetVisible(victims);
+        QCOMPARE(EditorTest::wheelStep(page, victims->viewport(), -120), 0);
     }
 
     // A marked list keeps its yellow until the user clicks, types or ticks in it.
