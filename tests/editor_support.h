@@ -78,8 +78,9 @@ inline int wheelStep(QAbstractScrollArea* page, QWidget* over, int delta)
     const QPoint pos(over->width() / 2, over->height() / 2);
     QWheelEvent event(pos, over->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
+    // As QTest delivers its keys: sendEvent() would make the event a synthetic one again.
     QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::sendEvent(over, &event);
+    qApp->notify(over, &event);
     return bar->value() - before;
 }
 
