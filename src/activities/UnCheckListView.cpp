@@ -226,6 +226,8 @@ void TCheckListView::SetColumns(QTreeWidgetItem* item, const QStringList& column
 
 void TCheckListView::ScrollToNewRow(QTreeWidgetItem* item)
 {
+    // The row's place as it will be drawn: the list lays out its new rows only later.
+    executeDelayedItemsLayout();
     scrollToItem(item, QAbstractItemView::PositionAtTop);
     QScrollBar* bar = verticalScrollBar();
     const int target = bar->value() + visualItemRect(item).top() - 17;
@@ -241,9 +243,14 @@ void TCheckListView::ScrollToNewRow(QTreeWidgetItem* item)
 
 void TCheckListView::updateGeometries()
 {
+    QScrollBar* bar = verticalScrollBar();
+    const int value = bar->value();
     QTreeWidget::updateGeometries();
-    if (FScrollSlack > 0)
-        verticalScrollBar()->setMaximum(verticalScrollBar()->maximum() + FScrollSlack);
+    if (FScrollSlack > 0) {
+        // The view's own range ends at the last row and would pull the new row down again.
+        bar->setMaximum(bar->maximum() + FScrollSlack);
+        bar->setValue(qMin(value, bar->maximum()));
+    }
 }
 
 void TCheckListView::keyPressEvent(QKeyEvent* event)

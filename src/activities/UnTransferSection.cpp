@@ -104,8 +104,8 @@ TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* pa
     FGrid = new QGridLayout(this);
     FGrid->setContentsMargins(0, 0, 0, 0);
     arrange(false);
-    // Narrower than its two columns, the section puts each label above its input.
-    FTwoColumnWidth = FGrid->minimumSize().width();
+    // The least width is that of one column: the section then switches (resizeEvent) instead of
+    // keeping its two columns by their own width.
     int oneColumnWidth = 0;
     for (const TRow& row : qAsConst(FRows)) {
         for (QWidget* w : {row.Label, row.Input}) {
@@ -113,7 +113,7 @@ TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* pa
                 oneColumnWidth = qMax(oneColumnWidth, w->minimumSizeHint().width());
         }
     }
-    setMinimumWidth(qMin(oneColumnWidth, FTwoColumnWidth));
+    setMinimumWidth(oneColumnWidth);
 
     connect(chbTransfer, &QCheckBox::toggled, this, &TTransferSection::applySwitch);
     // Either Unterabsatz, never both.
@@ -150,13 +150,25 @@ void TTransferSection::arrange(bool twoColumns)
     }
     FGrid->setColumnStretch(1, twoColumns ? 1 : 0);
     FGrid->setColumnStretch(0, twoColumns ? 0 : 1);
-    FGrid->setColumnMinimumWidth(0, twoColumns ? 160 : 0);
+    FGrid->setColumnMinimumWidth(0, twoColumns ? LabelColumnWidth : 0);
+}
+
+int TTransferSection::twoColumnWidth() const
+{
+    // The label column beside the widest input that cannot wrap (the Art. 49 boxes' texts).
+    int inputs = 0;
+    for (const TRow& row : qAsConst(FRows)) {
+        if (row.Label)
+            inputs = qMax(inputs, row.Input->minimumSizeHint().width());
+    }
+    return LabelColumnWidth + FGrid->horizontalSpacing() + inputs;
 }
 
 void TTransferSection::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool twoColumns = width() >= FTwoColumnWidth;
+    // Narrower than its two columns, the section puts each label above its input.
+    const bool twoColumns = width() >= twoColumnWidth();
     if (twoColumns != FTwoColumns)
         arrange(twoColumns);
 }

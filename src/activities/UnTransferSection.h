@@ -53,6 +53,9 @@ private:
 
     void applySwitch();
     void arrange(bool twoColumns);
+    int twoColumnWidth() const;
+
+    static constexpr int LabelColumnWidth = 160;
 
     QCheckBox* chbTransfer;
     QPlainTextEdit* memTransferDesc;
@@ -65,6 +68,5 @@ private:
     QList<QWidget*> FSwitched;
     QGridLayout* FGrid = nullptr;
     QVector<TRow> FRows;
-    int FTwoColumnWidth = 0;
     bool FTwoColumns = true;
 };

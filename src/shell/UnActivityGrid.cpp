@@ -239,6 +239,11 @@ TActivityGrid::TActivityGrid(bool processor, QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TActivityGrid::fitRows);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &TActivityGrid::fitRows);
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { emit EditRequested(); });
+    // A window being shown passes its grid through sizes of its own making before the final
+    // one; the header row, which only grows, is measured once the sizes have settled.
+    FNicerLater.setSingleShot(true);
+    FNicerLater.setInterval(0);
+    connect(&FNicerLater, &QTimer::timeout, this, &TActivityGrid::MakeNicer);
     setCornerButtonEnabled(false);
     if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
         corner->installEventFilter(this);
@@ -383,7 +388,10 @@ void TActivityGrid::MakeNicer()
         if (c != FHiddenColumn)
             setColumnWidth(c, widths[c]);
     }
+    const int headerHeight = FHeader->HeaderHeight();
     FHeader->UpdateHeight();
+    if (FHeader->HeaderHeight() != headerHeight)
+        updateGeometries(); // the header row at its new height now, not at the next layout pass
     ++FFitGeneration; // new column widths: every row is measured again when it shows
     fitRows();
 }
@@ -422,13 +430,13 @@ void TActivityGrid::fitRow(int row)
 void TActivityGrid::resizeEvent(QResizeEvent* event)
 {
     QTableWidget::resizeEvent(event);
-    MakeNicer();
+    FNicerLater.start();
 }
 
 void TActivityGrid::showEvent(QShowEvent* event)
 {
     QTableWidget::showEvent(event);
-    MakeNicer();
+    FNicerLater.start();
 }
 
 void TActivityGrid::keyPressEvent(QKeyEvent* event)

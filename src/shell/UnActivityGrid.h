@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 // The header row of an activity grid: wrapped, centred texts; it grows to the height its texts
 // need (at most 80 pixels).
@@ -115,4 +116,5 @@ private:
     int FHiddenColumn;
     int FFitGeneration = 1;
     bool FFitting = false;
+    QTimer FNicerLater;
 };
