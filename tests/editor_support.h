@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QtTest>
@@ -82,6 +83,26 @@ inline int wheelStep(QAbstractScrollArea* page, QWidget* over, int delta)
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(over, &event);
     return bar->value() - before;
+}
+
+// The wheel over a section's caption scrolls an editor's page a quarter of its delta, once; over
+// the section's list the list scrolls, and the page stays.
+inline void checkWheelStep(QWidget* editor, const QString& section)
+{
+    editor->resize(1100, 760);
+    auto* page = editor->findChild<TEditorPage*>();
+    QScrollBar* bar = page->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QWidget* panel = editor->findChild<QWidget*>(QStringLiteral("pnl") + section + QStringLiteral("Caption"));
+    QVERIFY(panel);
+    QWidget* caption = panel->findChild<QLabel*>();
+    page->ensureWidgetVisible(caption);
+    QCOMPARE(wheelStep(page, caption, -120), 30);
+    QCOMPARE(wheelStep(page, caption, 120), -30);
+    QCOMPARE(wheelStep(page, panel, -240), 60);
+    TCheckListView* view = list(editor, section);
+    page->ensureWidgetVisible(view);
+    QCOMPARE(wheelStep(page, view->viewport(), -120), 0);
 }
 
 inline QString value(const QString& file, const QString& section, const QString& key)

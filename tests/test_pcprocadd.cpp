@@ -317,18 +317,7 @@ private slots:
     void wheelStep()
     {
         QVERIFY(open());
-        FEditor->resize(1100, 760);
-        auto* page = FEditor->findChild<TEditorPage*>();
-        QScrollBar* bar = page->verticalScrollBar();
-        bar->setValue(bar->maximum() / 2);
-        QLabel* caption = child<QWidget>(FEditor, QStringLiteral("pnlComputingCaption"))->findChild<QLabel*>();
-        page->ensureWidgetVisible(caption);
-        QCOMPARE(EditorTest::wheelStep(page, caption, -120), 30);
-        QCOMPARE(EditorTest::wheelStep(page, caption, 120), -30);
-        QCOMPARE(EditorTest::wheelStep(page, child<QWidget>(FEditor, QStringLiteral("pnlComputingCaption")), -240), 60);
-        TCheckListView* victims = list(FEditor, QStringLiteral("Computing"));
-        page->ensureWidgetVisible(victims);
-        QCOMPARE(EditorTest::wheelStep(page, victims->viewport(), -120), 0);
+        EditorTest::checkWheelStep(FEditor, QStringLiteral("Computing"));
     }
 
     // Names of inactive activities and names differing in case are free; software, the

@@ -277,18 +277,7 @@ private slots:
     void wheelStep()
     {
         QVERIFY(open());
-        FEditor->resize(1100, 760);
-        auto* page = FEditor->findChild<TEditorPage*>();
-        QScrollBar* bar = page->verticalScrollBar();
-        bar->setValue(bar->maximum() / 2);
-        QLabel* caption = child<QWidget>(FEditor, QStringLiteral("pnlVictimsCaption"))->findChild<QLabel*>();
-        page->ensureWidgetVisible(caption);
-        QCOMPARE(EditorTest::wheelStep(page, caption, -120), 30);
-        QCOMPARE(EditorTest::wheelStep(page, caption, 120), -30);
-        QCOMPARE(EditorTest::wheelStep(page, child<QWidget>(FEditor, QStringLiteral("pnlVictimsCaption")), -240), 60);
-        TCheckListView* victims = list(FEditor, QStringLiteral("Victims"));
-        page->ensureWidgetVisible(victims);
-        QCOMPARE(EditorTest::wheelStep(page, victims->viewport(), -120), 0);
+        EditorTest::checkWheelStep(FEditor, QStringLiteral("Victims"));
     }
 
     // A marked list keeps its yellow until the user clicks, types or ticks in it.

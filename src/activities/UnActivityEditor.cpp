@@ -219,14 +219,7 @@ QToolButton* makeToolButton(const QString& name, const QString& caption, const Q
 
 QWidget* TActivityEditor::Stack(QWidget* parent, const QList<QWidget*>& widgets)
 {
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : widgets) {
-        w->setParent(box);
-        layout->addWidget(w);
-    }
-    return box;
+    return EditorFields::Stack(parent, widgets);
 }
 
 QWidget* TActivityEditor::GdprButton(const QString& name, const QString& caption, const char* path)

@@ -64,16 +64,6 @@ TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* pa
         QStringLiteral("oder Datenübermittlung auf Basis von Art. 49 Abs. 1 Unterabsatz 2 DS-GVO"), this);
     chbArt4912->setObjectName(QStringLiteral("chbArt4912"));
 
-    const auto box = [this](const QList<QWidget*>& widgets) {
-        auto* container = new QWidget(this);
-        auto* column = new QVBoxLayout(container);
-        column->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* w : widgets) {
-            w->setParent(container);
-            column->addWidget(w);
-        }
-        return container;
-    };
     auto* heading = MakeText(QStringLiteral("lblTransferReciHeading"),
                              QStringLiteral("Empfänger der Daten - Drittland oder internationale Organisation:"), this);
     heading->setFont(bold);
@@ -85,7 +75,7 @@ TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* pa
         {MakeText(QStringLiteral("lblTransferReci"), QStringLiteral("Nennung der konkreten Datenempfänger"), this),
          memTransferReci},
         {MakeText(QStringLiteral("lblTransferReason"), QStringLiteral("Begründung der Datenübermittlung"), this),
-         box({MakeText(QStringLiteral("lblTransferReasonHelp"), H7, this), memTransferReason})},
+         EditorFields::Stack(this, {MakeText(QStringLiteral("lblTransferReasonHelp"), H7, this), memTransferReason})},
         {MakeText(QStringLiteral("lblTransferLaw"),
                   QStringLiteral("Rechtsgrundlage der Übermittlung in ein Drittland oder an eine "
                                  "internationale Organisation"),
@@ -95,7 +85,7 @@ TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* pa
                   QStringLiteral("Sofern es sich um eine in Art. 49 DS-GVO genannte Datenübermittlung "
                                  "handelt"),
                   this),
-         box({MakeText(QStringLiteral("lblArt49Help"), H8, this), chbArt4911,
+         EditorFields::Stack(this, {MakeText(QStringLiteral("lblArt49Help"), H8, this), chbArt4911,
               MakeText(QStringLiteral("lblArt49Conditions"), H9, this), chbArt4912,
               MakeText(QStringLiteral("lblTransferWaranties"),
                        QStringLiteral("Geben Sie die hierzu übernommenen angemessenen Garantien ein:"), this),
