@@ -6,7 +6,14 @@
 #include "session/Session.h"
 #include "storage/ZelClasses.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 // Small helpers of the editor tests.
 namespace EditorTest {
@@ -47,6 +54,55 @@ inline void select(TCheckListView* view, const QString& caption)
     QVERIFY2(item, qPrintable(caption));
     view->clearSelection();
     view->setCurrentItem(item);
+}
+
+// What a marked control goes through when its dialog is active again after the message box: the
+// focus comes back, and a list takes a current row. None of it is the user's answer.
+inline void comeBackAfterMessage(QWidget* control)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(control, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(control, &in);
+    if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
+        if (view->model() && view->model()->rowCount() > 0)
+            view->setCurrentIndex(view->model()->index(view->model()->rowCount() - 1, 0));
+    }
+}
+
+// A wheel turn from the window system over `over` (such events travel to the parents when no
+// one takes them); returns how far the page's scroll bar moved.
+inline int wheelStep(QAbstractScrollArea* page, QWidget* over, int delta)
+{
+    QScrollBar* bar = page->verticalScrollBar();
+    const int before = bar->value();
+    const QPoint pos(over->width() / 2, over->height() / 2);
+    QWheelEvent event(pos, over->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // As QTest delivers its keys: sendEvent() would make the event a synthetic one again.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(over, &event);
+    return bar->value() - before;
+}
+
+// The wheel over a section's caption scrolls an editor's page a quarter of its delta, once; over
+// the section's list the list scrolls, and the page stays.
+inline void checkWheelStep(QWidget* editor, const QString& section)
+{
+    editor->resize(1100, 760);
+    auto* page = editor->findChild<TEditorPage*>();
+    QScrollBar* bar = page->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QWidget* panel = editor->findChild<QWidget*>(QStringLiteral("pnl") + section + QStringLiteral("Caption"));
+    QVERIFY(panel);
+    QWidget* caption = panel->findChild<QLabel*>();
+    page->ensureWidgetVisible(caption);
+    QCOMPARE(wheelStep(page, caption, -120), 30);
+    QCOMPARE(wheelStep(page, caption, 120), -30);
+    QCOMPARE(wheelStep(page, panel, -240), 60);
+    TCheckListView* view = list(editor, section);
+    page->ensureWidgetVisible(view);
+    QCOMPARE(wheelStep(page, view->viewport(), -120), 0);
 }
 
 inline QString value(const QString& file, const QString& section, const QString& key)

@@ -87,6 +87,8 @@ private slots:
         QTest::newRow("line starting with = has no key") << QByteArray("[s]\r\n=k\r\n") << "s" << "=k" << def;
         QTest::newRow("escapes reversed, CR first")
             << QByteArray("[s]\r\nk=a|chr:#13||chr:#10|b\r\n") << "s" << "k" << "a\r\nb";
+        QTest::newRow("literal escape text in a file reads as CR")
+            << QByteArray("[s]\r\nk=a|chr:#13|b\r\n") << "s" << "k" << "a\rb";
         QTest::newRow("LF and lone CR end lines") << QByteArray("[s]\nk=1\rj=2") << "s" << "j" << "2";
         QTest::newRow("empty section name") << QByteArray("[]\r\nk=1\r\n") << "" << "k" << def;
         QTest::newRow("empty key name") << QByteArray("[s]\r\n=1\r\n") << "s" << "" << def;
@@ -207,7 +209,9 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("readBack");
         QTest::newRow("CR LF inside") << "Zeile 1\r\nZeile 2\n\rEnde" << "Zeile 1\r\nZeile 2\n\rEnde";
-        QTest::newRow("literal escape text reads as CR") << "a|chr:#13|b" << "a\rb";
+        QTest::newRow("escape words without their bars") << "chr:#13 chr:#10|" << "chr:#13 chr:#10|";
+        QTest::newRow("line breaks around an escape word's neighbours")
+            << "Bewerber|\nchr:#1\r0|" << "Bewerber|\nchr:#1\r0|";
         QTest::newRow("brackets and equals") << "[x]=y=[z]" << "[x]=y=[z]";
         QTest::newRow("umlauts and euro") << QString::fromUtf8("Größe 5 € „Zitat“") << QString::fromUtf8("Größe 5 € „Zitat“");
         QTest::newRow("outside the BMP") << QString::fromUtf8("Datei 📁 ok") << QString::fromUtf8("Datei 📁 ok");
@@ -226,6 +230,52 @@ private slots:
             file.SetAutoSave(false);
             QCOMPARE(file.ReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), readBack);
         }
+    }
+
+    // A value that would read back with a line break the program never wrote is refused, and the
+    // file keeps what it had: escape sequences typed as text, list entries that are escape words,
+    // and escape words that meet the escape of a line break beside them.
+    void unstorableValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("CR escape as text") << "a|chr:#13|b";
+        QTest::newRow("LF escape as text") << "|chr:#10|";
+        QTest::newRow("list entry that is an escape word") << "Bewerber|chr:#10|Debitoren|";
+        QTest::newRow("escape word after a line break") << "x\nchr:#13\ny";
+        QTest::newRow("escape word between CR LF") << "x\r\nchr:#13\r\ny";
+    }
+    void unstorableValuesAreRefused()
+    {
+        QFETCH(QString, value);
+        QVERIFY(!TConfigFile::IsStorable(value));
+        plainFile(QByteArray("[S]\r\nk=alt\r\n\r\n"));
+        const QByteArray before = FFolder->ReadFile(QStringLiteral("test.ini"));
+        try {
+            TConfigFile file(path(), false);
+            file.WriteString(QStringLiteral("S"), QStringLiteral("k"), value);
+            QFAIL("the value was taken");
+        } catch (const EVelloxError& e) {
+            QVERIFY2(e.Message().contains(QLatin1String("|chr:#13|")), qPrintable(e.Message()));
+        }
+        QCOMPARE(FFolder->ReadFile(QStringLiteral("test.ini")), before);
+    }
+
+    // Line breaks and everything read from a file (also damaged lists) are stored as they are.
+    void storableValues_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("line breaks") << "a\r\nb\rc\nd";
+        QTest::newRow("escape word alone") << "chr:#10";
+        QTest::newRow("escape word inside a text") << "Bewerber|chr:#10 und mehr|";
+        QTest::newRow("read back from a damaged list") << TConfigFile::Unescape(QStringLiteral("Bewerber|chr:#10|Debitoren|"));
+        QTest::newRow("read back from two escapes in a row")
+            << TConfigFile::Unescape(QStringLiteral("|chr:#13|chr:#10||chr:#10|"));
+    }
+    void storableValues()
+    {
+        QFETCH(QString, value);
+        QVERIFY(TConfigFile::IsStorable(value));
+        QVERIFY(TConfigFile::IsStorable(TConfigFile::Unescape(TConfigFile::Escape(value))));
     }
 
     void typedValues()

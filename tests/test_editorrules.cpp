@@ -85,6 +85,12 @@ private slots:
         QTest::newRow("51") << QString(51, QLatin1Char('a')) << TEntryCheck::TooLong;
         QTest::newRow("same") << QStringLiteral("Kunden") << TEntryCheck::Exists;
         QTest::newRow("other case") << QStringLiteral("kunden") << TEntryCheck::Ok;
+        // The store's escape words would read back as a line break between the list's "|".
+        QTest::newRow("escape word CR") << QStringLiteral("chr:#13") << TEntryCheck::Invalid;
+        QTest::newRow("escape word LF") << QStringLiteral("chr:#10") << TEntryCheck::Invalid;
+        QTest::newRow("escape word in another case") << QStringLiteral("CHR:#10") << TEntryCheck::Ok;
+        QTest::newRow("escape word with more text") << QStringLiteral("chr:#10 Kunden") << TEntryCheck::Ok;
+        QTest::newRow("shorter than an escape word") << QStringLiteral("chr:#1") << TEntryCheck::Ok;
     }
     void checkEntry()
     {
@@ -105,6 +111,9 @@ private slots:
                  QStringLiteral("Empfänger \"Buchhaltung\" existiert bereits!"));
         QCOMPARE(ExistsMessage(RespEntryTexts(TSelectionList::Deadline), QStringLiteral("nie")),
                  QStringLiteral("Löschfrist \"nie\" existiert bereits!"));
+        QCOMPARE(InvalidMessage(RespEntryTexts(TSelectionList::Victims), QStringLiteral("chr:#10")),
+                 QStringLiteral("Kategorie \"chr:#10\" ist nicht zulässig! Diese Zeichenfolge steht in den Dateien des "
+                                "Programms für einen Zeilenumbruch."));
         QCOMPARE(RespEntryTexts(TSelectionList::Software).Caption, QStringLiteral("Software anlagen"));
         QCOMPARE(RespEntryTexts(TSelectionList::Deadline).Prompt, QStringLiteral("Daten werden gelöscht:"));
         QCOMPARE(RespEntryTexts(TSelectionList::Software).InitialFlags, (QStringList{X, X, X, E, X, E}));

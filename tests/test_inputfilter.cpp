@@ -1,12 +1,15 @@
 #include "clients/ClientValidation.h"
 #include "ui/InputFilter.h"
 #include "ui/Marking.h"
+#include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -183,6 +186,79 @@ private slots:
             QTest::keyClick(edit.get(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(textOf(edit.get()), expected);
         QCOMPARE(caretOf(edit.get()), expected.size());
+    }
+
+    // Every one-line input drops the line breaks of what comes in: the input boxes, the line
+    // edits of the whole program once the rule is installed, drop-downs' fields; a text set by
+    // the program stays as it is.
+    void oneLineInputs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("input box, CR LF") << "input box" << "Mehrzeilig\r\nKategorie" << "Alt MehrzeiligKategorie";
+        QTest::newRow("input box, lone CR and LF") << "input box" << "\nA\rB\n" << "Alt AB";
+        QTest::newRow("any line edit") << "line edit" << "Mehrzeilig\r\nKategorie" << "Alt MehrzeiligKategorie";
+        QTest::newRow("drop-down") << "drop-down" << "a\r\n\r\nb" << "Alt ab";
+    }
+    void oneLineInputs()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        InputFilter::KeepLineEditsOnOneLine();
+        std::unique_ptr<QWidget> owner;
+        QLineEdit* edit = nullptr;
+        if (kind == QLatin1String("input box")) {
+            std::unique_ptr<QInputDialog> box = MsgBox::NewInputBox(nullptr, QStringLiteral("Neu"), QStringLiteral("Text:"), QString());
+            edit = box->findChild<QLineEdit*>();
+            owner = std::move(box);
+        } else if (kind == QLatin1String("line edit")) {
+            owner = std::make_unique<QLineEdit>();
+            edit = static_cast<QLineEdit*>(owner.get());
+        } else {
+            auto combo = std::make_unique<QComboBox>();
+            combo->setEditable(true);
+            edit = combo->lineEdit();
+            owner = std::move(combo);
+        }
+        QVERIFY(edit);
+        owner->show();
+        edit->setText(QStringLiteral("Alt \nX"));
+        QCOMPARE(edit->text(), QStringLiteral("Alt \nX"));
+        edit->setText(QStringLiteral("Alt "));
+        edit->end(false);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(edit->text(), expected);
+        QCOMPARE(edit->cursorPosition(), expected.size());
+        if (auto* box = qobject_cast<QInputDialog*>(owner.get()))
+            QCOMPARE(box->textValue(), expected);
+    }
+
+    // Input boxes are as wide as their caption and prompt need, and at least 400 pixels.
+    void inputBoxWidth_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<int>("least");
+        QTest::newRow("short") << "Neu" << "Text:" << 400;
+        QTest::newRow("long caption") << "Neue Kategorie betroffener Personen mit einem sehr langen Titel" << "Kategorie:" << 0;
+        QTest::newRow("long prompt") << "Neu" << QString(80, QLatin1Char('m')) << 0;
+    }
+    void inputBoxWidth()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, prompt);
+        QFETCH(int, least);
+        std::unique_ptr<QInputDialog> box = MsgBox::NewInputBox(nullptr, caption, prompt, QString());
+        box->show();
+        QFont bold = box->font();
+        bold.setBold(true);
+        QVERIFY(box->width() >= 400);
+        QVERIFY(box->width() >= least);
+        QVERIFY2(box->width() > QFontMetrics(bold).horizontalAdvance(caption), qPrintable(QString::number(box->width())));
+        QVERIFY(box->width() > box->fontMetrics().horizontalAdvance(prompt));
     }
 
     void pasteByContextMenuIsCleaned_data()

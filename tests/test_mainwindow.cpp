@@ -12,6 +12,7 @@
 #include "storage/ZelClasses.h"
 #include "session/Session.h"
 #include "support/DataFolderFixture.h"
+#include "editor_support.h"
 #include "ui/Gui.h"
 #include "ui/RadioGroup.h"
 #include "ui/MsgBox.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QDirIterator>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -658,6 +661,128 @@ private slots:
         grid.SetRows({{"1", "A & B ", "", "", "", "", "", "", "", ""}});
         QCOMPARE(grid.Cell(1, 1), QStringLiteral("A & B "));
         QVERIFY(grid.rowHeight(0) >= ShellRules::MinDataRowHeight);
+    }
+
+    // A name is shown as it is in the tabs and in both client menus: an "&" is no shortcut mark.
+    // Switching by tab or menu item works with the name, not with its caption.
+    void ampersandInClientNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("one") << "Zweite Firma & Co. KG" << "Zweite Firma && Co. KG";
+        QTest::newRow("two in a row") << "A&&B" << "A&&&&B";
+        QTest::newRow("at the end") << "Zoo&" << "Zoo&&";
+    }
+    void ampersandInClientNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QVERIFY(QDir(FFolder->Path()).mkdir(name));
+        FFolder->WriteFile(name + QStringLiteral("/client.ini"),
+                           FFolder->ReadFile(QStringLiteral("Verein e.V./client.ini")));
+        TfrmMain* main = open();
+        QVERIFY(main);
+        QTabBar* tabs = main->ClientTabs();
+        int tab = -1;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == caption)
+                tab = i;
+        }
+        QVERIFY2(tab >= 0, qPrintable(caption));
+        for (QMenu* menu : {main->ClientPopupMenu(), main->ClientSubMenu()}) {
+            QStringList texts;
+            for (QAction* item : menu->actions()) {
+                if (qobject_cast<TCustomMenuItem*>(item))
+                    texts << item->text();
+            }
+            QVERIFY2(texts.contains(caption), qPrintable(texts.join(QLatin1Char('/'))));
+            QVERIFY(!texts.contains(name));
+        }
+
+        if (tabs->currentIndex() != tab)
+            MsgBox::QueueAnswer(MsgBox::Yes);
+        tabs->setCurrentIndex(tab);
+        QCOMPARE(main->CurrentClient(), name);
+        QCOMPARE(FSession->CurrentClient().Name(), name);
+
+        const int other = tab == 0 ? 1 : 0;
+        MsgBox::QueueAnswer(MsgBox::Yes);
+        main->LoadClient(qobject_cast<TCustomMenuItem*>(main->ClientSubMenu()->actions().at(other)));
+        QCOMPARE(main->CurrentClient(), tabs->tabData(other).toString());
+        auto* back = qobject_cast<TCustomMenuItem*>(main->ClientSubMenu()->actions().at(tab));
+        QVERIFY(back);
+        MsgBox::QueueAnswer(MsgBox::Yes);
+        main->LoadClient(back);
+        QCOMPARE(MsgBox::ShownBoxes().last().text,
+                 QStringLiteral("Möchten Sie jetzt zum Mandant \"") + name + QStringLiteral("\" wechseln?"));
+        QCOMPARE(main->CurrentClient(), name);
+    }
+
+    // The row left after deleting the last activity is no activity row: it is drawn as empty
+    // even while selected, and the row commands of the page are off until a row is saved again.
+    void emptiedRowIsNoActivityRow()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        main->resize(1100, 760);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        TActivityPage* page = main->RespPage();
+        TActivityGrid* grid = page->Grid();
+        auto* remove = page->findChild<QAction*>(QStringLiteral("toolbtnRespDelete"));
+        auto* edit = page->findChild<QAction*>(QStringLiteral("toolbtnRespEdit"));
+        QVERIFY(remove && edit);
+        QVERIFY(remove->isEnabled() && edit->isEnabled());
+        FSession->DeleteActivity(sideResp, 1);
+        FSession->DeleteActivity(sideResp, 2);
+        QCOMPARE(grid->DataRowCount(), 1);
+        grid->SelectRow(1);
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(!edit->isEnabled());
+        QCOMPARE(grid->SelectedDataRow(), 0);
+
+        const QImage shot = grid->viewport()->grab().toImage();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 3));
+        const QColor background = grid->palette().color(QPalette::Base);
+        for (const QPoint& at : {cell.center(), cell.topLeft() + QPoint(3, 3), QPoint(grid->visualRect(grid->model()->index(0, 0)).center())})
+            QCOMPARE(QColor(shot.pixel(at)), background);
+
+        // Keys do nothing on it either.
+        QSignalSpy editRequested(grid, &TActivityGrid::EditRequested);
+        QSignalSpy deleteRequested(grid, &TActivityGrid::DeleteRequested);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QVERIFY(editRequested.isEmpty() && deleteRequested.isEmpty());
+
+        grid->ShowSavedRow(3, {"3", "Neu ", "", "", "", "", "", "", "", ""}, true);
+        QCOMPARE(grid->SelectedDataRow(), 1);
+        QVERIFY(remove->isEnabled() && edit->isEnabled());
+    }
+
+    // Outside its lists the common-data page scrolls by a quarter of the wheel's delta, once.
+    void commonDataWheelStep()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        main->resize(1100, 500);
+        main->PageControl()->setCurrentIndex(2);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        TCommonDataPage* page = main->CommonDataPage();
+        QScrollBar* bar = page->ScrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 100);
+        bar->setValue(bar->maximum() / 2);
+        QLabel* hint = nullptr;
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->wordWrap() && label->isVisible() && !label->visibleRegion().isEmpty())
+                hint = label;
+        }
+        QVERIFY(hint);
+        QCOMPARE(EditorTest::wheelStep(page->ScrollArea(), hint, -120), 30);
+        QCOMPARE(EditorTest::wheelStep(page->ScrollArea(), hint, 120), -30);
+        QTreeWidget* list = page->List(TCommonDataPage::lstDepartments);
+        page->ScrollArea()->ensureWidgetVisible(list);
+        QCOMPARE(EditorTest::wheelStep(page->ScrollArea(), list->viewport(), -120), 0);
     }
 
     void openUrlOffersRetry()

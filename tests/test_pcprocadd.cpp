@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -304,8 +305,19 @@ private slots:
         QWidget* control = child<QWidget>(FEditor, marked);
         QVERIFY(Marking::IsMarked(control));
         QCOMPARE(QApplication::focusWidget(), control);
+        // The marking stays while the user has not answered in the control.
+        comeBackAfterMessage(control);
+        QVERIFY(Marking::IsMarked(control));
         QVERIFY(FEditor->isVisible());
         QCOMPARE(snapshot(client()), before);
+    }
+
+    // The wheel over a caption scrolls the page a quarter of its delta, once; over a list the
+    // list scrolls, and the page stays.
+    void wheelStep()
+    {
+        QVERIFY(open());
+        EditorTest::checkWheelStep(FEditor, QStringLiteral("Computing"));
     }
 
     // Names of inactive activities and names differing in case are free; software, the

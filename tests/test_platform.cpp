@@ -5,10 +5,44 @@
 #include "ui/MsgBox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLocalServer>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+
+namespace {
+// Restores environment variables at the end of a test.
+class TEnvironment
+{
+public:
+    explicit TEnvironment(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            FSaved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+    }
+    ~TEnvironment()
+    {
+        for (const TSaved& saved : qAsConst(FSaved)) {
+            if (saved.Set)
+                qputenv(saved.Name, saved.Value);
+            else
+                qunsetenv(saved.Name);
+        }
+    }
+
+private:
+    struct TSaved {
+        const char* Name;
+        QByteArray Value;
+        bool Set;
+    };
+    QVector<TSaved> FSaved;
+};
+} // namespace
 
 class TestPlatform : public QObject
 {
@@ -124,15 +158,104 @@ private slots:
         QVERIFY(!Desktop::MoveToTrash(client));
     }
 
+    // The running instance answers from its own event loop, as it does in its own process; here
+    // it runs in a thread of its own. A second start with another temporary folder (another
+    // session, another display) still finds it in the user's runtime folder.
+    void secondInstanceRaisesTheFirst_data()
+    {
+        QTest::addColumn<bool>("otherTempFolder");
+        QTest::newRow("same session") << false;
+        QTest::newRow("other temporary folder") << true;
+    }
     void secondInstanceRaisesTheFirst()
     {
+        QFETCH(bool, otherTempFolder);
+        QTemporaryDir runtime;
+        QTemporaryDir otherTemp;
+        const TEnvironment environment({"XDG_RUNTIME_DIR", "TMPDIR"});
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         const QString name = QStringLiteral("VelloxTest.") + QUuid::createUuid().toString(QUuid::Id128);
-        SingleInstance first(name);
-        QSignalSpy raised(&first, &SingleInstance::RaiseRequested);
-        QVERIFY(first.Acquire());
+
+        QThread thread;
+        auto* first = new SingleInstance(name);
+        first->moveToThread(&thread);
+        QAtomicInt raised = 0;
+        connect(first, &SingleInstance::RaiseRequested, first, [&raised] { raised.ref(); }, Qt::DirectConnection);
+        thread.start();
+        bool firstRuns = false;
+        QMetaObject::invokeMethod(first, [first, &firstRuns] { firstRuns = first->Acquire(); },
+                                  Qt::BlockingQueuedConnection);
+        const auto stop = qScopeGuard([first, &thread] {
+            QMetaObject::invokeMethod(first, [first] { delete first; }, Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+        });
+        QVERIFY(firstRuns);
+        QVERIFY(first->ServerName().startsWith(runtime.path() + QLatin1Char('/')));
+
+        if (otherTempFolder)
+            qputenv("TMPDIR", otherTemp.path().toLocal8Bit());
         SingleInstance second(name);
+        QCOMPARE(second.ServerName(), first->ServerName());
         QVERIFY(!second.Acquire());
-        QTRY_COMPARE(raised.count(), 1);
+        QTRY_COMPARE(int(raised), 1);
+    }
+
+    // An instance that hangs (the socket takes the connection, nobody answers) does not keep the
+    // user from working: the new start runs and takes the socket over.
+    void unansweredInstanceLetsTheStartRun()
+    {
+        QTemporaryDir runtime;
+        const TEnvironment environment({"XDG_RUNTIME_DIR"});
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        const QString name = QStringLiteral("VelloxTest.") + QUuid::createUuid().toString(QUuid::Id128);
+        SingleInstance second(name);
+        QLocalServer hung;
+        QVERIFY(hung.listen(second.ServerName()));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(second.Acquire());
+        QVERIFY(waited.elapsed() < 10000);
+        QVERIFY(hung.hasPendingConnections() || hung.waitForNewConnection(0));
+
+        SingleInstance third(name);
+        QSignalSpy raised(&second, &SingleInstance::RaiseRequested);
+        // The answering instance is this thread's; the new start waits in another.
+        bool thirdRuns = true;
+        auto* starter = QThread::create([&third, &thirdRuns] { thirdRuns = third.Acquire(); });
+        starter->start();
+        QTRY_VERIFY_WITH_TIMEOUT(starter->isFinished(), 10000);
+        delete starter;
+        QVERIFY(!thirdRuns);
+        QCOMPARE(raised.count(), 1);
+    }
+
+    // The runtime folder only when it is a folder of this user; else the temporary folder.
+    void socketFolder_data()
+    {
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("own runtime folder") << QStringLiteral("<dir>") << true;
+        QTest::newRow("not set") << QString() << false;
+        QTest::newRow("missing folder") << QStringLiteral("<dir>/fehlt") << false;
+        QTest::newRow("relative path") << QStringLiteral("laufzeit") << false;
+    }
+    void socketFolder()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(bool, used);
+        QTemporaryDir dir;
+        QTemporaryDir temp;
+        const TEnvironment environment({"XDG_RUNTIME_DIR", "TMPDIR"});
+        runtime.replace(QLatin1String("<dir>"), dir.path());
+        if (runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        const QString folder = SingleInstance::RuntimeFolder();
+        QCOMPARE(folder, used ? dir.path() : temp.path());
+        QCOMPARE(QFileInfo(SingleInstance(QStringLiteral("X")).ServerName()).path(), folder);
     }
 
     void dataFolderChangeAsksAndWarns()

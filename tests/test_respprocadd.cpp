@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <QtTest>
@@ -245,6 +246,10 @@ private slots:
         for (const QString& control : marked)
             QVERIFY2(Marking::IsMarked(child<QWidget>(FEditor, control)), qPrintable(control));
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+        // The marking stays while the user has not answered in the control.
+        comeBackAfterMessage(QApplication::focusWidget());
+        for (const QString& control : marked)
+            QVERIFY2(Marking::IsMarked(child<QWidget>(FEditor, control)), qPrintable(control));
         QVERIFY(FEditor->isVisible());
         QVERIFY(!QFile::exists(procs(QStringLiteral("va3.ini"))));
     }
@@ -265,6 +270,45 @@ private slots:
         yes->click();
         QVERIFY(!Marking::IsMarked(child<QWidget>(FEditor, QStringLiteral("pnlScoring"))));
         QVERIFY(!Marking::IsMarked(no));
+    }
+
+    // The wheel over a caption scrolls the page a quarter of its delta, once; over a list the
+    // list scrolls, and the page stays.
+    void wheelStep()
+    {
+        QVERIFY(open());
+        EditorTest::checkWheelStep(FEditor, QStringLiteral("Victims"));
+    }
+
+    // A marked list keeps its yellow until the user clicks, types or ticks in it.
+    void listMarkingEndsWithTheUsersAnswer_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("click") << QStringLiteral("click");
+        QTest::newRow("key") << QStringLiteral("key");
+        QTest::newRow("tick") << QStringLiteral("tick");
+    }
+    void listMarkingEndsWithTheUsersAnswer()
+    {
+        QFETCH(QString, answer);
+        QVERIFY(open());
+        fillValid();
+        TCheckListView* victims = list(FEditor, QStringLiteral("Victims"));
+        tick(victims, QStringLiteral("Kunden"), false);
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        clickOK();
+        QVERIFY(Marking::IsMarked(victims));
+        comeBackAfterMessage(victims);
+        QVERIFY(Marking::IsMarked(victims));
+        QCOMPARE(victims->palette().color(QPalette::Base), QColor(255, 255, 0));
+        if (answer == QLatin1String("click"))
+            QTest::mouseClick(victims->viewport(), Qt::LeftButton, {}, victims->visualItemRect(victims->topLevelItem(0)).center());
+        else if (answer == QLatin1String("key"))
+            QTest::keyClick(victims, Qt::Key_Down);
+        else
+            tick(victims, QStringLiteral("Kunden"));
+        QVERIFY(!Marking::IsMarked(victims));
+        QVERIFY(victims->palette().color(QPalette::Base) != QColor(255, 255, 0));
     }
 
     // From "Neu" to the files and the grid row.
@@ -416,16 +460,31 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("warning"); // empty: accepted at once
-        QTest::newRow("50") << QString(50, QLatin1Char('k')) << QString();
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("50") << QString(50, QLatin1Char('k')) << QString() << QString(50, QLatin1Char('k'));
         QTest::newRow("51") << QString(51, QLatin1Char('k'))
-                            << QStringLiteral("Der Kategoriename ist zu lang! Es sind maximal 50 Zeichen möglich!");
-        QTest::newRow("small letters beside capital") << QStringLiteral("kunden") << QString();
-        QTest::newRow("same") << QStringLiteral("Kunden") << QStringLiteral("Kategorie \"Kunden\" existiert bereits!");
+                            << QStringLiteral("Der Kategoriename ist zu lang! Es sind maximal 50 Zeichen möglich!") << QString();
+        QTest::newRow("small letters beside capital") << QStringLiteral("kunden") << QString() << QStringLiteral("kunden");
+        QTest::newRow("same") << QStringLiteral("Kunden") << QStringLiteral("Kategorie \"Kunden\" existiert bereits!")
+                              << QString();
+        // An entry that is an escape word of the files would read back as a line break.
+        const QString invalid = QStringLiteral(
+            "\" ist nicht zulässig! Diese Zeichenfolge steht in den Dateien des Programms für einen Zeilenumbruch.");
+        QTest::newRow("escape word LF") << QStringLiteral("chr:#10")
+                                        << QStringLiteral("Kategorie \"chr:#10") + invalid << QString();
+        QTest::newRow("escape word CR, blanks trimmed") << QStringLiteral(" chr:#13 ")
+                                                        << QStringLiteral("Kategorie \"chr:#13") + invalid << QString();
+        QTest::newRow("escape word inside a text") << QStringLiteral("chr:#10 x") << QString()
+                                                   << QStringLiteral("chr:#10 x");
+        // A pasted line break does not come into the one-line input.
+        QTest::newRow("pasted line break") << QStringLiteral("Mehrzeilig\r\nKategorie") << QString()
+                                           << QStringLiteral("MehrzeiligKategorie");
     }
     void entryLimits()
     {
         QFETCH(QString, typed);
         QFETCH(QString, warning);
+        QFETCH(QString, stored);
         QVERIFY(open());
         TCheckListView* victims = list(FEditor, QStringLiteral("Victims"));
         const int before = victims->topLevelItemCount();
@@ -437,7 +496,7 @@ private slots:
         child<QToolButton>(FEditor, QStringLiteral("toolbtnVictimsAdd"))->click();
         if (warning.isEmpty()) {
             QCOMPARE(victims->topLevelItemCount(), before + 1);
-            QVERIFY(row(victims, typed));
+            QVERIFY(row(victims, stored));
         } else {
             QCOMPARE(victims->topLevelItemCount(), before);
             QCOMPARE(MsgBox::ShownBoxes().at(1).text, warning);

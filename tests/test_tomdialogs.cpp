@@ -360,6 +360,21 @@ private slots:
         add->click();
         QCOMPARE(technical->count(), before.size() + 1);
 
+        // An escape word of the files is refused; pasted line breaks are dropped.
+        MsgBox::ClearShown();
+        MsgBox::QueueText(QStringLiteral(" chr:#10 "));
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        MsgBox::QueueText(QStringLiteral("Zwei\r\nZeilen"));
+        add->click();
+        QCOMPARE(MsgBox::ShownBoxes().size(), 3);
+        QCOMPARE(MsgBox::ShownBoxes().at(1).text,
+                 QStringLiteral("Maßnahme \"chr:#10\" ist nicht zulässig! Diese Zeichenfolge steht in den Dateien des "
+                                "Programms für einen Zeilenumbruch."));
+        QCOMPARE(MsgBox::ShownBoxes().at(1).icon, MsgBox::Icon::Warning);
+        QCOMPARE(technical->count(), before.size() + 2);
+        QVERIFY(!technical->Items().contains(QStringLiteral("chr:#10")));
+        QVERIFY(technical->Items().contains(QStringLiteral("ZweiZeilen")));
+
         // The hint is the item under the mouse.
         QListWidgetItem* item = technical->item(2);
         const QPoint pos = technical->visualItemRect(item).center();

@@ -155,6 +155,10 @@ private slots:
         QCOMPARE(TomCatalog::CheckNewMeasure(list, "   "), TomCatalog::TMeasureCheck::mcEmpty);
         QCOMPARE(TomCatalog::CheckNewMeasure(list, " alarmANLAGE "), TomCatalog::TMeasureCheck::mcDuplicate);
         QCOMPARE(TomCatalog::CheckNewMeasure(list, "Bewegungsmelder"), TomCatalog::TMeasureCheck::mcOk);
+        // The store's escape words, which would read back as a line break in the stored list.
+        QCOMPARE(TomCatalog::CheckNewMeasure(list, " chr:#13 "), TomCatalog::TMeasureCheck::mcInvalid);
+        QCOMPARE(TomCatalog::CheckNewMeasure(list, "chr:#10"), TomCatalog::TMeasureCheck::mcInvalid);
+        QCOMPARE(TomCatalog::CheckNewMeasure(list, "chr:#10 Tür"), TomCatalog::TMeasureCheck::mcOk);
         QCOMPARE(TomCatalog::DuplicateMeasureMessage("Alarmanlage"),
                  QStringLiteral("Maßnahme \"Alarmanlage\" ist bereits vorhanden!"));
     }

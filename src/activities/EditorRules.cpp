@@ -1,6 +1,7 @@
 #include "activities/EditorRules.h"
 
 #include "storage/Common.h"
+#include "storage/ZelClasses.h"
 
 namespace EditorRules {
 
@@ -30,6 +31,8 @@ TEntryCheck CheckEntry(const QString& text, const QStringList& captions, int max
 {
     if (text.isEmpty())
         return TEntryCheck::Empty;
+    if (TConfigFile::IsEscapeWord(text))
+        return TEntryCheck::Invalid;
     if (text.size() > maxLength)
         return TEntryCheck::TooLong;
     if (captions.contains(text, Qt::CaseSensitive))
@@ -45,6 +48,13 @@ QString TooLongMessage(const TEntryTexts& texts)
 QString ExistsMessage(const TEntryTexts& texts, const QString& entry)
 {
     return texts.ExistsPrefix + entry + Q + QStringLiteral(" existiert bereits!");
+}
+
+QString InvalidMessage(const TEntryTexts& texts, const QString& entry)
+{
+    return texts.ExistsPrefix + entry + Q
+           + QStringLiteral(" ist nicht zulässig! Diese Zeichenfolge steht in den Dateien des Programms für einen "
+                            "Zeilenumbruch.");
 }
 
 QString DeleteQuestion(int count, const QString& caption, TActivitySide side)

@@ -32,7 +32,9 @@ constexpr int ProcessorEntryMaxLength = 250;
 // Trimmed first, then "|", ";" and "%" removed: blanks that end up at the ends stay.
 QString CleanEntry(const QString& text);
 
-enum class TEntryCheck { Ok, Empty, TooLong, Exists };
+// Invalid: an escape word of the file store ("chr:#13", "chr:#10"), which would read back as a
+// line break between the "|" of the stored list.
+enum class TEntryCheck { Ok, Empty, Invalid, TooLong, Exists };
 // `text` is already cleaned; `captions` are the list's captions (compared case-sensitively).
 TEntryCheck CheckEntry(const QString& text, const QStringList& captions, int maxLength = EntryMaxLength);
 
@@ -48,6 +50,8 @@ struct TEntryTexts {
 
 QString TooLongMessage(const TEntryTexts& texts);
 QString ExistsMessage(const TEntryTexts& texts, const QString& entry);
+// The list's warning for an entry it cannot store.
+QString InvalidMessage(const TEntryTexts& texts, const QString& entry);
 // The question before deleting rows: one row names its caption, several their number. The two
 // sides' editors word the warning slightly differently.
 QString DeleteQuestion(int count, const QString& caption, TActivitySide side = sideResp);

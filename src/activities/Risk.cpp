@@ -47,6 +47,14 @@ QString GetRiskLabel(int risk)
     return QString::fromUtf8(Levels[RiskFromOrdinal(risk)].label);
 }
 
+QColor GetRiskTextColor(int risk)
+{
+    // Perceived brightness (ITU-R BT.601 weights) of the background decides.
+    const QColor back = GetRiskColor(risk);
+    const int brightness = (299 * back.red() + 587 * back.green() + 114 * back.blue()) / 1000;
+    return brightness < 140 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 TRisk GetRiskByColor(const QColor& colour)
 {
     const QRgb rgb = colour.rgb() & RGB_MASK;

@@ -15,6 +15,9 @@ enum TRisk { rskNone = 0, rskLow = 1, rskMedium = 2, rskHigh = 3 };
 QColor GetRiskColor(int risk);
 // "Geringes Risiko", "Risiko", "Hohes Risiko", or empty for rskNone.
 QString GetRiskLabel(int risk);
+// The colour of a label on a level's colour: white on the dark green and dark red, black on
+// white and amber.
+QColor GetRiskTextColor(int risk);
 // The level whose colour equals `colour` exactly; rskNone for any other colour.
 TRisk GetRiskByColor(const QColor& colour);
 // A stored ordinal as a level; anything outside 0..3 is rskNone.

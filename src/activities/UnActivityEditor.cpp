@@ -72,6 +72,11 @@ TActivityEditor::TActivityEditor(QWidget* parent, TSession& session, const TActi
     buildHeader(layout, setup);
     FPage = new TEditorPage(this);
     layout->addWidget(FPage, 1);
+    // The window may be as narrow as the header in two rows; the wider layout would otherwise
+    // set the least width, and the header would never get narrow enough to wrap.
+    arrangeHeader(true);
+    setMinimumSize(layout->minimumSize());
+    arrangeHeader(false);
     ConnectEditorLists(session, FSide, this, this);
 }
 
@@ -85,10 +90,14 @@ void TActivityEditor::buildHeader(QVBoxLayout* layout, const TActivityEditorSetu
     header->addWidget(icon, 0, Qt::AlignTop);
 
     const auto labelled = [this, header](const QString& caption, QWidget* control, int stretch) {
-        auto* column = new QVBoxLayout;
-        column->addWidget(new QLabel(caption, this));
+        auto* box = new QWidget(this);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new QLabel(caption, box));
+        control->setParent(box);
         column->addWidget(control);
-        header->addLayout(column, stretch);
+        header->addWidget(box, stretch);
+        return box;
     };
     edtProcess = new QLineEdit(setup.NamePreset, this);
     edtProcess->setObjectName(QStringLiteral("edtProcess"));
@@ -116,10 +125,10 @@ void TActivityEditor::buildHeader(QVBoxLayout* layout, const TActivityEditorSetu
         return picker;
     };
     dtpStart = datePicker(QStringLiteral("dtpStart"));
-    labelled(setup.StartLabel, dtpStart, 0);
+    FStartBox = labelled(setup.StartLabel, dtpStart, 0);
     dtpChanged = datePicker(QStringLiteral("dtpChanged"));
     dtpChanged->setEnabled(false);
-    labelled(QStringLiteral("Datum der letzten Änderung:"), dtpChanged, 0);
+    FChangedBox = labelled(QStringLiteral("Datum der letzten Änderung:"), dtpChanged, 0);
     connect(dtpStart, &QDateTimeEdit::dateTimeChanged, this,
             [this](const QDateTime& start) { dtpChanged->setDateTime(start); });
     // The last change can never lie before the start.
@@ -142,6 +151,36 @@ void TActivityEditor::buildHeader(QVBoxLayout* layout, const TActivityEditorSetu
     connect(btnOK, &QPushButton::clicked, this, ui::Guarded(this, [this] { OkClicked(); }));
     connect(btnCancel, &QPushButton::clicked, this, ui::Guarded(this, [this] { CancelClicked(); }));
     layout->addLayout(header);
+    FHeaderRow = header;
+    FDatesRow = new QHBoxLayout;
+    FDatesRow->addStretch(1);
+    layout->addLayout(FDatesRow);
+}
+
+void TActivityEditor::arrangeHeader(bool twoRows)
+{
+    // A narrow window puts the dates in a row of their own below the name.
+    if (twoRows == (FDatesRow->indexOf(FStartBox) >= 0))
+        return;
+    for (QWidget* box : {FStartBox, FChangedBox}) {
+        FHeaderRow->removeWidget(box);
+        FDatesRow->removeWidget(box);
+    }
+    if (twoRows) {
+        FDatesRow->insertWidget(0, FStartBox);
+        FDatesRow->insertWidget(1, FChangedBox);
+    } else {
+        // After the icon, the name and the number.
+        FHeaderRow->insertWidget(3, FStartBox);
+        FHeaderRow->insertWidget(4, FChangedBox);
+    }
+}
+
+void TActivityEditor::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    constexpr int OneRowWidth = 860;
+    arrangeHeader(width() < OneRowWidth);
 }
 
 void TActivityEditor::AddSections(const QVector<TSectionSpec>& sections)
@@ -180,14 +219,7 @@ QToolButton* makeToolButton(const QString& name, const QString& caption, const Q
 
 QWidget* TActivityEditor::Stack(QWidget* parent, const QList<QWidget*>& widgets)
 {
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : widgets) {
-        w->setParent(box);
-        layout->addWidget(w);
-    }
-    return box;
+    return EditorFields::Stack(parent, widgets);
 }
 
 QWidget* TActivityEditor::GdprButton(const QString& name, const QString& caption, const char* path)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QDateTimeEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -202,6 +203,7 @@ protected:
     static QWidget* Stack(QWidget* parent, const QList<QWidget*>& widgets);
 
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     QLineEdit* edtProcess;
     QLabel* lblProcId;
@@ -219,9 +221,14 @@ protected:
 
 private:
     void buildHeader(QVBoxLayout* layout, const TActivityEditorSetup& setup);
+    void arrangeHeader(bool twoRows);
     void newTom();
     void editTom();
 
+    QHBoxLayout* FHeaderRow = nullptr;
+    QHBoxLayout* FDatesRow = nullptr;
+    QWidget* FStartBox = nullptr;
+    QWidget* FChangedBox = nullptr;
     std::optional<int> FStoredNumber;
     QString FProcTitle;
 };

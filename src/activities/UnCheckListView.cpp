@@ -1,12 +1,76 @@
 #include "activities/UnCheckListView.h"
 
 #include "commondata/CommonDataLists.h"
+#include "ui/ColumnFit.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
+
+namespace {
+
+// The header of a list with flag columns: a flag heading of two words ("Individual Software")
+// stands on two lines, so that the flags stay narrow and the captions get the width.
+class TFlagHeader final : public QHeaderView
+{
+public:
+    TFlagHeader(int flagCount, QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent)
+        , FFlagCount(flagCount)
+    {
+        // As a tree view's own header.
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        if (!isFlag(logicalIndex))
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        QStyleOptionHeader option = optionFor(logicalIndex, QRect());
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        if (!isFlag(logicalIndex)) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        const QStyleOptionHeader option = optionFor(logicalIndex, rect);
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    }
+
+private:
+    bool isFlag(int logicalIndex) const
+    {
+        return model() && logicalIndex >= 1 && logicalIndex <= FFlagCount;
+    }
+
+    QStyleOptionHeader optionFor(int logicalIndex, const QRect& rect) const
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        option.text = model()->headerData(logicalIndex, orientation()).toString();
+        option.text.replace(QLatin1Char(' '), QLatin1Char('\n'));
+        option.textAlignment = Qt::AlignCenter;
+        const int visual = visualIndex(logicalIndex);
+        option.position = count() == 1 ? QStyleOptionHeader::OnlyOneSection
+                          : visual == 0 ? QStyleOptionHeader::Beginning
+                          : visual == count() - 1 ? QStyleOptionHeader::End
+                                                  : QStyleOptionHeader::Middle;
+        return option;
+    }
+
+    int FFlagCount;
+};
+
+} // namespace
 
 TCheckListView::TCheckListView(const QString& objectName, const QStringList& headers, int flagCount,
                                bool multiSelect, bool sortable, QWidget* parent)
@@ -15,6 +79,8 @@ TCheckListView::TCheckListView(const QString& objectName, const QStringList& hea
     , FSortable(sortable)
 {
     setObjectName(objectName);
+    if (flagCount > 0)
+        setHeader(new TFlagHeader(flagCount, this));
     setColumnCount(headers.size());
     setHeaderLabels(headers);
     setRootIsDecorated(false);
@@ -27,11 +93,8 @@ TCheckListView::TCheckListView(const QString& objectName, const QStringList& hea
     setSortingEnabled(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     header()->setStretchLastSection(headers.size() == 1);
-    if (headers.size() > 1) {
-        header()->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int c = 1; c < headers.size(); ++c)
-            header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    }
+    if (headers.size() > 1)
+        ColumnFit::TakeSpare(this, 0);
     header()->setSectionsClickable(sortable);
     if (sortable)
         connect(header(), &QHeaderView::sectionClicked, this, &TCheckListView::SortBy);
@@ -46,6 +109,7 @@ TCheckListView::TCheckListView(const QString& objectName, const QStringList& hea
 
 void TCheckListView::SetList(const TCheckList& list)
 {
+    FScrollSlack = 0;
     clear();
     for (const TListEntry& entry : list.Items)
         AddEntry(entry, false);
@@ -162,9 +226,31 @@ void TCheckListView::SetColumns(QTreeWidgetItem* item, const QStringList& column
 
 void TCheckListView::ScrollToNewRow(QTreeWidgetItem* item)
 {
+    // The row's place as it will be drawn: the list lays out its new rows only later.
+    executeDelayedItemsLayout();
     scrollToItem(item, QAbstractItemView::PositionAtTop);
-    const int top = visualItemRect(item).top();
-    verticalScrollBar()->setValue(verticalScrollBar()->value() + top - 17);
+    QScrollBar* bar = verticalScrollBar();
+    const int target = bar->value() + visualItemRect(item).top() - 17;
+    // The last rows cannot reach the top of the list by themselves: the list makes room below
+    // them (until its rows are replaced).
+    const int natural = bar->maximum() - FScrollSlack;
+    if (target > natural) {
+        FScrollSlack = target - natural;
+        updateGeometries();
+    }
+    bar->setValue(target);
+}
+
+void TCheckListView::updateGeometries()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int value = bar->value();
+    QTreeWidget::updateGeometries();
+    if (FScrollSlack > 0) {
+        // The view's own range ends at the last row and would pull the new row down again.
+        bar->setMaximum(bar->maximum() + FScrollSlack);
+        bar->setValue(qMin(value, bar->maximum()));
+    }
 }
 
 void TCheckListView::keyPressEvent(QKeyEvent* event)

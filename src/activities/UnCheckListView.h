@@ -54,9 +54,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void updateGeometries() override;
 
 private:
     int FFlagCount;
+    int FScrollSlack = 0; // room below the last row, so that a new last row can reach the top
     bool FSortable;
     int FColumnToSort = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 namespace EditorFields {
 
@@ -26,6 +27,18 @@ QPlainTextEdit* MakeMemo(const QString& name, QWidget* parent, int lines, int ma
 QString MemoText(const QPlainTextEdit* memo)
 {
     return memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+QWidget* Stack(QWidget* parent, const QList<QWidget*>& widgets)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : widgets) {
+        w->setParent(box);
+        layout->addWidget(w);
+    }
+    return box;
 }
 
 QLabel* MakeText(const QString& name, const QString& text, QWidget* parent)

@@ -19,6 +19,8 @@ QPlainTextEdit* MakeMemo(const QString& name, QWidget* parent, int lines = 4,
 QString MemoText(const QPlainTextEdit* memo);
 // A wrapped text; "¶" is a line break.
 QLabel* MakeText(const QString& name, const QString& text, QWidget* parent);
+// The widgets one below the other in a container of `parent`, without margins.
+QWidget* Stack(QWidget* parent, const QList<QWidget*>& widgets);
 // Disabled controls show the button face colour where they are normally white.
 void GreyWhenDisabled(QWidget* control);
 

@@ -23,7 +23,8 @@ TEditorPage::TEditorPage(QWidget* parent)
     FGrid->setVerticalSpacing(10);
     setWidget(FContent);
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Sideways only when even one column does not fit.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
@@ -37,11 +38,11 @@ QString TEditorPage::CaptionText(const QString& caption)
 QLabel* TEditorPage::AddSection(const QString& name, const QString& caption, const QList<QWidget*>& lawButtons,
                                 QWidget* input)
 {
-    if (FRows > 0) {
-        auto* line = new QFrame(FContent);
+    QFrame* line = nullptr;
+    if (!FSections.isEmpty()) {
+        line = new QFrame(FContent);
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
-        FGrid->addWidget(line, FRows++, 0, 1, 2);
     }
     auto* left = new QWidget(FContent);
     left->setObjectName(QStringLiteral("pnl") + name + QStringLiteral("Caption"));
@@ -61,10 +62,50 @@ QLabel* TEditorPage::AddSection(const QString& name, const QString& caption, con
         column->addWidget(button);
     }
     column->addStretch(1);
-    FGrid->addWidget(left, FRows, 0, Qt::AlignTop);
     input->setParent(FContent);
-    FGrid->addWidget(input, FRows++, 1);
+    FSections.append({line, left, input});
+    arrange(FSingleColumn);
     return label;
+}
+
+void TEditorPage::arrange(bool singleColumn)
+{
+    FSingleColumn = singleColumn;
+    for (const TSection& section : qAsConst(FSections)) {
+        for (QWidget* w : {section.Line, section.Caption, section.Input}) {
+            if (w)
+                FGrid->removeWidget(w);
+        }
+    }
+    int row = 0;
+    for (const TSection& section : qAsConst(FSections)) {
+        if (section.Line)
+            FGrid->addWidget(section.Line, row++, 0, 1, 2);
+        section.Caption->setMaximumWidth(singleColumn ? QWIDGETSIZE_MAX : 300);
+        if (singleColumn) {
+            FGrid->addWidget(section.Caption, row++, 0, 1, 2, Qt::AlignTop);
+            FGrid->addWidget(section.Input, row++, 0, 1, 2);
+        } else {
+            FGrid->addWidget(section.Caption, row, 0, Qt::AlignTop);
+            FGrid->addWidget(section.Input, row++, 1);
+        }
+    }
+    FGrid->setColumnMinimumWidth(0, singleColumn ? 0 : 270);
+    FGrid->setColumnStretch(0, singleColumn ? 1 : 0);
+}
+
+void TEditorPage::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    // Two columns need the caption column and the widest input side by side.
+    int inputs = 0;
+    for (const TSection& section : qAsConst(FSections))
+        inputs = qMax(inputs, section.Input->minimumSizeHint().width());
+    const QMargins margins = FGrid->contentsMargins();
+    const int twoColumns = 270 + FGrid->horizontalSpacing() + inputs + margins.left() + margins.right();
+    const bool singleColumn = viewport()->width() < twoColumns;
+    if (singleColumn != FSingleColumn)
+        arrange(singleColumn);
 }
 
 void TEditorPage::InstallWheelRule()
@@ -86,9 +127,15 @@ bool TEditorPage::scrollsItself(QObject* watched) const
 bool TEditorPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Wheel && !scrollsItself(watched)) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        QScrollBar* bar = verticalScrollBar();
-        bar->setValue(bar->value() - wheel->angleDelta().y() / 4);
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        // Taken here: a wheel event nobody accepts travels on to the parents, which would scroll
+        // the page again. A list or field at its end hands its turns on, and the page stays.
+        wheel->accept();
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !scrollsItself(widget->childAt(wheel->position().toPoint()))) {
+            QScrollBar* bar = verticalScrollBar();
+            bar->setValue(bar->value() - wheel->angleDelta().y() / 4);
+        }
         return true;
     }
     return QScrollArea::eventFilter(watched, event);

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QScrollArea>
+#include <QVector>
 
 class QGridLayout;
 class QLabel;
 
 // The long scrolling page of an activity editor: one row per section with its caption (a "¶"
-// is a line break) and law buttons on the left and its input on the right. The mouse wheel
-// scrolls the page by a quarter of its delta, except over lists and multi-line fields, which
-// scroll themselves.
+// is a line break) and law buttons on the left and its input on the right; in a window too
+// narrow for two columns the caption stands above its input. The mouse wheel scrolls the page
+// by a quarter of its delta, except over lists and multi-line fields, which scroll themselves.
 class TEditorPage final : public QScrollArea
 {
     Q_OBJECT
@@ -26,14 +27,25 @@ public:
 
     // "¶" to line breaks.
     static QString CaptionText(const QString& caption);
+    // Whether captions stand above their inputs.
+    bool IsSingleColumn() const { return FSingleColumn; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct TSection {
+        QWidget* Line; // the rule above the section; none for the first
+        QWidget* Caption;
+        QWidget* Input;
+    };
+
     bool scrollsItself(QObject* watched) const;
+    void arrange(bool singleColumn);
 
     QWidget* FContent;
     QGridLayout* FGrid;
-    int FRows = 0;
+    QVector<TSection> FSections;
+    bool FSingleColumn = false;
 };

@@ -180,6 +180,9 @@ void TListSection::AddEntry()
         switch (EditorRules::CheckEntry(value, FList->Captions(), texts.MaxLength)) {
         case EditorRules::TEntryCheck::Empty:
             continue;
+        case EditorRules::TEntryCheck::Invalid:
+            MsgBox::Warning(this, EditorRules::InvalidMessage(texts, value));
+            continue;
         case EditorRules::TEntryCheck::TooLong:
             MsgBox::Warning(this, EditorRules::TooLongMessage(texts));
             continue;

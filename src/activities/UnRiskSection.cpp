@@ -73,6 +73,9 @@ TRiskSection::TRiskSection(QWidget* parent)
     layout->addWidget(question);
 
     auto* grid = new QGridLayout;
+    // Room between the two slider columns, so that one's "groß" and the next one's "gering"
+    // do not run together.
+    grid->setHorizontalSpacing(24);
     grid->addWidget(sliderHeading(QStringLiteral("Schadensschwere"), QStringLiteral("lblRiskSeverity")), 0, 1);
     grid->addWidget(sliderHeading(QStringLiteral("Eintritts- wahrscheinlichkeit"), QStringLiteral("lblRiskLikelihood")),
                     0, 2);
@@ -273,5 +276,8 @@ void TRiskSection::setTotal(int risk)
 {
     FTotalColour = GetRiskColor(risk);
     paintFill(FTotalPanel, FTotalColour);
+    QPalette palette = FTotalPanel->palette();
+    palette.setColor(QPalette::WindowText, GetRiskTextColor(risk));
+    FTotalPanel->setPalette(palette);
     FTotalPanel->setText(GetRiskLabel(risk));
 }

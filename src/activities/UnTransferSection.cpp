@@ -64,51 +64,46 @@ TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* pa
         QStringLiteral("oder Datenübermittlung auf Basis von Art. 49 Abs. 1 Unterabsatz 2 DS-GVO"), this);
     chbArt4912->setObjectName(QStringLiteral("chbArt4912"));
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnMinimumWidth(0, 160);
-    int row = 0;
-    grid->addWidget(chbTransfer, row++, 0, 1, 2);
-    grid->addWidget(MakeText(QStringLiteral("lblTransferDesc"), QStringLiteral("Die Datenübermittlung findet wie folgt statt:"), this),
-                    row++, 0, 1, 2);
-    grid->addWidget(memTransferDesc, row++, 0, 1, 2);
     auto* heading = MakeText(QStringLiteral("lblTransferReciHeading"),
                              QStringLiteral("Empfänger der Daten - Drittland oder internationale Organisation:"), this);
     heading->setFont(bold);
-    grid->addWidget(heading, row++, 0, 1, 2);
-    grid->addWidget(MakeText(QStringLiteral("lblTransferReci"), QStringLiteral("Nennung der konkreten Datenempfänger"), this),
-                    row, 0, Qt::AlignTop);
-    grid->addWidget(memTransferReci, row++, 1);
-
-    grid->addWidget(MakeText(QStringLiteral("lblTransferReason"), QStringLiteral("Begründung der Datenübermittlung"), this),
-                    row, 0, Qt::AlignTop);
-    auto* reason = new QVBoxLayout;
-    reason->addWidget(MakeText(QStringLiteral("lblTransferReasonHelp"), H7, this));
-    reason->addWidget(memTransferReason);
-    grid->addLayout(reason, row++, 1);
-
-    grid->addWidget(MakeText(QStringLiteral("lblTransferLaw"),
-                             QStringLiteral("Rechtsgrundlage der Übermittlung in ein Drittland oder an eine "
-                                            "internationale Organisation"),
-                             this),
-                    row, 0, Qt::AlignTop);
-    grid->addWidget(FLawList, row++, 1);
-
-    grid->addWidget(MakeText(QStringLiteral("lblArt49"),
-                             QStringLiteral("Sofern es sich um eine in Art. 49 DS-GVO genannte Datenübermittlung "
-                                            "handelt"),
-                             this),
-                    row, 0, Qt::AlignTop);
-    auto* art49 = new QVBoxLayout;
-    art49->addWidget(MakeText(QStringLiteral("lblArt49Help"), H8, this));
-    art49->addWidget(chbArt4911);
-    art49->addWidget(MakeText(QStringLiteral("lblArt49Conditions"), H9, this));
-    art49->addWidget(chbArt4912);
-    art49->addWidget(MakeText(QStringLiteral("lblTransferWaranties"),
-                              QStringLiteral("Geben Sie die hierzu übernommenen angemessenen Garantien ein:"), this));
-    art49->addWidget(memTransferWaranties);
-    grid->addLayout(art49, row++, 1);
+    FRows = {
+        {nullptr, chbTransfer},
+        {nullptr, MakeText(QStringLiteral("lblTransferDesc"), QStringLiteral("Die Datenübermittlung findet wie folgt statt:"), this)},
+        {nullptr, memTransferDesc},
+        {nullptr, heading},
+        {MakeText(QStringLiteral("lblTransferReci"), QStringLiteral("Nennung der konkreten Datenempfänger"), this),
+         memTransferReci},
+        {MakeText(QStringLiteral("lblTransferReason"), QStringLiteral("Begründung der Datenübermittlung"), this),
+         EditorFields::Stack(this, {MakeText(QStringLiteral("lblTransferReasonHelp"), H7, this), memTransferReason})},
+        {MakeText(QStringLiteral("lblTransferLaw"),
+                  QStringLiteral("Rechtsgrundlage der Übermittlung in ein Drittland oder an eine "
+                                 "internationale Organisation"),
+                  this),
+         FLawList},
+        {MakeText(QStringLiteral("lblArt49"),
+                  QStringLiteral("Sofern es sich um eine in Art. 49 DS-GVO genannte Datenübermittlung "
+                                 "handelt"),
+                  this),
+         EditorFields::Stack(this, {MakeText(QStringLiteral("lblArt49Help"), H8, this), chbArt4911,
+              MakeText(QStringLiteral("lblArt49Conditions"), H9, this), chbArt4912,
+              MakeText(QStringLiteral("lblTransferWaranties"),
+                       QStringLiteral("Geben Sie die hierzu übernommenen angemessenen Garantien ein:"), this),
+              memTransferWaranties})},
+    };
+    FGrid = new QGridLayout(this);
+    FGrid->setContentsMargins(0, 0, 0, 0);
+    arrange(false);
+    // The least width is that of one column: the section then switches (resizeEvent) instead of
+    // keeping its two columns by their own width.
+    int oneColumnWidth = 0;
+    for (const TRow& row : qAsConst(FRows)) {
+        for (QWidget* w : {row.Label, row.Input}) {
+            if (w)
+                oneColumnWidth = qMax(oneColumnWidth, w->minimumSizeHint().width());
+        }
+    }
+    setMinimumWidth(oneColumnWidth);
 
     connect(chbTransfer, &QCheckBox::toggled, this, &TTransferSection::applySwitch);
     // Either Unterabsatz, never both.
@@ -121,6 +116,51 @@ TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* pa
             chbArt4911->setChecked(false);
     });
     applySwitch();
+}
+
+void TTransferSection::arrange(bool twoColumns)
+{
+    FTwoColumns = twoColumns;
+    for (const TRow& row : qAsConst(FRows)) {
+        for (QWidget* w : {row.Label, row.Input}) {
+            if (w)
+                FGrid->removeWidget(w);
+        }
+    }
+    int line = 0;
+    for (const TRow& row : qAsConst(FRows)) {
+        if (row.Label && twoColumns) {
+            FGrid->addWidget(row.Label, line, 0, Qt::AlignTop);
+            FGrid->addWidget(row.Input, line++, 1);
+            continue;
+        }
+        if (row.Label)
+            FGrid->addWidget(row.Label, line++, 0, 1, 2);
+        FGrid->addWidget(row.Input, line++, 0, 1, 2);
+    }
+    FGrid->setColumnStretch(1, twoColumns ? 1 : 0);
+    FGrid->setColumnStretch(0, twoColumns ? 0 : 1);
+    FGrid->setColumnMinimumWidth(0, twoColumns ? LabelColumnWidth : 0);
+}
+
+int TTransferSection::twoColumnWidth() const
+{
+    // The label column beside the widest input that cannot wrap (the Art. 49 boxes' texts).
+    int inputs = 0;
+    for (const TRow& row : qAsConst(FRows)) {
+        if (row.Label)
+            inputs = qMax(inputs, row.Input->minimumSizeHint().width());
+    }
+    return LabelColumnWidth + FGrid->horizontalSpacing() + inputs;
+}
+
+void TTransferSection::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Narrower than its two columns, the section puts each label above its input.
+    const bool twoColumns = width() >= twoColumnWidth();
+    if (twoColumns != FTwoColumns)
+        arrange(twoColumns);
 }
 
 bool TTransferSection::IsOn() const

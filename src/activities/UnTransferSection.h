@@ -1,17 +1,20 @@
 #pragma once
 
+#include <QVector>
 #include <QWidget>
 
 #include "activities/ActivityRecord.h"
 
 class QCheckBox;
+class QGridLayout;
 class QPlainTextEdit;
 class TListSection;
 struct TListSectionSetup;
 
 // The transfer of data to third countries: the switch, the description, the recipients, the
 // reason, the legal bases and the two Art. 49 boxes with the safeguards. The switch enables or
-// greys every other control (also those registered with AddSwitched), keeping the texts.
+// greys every other control (also those registered with AddSwitched), keeping the texts. Too
+// narrow for its labels beside their inputs, it puts them above.
 class TTransferSection final : public QWidget
 {
     Q_OBJECT
@@ -39,8 +42,20 @@ public:
     // From a stored version, the ticked legal bases included.
     void Load(const TActivityRecord& record);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    struct TRow {
+        QWidget* Label; // none: the input spans the section
+        QWidget* Input;
+    };
+
     void applySwitch();
+    void arrange(bool twoColumns);
+    int twoColumnWidth() const;
+
+    static constexpr int LabelColumnWidth = 160;
 
     QCheckBox* chbTransfer;
     QPlainTextEdit* memTransferDesc;
@@ -51,4 +66,7 @@ private:
     QCheckBox* chbArt4911;
     QCheckBox* chbArt4912;
     QList<QWidget*> FSwitched;
+    QGridLayout* FGrid = nullptr;
+    QVector<TRow> FRows;
+    bool FTwoColumns = true;
 };

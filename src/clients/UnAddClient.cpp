@@ -88,7 +88,7 @@ void TfrmAddClient::buildUi()
     edtName = new QLineEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));
     edtName->setMaxLength(NameMaxLength);
-    edtName->setMinimumWidth(360);
+    edtName->setMinimumWidth(250);
     nameRow->addWidget(edtName);
     auto* note = new QLabel(QStringLiteral("max. 50 Zeichen, keine Sonderzeichen"), this);
     note->setObjectName(QStringLiteral("lblNameNote"));
@@ -101,9 +101,12 @@ void TfrmAddClient::buildUi()
     ScrollBox = new QScrollArea(this);
     ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
     ScrollBox->setWidgetResizable(true);
+    // The page scrolls with the wheel and with the fields' focus; it is no stop of the Tab key.
+    ScrollBox->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(ScrollBox);
     content->setObjectName(QStringLiteral("ScrollBoxContent"));
     auto* columns = new QHBoxLayout(content);
+    FColumns = columns;
     ScrollBox->setWidget(content);
     ScrollBox->viewport()->installEventFilter(this);
     main->addWidget(ScrollBox, 1);
@@ -168,9 +171,27 @@ void TfrmAddClient::buildUi()
         });
     }
 
+    // Tab follows the fields: the name, the left column from top to bottom, then the right one.
+    QList<QWidget*> order{edtName};
+    const auto addGroup = [&order](TRadioGroup* group) {
+        for (int i = 0; i < group->Count(); ++i)
+            order << group->Button(i);
+    };
+    addGroup(rgRespGroup);
+    order << memRespData << memRespDeputy << memRespAgent << memRespPrivacyOfficer;
+    addGroup(rgPcMode);
+    addGroup(rgPcGroup);
+    order << memPcData << memPcDeputy << memPcAgent << memPcPrivacyOfficer << btnOK << btnCancel;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     btnOK->setEnabled(false);
     rgPcMode->SetItemIndex(pcModeSameAsLeft);
     SetPcMode(pcModeSameAsLeft);
+    // The least width is that of the columns one below the other (see resizeEvent).
+    columns->setDirection(QBoxLayout::TopToBottom);
+    setMinimumSize(main->minimumSize());
+    columns->setDirection(QBoxLayout::LeftToRight);
     resize(980, 720);
 }
 
@@ -196,6 +217,14 @@ void TfrmAddClient::applyPresets()
     for (QPlainTextEdit* field : {memRespData, memRespDeputy, memRespAgent, memRespPrivacyOfficer,
                                   memPcData, memPcDeputy, memPcAgent, memPcPrivacyOfficer})
         field->setPlainText(AddressPreset);
+}
+
+void TfrmAddClient::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Side by side while both columns fit, one below the other in a narrow window.
+    constexpr int SideBySideWidth = 760;
+    FColumns->setDirection(width() < SideBySideWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void TfrmAddClient::showEvent(QShowEvent* event)
@@ -358,6 +387,8 @@ bool TfrmAddClient::eventFilter(QObject* watched, QEvent* event)
     // Wheel events that no child took arrive here. Over an address field the field keeps them,
     // even at its end; anywhere else the whole page scrolls.
     auto* wheel = static_cast<QWheelEvent*>(event);
+    // Taken here: a wheel event nobody accepts travels on to the parents, which would scroll again.
+    wheel->accept();
     QWidget* under = ScrollBox->viewport()->childAt(wheel->position().toPoint());
     for (QWidget* w = under; w && w != ScrollBox; w = w->parentWidget()) {
         if (qobject_cast<QPlainTextEdit*>(w))

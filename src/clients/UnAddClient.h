@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -48,6 +49,7 @@ protected:
     virtual bool Store();
 
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     const QString FSaveDir;
@@ -81,4 +83,5 @@ private:
     QPlainTextEdit* addressField(const QString& objectName, const QString& caption, QWidget* column);
 
     int FPcMode = pcModeSameAsLeft;
+    QBoxLayout* FColumns = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "commondata/TomCatalog.h"
 
 #include "commondata/TomMeasures.h"
+#include "storage/ZelClasses.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -206,6 +207,8 @@ TMeasureCheck CheckNewMeasure(const QStringList& items, const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return TMeasureCheck::mcEmpty;
+    if (TConfigFile::IsEscapeWord(trimmed))
+        return TMeasureCheck::mcInvalid;
     if (items.contains(trimmed, Qt::CaseInsensitive))
         return TMeasureCheck::mcDuplicate;
     return TMeasureCheck::mcOk;
@@ -214,6 +217,13 @@ TMeasureCheck CheckNewMeasure(const QStringList& items, const QString& text)
 QString DuplicateMeasureMessage(const QString& text)
 {
     return QStringLiteral("Maßnahme \"") + text + QStringLiteral("\" ist bereits vorhanden!");
+}
+
+QString InvalidMeasureMessage(const QString& text)
+{
+    return QStringLiteral("Maßnahme \"") + text
+           + QStringLiteral("\" ist nicht zulässig! Diese Zeichenfolge steht in den Dateien des Programms für einen "
+                            "Zeilenumbruch.");
 }
 
 } // namespace TomCatalog

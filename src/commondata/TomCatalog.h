@@ -42,7 +42,8 @@ QStringList SortedMeasures(QStringList items);
 // Where a new item goes: its sorted place, or the end of an unsorted list.
 int InsertIndex(const QStringList& items, const QString& item, bool sorted);
 
-enum class TMeasureCheck { mcEmpty, mcDuplicate, mcOk };
+// mcInvalid: an escape word of the file store ("chr:#13", "chr:#10"), refused as in every list.
+enum class TMeasureCheck { mcEmpty, mcInvalid, mcDuplicate, mcOk };
 // "Maßnahme hinzufügen": `text` as typed; it is checked trimmed, and duplicates are found
 // without regard to letter case.
 TMeasureCheck CheckNewMeasure(const QStringList& items, const QString& text);
@@ -50,5 +51,6 @@ TMeasureCheck CheckNewMeasure(const QStringList& items, const QString& text);
 extern const QString AddMeasureCaption; // "TOM hinzufügen"
 extern const QString AddMeasurePrompt;  // "Maßnahme:"
 QString DuplicateMeasureMessage(const QString& text);
+QString InvalidMeasureMessage(const QString& text);
 
 } // namespace TomCatalog

@@ -260,6 +260,9 @@ void TfrmTOMsAdd::addMeasure(TTomCheckList* list)
         switch (TomCatalog::CheckNewMeasure(list->Items(), text)) {
         case TomCatalog::TMeasureCheck::mcEmpty:
             continue;
+        case TomCatalog::TMeasureCheck::mcInvalid:
+            MsgBox::Warning(this, TomCatalog::InvalidMeasureMessage(text));
+            continue;
         case TomCatalog::TMeasureCheck::mcDuplicate:
             MsgBox::Warning(this, TomCatalog::DuplicateMeasureMessage(text));
             continue;

@@ -3,19 +3,65 @@
 #include "activities/ActivityIndex.h"
 #include "shell/ShellRules.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTextLayout>
+#include <QtMath>
 
 namespace {
-constexpr int TextFlags = Qt::TextWordWrap;
 
 QRect textRect(const QRect& cell)
 {
     return cell.adjusted(2, 2, -4, -4);
 }
+
+// A heading is centred: it may use the cell's width but for one pixel on each side, so that the
+// long headings fit their columns at the window's default size.
+QRect headingRect(const QRect& cell)
+{
+    return cell.adjusted(1, 2, -1, -4);
+}
+
+// Texts wrap at blanks; a word wider than its column breaks inside instead of being cut.
+QTextOption wrapOption(Qt::Alignment alignment)
+{
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+// Stored line breaks (CR LF, CR or LF) as the breaks of the text layout.
+QString cellText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+// The height `text` takes, wrapped as it is drawn, in a column of `width` pixels.
+int wrappedHeight(const QFont& font, int width, const QString& text)
+{
+    QTextLayout layout(cellText(text), font);
+    layout.setTextOption(wrapOption(Qt::AlignLeft));
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1, width));
+        height += line.height();
+    }
+    layout.endLayout();
+    return qCeil(height);
+}
+
+void drawWrapped(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const QString& text)
+{
+    painter->drawText(QRectF(rect), cellText(text), wrapOption(alignment));
+}
+
 } // namespace
 
 // ---- header ----
@@ -30,16 +76,16 @@ TGridHeader::TGridHeader(QWidget* parent)
 
 void TGridHeader::UpdateHeight()
 {
-    if (!model())
+    // Measured at the widths the user sees: a grid laid out before it shows has columns of a
+    // few pixels, which would make the row grow for nothing (it never shrinks).
+    if (!model() || !isVisible())
         return;
     int need = 0;
-    const QFontMetrics metrics(font());
     for (int c = 0; c < count(); ++c) {
         if (isSectionHidden(c) || sectionSize(c) <= 0)
             continue;
-        const QRect r = textRect(QRect(0, 0, sectionSize(c), 1000));
-        const QString text = model()->headerData(c, Qt::Horizontal).toString();
-        need = qMax(need, metrics.boundingRect(r, TextFlags | Qt::AlignHCenter, text).height());
+        const QRect r = headingRect(QRect(0, 0, sectionSize(c), 1000));
+        need = qMax(need, wrappedHeight(font(), r.width(), model()->headerData(c, Qt::Horizontal).toString()));
     }
     const int height = ShellRules::HeaderHeight(FHeight, need);
     if (height != FHeight) {
@@ -61,9 +107,31 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     painter->setBrush(palette().color(QPalette::Button));
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
     painter->setPen(palette().color(QPalette::ButtonText));
-    painter->drawText(textRect(rect), TextFlags | Qt::AlignHCenter,
-                      model()->headerData(logicalIndex, Qt::Horizontal).toString());
+    drawWrapped(painter, headingRect(rect), Qt::AlignHCenter, model()->headerData(logicalIndex, Qt::Horizontal).toString());
     painter->restore();
+}
+
+// ---- row handles ----
+
+TGridRowHandles::TGridRowHandles(QWidget* parent)
+    : QHeaderView(Qt::Vertical, parent)
+{
+    setSectionsClickable(false);
+    setHighlightSections(false);
+}
+
+void TGridRowHandles::paintSection(QPainter* painter, const QRect& rect, int) const
+{
+    painter->fillRect(rect, palette().color(QPalette::Button));
+}
+
+void TGridRowHandles::paintEvent(QPaintEvent* event)
+{
+    // Below the last row, too.
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().color(QPalette::Button));
+    painter.end();
+    QHeaderView::paintEvent(event);
 }
 
 // ---- cells ----
@@ -93,8 +161,11 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 {
     // Texts are drawn as they stand: an "&" is no accelerator mark here.
     const QString text = index.data().toString();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        // Nothing but the grid's background, also where the style drew a selected row.
+        painter->fillRect(option.rect, FBackground);
         return;
+    }
     const int column = index.column();
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QColor fill = CellColor(column, selected);
@@ -108,7 +179,7 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     r.setRight(option.rect.right());
     painter->fillRect(r, fill);
     painter->setPen(pal.color(QPalette::Text));
-    painter->drawText(textRect(option.rect), TextFlags | (column == 0 ? Qt::AlignHCenter : Qt::AlignLeft), text);
+    drawWrapped(painter, textRect(option.rect), column == 0 ? Qt::AlignHCenter : Qt::AlignLeft, text);
     if (column > 0) {
         painter->setPen(QColor(192, 192, 192));
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
@@ -122,9 +193,11 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QSize TGridCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(qMax(size.height(), ShellRules::MinDataRowHeight));
-    return size;
+    // The text rectangle as drawn, plus its margins and the line below the cell.
+    const QString text = index.data().toString();
+    const int width = textRect(QRect(0, 0, option.rect.width(), 100)).width();
+    const int need = text.isEmpty() ? 0 : wrappedHeight(option.font, width, text) + 2 + 4 + 1;
+    return QSize(option.rect.width(), qMax(need, ShellRules::MinDataRowHeight));
 }
 
 // ---- grid ----
@@ -137,7 +210,9 @@ TActivityGrid::TActivityGrid(bool processor, QWidget* parent)
     setObjectName(processor ? QStringLiteral("StringGridPC") : QStringLiteral("StringGridResp"));
     setHorizontalHeader(FHeader);
     setHorizontalHeaderLabels(ActivityIndex::Headers());
-    // A narrow row header gives the user handles to resize rows.
+    // A narrow row header gives the user handles to resize rows; it looks like part of the
+    // number column, and so does the corner above it.
+    setVerticalHeader(new TGridRowHandles(this));
     verticalHeader()->setFixedWidth(6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->setMinimumSectionSize(ShellRules::MinDataRowHeight);
@@ -158,12 +233,31 @@ TActivityGrid::TActivityGrid(bool processor, QWidget* parent)
     if (FHiddenColumn > 0)
         setColumnHidden(FHiddenColumn, true);
 
-    connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit RowSelected(SelectedRow()); });
+    connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit RowSelected(SelectedDataRow()); });
     // Rows that come into view are fitted before they show: by scrolling, by a row the user
     // made lower, by a row removed above them.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TActivityGrid::fitRows);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &TActivityGrid::fitRows);
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { emit EditRequested(); });
+    // A window being shown passes its grid through sizes of its own making before the final
+    // one; the header row, which only grows, is measured once the sizes have settled.
+    FNicerLater.setSingleShot(true);
+    FNicerLater.setInterval(0);
+    connect(&FNicerLater, &QTimer::timeout, this, &TActivityGrid::MakeNicer);
+    setCornerButtonEnabled(false);
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        corner->installEventFilter(this);
+}
+
+bool TActivityGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && qobject_cast<QAbstractButton*>(watched)) {
+        auto* corner = static_cast<QWidget*>(watched);
+        QPainter painter(corner);
+        painter.fillRect(corner->rect(), palette().color(QPalette::Button));
+        return true;
+    }
+    return QTableWidget::eventFilter(watched, event);
 }
 
 void TActivityGrid::SetRows(const QVector<QStringList>& rows)
@@ -210,13 +304,20 @@ int TActivityGrid::SelectedRow() const
     return selected.isEmpty() ? 0 : selected.first()->row() + 1;
 }
 
+int TActivityGrid::SelectedDataRow() const
+{
+    // The row emptied when the last activity went is no activity row.
+    const int row = SelectedRow();
+    return row > 0 && !Cell(0, row).isEmpty() ? row : 0;
+}
+
 void TActivityGrid::SelectRow(int row)
 {
     if (row >= 1 && row <= rowCount()) {
         selectRow(row - 1);
         setCurrentCell(row - 1, 1);
     }
-    emit RowSelected(SelectedRow());
+    emit RowSelected(SelectedDataRow());
 }
 
 QString TActivityGrid::Cell(int column, int row) const
@@ -244,7 +345,7 @@ void TActivityGrid::DelRow(int row)
         removeRow(row - 1);
         fitRows();
     }
-    emit RowSelected(SelectedRow());
+    emit RowSelected(SelectedDataRow());
 }
 
 int TActivityGrid::FindRow(int number) const
@@ -287,7 +388,10 @@ void TActivityGrid::MakeNicer()
         if (c != FHiddenColumn)
             setColumnWidth(c, widths[c]);
     }
+    const int headerHeight = FHeader->HeaderHeight();
     FHeader->UpdateHeight();
+    if (FHeader->HeaderHeight() != headerHeight)
+        updateGeometries(); // the header row at its new height now, not at the next layout pass
     ++FFitGeneration; // new column widths: every row is measured again when it shows
     fitRows();
 }
@@ -326,7 +430,13 @@ void TActivityGrid::fitRow(int row)
 void TActivityGrid::resizeEvent(QResizeEvent* event)
 {
     QTableWidget::resizeEvent(event);
-    MakeNicer();
+    FNicerLater.start();
+}
+
+void TActivityGrid::showEvent(QShowEvent* event)
+{
+    QTableWidget::showEvent(event);
+    FNicerLater.start();
 }
 
 void TActivityGrid::keyPressEvent(QKeyEvent* event)
@@ -337,11 +447,11 @@ void TActivityGrid::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (SelectedRow() > 0)
+        if (SelectedDataRow() > 0)
             emit EditRequested();
         return;
     case Qt::Key_Delete:
-        if (SelectedRow() > 0)
+        if (SelectedDataRow() > 0)
             emit DeleteRequested();
         return;
     default:

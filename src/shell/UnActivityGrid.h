@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 // The header row of an activity grid: wrapped, centred texts; it grows to the height its texts
 // need (at most 80 pixels).
@@ -22,6 +23,20 @@ protected:
 
 private:
     int FHeight = 24;
+};
+
+// The narrow strip left of the grid in which the user drags a row's lower edge to resize it.
+// It is drawn as part of the number column, without section frames.
+class TGridRowHandles final : public QHeaderView
+{
+    Q_OBJECT
+
+public:
+    explicit TGridRowHandles(QWidget* parent = nullptr);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Draws the data cells: column shading, selection colour, wrapped text, bottom lines.
@@ -59,8 +74,10 @@ public:
     int DataRowCount() const { return rowCount(); }
     // True when a row with a number exists; an emptied last row does not count.
     bool HasDataRows() const;
-    // The selected data row (1-based), 0 when none.
+    // The selected row (1-based), 0 when none.
     int SelectedRow() const;
+    // The selected row when it holds an activity (not the row an emptied grid keeps), else 0.
+    int SelectedDataRow() const;
     void SelectRow(int row);
     QString Cell(int column, int row) const;
     void SetCell(int column, int row, const QString& text);
@@ -77,6 +94,7 @@ public:
     TGridHeader* Header() const { return FHeader; }
 
 signals:
+    // The selected activity row as SelectedDataRow() gives it.
     void RowSelected(int row);
     void NewRequested();
     void EditRequested();
@@ -84,7 +102,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static constexpr int MaxFittedRowHeight = 150;
@@ -96,4 +116,5 @@ private:
     int FHiddenColumn;
     int FFitGeneration = 1;
     bool FFitting = false;
+    QTimer FNicerLater;
 };

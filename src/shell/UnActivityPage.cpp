@@ -5,18 +5,35 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <QtMath>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int MaxLinesWithoutScrollBar = 9;
+
+// The height at which `lines` lines show whole: the lines as the text layout sets them, the
+// document's margins and the frame.
+int heightFor(QPlainTextEdit* field, int lines)
+{
+    QTextLayout layout(QStringLiteral("Xg"), field->font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal lineHeight = qMax(line.height(), qreal(field->fontMetrics().lineSpacing()));
+    const qreal margins = 2 * field->document()->documentMargin();
+    return qCeil(lines * lineHeight + margins) + 2 * field->frameWidth() + field->contentsMargins().top()
+           + field->contentsMargins().bottom() + 2;
 }
+} // namespace
 
 TActivityPage::TActivityPage(bool processor, QWidget* parent)
     : QWidget(parent)
@@ -40,29 +57,37 @@ TActivityPage::TActivityPage(bool processor, QWidget* parent)
     const char* const names[] = {"Data", "Agent", "PrivacyOfficer"};
 
     auto* picture = new QLabel(this);
+    FPicture = picture;
+    picture->setObjectName(QStringLiteral("img") + side);
     picture->setPixmap(QPixmap::fromImage(Pictures::PagePicture(processor)));
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-    auto* fields = new QHBoxLayout;
+    // Labels above their fields; a narrow window wraps a label rather than letting it run into
+    // the next one.
+    auto* fields = new QGridLayout;
+    fields->setVerticalSpacing(2);
     for (int i = 0; i < 3; ++i) {
-        auto* column = new QVBoxLayout;
         FLabels[i] = new QLabel(captions[i], this);
         FLabels[i]->setObjectName(QStringLiteral("lbl") + side + QLatin1String(names[i]));
         QFont bold = FLabels[i]->font();
         bold.setBold(true);
         FLabels[i]->setFont(bold);
+        FLabels[i]->setWordWrap(true);
+        FLabels[i]->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        FLabels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         FFields[i] = new QPlainTextEdit(this);
         FFields[i]->setObjectName(QStringLiteral("mem") + side + QLatin1String(names[i]));
         FFields[i]->setReadOnly(true);
         FFields[i]->setLineWrapMode(QPlainTextEdit::NoWrap);
         FFields[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const int lineHeight = FFields[i]->fontMetrics().lineSpacing();
-        FFields[i]->setFixedHeight(lineHeight * MaxLinesWithoutScrollBar + 12);
+        FFields[i]->setMinimumWidth(60);
+        FFields[i]->setFixedHeight(heightFor(FFields[i], MaxLinesWithoutScrollBar));
         FFields[i]->installEventFilter(this);
-        column->addWidget(FLabels[i]);
-        column->addWidget(FFields[i]);
-        fields->addLayout(column, 1);
+        fields->addWidget(FLabels[i], 0, i);
+        fields->addWidget(FFields[i], 1, i);
+        fields->setColumnStretch(i, 1);
     }
+    fields->setRowStretch(2, 1);
 
     auto* top = new QHBoxLayout;
     top->addWidget(picture);
@@ -104,7 +129,7 @@ void TActivityPage::AddCommand(QAction* action, bool needsSelectedRow, QMenu* dr
     }
     if (needsSelectedRow) {
         FRowCommands << action;
-        action->setEnabled(FGrid->SelectedRow() > 0);
+        action->setEnabled(FGrid->SelectedDataRow() > 0);
     }
 }
 
@@ -135,6 +160,14 @@ void TActivityPage::SetAddressFields(const QString& data, const QString& agent, 
     setField(0, data);
     setField(1, agent);
     setField(2, privacyOfficer);
+}
+
+void TActivityPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // In a narrow window the fields need the picture's room for their headings.
+    constexpr int PictureWidth = 760;
+    FPicture->setVisible(width() >= PictureWidth);
 }
 
 bool TActivityPage::eventFilter(QObject* watched, QEvent* event)

@@ -37,12 +37,14 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void updateCommands(int selectedRow);
     void setField(int index, const QString& text);
 
     bool FProcessor;
+    QLabel* FPicture;
     QLabel* FLabels[3];
     QPlainTextEdit* FFields[3];
     QToolBar* FToolBar;

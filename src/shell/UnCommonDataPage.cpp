@@ -1,6 +1,7 @@
 #include "shell/UnCommonDataPage.h"
 
 #include "storage/Common.h"
+#include "ui/ColumnFit.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -102,6 +103,8 @@ TCommonDataPage::TCommonDataPage(QWidget* parent)
         list->setUniformRowHeights(true);
         list->setAllColumnsShowFocus(true);
         list->setHeaderLabels(columns[i]);
+        // The name (of an attachment: its title) takes the width to spare.
+        ColumnFit::TakeSpare(list, i == lstToms ? 1 : 0);
         list->setMinimumHeight(160);
         list->header()->setSectionsClickable(true);
         list->header()->setSortIndicatorShown(false);
@@ -235,9 +238,16 @@ bool TCommonDataPage::eventFilter(QObject* watched, QEvent* event)
     }
     // Outside the lists and text fields the wheel scrolls the page, a quarter of its delta.
     if (event->type() == QEvent::Wheel && !isOwnWheelControl(watched)) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        QScrollBar* bar = FScroll->verticalScrollBar();
-        bar->setValue(bar->value() - int(std::lround(wheel->angleDelta().y() / 4.0)));
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        // Taken here: a wheel event nobody accepts travels on to the parents, which would scroll
+        // the page again. A list at its end hands its turns on, and the page stays.
+        wheel->accept();
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* under = widget ? widget->childAt(wheel->position().toPoint()) : nullptr;
+        if (!under || !isOwnWheelControl(under)) {
+            QScrollBar* bar = FScroll->verticalScrollBar();
+            bar->setValue(bar->value() - int(std::lround(wheel->angleDelta().y() / 4.0)));
+        }
         return true;
     }
     return QWidget::eventFilter(watched, event);

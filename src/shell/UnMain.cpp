@@ -17,6 +17,7 @@
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
 #include "ui/Guard.h"
+#include "ui/Gui.h"
 #include "ui/MsgBox.h"
 #include "ui/OpenUrl.h"
 
@@ -440,13 +441,18 @@ void TfrmMain::onNewClientButton()
 
 QString TfrmMain::CurrentClient() const
 {
-    const int index = FTabBar->currentIndex();
-    return index >= 0 ? FTabBar->tabText(index) : QString();
+    return clientAt(FTabBar->currentIndex());
+}
+
+QString TfrmMain::clientAt(int tabIndex) const
+{
+    // The tab shows the name as a caption; the name itself travels with it.
+    return tabIndex >= 0 ? FTabBar->tabData(tabIndex).toString() : QString();
 }
 
 void TfrmMain::addClientItem(QMenu* menu, const QString& name, int tabIndex, bool checked)
 {
-    auto* item = new TCustomMenuItem(name, tabIndex, menu);
+    auto* item = new TCustomMenuItem(Gui::CaptionOf(name), tabIndex, menu);
     item->setCheckable(true);
     item->setChecked(checked);
     connect(item, &QAction::triggered, this, ui::Guarded(this, [this, item] {
@@ -473,7 +479,8 @@ void TfrmMain::rebuildClients(const QString& client)
     FRefusedClients = refused;
     int selected = 0;
     for (int i = 0; i < clients.size(); ++i) {
-        FTabBar->addTab(icon("system-users"), clients[i]);
+        const int tab = FTabBar->addTab(icon("system-users"), Gui::CaptionOf(clients[i]));
+        FTabBar->setTabData(tab, clients[i]);
         if (clients[i] == client)
             selected = i;
     }
@@ -606,14 +613,14 @@ void TfrmMain::onTabChanged(int index)
         FTabBar->setCurrentIndex(FCurrentTab);
         return;
     }
-    ui::RunGuarded(this, [this, index] { LoadData(FTabBar->tabText(index)); });
+    ui::RunGuarded(this, [this, index] { LoadData(clientAt(index)); });
 }
 
 void TfrmMain::LoadClient(TCustomMenuItem* menuItem)
 {
     if (!menuItem || menuItem->AssociatedTabIndex == FTabBar->currentIndex())
         return;
-    const QString name = FTabBar->tabText(menuItem->AssociatedTabIndex);
+    const QString name = clientAt(menuItem->AssociatedTabIndex);
     if (!MsgBox::AskYesNo(this, QStringLiteral("Möchten Sie jetzt zum Mandant \"") + name + QStringLiteral("\" wechseln?")))
         return;
     LoadData(name);
@@ -703,8 +710,8 @@ void TfrmMain::triggerNew(TActivityPage* page)
 void TfrmMain::DeleteActivity(TActivityPage* page)
 {
     TActivityGrid* grid = page->Grid();
-    const int row = grid->SelectedRow();
-    if (!grid->HasDataRows() || row <= 0 || grid->Cell(0, row).isEmpty())
+    const int row = grid->SelectedDataRow();
+    if (row <= 0)
         return;
     if (MsgBox::Show(this, MsgBox::AppTitle, ActivityIndex::DeleteQuestion(grid->Cell(1, row)), MsgBox::Icon::Warning,
                      MsgBox::Yes | MsgBox::No, MsgBox::No)
@@ -716,8 +723,8 @@ void TfrmMain::DeleteActivity(TActivityPage* page)
 void TfrmMain::EditActivity(TActivityPage* page)
 {
     TActivityGrid* grid = page->Grid();
-    const int row = grid->SelectedRow();
-    if (row <= 0 || grid->Cell(0, row).isEmpty())
+    const int row = grid->SelectedDataRow();
+    if (row <= 0)
         return;
     const TActivitySide side = page->IsProcessor() ? sideProcessor : sideResp;
     const int number = grid->Cell(0, row).toInt();
@@ -741,9 +748,7 @@ bool TfrmMain::stateHolds(TState state) const
     case TState::ActivityPage: return client && shown;
     case TState::RespPage: return client && shown == FRespPage;
     case TState::SelectedRow:
-        // The row a deletion of the last activity left empty is no data row.
-        return client && shown && shown->Grid()->SelectedRow() > 0
-               && !shown->Grid()->Cell(0, shown->Grid()->SelectedRow()).isEmpty();
+        return client && shown && shown->Grid()->SelectedDataRow() > 0;
     case TState::DataRows: return client && shown && shown->Grid()->HasDataRows();
     }
     return true;
@@ -830,7 +835,7 @@ QStringList TfrmMain::SelectedEntry(TPage which) const
     case TPage::Resp:
     case TPage::Processor: {
         const TActivitySide side = which == TPage::Resp ? sideResp : sideProcessor;
-        return ActivityCells(side, page(side)->Grid()->SelectedRow());
+        return ActivityCells(side, page(side)->Grid()->SelectedDataRow());
     }
     case TPage::Departments: return FCorePage->SelectedRow(TCommonDataPage::lstDepartments);
     case TPage::Toms: return FCorePage->SelectedRow(TCommonDataPage::lstToms);
@@ -888,7 +893,7 @@ bool TfrmMain::SelectActivityRow(TActivitySide side, int number)
 int TfrmMain::SelectedActivity(TActivitySide side) const
 {
     const TActivityGrid* grid = page(side)->Grid();
-    const int row = grid->SelectedRow();
+    const int row = grid->SelectedDataRow();
     return row > 0 ? grid->Cell(0, row).toInt() : 0;
 }
 

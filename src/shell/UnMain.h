@@ -117,6 +117,8 @@ private:
     void createCentralArea();
     void rebuildClients(const QString& client);
     void addClientItem(QMenu* menu, const QString& name, int tabIndex, bool checked);
+    // The client of a tab (its name, not its caption).
+    QString clientAt(int tabIndex) const;
     void onTabChanged(int index);
     void onPageChanged(int index);
     void onStartupTimer();

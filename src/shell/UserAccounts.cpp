@@ -103,6 +103,11 @@ QString CheckName(TCommand command, const QString& name, const QStringList& user
     if (name.size() > Accounts::MaxLength)
         return QStringLiteral("Der Benutzername ist zu lang! Es sind maximal ") + QString::number(Accounts::MaxLength)
             + QStringLiteral(" Zeichen möglich!");
+    // The name is written into every stamp; there it must not read back as a line break.
+    if (!TConfigFile::IsStorable(name))
+        return QStringLiteral("Der Benutzername \"") + name
+            + QStringLiteral("\" ist nicht zulässig! Die Zeichenfolgen \"|chr:#13|\" und \"|chr:#10|\" stehen in den "
+                             "Dateien des Programms für einen Zeilenumbruch.");
     for (const QString& user : users) {
         if (!sameName(user, name))
             continue;

@@ -14,6 +14,7 @@
 #include "shell/UnSplashScreen.h"
 #include "ui/Gui.h"
 #include "ui/Guard.h"
+#include "ui/InputFilter.h"
 #include "update/UnUpdateCommands.h"
 
 #include <QApplication>
@@ -63,9 +64,11 @@ int main(int argc, char* argv[])
         return 0;
 
     Gui::InitResources();
+    Gui::InstallStyle();
     QApplication::setWindowIcon(Gui::ApplicationIcon());
     Gui::InstallGermanTranslation();
     Gui::InstallPendingEventsHook();
+    InputFilter::KeepLineEditsOnOneLine();
 
     // A crash of the last run is reported now, once; this run gets its own crash handler.
     Debugger::ShowCrashReport(nullptr);

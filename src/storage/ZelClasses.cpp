@@ -482,8 +482,15 @@ void TConfigFile::writeValue(const QString& section, const QString& key, const Q
 {
     if (section.isEmpty() || key.isEmpty())
         return;
+    const QString escaped = Escape(value);
+    // Written as it stands, such a value would come back with a line break nobody typed.
+    if (escaped.contains(QLatin1String("|chr:#1")) && Unescape(escaped) != value)
+        throw EVelloxError(QStringLiteral("Der Text für \"%1\" kann nicht in der Datei \"%2\" gespeichert werden: "
+                                          "Er enthält die Zeichenfolge \"|chr:#13|\" oder \"|chr:#10|\", mit der "
+                                          "die Datei Zeilenumbrüche speichert. Bitte ändern Sie den Text.")
+                               .arg(key, FFileName));
     materialize();
-    const QString line = key + QLatin1Char('=') + Escape(value);
+    const QString line = key + QLatin1Char('=') + escaped;
     const int header = findHeader(section);
     if (header >= 0) {
         for (int i = header + 1, walked = 1; i < FItems.size(); ++i, ++walked) {
@@ -753,6 +760,17 @@ QString TConfigFile::Unescape(const QString& stored)
     text.replace(EscapedCR, QStringLiteral("\r"));
     text.replace(EscapedLF, QStringLiteral("\n"));
     return text;
+}
+
+bool TConfigFile::IsStorable(const QString& value)
+{
+    const QString stored = Escape(value);
+    return !stored.contains(QLatin1String("|chr:#1")) || Unescape(stored) == value;
+}
+
+bool TConfigFile::IsEscapeWord(const QString& text)
+{
+    return text == EscapedCR.mid(1, EscapedCR.size() - 2) || text == EscapedLF.mid(1, EscapedLF.size() - 2);
 }
 
 QString TConfigFile::DateToText(const QDateTime& value)

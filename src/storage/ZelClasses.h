@@ -90,6 +90,13 @@ public:
     static QDateTime TextToDate(const QString& text);
     static QString Escape(const QString& value);
     static QString Unescape(const QString& stored);
+    // Whether a value reads back as written. It does not when it holds an escape sequence as
+    // text ("|chr:#13|", "|chr:#10|") or builds one with the escape of a line break beside it;
+    // the writers refuse such a value (EVelloxError) instead of storing a line break.
+    static bool IsStorable(const QString& value);
+    // "chr:#13" and "chr:#10": a list entry of exactly this text becomes an escape sequence
+    // between the "|" that separate the entries of a stored list.
+    static bool IsEscapeWord(const QString& text);
 
     // Tests: a save fails after this many bytes, as on a full disk (-1: off); the first
     // `savesToSkip` saves from now still succeed.

@@ -13,10 +13,18 @@ void InstallPendingEventsHook();
 // text fields) come from its German translation when that is installed.
 void InstallGermanTranslation();
 
+// The platform's style with a correction: titles of group boxes are given the width they are
+// drawn in (some styles measure the ink, which cuts a closing bracket).
+void InstallStyle();
+
 // Makes the program's pictures (":/icons/...") available; call once after the application.
 void InitResources();
 
 // The program's own icon in the sizes it ships (after InitResources).
 QIcon ApplicationIcon();
+
+// A stored name (client, department, attachment) as the caption of a tab, menu item or button:
+// every "&" doubled, so that it shows as it is instead of marking a shortcut key.
+QString CaptionOf(const QString& name);
 
 } // namespace Gui

@@ -2,6 +2,8 @@
 
 #include "storage/Common.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -129,6 +131,10 @@ private:
         , FRich(qobject_cast<QTextEdit*>(field))
     {
         field->installEventFilter(this);
+        // Queued: the line edit reports the edited text once more (textChanged) after this
+        // signal, and those listening (an input box's value) are to get the cleaned text last.
+        if (FLine)
+            connect(FLine, &QLineEdit::textEdited, this, &TFieldFilter::dropLineBreaks, Qt::QueuedConnection);
         if (FCombo && FLine) {
             // Keys and the focus arrive at the drop-down, which hands them on to its line edit
             // directly; drops and mouse pastes arrive at the line edit.
@@ -141,6 +147,29 @@ private:
             connect(FRich, &QTextEdit::textChanged, this, &TFieldFilter::enforceMaxLength);
             connect(FRich->document(), &QTextDocument::contentsChange, this, &TFieldFilter::noteChange);
         }
+    }
+
+    // A single line keeps no line break of pasted or dropped text; the caret stays where it was.
+    void dropLineBreaks()
+    {
+        const QString value = FLine->text();
+        if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')))
+            return;
+        const int caret = FLine->cursorPosition();
+        int before = 0;
+        QString kept;
+        kept.reserve(value.size());
+        for (int i = 0; i < value.size(); ++i) {
+            const QChar c = value.at(i);
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+                if (i < caret)
+                    ++before;
+                continue;
+            }
+            kept += c;
+        }
+        FLine->setText(kept);
+        FLine->setCursorPosition(caret - before);
     }
 
     static bool isTyping(const QKeyEvent* key)
@@ -363,7 +392,43 @@ private:
 
 } // namespace
 
+namespace {
+
+class TOneLineRule final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Every widget is polished before it first shows; a spin box's own field takes digits only.
+        if (event->type() == QEvent::Polish) {
+            auto* line = qobject_cast<QLineEdit*>(watched);
+            if (line && !qobject_cast<QAbstractSpinBox*>(line->parentWidget()))
+                InputFilter::OneLine(line);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 namespace InputFilter {
+
+void OneLine(QLineEdit* edit)
+{
+    TFieldFilter::For(edit);
+}
+
+void KeepLineEditsOnOneLine()
+{
+    static QPointer<TOneLineRule> rule;
+    if (rule || !qApp)
+        return;
+    rule = new TOneLineRule(qApp);
+    qApp->installEventFilter(rule);
+}
 
 void Allow(QLineEdit* edit, const QString& allowed, const QString& pasteAllowed)
 {

@@ -19,7 +19,15 @@ class QWidget;
 // - an optional maximum length, also for multi-line fields;
 // - a clean-up when the field loses the focus (trimming by default).
 // Text set by the program (loading a file) is not touched.
+// Single-line fields never take a line break: CR and LF are dropped from whatever comes in
+// (paste, drop, input methods), with or without further rules.
 namespace InputFilter {
+
+// Drops CR and LF from text that comes into `edit`, as every filtered single-line field does.
+void OneLine(QLineEdit* edit);
+// Gives every line edit of the application (dialogs, input boxes, drop-downs) that rule once it
+// is first shown; call once after the application is created.
+void KeepLineEditsOnOneLine();
 
 // Only characters of `allowed` can be typed; pasted text is cut down to the characters of
 // `pasteAllowed` (or of `allowed` when empty).

@@ -4,7 +4,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -39,13 +39,54 @@ public:
         if (FDone)
             return;
         FDone = true;
+        if (FView) {
+            FView->removeEventFilter(this);
+            FView->viewport()->removeEventFilter(this);
+        }
         FControl->setPalette(FPalette);
         FControl->setAutoFillBackground(FAutoFill);
         deleteLater();
         setParent(nullptr);
     }
 
+protected:
+    // Lists: a click or a key in the list is the user's answer. The list taking the focus (and
+    // with it a current row) when the dialog is active again after the message is none.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            Restore();
+            break;
+        case QEvent::KeyPress:
+            if (watched == FView && isInput(static_cast<QKeyEvent*>(event)))
+                Restore();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
 private:
+    // Tab and Shift+Tab leave the list; modifiers alone do nothing in it.
+    static bool isInput(const QKeyEvent* key)
+    {
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+            return false;
+        default:
+            return true;
+        }
+    }
+
     void watch(QWidget* control)
     {
         const auto reset = [this] { Restore(); };
@@ -61,9 +102,15 @@ private:
         } else if (auto* button = qobject_cast<QAbstractButton*>(control))
             connect(button, &QAbstractButton::toggled, this, reset);
         else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
-            connect(view, &QAbstractItemView::clicked, this, reset);
-            if (view->selectionModel())
-                connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, reset);
+            FView = view;
+            view->installEventFilter(this);
+            view->viewport()->installEventFilter(this);
+            // A row ticked, added or deleted (by the list's own buttons) is a choice, too.
+            if (QAbstractItemModel* model = view->model()) {
+                connect(model, &QAbstractItemModel::dataChanged, this, reset);
+                connect(model, &QAbstractItemModel::rowsInserted, this, reset);
+                connect(model, &QAbstractItemModel::rowsRemoved, this, reset);
+            }
         } else if (qobject_cast<QGroupBox*>(control)) {
             for (QAbstractButton* child : control->findChildren<QAbstractButton*>())
                 connect(child, &QAbstractButton::toggled, this, reset);
@@ -71,6 +118,7 @@ private:
     }
 
     QWidget* FControl;
+    QAbstractItemView* FView = nullptr;
     QPalette FPalette;
     bool FAutoFill;
     bool FDone = false;

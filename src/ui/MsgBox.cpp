@@ -1,8 +1,13 @@
 #include "ui/MsgBox.h"
 
+#include "ui/InputFilter.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQueue>
@@ -154,18 +159,44 @@ bool AskYesNo(QWidget* parent, const QString& text, Icon icon)
 
 bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value)
 {
+    // The box has one line: whatever came in (a queued answer of a test, too) keeps no line break.
+    const auto oneLine = [](QString text) { return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); };
     if (state().on) {
         const TextAnswer answer = takeText({Kind::Input, caption, prompt, Icon::None, {}, NoButton});
         if (answer.accepted)
-            value = answer.text;
+            value = oneLine(answer.text);
         return answer.accepted;
     }
-    bool ok = false;
-    const QString entered =
-        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = entered;
-    return ok;
+    const std::unique_ptr<QInputDialog> box = NewInputBox(parent, caption, prompt, value);
+    if (box->exec() != QDialog::Accepted)
+        return false;
+    value = oneLine(box->textValue());
+    return true;
+}
+
+std::unique_ptr<QInputDialog> NewInputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                                          const QString& value)
+{
+    auto box = std::make_unique<QInputDialog>(parent);
+    box->setWindowTitle(caption);
+    box->setLabelText(prompt);
+    box->setInputMode(QInputDialog::TextInput);
+    box->setTextValue(value);
+    if (auto* edit = box->findChild<QLineEdit*>())
+        InputFilter::OneLine(edit);
+    // The title bar adds its icon and buttons to the caption; the prompt sits inside the margins.
+    constexpr int MinWidth = 400;
+    constexpr int TitleBarExtra = 140;
+    constexpr int PromptExtra = 40;
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(caption) + TitleBarExtra;
+    const int promptWidth = QFontMetrics(box->font()).horizontalAdvance(prompt) + PromptExtra;
+    int width = qMax(MinWidth, qMax(titleWidth, promptWidth));
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        width = qMin(width, qMax(MinWidth, screen->availableGeometry().width() - 40));
+    box->resize(width, box->sizeHint().height());
+    return box;
 }
 
 QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,

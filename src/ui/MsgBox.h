@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QInputDialog;
 class QWidget;
 
 // Every message box, input box and file or folder picker of the program goes through here.
@@ -40,8 +43,12 @@ void Error(QWidget* parent, const QString& text);
 // Yes/No with No preselected.
 bool AskYesNo(QWidget* parent, const QString& text, Icon icon = Icon::Question);
 
-// Input box; returns false when cancelled.
+// Input box of one line (an answer keeps no CR or LF); returns false when cancelled.
 bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value);
+// The input box InputQuery shows, not yet shown: one line (line breaks of pasted text are
+// dropped), wide enough for its caption and prompt and at least 400 pixels.
+std::unique_ptr<QInputDialog> NewInputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                                          const QString& value);
 
 // Pickers; an empty result means cancelled.
 QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
