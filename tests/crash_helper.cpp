@@ -9,7 +9,8 @@
 #include <cstring>
 
 namespace {
-__attribute__((noinline)) void crashHelperDereferencesNull()
+// Without sanitizer checks: under the sanitizers the store itself must fault, as it does in the program.
+__attribute__((noinline, no_sanitize("address", "undefined"))) void crashHelperDereferencesNull()
 {
     // The pointer is read at run time, so the compiler cannot drop the store.
     volatile int* volatile nowhere = nullptr;

@@ -159,7 +159,8 @@ private slots:
 
         QStringList expected;
         if (hook) {
-            const QString address = CallStackText::Address(reinterpret_cast<quintptr>(error.Stack->front()));
+            // The address of the first stack line: where the error was raised.
+            const QString address = stack.first().mid(1, stack.first().indexOf(QLatin1Char(']')) - 1);
             QVERIFY(address.size() >= 8);
             QCOMPARE(address, address.toUpper());
             expected << "FEHLER: EFileError on Address " + address << "QUELLE: App Exception" << separator
@@ -392,6 +393,10 @@ private slots:
         QVERIFY(home.isValid());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        // Under the address sanitizer the program's own handler must get the signal.
+        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':'))
+                                                       + QStringLiteral("handle_segv=0:allow_user_segv_handler=1"));
         QProcess helper;
         helper.setProcessEnvironment(env);
         helper.start(QStringLiteral(VELLOX_CRASH_HELPER), how.isEmpty() ? QStringList() : QStringList{how});

@@ -19,11 +19,28 @@ QString fromStd(const std::string& text)
     return QString::fromStdString(text);
 }
 
+backward::ResolvedTrace resolve(backward::TraceResolver& resolver, const ExceptionTracking::TStack& stack, size_t i)
+{
+    // Return addresses point behind the call; one byte back lies inside it, on its line.
+    void* const inCall = reinterpret_cast<void*>(reinterpret_cast<quintptr>(stack[i]) - 1);
+    return resolver.resolve(backward::ResolvedTrace(backward::Trace(inCall, i)));
+}
+
 } // namespace
 
 QString Address(quintptr address)
 {
     return QStringLiteral("%1").arg(address, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+quintptr RaisingAddress(const ExceptionTracking::TStack& stack)
+{
+    backward::TraceResolver resolver;
+    for (size_t i = 0; i < stack.size(); ++i) {
+        if (!isRecordingFrame(resolve(resolver, stack, i).object_function))
+            return reinterpret_cast<quintptr>(stack[i]);
+    }
+    return 0;
 }
 
 QStringList Lines(const ExceptionTracking::TStack& stack)
@@ -32,10 +49,8 @@ QStringList Lines(const ExceptionTracking::TStack& stack)
     backward::TraceResolver resolver;
     bool leading = true;
     for (size_t i = 0; i < stack.size(); ++i) {
-        // Return addresses point behind the call; one byte back lies inside it, on its line.
         void* const address = stack[i];
-        void* const inCall = reinterpret_cast<void*>(reinterpret_cast<quintptr>(address) - 1);
-        const backward::ResolvedTrace trace = resolver.resolve(backward::ResolvedTrace(backward::Trace(inCall, i)));
+        const backward::ResolvedTrace trace = resolve(resolver, stack, i);
         if (leading && isRecordingFrame(trace.object_function))
             continue;
         leading = false;

@@ -157,7 +157,14 @@ TfrmPrint::TfrmPrint(QWidget* parent, const TPrintRequest& request)
     setFixedSize(size);
 }
 
-TfrmPrint::~TfrmPrint() = default;
+TfrmPrint::~TfrmPrint()
+{
+    // Deleting a dialog that is still shown hides it in the base class, which moves the focus out
+    // of the fields (the name box then completes its text): those signals must no longer reach
+    // this half-destroyed dialog.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void TfrmPrint::buildSections(QGroupBox* group)
 {

@@ -76,9 +76,7 @@ QStringList SystemLines(const TSystemInfo& s)
 
 quintptr CodeAddress(const TErrorInfo& error)
 {
-    if (!error.Stack || error.Stack->empty())
-        return 0;
-    return reinterpret_cast<quintptr>(error.Stack->front());
+    return error.Stack ? CallStackText::RaisingAddress(*error.Stack) : 0;
 }
 
 QStringList UnhandledReport(const TErrorInfo& error, const QStringList& systemLines, const QStringList& stackLines)

@@ -36,7 +36,8 @@ TErrorInfo FromNotice(const ExceptionTracking::TNotice& notice);
 // The seven lines of the operating system.
 QStringList SystemLines(const TSystemInfo& system);
 
-// The code address at which the error was raised: the first frame of its stack, 0 without one.
+// The code address at which the error was raised: the first frame of its stack that is not the
+// recording's own (the first stack line of the report), 0 without one.
 quintptr CodeAddress(const TErrorInfo& error);
 
 // Left-hand layout: "FEHLER", the message, ...; right-hand layout: "FEHLER: <class> on Address
