@@ -289,19 +289,6 @@ QString DriveOf(const QString& path)
 
 // ---- saving ----
 
-namespace {
-
-// What the user is told when a save step fails: the file error's own text (it names the file and
-// the reason, a full disk for instance); anything else stays without a message.
-QString failureMessage(const std::exception& error)
-{
-    if (const auto* known = dynamic_cast<const EVelloxError*>(&error))
-        return known->Message();
-    return QString();
-}
-
-} // namespace
-
 TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int number,
                          const TActivityRecord& record, TSaveKind kind)
 {
@@ -317,8 +304,10 @@ TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int nu
         if (side != sideResp)
             return {true, QString()};
         return writePicture(client, number, record, kind);
-    } catch (const std::exception& error) {
-        return {false, failureMessage(error)};
+    } catch (const EVelloxError& error) {
+        return {false, error.Message()}; // names the file and the reason, a full disk for instance
+    } catch (const std::exception&) {
+        return {false, QString()};
     }
 }
 
@@ -359,9 +348,11 @@ bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, co
         if (resp)
             index.WriteInteger(s, QStringLiteral("risk_total"), record.RiskTotal);
         index.WriteString(s, QStringLiteral("tom"), indexList(record.Toms));
-    } catch (const std::exception& error) {
+    } catch (const EVelloxError& error) {
         if (message)
-            *message = failureMessage(error);
+            *message = error.Message();
+        return false;
+    } catch (const std::exception&) {
         return false;
     }
     return true;
