@@ -7,6 +7,7 @@
 #include "shell/UnDebugger.h"
 #include "storage/Errors.h"
 #include "support/FakeMailProgram.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>
@@ -80,8 +81,8 @@ ErrorReport::TErrorInfo caught(const std::function<void()>& raise)
     try {
         raise();
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        return ErrorReport::FromException(error, Debugger::MessageOf(error));
+        const ui::TReportedError error = ui::CurrentError();
+        return ErrorReport::FromException(error.Error, error.Message);
     }
     return {};
 }
@@ -294,7 +295,7 @@ private slots:
         try {
             raiseKnownError();
         } catch (...) {
-            const std::exception_ptr error = std::current_exception();
+            const ui::TReportedError error = ui::CurrentError();
             TfrmDebugger* shown = nullptr;
             QTimer::singleShot(0, [&] {
                 shown = qobject_cast<TfrmDebugger*>(QApplication::activeModalWidget());
@@ -311,7 +312,7 @@ private slots:
                 QVERIFY(shown->isVisible());
                 shown->btnSend->click();
             });
-            Debugger::ShowErrorReport(nullptr, Debugger::MessageOf(error), error);
+            Debugger::ShowErrorReport(nullptr, error.Message, error.Error);
         }
         QCOMPARE(report.value(0), QStringLiteral("FEHLER"));
         QCOMPARE(report.value(1), QStringLiteral("Die Datei \"kunden.ini\" kann nicht gelesen werden: Zugriff verweigert"));

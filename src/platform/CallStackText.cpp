@@ -33,16 +33,6 @@ QString Address(quintptr address)
     return QStringLiteral("%1").arg(address, 8, 16, QLatin1Char('0')).toUpper();
 }
 
-quintptr RaisingAddress(const ExceptionTracking::TStack& stack)
-{
-    backward::TraceResolver resolver;
-    for (size_t i = 0; i < stack.size(); ++i) {
-        if (!isRecordingFrame(resolve(resolver, stack, i).object_function))
-            return reinterpret_cast<quintptr>(stack[i]);
-    }
-    return 0;
-}
-
 QStringList Lines(const ExceptionTracking::TStack& stack)
 {
     QStringList lines;

@@ -11,10 +11,6 @@ namespace CallStackText {
 
 QStringList Lines(const ExceptionTracking::TStack& stack);
 
-// The address of the first frame that Lines() writes: where the error was raised, with the
-// frames of the recording left out (0 for an empty stack).
-quintptr RaisingAddress(const ExceptionTracking::TStack& stack);
-
 // The frame's address as the report writes it: at least 8 hexadecimal digits, upper case.
 QString Address(quintptr address);
 

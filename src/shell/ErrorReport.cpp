@@ -3,7 +3,6 @@
 #include "platform/CallStackText.h"
 #include "storage/Errors.h"
 
-
 #include <cxxabi.h>
 
 namespace ErrorReport {
@@ -24,6 +23,14 @@ QStringList systemPart(const QStringList& systemLines, bool blankLines)
     if (blankLines)
         lines << QString();
     return lines;
+}
+
+// The address in the first line: that of the first stack line, where the error was raised.
+QString raisingAddress(const QStringList& stackLines)
+{
+    if (stackLines.isEmpty() || !stackLines.first().startsWith(QLatin1Char('[')))
+        return CallStackText::Address(0);
+    return stackLines.first().section(QLatin1Char(']'), 0, 0).mid(1);
 }
 
 } // namespace
@@ -74,11 +81,6 @@ QStringList SystemLines(const TSystemInfo& s)
     };
 }
 
-quintptr CodeAddress(const TErrorInfo& error)
-{
-    return error.Stack ? CallStackText::RaisingAddress(*error.Stack) : 0;
-}
-
 QStringList UnhandledReport(const TErrorInfo& error, const QStringList& systemLines, const QStringList& stackLines)
 {
     QStringList lines{QStringLiteral("FEHLER"), error.Message, Separator};
@@ -92,7 +94,7 @@ QStringList HookReport(const TErrorInfo& error, const QStringList& systemLines, 
 {
     QStringList lines{
         QStringLiteral("FEHLER: ") + error.ClassName + QStringLiteral(" on Address ")
-            + CallStackText::Address(CodeAddress(error)),
+            + raisingAddress(stackLines),
         QStringLiteral("QUELLE: ")
             + (error.OsException ? QStringLiteral("Operation System Exception") : QStringLiteral("App Exception")),
         Separator,

@@ -36,12 +36,9 @@ TErrorInfo FromNotice(const ExceptionTracking::TNotice& notice);
 // The seven lines of the operating system.
 QStringList SystemLines(const TSystemInfo& system);
 
-// The code address at which the error was raised: the first frame of its stack that is not the
-// recording's own (the first stack line of the report), 0 without one.
-quintptr CodeAddress(const TErrorInfo& error);
-
 // Left-hand layout: "FEHLER", the message, ...; right-hand layout: "FEHLER: <class> on Address
-// <address>", "QUELLE: ...", ... Without stack lines the report ends after the explanation line.
+// <address of the first stack line>", "QUELLE: ...", ... Without stack lines the report ends after
+// the explanation line.
 QStringList UnhandledReport(const TErrorInfo& error, const QStringList& systemLines, const QStringList& stackLines);
 QStringList HookReport(const TErrorInfo& error, const QStringList& systemLines, const QStringList& stackLines);
 

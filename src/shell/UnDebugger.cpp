@@ -152,21 +152,6 @@ void showNotice(const ExceptionTracking::TNotice& notice)
 
 } // namespace
 
-QString MessageOf(std::exception_ptr error)
-{
-    if (!error)
-        return QString();
-    try {
-        std::rethrow_exception(error);
-    } catch (const EVelloxError& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Unbekannter Fehler");
-}
-
 void ShowErrorReport(QWidget* parent, const QString& message, std::exception_ptr error)
 {
     const ErrorReport::TErrorInfo info = ErrorReport::FromException(error, message);

@@ -47,8 +47,6 @@ namespace Debugger {
 // The report of an error that no code handled (left-hand layout); `error` gives type and stack.
 // Call it inside the handler or with a kept exception_ptr.
 void ShowErrorReport(QWidget* parent, const QString& message, std::exception_ptr error);
-// The message of the error being handled, for callers that have none of their own.
-QString MessageOf(std::exception_ptr error);
 
 // Shows a finished report modally.
 void ShowReport(QWidget* parent, const QStringList& report);

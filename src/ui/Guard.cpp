@@ -1,12 +1,10 @@
 #include "ui/Guard.h"
 
+#include "platform/ExceptionTracking.h"
 #include "storage/Errors.h"
 #include "ui/MsgBox.h"
 
-#include <cstdlib>
 #include <typeinfo>
-
-#include <cxxabi.h>
 
 namespace ui {
 namespace {
@@ -15,15 +13,6 @@ TErrorHandler& handler()
 {
     static TErrorHandler current;
     return current;
-}
-
-QString demangled(const char* name)
-{
-    int status = 0;
-    char* plain = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    const QString result = QString::fromLatin1(status == 0 && plain ? plain : name);
-    std::free(plain);
-    return result;
 }
 
 } // namespace
@@ -36,10 +25,10 @@ TReportedError CurrentError()
         throw;
     } catch (const EVelloxError& e) {
         error.Message = e.Message();
-        error.ClassName = demangled(typeid(e).name());
+        error.ClassName = ExceptionTracking::TypeName(typeid(e));
     } catch (const std::exception& e) {
         error.Message = QString::fromLocal8Bit(e.what());
-        error.ClassName = demangled(typeid(e).name());
+        error.ClassName = ExceptionTracking::TypeName(typeid(e));
     } catch (...) {
         error.Message = QStringLiteral("Unbekannter Fehler");
     }
