@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/MailClient.h"
 #include "platform/PendingEvents.h"
+#include "reports/ReportRun.h"
 #include "storage/Errors.h"
 
 #include <QDeadlineTimer>
@@ -57,13 +58,13 @@ QString RetryText(const QString& attachment, const QString& error)
     // Where the system once named the Windows mail interface, it names the desktop's mail program.
     return QStringLiteral(
                "Das Verzeichnis konnte nicht per E-Mail versandt werden!\r\rDie Übergabe an das E-Mail-Programm des "
-               "Desktops ist gescheitert. Entweder ist kein E-Mail-Programm als Standard eingerichtet, das "
-               "eingerichtete E-Mail-Programm ist nicht kompatibel, funktioniert nicht richtig, ist beschädigt oder "
-               "die Desktop-Umgebung ist falsch konfiguriert. Dieses Problem kann auch von Virenscannern verursacht "
-               "werden.\r\rKlicken sie auf \"Wiederholen\" und versuchen Sie es erneut. Sollte das Problem weiterhin "
-               "bestehen, deaktivieren Sie Ihr Antivirenprogramm vorläufig, bis die E-Mail erstellt ist. Sie können "
-               "die E-Mail auch selbst zusammenstellen. Das Verzeichnis wurde als E-Mail-Anhang im Zip-Format "
-               "erstellt und unter \"")
+               "Desktops ist gescheitert. Entweder ist kein E-Mail-Programm installiert, das installierte "
+               "E-Mail-Programm ist nicht kompatibel, funktioniert nicht richtig, ist beschädigt oder die "
+               "Desktop-Umgebung ist falsch konfiguriert oder beschädigt. Dieses Problem kann auch von Virenscannern "
+               "verursacht werden.\r\rKlicken sie auf \"Wiederholen\" und versuchen Sie es erneut. Sollte das "
+               "Problem weiterhin bestehen, deaktivieren Sie Ihr Antivirenprogramm vorläufig, bis die E-Mail "
+               "erstellt ist. Sie können die E-Mail auch selbst zusammenstellen. Das Verzeichnis wurde als "
+               "E-Mail-Anhang im Zip-Format erstellt und unter \"")
            + QDir::toNativeSeparators(attachment)
            + QStringLiteral("\" gespeichert. Fügen Sie in Ihre E-Mail diese Datei als Anhang ein.") + QStringLiteral("\r\r")
            + QStringLiteral("Fehler: ") + error;
@@ -71,8 +72,7 @@ QString RetryText(const QString& attachment, const QString& error)
 
 QString ArchiveFileName(const TClientFolder& folder, const QDateTime& now)
 {
-    return folder.SendFolder() + QLatin1Char('/') + now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_"))
-           + QStringLiteral("report.zip");
+    return ReportOutput::StampedFileName(folder.SendFolder(), now, QStringLiteral("zip"));
 }
 
 void WriteArchive(const QString& archive, const QString& reportFile, const QString& procsFolder)
