@@ -52,9 +52,7 @@ QString ExistsMessage(const TEntryTexts& texts, const QString& entry)
 
 QString InvalidMessage(const TEntryTexts& texts, const QString& entry)
 {
-    return texts.ExistsPrefix + entry + Q
-           + QStringLiteral(" ist nicht zulässig! Diese Zeichenfolge steht in den Dateien des Programms für einen "
-                            "Zeilenumbruch.");
+    return texts.ExistsPrefix + entry + Q + TConfigFile::EscapeWordRefusal();
 }
 
 QString DeleteQuestion(int count, const QString& caption, TActivitySide side)

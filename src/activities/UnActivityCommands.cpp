@@ -5,9 +5,6 @@
 #include "ui/CommandHost.h"
 #include "ui/Guard.h"
 
-#include <QAction>
-#include <QIcon>
-
 void InstallActivityCommands(ICommandHost& host, TSession& session)
 {
     ActivityCommands::InstallSideCommands(host, session, sideResp, QStringLiteral("toolbtnRespAdd"),
@@ -20,12 +17,9 @@ void InstallSideCommands(ICommandHost& host, TSession& session, TActivitySide si
                          const TNewCommand& onNew, const TEditCommand& onEdit)
 {
     QWidget* window = host.Window();
-    auto* add = new QAction(QIcon(QStringLiteral(":/icons/document-new-22.png")), QStringLiteral("Neu"), window);
-    add->setObjectName(actionName);
-    host.AddPageCommand(side == sideResp ? ICommandHost::TPage::Resp : ICommandHost::TPage::Processor, add, false,
-                        ICommandHost::TRole::New);
-    QObject::connect(add, &QAction::triggered, window,
-                     ui::Guarded(window, [window, &session, onNew] { onNew(window, session); }));
+    ui::AddPageCommand(host, side == sideResp ? ICommandHost::TPage::Resp : ICommandHost::TPage::Processor,
+                       actionName, QStringLiteral("Neu"), QStringLiteral(":/icons/document-new-22.png"),
+                       [window, &session, onNew] { onNew(window, session); }, false, ICommandHost::TRole::New);
     QObject::connect(&session, &TSession::editActivityRequested, window,
                      ui::Guarded(window, [window, &session, side, onEdit](TActivitySide edited, int number) {
                          if (edited == side)

@@ -2,6 +2,7 @@
 
 #include "activities/ActivityFiles.h"
 #include "activities/EditorRules.h"
+#include "activities/EditorTexts.h"
 #include "activities/LawLinks.h"
 #include "activities/UnActivitySave.h"
 #include "activities/UnCheckListView.h"
@@ -295,6 +296,20 @@ TRecordList TActivityEditor::BuildRecordList(const TRecordListSetup& setup, cons
             [list, edit] { edit->setEnabled(list->SelectedItem() != nullptr); });
     edit->setEnabled(false);
     return parts;
+}
+
+TSectionSpec TActivityEditor::SoftwareSection(std::function<QWidget*()> softwareList)
+{
+    QWidget* page = FPage->Content();
+    return {QStringLiteral("Software"),
+            QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
+                           "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
+            {{QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/"}},
+            [page, softwareList = std::move(softwareList)] {
+                QWidget* help =
+                    EditorFields::MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page);
+                return Stack(page, {help, softwareList()});
+            }};
 }
 
 QWidget* TActivityEditor::BuildToms(const QString& help)

@@ -158,6 +158,9 @@ protected:
     void FinishPage();
     // The TOM section's input: toolbar, list and `help` above them.
     QWidget* BuildToms(const QString& help);
+    // The software section, alike in both editors: caption, law button and help above the list
+    // that `softwareList` builds (the editor's own list with SoftwareHeaders()).
+    TSectionSpec SoftwareSection(std::function<QWidget*()> softwareList);
     // A button that opens a page of the GDPR text site in the browser.
     QWidget* GdprButton(const QString& name, const QString& caption, const char* path);
     // The transfer section with its law buttons: `fixed` first, then those that follow the

@@ -1,5 +1,7 @@
 #include "activities/UnEditorPage.h"
 
+#include "ui/PageWheel.h"
+
 #include <QAbstractItemView>
 #include <QFrame>
 #include <QGridLayout>
@@ -127,15 +129,8 @@ bool TEditorPage::scrollsItself(QObject* watched) const
 bool TEditorPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Wheel && !scrollsItself(watched)) {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        // Taken here: a wheel event nobody accepts travels on to the parents, which would scroll
-        // the page again. A list or field at its end hands its turns on, and the page stays.
-        wheel->accept();
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !scrollsItself(widget->childAt(wheel->position().toPoint()))) {
-            QScrollBar* bar = verticalScrollBar();
-            bar->setValue(bar->value() - wheel->angleDelta().y() / 4);
-        }
+        PageWheel::Take(verticalScrollBar(), watched, static_cast<QWheelEvent*>(event),
+                        [this](QObject* under) { return scrollsItself(under); });
         return true;
     }
     return QScrollArea::eventFilter(watched, event);

@@ -227,16 +227,10 @@ void TfrmRespProcAdd::buildPage()
                                           {QStringLiteral("Löschung der Daten")}, QStringLiteral("Löschfrist anlegen"),
                                           QStringLiteral("Löschfrist löschen"), EditorTexts::DeadlineNote)});
          }},
-        {QStringLiteral("Software"),
-         QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
-                        "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
-         {{QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/"}},
-         [&] {
-             return Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page),
-                                 makeList(TSelectionList::Software, QStringLiteral("Software"), SoftwareHeaders(),
-                                          QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"),
-                                          QString())});
-         }},
+        SoftwareSection([this] {
+            return makeList(TSelectionList::Software, QStringLiteral("Software"), SoftwareHeaders(),
+                            QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"), QString());
+        }),
         {QStringLiteral("Risk"),
          QStringLiteral("Erste Bewertung des Risikos der Datenverarbeitung¶(Vorabprüfung zu Art. 35 "
                         "DS-GVO, Art. 5 Abs. 1 lit. a DS-GVO)¶¶")

@@ -8,6 +8,7 @@
 #include "ui/InputFilter.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
+#include "ui/PageWheel.h"
 #include "ui/RadioGroup.h"
 
 #include <QGroupBox>
@@ -22,7 +23,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <cmath>
 
 using namespace ClientValidation;
 
@@ -386,16 +386,12 @@ bool TfrmAddClient::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     // Wheel events that no child took arrive here. Over an address field the field keeps them,
     // even at its end; anywhere else the whole page scrolls.
-    auto* wheel = static_cast<QWheelEvent*>(event);
-    // Taken here: a wheel event nobody accepts travels on to the parents, which would scroll again.
-    wheel->accept();
-    QWidget* under = ScrollBox->viewport()->childAt(wheel->position().toPoint());
-    for (QWidget* w = under; w && w != ScrollBox; w = w->parentWidget()) {
-        if (qobject_cast<QPlainTextEdit*>(w))
-            return true;
-    }
-    QScrollBar* bar = ScrollBox->verticalScrollBar();
-    // Halves round away from zero, so both directions move alike.
-    bar->setValue(bar->value() - static_cast<int>(std::lround(wheel->angleDelta().y() / 4.0)));
+    PageWheel::Take(ScrollBox->verticalScrollBar(), watched, static_cast<QWheelEvent*>(event), [this](QObject* under) {
+        for (QObject* o = under; o && o != ScrollBox; o = o->parent()) {
+            if (qobject_cast<QPlainTextEdit*>(o))
+                return true;
+        }
+        return false;
+    });
     return true;
 }

@@ -147,14 +147,10 @@ bool SaveMainDepartment(const TClientFolder& client, TDepartment& d, const QDate
     TConfigFile file(client.DepartmentsFile(), client.Encrypted());
     file.SetAutoSave(false);
     const bool existed = file.SectionExists(section);
-    const QString fileSection = QString::fromLatin1(Stamps::Section);
-    const int id = file.ReadInteger(fileSection, QStringLiteral("ids"), 0) + 1;
-    if (file.ReadInteger(fileSection, QStringLiteral("version"), 1) == 1)
-        Stamps::StampNew(file, Stamps::TNewStamp::Plain, now);
-    else
-        Stamps::StampChange(file, 1, false, now);
-    file.WriteInteger(fileSection, QStringLiteral("ids"), id);
-    c.Id = id;
+    // A file still at its first version counts as new, whether or not it exists.
+    const int version = file.ReadInteger(QString::fromLatin1(Stamps::Section), QStringLiteral("version"), 1);
+    RecordFile::StampSave(file, version != 1, now);
+    c.Id = RecordFile::TakeNextId(file);
     writeSection(file, section, c);
     file.Save();
     d = c;

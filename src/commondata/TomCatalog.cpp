@@ -221,9 +221,7 @@ QString DuplicateMeasureMessage(const QString& text)
 
 QString InvalidMeasureMessage(const QString& text)
 {
-    return QStringLiteral("Maßnahme \"") + text
-           + QStringLiteral("\" ist nicht zulässig! Diese Zeichenfolge steht in den Dateien des Programms für einen "
-                            "Zeilenumbruch.");
+    return QStringLiteral("Maßnahme \"") + text + QLatin1Char('"') + TConfigFile::EscapeWordRefusal();
 }
 
 } // namespace TomCatalog

@@ -177,13 +177,7 @@ bool ReadDocument(const QString& path, QTextDocument* document, QString* error)
     const QFileInfo info(path);
     // Write permission is what a read-only mark stands for here; links, and files that a linked
     // folder puts outside the data folder, are left alone.
-    bool inside = true;
-    try {
-        AtomicFile::ResolveTarget(path);
-    } catch (const EWriteError&) {
-        inside = false;
-    }
-    if (!info.isSymLink() && inside)
+    if (!info.isSymLink() && !AtomicFile::LeadsOutside(path))
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     QFile file(path);

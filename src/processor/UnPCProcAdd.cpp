@@ -151,16 +151,10 @@ void TfrmPCProcAdd::buildPage()
                                           {QStringLiteral("Löschung der Daten")}, QStringLiteral("Löschfrist anlegen"),
                                           QStringLiteral("Löschfrist löschen"), EditorTexts::DeadlineNote)});
          }},
-        {QStringLiteral("Software"),
-         QStringLiteral("Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen "
-                        "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
-         {{QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/"}},
-         [&] {
-             return Stack(page, {MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page),
-                                 makeList(TProcessorList::Software, QStringLiteral("Software"), SoftwareHeaders(),
-                                          QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"),
-                                          QString())});
-         }},
+        SoftwareSection([this] {
+            return makeList(TProcessorList::Software, QStringLiteral("Software"), SoftwareHeaders(),
+                            QStringLiteral("Software anlegen"), QStringLiteral("Software löschen"), QString());
+        }),
         {QStringLiteral("Subcontractor"),
          QStringLiteral("Subunternehmer (weitere Auftragsverarbeiter)¶(Art. 28 Abs. 2 DS-GVO)"),
          {{QStringLiteral("Art28Subcontractor"), art28, "/art-28-dsgvo/"}},

@@ -202,10 +202,15 @@ std::optional<TReportDocument> TReportRun::Build()
 
 namespace ReportOutput {
 
+QString StampedFileName(const QString& folder, const QDateTime& now, const QString& extension)
+{
+    return folder + QLatin1Char('/') + now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) + QStringLiteral("report.")
+           + extension;
+}
+
 QString HtmlFileName(const TClientFolder& folder, const QDateTime& now)
 {
-    return folder.ReportsFolder() + QLatin1Char('/') + now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_"))
-           + QStringLiteral("report.html");
+    return StampedFileName(folder.ReportsFolder(), now, QStringLiteral("html"));
 }
 
 QString PdfFileName(const QString& htmlFile)

@@ -59,6 +59,8 @@ private:
 // Where the documents of a run go and how they are written.
 namespace ReportOutput {
 
+// "<folder>/yyyy-mm-dd_hh-nn-ss_report.<extension>": the name of a report written at `now`.
+QString StampedFileName(const QString& folder, const QDateTime& now, const QString& extension);
 // "REPORTS/yyyy-mm-dd_hh-nn-ss_report.html" in the client folder.
 QString HtmlFileName(const TClientFolder& folder, const QDateTime& now);
 // The same name ending ".pdf".

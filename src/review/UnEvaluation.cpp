@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "review/EvaluationRules.h"
 #include "session/Session.h"
-#include "shell/UnSettings.h"
+#include "shell/UnSettingsCommands.h"
 #include "ui/CommandHost.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
@@ -179,13 +179,10 @@ void TfrmEvaluate::Evaluate()
 
 void TfrmEvaluate::openSettings()
 {
-    TfrmSettings dialog(this, FSession.DataFolder(), FSession.Settings(), TfrmSettings::TPage::Evaluation);
-    if (dialog.exec() == QDialog::Accepted)
-        FSession.SetSettings(dialog.Settings());
-    if (!dialog.DataFolderChanged())
+    const QString folder = SettingsCommands::RunSettingsDialog(this, FSession, TfrmSettings::TPage::Evaluation);
+    if (folder.isEmpty())
         return;
     // The list belongs to a client of the old data folder: close first, then load the new one.
-    const QString folder = dialog.DataFolder();
     TSession& session = FSession;
     reject();
     QTimer::singleShot(0, &session, [&session, folder] {

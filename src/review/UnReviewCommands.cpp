@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QIcon>
 #include <QPointer>
 
 namespace {
@@ -56,17 +55,6 @@ private:
     QPointer<TfrmSearch> FSearch;
 };
 
-// A command of a page's toolbar and pop-up menu.
-void addPageCommand(ICommandHost& host, TPage page, const QString& name, const QString& caption, const char* icon,
-                    bool needsSelection, std::function<void()> run)
-{
-    QWidget* window = host.Window();
-    auto* action = new QAction(QIcon(QStringLiteral(":/icons/%1-22.png").arg(QLatin1String(icon))), caption, window);
-    action->setObjectName(name);
-    QObject::connect(action, &QAction::triggered, window, ui::Guarded(window, std::move(run)));
-    host.AddPageCommand(page, action, needsSelection);
-}
-
 } // namespace
 
 void InstallReviewCommands(ICommandHost& host, TSession& session)
@@ -76,14 +64,15 @@ void InstallReviewCommands(ICommandHost& host, TSession& session)
     const auto evaluate = [&host, &session] { ReviewCommands::OpenEvaluation(host, session); };
     const auto find = [search] { search->Open(); };
 
-    addPageCommand(host, TPage::Resp, QStringLiteral("toolbtnRespAssist"), QStringLiteral("Assistent"),
-                   "system-software-update", false, assist);
+    const QString pageIcon = QStringLiteral(":/icons/%1-22.png");
+    ui::AddPageCommand(host, TPage::Resp, QStringLiteral("toolbtnRespAssist"), QStringLiteral("Assistent"),
+                       pageIcon.arg(QLatin1String("system-software-update")), assist, false);
     for (const TPage page : {TPage::Resp, TPage::Processor}) {
         const QString side = page == TPage::Resp ? QStringLiteral("Resp") : QStringLiteral("PC");
-        addPageCommand(host, page, QStringLiteral("toolbtn%1Evaluate").arg(side), QStringLiteral("Evaluieren"),
-                       "office-calendar", true, evaluate);
-        addPageCommand(host, page, QStringLiteral("toolbtn%1Search").arg(side), QStringLiteral("Suchen"), "edit-find",
-                       true, find);
+        ui::AddPageCommand(host, page, QStringLiteral("toolbtn%1Evaluate").arg(side), QStringLiteral("Evaluieren"),
+                           pageIcon.arg(QLatin1String("office-calendar")), evaluate, true);
+        ui::AddPageCommand(host, page, QStringLiteral("toolbtn%1Search").arg(side), QStringLiteral("Suchen"),
+                           pageIcon.arg(QLatin1String("edit-find")), find, true);
     }
 
     using TMenu = ICommandHost::TMenu;

@@ -3,6 +3,7 @@
 #include "activities/ActivityIndex.h"
 #include "commondata/TomFiles.h"
 #include "platform/Clock.h"
+#include "storage/AtomicFile.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
 
@@ -20,6 +21,8 @@ void TSession::SetDataFolder(const QString& folder)
 {
     FDataFolder = folder;
     FClient.reset();
+    // No write may leave the data folder through a link.
+    AtomicFile::SetGuardedFolder(folder);
 }
 
 void TSession::SetSettings(const TCommonSettings& settings)

@@ -30,6 +30,7 @@ public:
     // ---- state ----
 
     const QString& DataFolder() const { return FDataFolder; }
+    // Also the folder no write may leave through a link.
     void SetDataFolder(const QString& folder);
 
     const TCommonSettings& Settings() const { return FSettings; }

@@ -2,6 +2,7 @@
 
 #include "storage/Common.h"
 #include "ui/ColumnFit.h"
+#include "ui/PageWheel.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -17,8 +18,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-
-#include <cmath>
 
 namespace {
 
@@ -238,16 +237,7 @@ bool TCommonDataPage::eventFilter(QObject* watched, QEvent* event)
     }
     // Outside the lists and text fields the wheel scrolls the page, a quarter of its delta.
     if (event->type() == QEvent::Wheel && !isOwnWheelControl(watched)) {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        // Taken here: a wheel event nobody accepts travels on to the parents, which would scroll
-        // the page again. A list at its end hands its turns on, and the page stays.
-        wheel->accept();
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        QWidget* under = widget ? widget->childAt(wheel->position().toPoint()) : nullptr;
-        if (!under || !isOwnWheelControl(under)) {
-            QScrollBar* bar = FScroll->verticalScrollBar();
-            bar->setValue(bar->value() - int(std::lround(wheel->angleDelta().y() / 4.0)));
-        }
+        PageWheel::Take(FScroll->verticalScrollBar(), watched, static_cast<QWheelEvent*>(event), isOwnWheelControl);
         return true;
     }
     return QWidget::eventFilter(watched, event);

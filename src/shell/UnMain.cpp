@@ -132,7 +132,6 @@ void TfrmMain::connectSession()
     connect(&FSession, &TSession::settingsChanged, this, &TfrmMain::styleToolButtons);
     // A restore or another data folder: the first client of what is there now.
     connect(&FSession, &TSession::reloadRequested, this, ui::Guarded(this, [this] {
-                AtomicFile::SetGuardedFolder(FSession.DataFolder());
                 // A restore brings its own settings file back; what is shown and written from
                 // now on follows it, not the settings of the data that was replaced.
                 FSession.SetSettings(CommonSettings::Load(FSession.DataFolder()));
@@ -382,7 +381,6 @@ bool TfrmMain::Initialize()
 bool TfrmMain::LoadSettings()
 {
     FSession.SetDataFolder(DataFolder::Location());
-    AtomicFile::SetGuardedFolder(FSession.DataFolder());
     const QString users = Accounts::GetUserConfigFile(FSession.DataFolder());
     bool guarded = false;
     try {

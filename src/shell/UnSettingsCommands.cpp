@@ -1,7 +1,6 @@
 #include "shell/UnSettingsCommands.h"
 
 #include "session/Session.h"
-#include "shell/UnSettings.h"
 #include "ui/CommandHost.h"
 
 #include <QAction>
@@ -10,8 +9,12 @@ void InstallSettingsCommands(ICommandHost& host, TSession& session)
 {
     using TMenu = ICommandHost::TMenu;
     QWidget* window = host.Window();
-    const auto settings = [window, &session] { SettingsCommands::OpenSettings(window, session, false); };
-    const auto security = [window, &session] { SettingsCommands::OpenSettings(window, session, true); };
+    const auto settings = [window, &session] {
+        SettingsCommands::OpenSettings(window, session, TfrmSettings::TPage::Storage);
+    };
+    const auto security = [window, &session] {
+        SettingsCommands::OpenSettings(window, session, TfrmSettings::TPage::Security);
+    };
     const QString settingsIcon = QStringLiteral(":/icons/preferences-system-%1.png");
     const QString securityIcon = QStringLiteral(":/icons/system-lock-screen-%1.png");
     ui::AddCommand(host, TMenu::Extras, QStringLiteral("mnuExtrasSettings"), QStringLiteral("Einstellungen"),
@@ -26,16 +29,19 @@ void InstallSettingsCommands(ICommandHost& host, TSession& session)
 
 namespace SettingsCommands {
 
-void OpenSettings(QWidget* parent, TSession& session, bool security)
+QString RunSettingsDialog(QWidget* parent, TSession& session, TfrmSettings::TPage page)
 {
-    TfrmSettings dialog(parent, session.DataFolder(), session.Settings(),
-                        security ? TfrmSettings::TPage::Security : TfrmSettings::TPage::Storage);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (accepted)
+    TfrmSettings dialog(parent, session.DataFolder(), session.Settings(), page);
+    if (dialog.exec() == QDialog::Accepted)
         session.SetSettings(dialog.Settings());
-    // A folder changed on OK stays changed even when a later step failed and the user cancelled.
-    if (dialog.DataFolderChanged()) {
-        session.SetDataFolder(dialog.DataFolder());
+    return dialog.DataFolderChanged() ? dialog.DataFolder() : QString();
+}
+
+void OpenSettings(QWidget* parent, TSession& session, TfrmSettings::TPage page)
+{
+    const QString folder = RunSettingsDialog(parent, session, page);
+    if (!folder.isEmpty()) {
+        session.SetDataFolder(folder);
         session.RequestReload();
     }
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "shell/UnSettings.h"
+
+#include <QString>
+
 class ICommandHost;
 class QWidget;
 class TSession;
@@ -9,9 +13,14 @@ void InstallSettingsCommands(ICommandHost& host, TSession& session);
 
 namespace SettingsCommands {
 
-// The settings dialog on its first page or on "Sicherheit". OK hands the settings to the
-// session (the main window restyles its toolbar); a changed data folder reloads the window
-// with the first client of the new folder, whatever the dialog's result.
-void OpenSettings(QWidget* parent, TSession& session, bool security);
+// The settings dialog on `page`. OK hands the settings to the session (the main window restyles
+// its toolbar). Returns the data folder chosen in it, whatever the dialog's result (a folder
+// changed on OK stays changed even when a later step failed and the user cancelled); empty when
+// the folder is unchanged.
+QString RunSettingsDialog(QWidget* parent, TSession& session, TfrmSettings::TPage page);
+
+// The same from the menu: a changed data folder reloads the window with the first client of the
+// new folder.
+void OpenSettings(QWidget* parent, TSession& session, TfrmSettings::TPage page);
 
 } // namespace SettingsCommands

@@ -262,23 +262,42 @@ QString GuardedFolder()
     return gGuardedFolder;
 }
 
+namespace {
+
+// Where a write of the absolute path `absolute` lands: the file itself, or where it leads.
+QString landingOf(const QString& absolute)
+{
+    const QFileInfo info(absolute);
+    if (!info.isSymLink())
+        return canonicalOf(absolute);
+    const QString resolved = info.canonicalFilePath();
+    if (resolved.isEmpty()) // a link to nothing: the file would be made where it points
+        return canonicalOf(QFileInfo(info.symLinkTarget()).absoluteFilePath());
+    return resolved;
+}
+
+bool leavesGuardedFolder(const QString& absolute, const QString& resolved)
+{
+    if (gGuardedFolder.isEmpty())
+        return false;
+    const QString guardedCanonical = canonicalOf(gGuardedFolder);
+    return (isInside(absolute, gGuardedFolder) || isInside(absolute, guardedCanonical))
+           && !isInside(resolved, guardedCanonical);
+}
+
+} // namespace
+
+bool LeadsOutside(const QString& fileName)
+{
+    const QString absolute = QFileInfo(fileName).absoluteFilePath();
+    return leavesGuardedFolder(absolute, landingOf(absolute));
+}
+
 QString ResolveTarget(const QString& fileName)
 {
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
-    const QFileInfo info(absolute);
-    QString resolved;
-    if (info.isSymLink()) {
-        resolved = info.canonicalFilePath();
-        if (resolved.isEmpty()) // a link to nothing: the file would be made where it points
-            resolved = canonicalOf(QFileInfo(info.symLinkTarget()).absoluteFilePath());
-    } else {
-        resolved = canonicalOf(absolute);
-    }
-    if (gGuardedFolder.isEmpty())
-        return resolved;
-    const QString guardedCanonical = canonicalOf(gGuardedFolder);
-    if ((isInside(absolute, gGuardedFolder) || isInside(absolute, guardedCanonical))
-        && !isInside(resolved, guardedCanonical)) {
+    const QString resolved = landingOf(absolute);
+    if (leavesGuardedFolder(absolute, resolved)) {
         const QString reason = OutsideReason(QDir::toNativeSeparators(resolved), QDir::toNativeSeparators(gGuardedFolder));
         throw EWriteError(SaveFailedMessage(fileName, reason), fileName, reason);
     }

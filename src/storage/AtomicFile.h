@@ -67,6 +67,8 @@ QString GuardedFolder();
 // Throws EWriteError when `fileName` lies in the guarded folder but the place it resolves to
 // (through a linked folder or a linked file) does not.
 QString ResolveTarget(const QString& fileName);
+// Whether `fileName` lies in the guarded folder but resolves to a place outside it.
+bool LeadsOutside(const QString& fileName);
 
 // True when `name` is the name of a temporary file of this helper (also of an interrupted
 // write of earlier versions) for a file of the program's own kinds (.ini, .rtf, .jpg); then

@@ -26,16 +26,13 @@ void explodeInto(const QString& separator, const QString& text, Add add)
 }
 } // namespace
 
-QString LowerAZ(const QString& text)
+QString LowerAZ(QString text)
 {
-    QString result = text;
-    QChar* data = result.data();
-    for (int i = 0, n = result.size(); i < n; ++i) {
-        const ushort c = data[i].unicode();
-        if (c >= 'A' && c <= 'Z')
-            data[i] = QChar(ushort(c + 32));
+    for (QChar& c : text) {
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(ushort(c.unicode() + 32));
     }
-    return result;
+    return text;
 }
 
 int CompareTextAZ(const QString& a, const QString& b)

@@ -8,7 +8,7 @@
 // Small text helpers shared by every dialog and file routine.
 
 // Lower-cases A-Z only, as names in files and folders have always been compared.
-QString LowerAZ(const QString& text);
+QString LowerAZ(QString text);
 // Compares ordinally, with a-z taken as A-Z and every other character as it is: below, equal
 // to or above 0 as `a` sorts before, with or after `b`.
 int CompareTextAZ(const QString& a, const QString& b);

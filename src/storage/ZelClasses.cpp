@@ -63,21 +63,18 @@ bool isHeader(QStringView line)
     return line.size() >= 2 && line.front() == QLatin1Char('[') && line.back() == QLatin1Char(']');
 }
 
+// Whether `escaped`, the stored form of `value`, reads back as `value`: not so when the value
+// itself holds one of the file's line-break escapes.
+bool storableAs(const QString& value, const QString& escaped)
+{
+    return !escaped.contains(QLatin1String("|chr:#1")) || TConfigFile::Unescape(escaped) == value;
+}
+
 // The key of a line is the text before its first "="; a line without "=" has none.
 bool keyMatches(QStringView line, const QString& key)
 {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     return eq > 0 && equalsAZ(line.left(eq), key);
-}
-
-// A-Z lower-cased in place, as LowerAZ does.
-QString foldAZ(QString text)
-{
-    for (QChar& c : text) {
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(ushort(c.unicode() + 32));
-    }
-    return text;
 }
 
 void eventsAt(int walked)
@@ -277,7 +274,7 @@ void TConfigFile::rebuildIndex() const
         eventsAt(i);
         const QStringView line = lineAt(i);
         if (isHeader(line)) {
-            const QString folded = foldAZ(line.toString());
+            const QString folded = LowerAZ(line.toString());
             if (!FHeaders.contains(folded))
                 FHeaders.insert(folded, i);
         }
@@ -295,7 +292,7 @@ int TConfigFile::findHeader(const QString& section) const
     header += QLatin1Char('[');
     header += section;
     header += QLatin1Char(']');
-    return FHeaders.value(foldAZ(std::move(header)), -1);
+    return FHeaders.value(LowerAZ(std::move(header)), -1);
 }
 
 int TConfigFile::findKey(int header, const QString& key) const
@@ -484,7 +481,7 @@ void TConfigFile::writeValue(const QString& section, const QString& key, const Q
         return;
     const QString escaped = Escape(value);
     // Written as it stands, such a value would come back with a line break nobody typed.
-    if (escaped.contains(QLatin1String("|chr:#1")) && Unescape(escaped) != value)
+    if (!storableAs(value, escaped))
         throw EVelloxError(QStringLiteral("Der Text für \"%1\" kann nicht in der Datei \"%2\" gespeichert werden: "
                                           "Er enthält die Zeichenfolge \"|chr:#13|\" oder \"|chr:#10|\", mit der "
                                           "die Datei Zeilenumbrüche speichert. Bitte ändern Sie den Text.")
@@ -764,13 +761,18 @@ QString TConfigFile::Unescape(const QString& stored)
 
 bool TConfigFile::IsStorable(const QString& value)
 {
-    const QString stored = Escape(value);
-    return !stored.contains(QLatin1String("|chr:#1")) || Unescape(stored) == value;
+    return storableAs(value, Escape(value));
 }
 
 bool TConfigFile::IsEscapeWord(const QString& text)
 {
     return text == EscapedCR.mid(1, EscapedCR.size() - 2) || text == EscapedLF.mid(1, EscapedLF.size() - 2);
+}
+
+QString TConfigFile::EscapeWordRefusal()
+{
+    return QStringLiteral(" ist nicht zulässig! Diese Zeichenfolge steht in den Dateien des Programms für einen "
+                          "Zeilenumbruch.");
 }
 
 QString TConfigFile::DateToText(const QDateTime& value)

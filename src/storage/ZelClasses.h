@@ -97,6 +97,8 @@ public:
     // "chr:#13" and "chr:#10": a list entry of exactly this text becomes an escape sequence
     // between the "|" that separate the entries of a stored list.
     static bool IsEscapeWord(const QString& text);
+    // What follows the quoted entry when a list refuses such a word.
+    static QString EscapeWordRefusal();
 
     // Tests: a save fails after this many bytes, as on a full disk (-1: off); the first
     // `savesToSkip` saves from now still succeed.

@@ -104,4 +104,9 @@ QAction* AddCommand(ICommandHost& host, ICommandHost::TMenu menu, const QString&
                     ICommandHost::TState state = ICommandHost::TState::Always,
                     ICommandHost::TState visible = ICommandHost::TState::Always);
 
+// The same for a page's toolbar and pop-up menu.
+QAction* AddPageCommand(ICommandHost& host, ICommandHost::TPage page, const QString& name, const QString& text,
+                        const QString& icon, std::function<void()> run, bool needsSelection,
+                        ICommandHost::TRole role = ICommandHost::TRole::Plain);
+
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "ui/Gui.h"
 #include "ui/OpenUrl.h"
+#include "ui/PageWheel.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -245,10 +246,8 @@ bool TfrmInfo::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::Wheel && watched == ScrollBoxCredits->viewport()) {
         resetCredits();
         auto* wheel = static_cast<QWheelEvent*>(event);
-        if (ScrollBoxCredits->viewport()->rect().contains(wheel->position().toPoint())) {
-            QScrollBar* bar = ScrollBoxCredits->verticalScrollBar();
-            bar->setValue(bar->value() - int(std::lround(wheel->angleDelta().y() / 4.0)));
-        }
+        if (ScrollBoxCredits->viewport()->rect().contains(wheel->position().toPoint()))
+            PageWheel::Scroll(ScrollBoxCredits->verticalScrollBar(), wheel);
         return true;
     }
     return QDialog::eventFilter(watched, event);
