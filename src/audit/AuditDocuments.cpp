@@ -47,6 +47,14 @@ QStringList escaped(const QStringList& items)
     return out;
 }
 
+// A stored text with its line breaks in any form, as lines of the document.
+QString multiLine(const QString& text)
+{
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return nl2br(Esc(normal));
+}
+
 QString versionText(const ChangeReport::TVersionRef& v)
 {
     QString text = QStringLiteral("Fassung %1 vom %2").arg(v.Number).arg(moment(v.Created));
@@ -79,8 +87,8 @@ QString changeTable(const QVector<ChangeReport::TFieldChange>& changes, const QS
             after = c.Added.isEmpty() ? QStringLiteral("-")
                                       : QStringLiteral("<b>Hinzugef&uuml;gt:</b>") + NL + ul(escaped(c.Added));
         } else {
-            before = noEmptyText(nl2br(Esc(c.Old)));
-            after = noEmptyText(nl2br(Esc(c.New)));
+            before = noEmptyText(multiLine(c.Old));
+            after = noEmptyText(multiLine(c.New));
         }
         rows += QStringLiteral("\t<tr>") + NL + QStringLiteral("\t\t<td class=\"top\">") + Esc(c.Field)
                 + QStringLiteral("</td>") + NL + QStringLiteral("\t\t<td class=\"top\">") + before + QStringLiteral("</td>")

@@ -1,0 +1,2 @@
+add_qt_test(NAME test_auditrules SOURCES test_auditrules.cpp audit_support.h reports_support.h LIBS vellox_core
+  LABELS audit)
