@@ -149,10 +149,11 @@ TReportDocument Document(const TChanges& changes, const QDateTime& now, bool sin
                                    : QStringLiteral("<b>Beginn:</b> frei gew&auml;hlt"));
     if (changes.Added.isEmpty() && changes.Deleted.isEmpty() && changes.Changed.isEmpty() && changes.Client.isEmpty())
         body << QStringLiteral("\t<div class=\"borderbottom\">Im Zeitraum wurde nichts ge&auml;ndert.</div>");
-    body << SheetParts::FieldRow(QStringLiteral("Neue Verarbeitungst&auml;tigkeiten"), QString(),
-                                 listedTable(changes.Added, false), true);
-    body << SheetParts::FieldRow(QStringLiteral("Gel&ouml;schte Verarbeitungst&auml;tigkeiten"), QString(),
-                                 listedTable(changes.Deleted, true), true);
+    // The lists are short or empty: their rows take the height they need.
+    body << SheetParts::FieldRow(QStringLiteral("Neu angelegt"), QString(), listedTable(changes.Added, false), true,
+                                 QString());
+    body << SheetParts::FieldRow(QStringLiteral("Gel&ouml;scht"), QString(), listedTable(changes.Deleted, true), true,
+                                 QString());
     if (!changes.Client.isEmpty()) {
         body << SheetParts::FieldRow(changes.Side == sideResp
                                          ? QStringLiteral("Ge&auml;nderte Angaben zum Verantwortlichen")
