@@ -217,7 +217,7 @@ TReportDocument Document(const TResult& result, const QDateTime& now, const QStr
         body << SheetParts::FieldRow(QStringLiteral("Nr. %1<br />").arg(a.Number) + noEmptyText(Esc(a.Name)), QString(),
                                      QStringLiteral("<b>Es fehlt:</b>") + NL + findingList(a.Findings), true);
     }
-    body << SheetParts::FieldRow(QStringLiteral("Vollst&auml;ndige Verarbeitungst&auml;tigkeiten"), QString(),
+    body << SheetParts::FieldRow(QStringLiteral("Vollst&auml;ndig"), QString(),
                                  complete.isEmpty() ? QStringLiteral("-") : ul(complete), false);
     return framed(QStringLiteral("Prüfbericht"), QStringLiteral("PRUEFBERICHT ") + commentSide(result.Side),
                   QStringLiteral("Pr&uuml;fbericht Vollst&auml;ndigkeit ") + sideTitle(result.Side), now, body,
