@@ -7,6 +7,7 @@
 #include "audit/RecordAsOf.h"
 #include "reports/ReportRun.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace AuditSupport;
@@ -209,6 +210,28 @@ private slots:
         QVERIFY(f.setFileTime(At(3, 25), QFileDevice::FileModificationTime));
         f.close();
         QCOMPARE(ChangeReport::LastSubmission(fixture.Client()), At(3, 25));
+    }
+
+    // A damaged file: a "version" of billions, sections missing, in another letter case, with a
+    // date that is none. What is there is read, at once.
+    void damagedActivityFile()
+    {
+        TAuditClient fixture;
+        fixture.Folder().WriteFile(ClientName + QStringLiteral("/PROCS/va1.ini"),
+                                   "[FILE]\nversion=2147483647\n\n[VERSION2]\ncreated=kein Datum\nprocess_name=zwei\n\n"
+                                   "[version7]\ncreated=01.03.2026 10:00:00\nprocess_name=sieben\n\n"
+                                   "[VERSION07]\nprocess_name=falsch\n");
+        QElapsedTimer timer;
+        timer.start();
+        const QVector<ActivityHistory::THistory> histories = ActivityHistory::Read(fixture.Client(), sideResp);
+        QVERIFY(timer.elapsed() < 5000);
+        const ActivityHistory::THistory& h = histories.first();
+        QCOMPARE(h.Versions.size(), 2);
+        QCOMPARE(h.Versions[0].Number, 2);
+        // No date of its own: the entry's creation stands in.
+        QCOMPARE(h.Versions[0].Created, h.EntryCreated);
+        QCOMPARE(h.Versions[1].Record.ProcessName, QStringLiteral("sieben"));
+        QCOMPARE(h.At(At(2, 1))->Number, 2);
     }
 
     // The deletion is dated from now on.

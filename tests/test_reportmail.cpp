@@ -193,6 +193,17 @@ private slots:
         QCOMPARE(copy.readAll(), original.readAll());
     }
 
+    // The mail has gone: a copy that cannot be made ("SEND" is a file) costs the send nothing.
+    void pdfCopyBlocked()
+    {
+        FakeMailProgram fake;
+        write(QStringLiteral("SEND"), "in the way");
+        const ReportMail::TSendResult sent = ReportMail::SendReportAsMail(mail(report(QStringLiteral(".pdf")), true));
+        QVERIFY2(sent.Ok, qPrintable(sent.Error));
+        QCOMPARE(fake.Mails().size(), 1);
+        QVERIFY(QFileInfo(FClient.SendFolder()).isFile());
+    }
+
     // A PDF the mail program did not take leaves no copy.
     void refusedPdfLeavesNoCopy()
     {

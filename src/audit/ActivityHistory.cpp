@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace ActivityHistory {
 
 namespace {
@@ -65,10 +67,8 @@ QVector<TVersion> ReadVersions(const TConfigFile& file, TActivitySide side, cons
     QVector<TVersion> versions;
     const int latest = file.ReadInteger(QString::fromLatin1(Stamps::Section), QStringLiteral("version"), 0);
     QDateTime previous = entryCreated;
-    for (int n = 1; n <= latest; ++n) {
+    for (int n : SectionNumbers(file, QStringLiteral("VERSION"), latest)) {
         const QString section = ActivityFiles::VersionSection(n);
-        if (!file.SectionExists(section))
-            continue;
         TVersion v;
         v.Number = n;
         v.Author = file.ReadString(section, QStringLiteral("author"), QString());
@@ -119,6 +119,25 @@ QVector<THistory> Read(const TClientFolder& client, TActivitySide side)
         histories.append(ReadEntry(client, side, index, n));
     }
     return histories;
+}
+
+QVector<int> SectionNumbers(const TConfigFile& file, const QString& prefix, int latest)
+{
+    QStringList sections;
+    file.GetSections(&sections);
+    QVector<int> numbers;
+    for (const QString& section : sections) {
+        if (!section.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int n = section.mid(prefix.size()).toInt(&ok);
+        // The store finds sections in any letter case; "VERSION02" is not "VERSION2".
+        if (ok && n >= 1 && n <= latest && QString::compare(section, prefix + QString::number(n), Qt::CaseInsensitive) == 0
+            && !numbers.contains(n))
+            numbers.append(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 QDateTime EndOfDay(const QDate& day)

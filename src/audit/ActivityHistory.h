@@ -62,6 +62,10 @@ THistory ReadEntry(const TClientFolder& client, TActivitySide side, const TConfi
 QVector<TVersion> ReadVersions(const TConfigFile& file, TActivitySide side, const QDateTime& entryCreated,
                                bool withRecords = true);
 
+// The numbers of the sections prefix + n that exist, n from 1 to `latest`, ascending. Walks the
+// sections the file has, so that a damaged "version" of billions costs nothing.
+QVector<int> SectionNumbers(const TConfigFile& file, const QString& prefix, int latest);
+
 // The end of a day: a date given as a day means the whole of that day.
 QDateTime EndOfDay(const QDate& day);
 

@@ -130,10 +130,8 @@ QVector<TClientVersion> clientVersions(const TClientFolder& client, TActivitySid
     const TConfigFile file = TConfigFile::ForReading(path, client.Encrypted());
     const int latest = file.ReadInteger(QString::fromLatin1(Stamps::Section), QStringLiteral("version"), 1);
     const QString prefix = side == sideResp ? QStringLiteral("resp_") : QStringLiteral("pc_");
-    for (int n = 1; n <= latest; ++n) {
+    for (int n : ActivityHistory::SectionNumbers(file, QStringLiteral("CLIENT"), latest)) {
         const QString s = ClientFiles::ClientSection(n);
-        if (!file.SectionExists(s))
-            continue;
         TClientVersion v;
         v.Ref.Number = n;
         v.Ref.Author = file.ReadString(s, QStringLiteral("author"), QString());

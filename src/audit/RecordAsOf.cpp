@@ -74,10 +74,8 @@ public:
     int ClientVersion(const TConfigFile& file, int latest) const override
     {
         int found = 0;
-        for (int n = 1; n <= latest; ++n) {
+        for (int n : ActivityHistory::SectionNumbers(file, QStringLiteral("CLIENT"), latest)) {
             const QString section = ClientFiles::ClientSection(n);
-            if (!file.SectionExists(section))
-                continue;
             const QString created = file.ReadString(section, QStringLiteral("date_created"), QString());
             QDateTime moment;
             try {
