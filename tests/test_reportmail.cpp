@@ -182,9 +182,36 @@ private slots:
         const ReportMail::TSendResult sent = ReportMail::SendReportAsMail(mail(pdf, true));
         QVERIFY2(sent.Ok, qPrintable(sent.Error));
         QCOMPARE(sent.Attachment, pdf);
-        QVERIFY(!QFileInfo::exists(FClient.SendFolder()));
         QCOMPARE(fake.Mails().size(), 1);
         QCOMPARE(fake.Mails().first().Attachment, pdf);
+        // No archive; the copy in "SEND" records what was handed over and when.
+        QCOMPARE(sendFolder(), QStringList{"2026-03-05_14-07-09_report.pdf"});
+        QFile copy(FClient.SendFolder() + QStringLiteral("/2026-03-05_14-07-09_report.pdf"));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QFile original(pdf);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), original.readAll());
+    }
+
+    // The mail has gone: a copy that cannot be made ("SEND" is a file) costs the send nothing.
+    void pdfCopyBlocked()
+    {
+        FakeMailProgram fake;
+        write(QStringLiteral("SEND"), "in the way");
+        const ReportMail::TSendResult sent = ReportMail::SendReportAsMail(mail(report(QStringLiteral(".pdf")), true));
+        QVERIFY2(sent.Ok, qPrintable(sent.Error));
+        QCOMPARE(fake.Mails().size(), 1);
+        QVERIFY(QFileInfo(FClient.SendFolder()).isFile());
+    }
+
+    // A PDF the mail program did not take leaves no copy.
+    void refusedPdfLeavesNoCopy()
+    {
+        FakeMailProgram fake;
+        fake.SetExitCodes({4});
+        const ReportMail::TSendResult sent = ReportMail::SendReportAsMail(mail(report(QStringLiteral(".pdf")), true));
+        QVERIFY(!sent.Ok);
+        QVERIFY(!QFileInfo::exists(FClient.SendFolder()));
     }
 
     // An archive that cannot be made fails the step with its reason; no mail is started and no

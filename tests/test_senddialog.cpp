@@ -374,7 +374,8 @@ private slots:
         child<QPushButton>(form.get(), "btnPrint")->click();
         const QString pdf = Client(*FFolder).ReportsFolder() + QStringLiteral("/2026-03-05_14-07-09_report.pdf");
         QCOMPARE(FOpened, QStringList{pdf});
-        QVERIFY(!QFileInfo::exists(sendFolder()));
+        // No archive: the PDF goes as it is, and its copy in "SEND" dates the submission.
+        QCOMPARE(QDir(sendFolder()).entryList(QDir::Files), QStringList{"2026-03-05_14-07-09_report.pdf"});
         QCOMPARE(FMail->Mails().size(), 1);
         const FakeMailProgram::TMail seen = FMail->Mails().first();
         QCOMPARE(seen.Attachment, pdf);

@@ -401,7 +401,12 @@ TActivityRecord ReadProcess(const TClientFolder& client, TActivitySide side, int
     const int v = file.ReadInteger(FileSection, QStringLiteral("version"), 0);
     if (version)
         *version = v;
-    const QString s = VersionSection(v);
+    return ReadVersion(file, side, v);
+}
+
+TActivityRecord ReadVersion(const TConfigFile& file, TActivitySide side, int version)
+{
+    const QString s = VersionSection(version);
     const auto text = [&](const char* key) { return file.ReadString(s, QString::fromLatin1(key), QString()); };
     const auto flag = [&](const char* key) { return file.ReadBool(s, QString::fromLatin1(key), false); };
     const auto list = [&](const char* key, int flags = 0) { return readList(file, s, QString::fromLatin1(key), flags); };

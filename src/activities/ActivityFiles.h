@@ -103,5 +103,8 @@ TActivitySaveResult SaveActivity(const TClientFolder& client, TActivitySide side
 // is only read. Throws EFileError when it cannot be read, EConvertError for a rating that is no
 // number.
 TActivityRecord ReadProcess(const TClientFolder& client, TActivitySide side, int number, int* version = nullptr);
+// Version `version` of an activity file already read, with the same defaults (an older version
+// serves the history of the activity).
+TActivityRecord ReadVersion(const TConfigFile& file, TActivitySide side, int version);
 
 } // namespace ActivityFiles

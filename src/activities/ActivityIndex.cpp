@@ -1,7 +1,9 @@
 #include "activities/ActivityIndex.h"
 
 #include "activities/ActivityFiles.h"
+#include "platform/Clock.h"
 #include "platform/PendingEvents.h"
+#include "storage/DataFolder.h"
 #include "storage/Stamps.h"
 #include "storage/ZelClasses.h"
 
@@ -42,9 +44,15 @@ QVector<QStringList> LoadShedule(const TClientFolder& client, TActivitySide side
 
 void MarkDeleted(const TClientFolder& client, TActivitySide side, int number)
 {
+    const QDateTime now = Clock::Now();
     TConfigFile file(client.IndexFile(side), client.Encrypted());
-    Stamps::StampChange(file, 0);
-    file.WriteString(QString::number(number), QStringLiteral("state"), ActivityFiles::StateDeleted);
+    Stamps::StampChange(file, 0, false, now);
+    const QString section = QString::number(number);
+    file.WriteString(section, QStringLiteral("state"), ActivityFiles::StateDeleted);
+    // Only the change report and the record as of a date read these: when and by whom the
+    // activity left the record.
+    file.WriteDate(section, DeletedDateKey, now);
+    file.WriteString(section, DeletedAuthorKey, GetCurrentUserName());
 }
 
 QString DeleteQuestion(const QString& activityName)

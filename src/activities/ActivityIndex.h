@@ -19,8 +19,10 @@ const QStringList& Headers();
 // file gives no rows.
 QVector<QStringList> LoadShedule(const TClientFolder& client, TActivitySide side);
 
-// Marks entry `number` deleted: stamps the index and sets "state" to "del". The activity's own
-// file stays as it is.
+// Marks entry `number` deleted: stamps the index, sets "state" to "del" and notes the moment and
+// the user in "date_deleted" and "author_deleted". The activity's own file stays as it is.
+inline const QString DeletedDateKey = QStringLiteral("date_deleted");
+inline const QString DeletedAuthorKey = QStringLiteral("author_deleted");
 void MarkDeleted(const TClientFolder& client, TActivitySide side, int number);
 
 QString DeleteQuestion(const QString& activityName);

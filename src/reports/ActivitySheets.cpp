@@ -200,8 +200,11 @@ void addSheet(const QString& fileName, TReportDocument& doc, TReportContext& ctx
     if (!TReportFiles::Exists(fileName))
         return;
     const TConfigFile& file = ctx.Files().Read(fileName);
-    const QString section = ActivityFiles::VersionSection(
-        SheetParts::ReadNumber(file, QString::fromLatin1(Stamps::Section), QStringLiteral("version"), 1));
+    const int version = ctx.ActivityVersion(
+        file, SheetParts::ReadNumber(file, QString::fromLatin1(Stamps::Section), QStringLiteral("version"), 1));
+    if (version <= 0)
+        return;
+    const QString section = ActivityFiles::VersionSection(version);
     const TSheetReader r(file, section);
 
     const QString comment =
@@ -271,7 +274,7 @@ int addShedule(TReportDocument& doc, TReportContext& ctx, TSheduleType side)
     const TConfigFile& index = ctx.Files().Read(indexFile);
     int sheets = 0;
     for (int n = 1; index.SectionExists(QString::number(n)) && !ctx.Stopped(); ++n) {
-        if (!ActivityFiles::CountsAsActive(index, n))
+        if (!ctx.InRecord(activitySide, index, n))
             continue;
         if (sheets > 0)
             ReportFrame::addPagebreak(doc);

@@ -49,8 +49,11 @@ const TCoverTexts PcCover = {
 void addGeneralForm(TReportDocument& doc, TReportContext& ctx, const TCoverTexts& t)
 {
     const TConfigFile& file = ctx.Files().Read(ctx.Folder().ClientFile());
-    const QString section = ClientFiles::ClientSection(
-        SheetParts::ReadNumber(file, QString::fromLatin1(Stamps::Section), QStringLiteral("version"), 1));
+    const QString section = ClientFiles::ClientSection(ctx.ClientVersion(
+        file, SheetParts::ReadNumber(file, QString::fromLatin1(Stamps::Section), QStringLiteral("version"), 1)));
+    // The record as of a date says which.
+    const QString asOf = ctx.Versions ? QStringLiteral("<br />Stand: ") + ctx.Versions->AsOf().toString(QStringLiteral("dd.MM.yyyy"))
+                                      : QString();
     const QString prefix = QString::fromLatin1(t.Prefix);
     const auto text = [&](const char* key) {
         return nl2br(Esc(file.ReadString(section, prefix + QString::fromLatin1(key), QString())));
@@ -63,7 +66,8 @@ void addGeneralForm(TReportDocument& doc, TReportContext& ctx, const TCoverTexts
         QStringLiteral("\t<div class=\"bkgrey borderbottom\">"),
         QStringLiteral("\t\t<div class=\"width80 block borderright center\"><h1>") + QString::fromLatin1(t.Title)
             + QStringLiteral("</h1></div>"),
-        QStringLiteral("\t\t<div class=\"width20 block top right\"><strong>Vorblatt</strong></div>"),
+        QStringLiteral("\t\t<div class=\"width20 block top right\"><strong>Vorblatt</strong>") + asOf
+            + QStringLiteral("</div>"),
         QStringLiteral("\t</div>"),
         QStringLiteral("\t<div class=\"borderbottom minheight7\">"),
         QStringLiteral("\t\t<div class=\"width50 block top\">") + QString::fromLatin1(t.First)

@@ -1,5 +1,6 @@
 #include "reports/ReportContext.h"
 
+#include "activities/ActivityFiles.h"
 #include "platform/Clock.h"
 #include "storage/ZelClasses.h"
 
@@ -33,4 +34,9 @@ TReportContext::TReportContext(const TClientFolder& folder, TSheduleType side)
     , FSide(side)
     , FFiles(std::make_shared<TReportFiles>(folder.Encrypted()))
 {
+}
+
+bool TReportContext::InRecord(TActivitySide side, const TConfigFile& index, int entry) const
+{
+    return Versions ? Versions->InRecord(side, index, entry) : ActivityFiles::CountsAsActive(index, entry);
 }

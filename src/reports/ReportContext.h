@@ -12,6 +12,23 @@
 
 class TConfigFile;
 
+// The record as it stood at an earlier moment ("Verzeichnis zum Stichtag"): which index entries
+// belong to it and which version of a versioned file is printed. A run without one prints the
+// record as it is now.
+class IRecordVersions
+{
+public:
+    virtual ~IRecordVersions() = default;
+    // The day the record shows; the cover sheets name it ("Stand:").
+    virtual QDate AsOf() const = 0;
+    // Whether index entry `entry` of `side` belongs to the record.
+    virtual bool InRecord(TActivitySide side, const TConfigFile& index, int entry) const = 0;
+    // The version to print of an activity file (section "VERSION<n>") or of client.ini
+    // ("CLIENT<n>"), given the latest; 0 prints no sheet.
+    virtual int ActivityVersion(const TConfigFile& file, int latest) const = 0;
+    virtual int ClientVersion(const TConfigFile& file, int latest) const = 0;
+};
+
 // The client files one run reads, each opened once and only for reading.
 class TReportFiles
 {
@@ -60,6 +77,18 @@ public:
     // An attachment that cannot be printed ends its section, and the run goes on; the message
     // says which file and why. Null: nobody is told.
     std::function<void(const QString& message)> OnAttachmentFailure;
+
+    // The record as of a date; null: as it is now.
+    std::shared_ptr<const IRecordVersions> Versions;
+    bool InRecord(TActivitySide side, const TConfigFile& index, int entry) const;
+    int ActivityVersion(const TConfigFile& file, int latest) const
+    {
+        return Versions ? Versions->ActivityVersion(file, latest) : latest;
+    }
+    int ClientVersion(const TConfigFile& file, int latest) const
+    {
+        return Versions ? Versions->ClientVersion(file, latest) : latest;
+    }
 
     bool Stopped() const { return StopRequested && StopRequested(); }
     void ProcessEvents() const

@@ -5,6 +5,7 @@
 #include "platform/MailClient.h"
 #include "platform/PendingEvents.h"
 #include "reports/ReportRun.h"
+#include "storage/AtomicFile.h"
 #include "storage/Errors.h"
 
 #include <QDeadlineTimer>
@@ -51,7 +52,25 @@ bool isPdf(const QString& file)
     return file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
 
+// An HTML record leaves its archive in "SEND"; a PDF goes as it is. A copy of it there keeps the
+// record of what was handed over, and the newest file there tells the change report when the
+// record was last sent. The mail has gone already: a copy that cannot be written is left out.
+void keepSentPdf(const TReportMail& mail)
+{
+    try {
+        const QString copy = SentPdfFileName(mail.Client, Clock::Now());
+        if (QDir().mkpath(QFileInfo(copy).absolutePath()))
+            AtomicFile::Copy(mail.ReportFile, copy);
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace
+
+QString SentPdfFileName(const TClientFolder& folder, const QDateTime& now)
+{
+    return ReportOutput::StampedFileName(folder.SendFolder(), now, QStringLiteral("pdf"));
+}
 
 QString RetryText(const QString& attachment, const QString& error)
 {
@@ -126,6 +145,8 @@ TSendResult SendReportAsMail(const TReportMail& mail)
     const MailClient::TResult sent = MailClient::Send(handed);
     result.Ok = sent.Ok;
     result.Error = sent.Error;
+    if (result.Ok && isPdf(mail.ReportFile))
+        keepSentPdf(mail);
     return result;
 }
 

@@ -37,6 +37,8 @@ struct TSendResult {
 
 // "SEND/yyyy-mm-dd_hh-nn-ss_report.zip" in the client folder.
 QString ArchiveFileName(const TClientFolder& folder, const QDateTime& now);
+// "SEND/yyyy-mm-dd_hh-nn-ss_report.pdf": the copy of a PDF record handed to the mail program.
+QString SentPdfFileName(const TClientFolder& folder, const QDateTime& now);
 
 // The archive of an HTML report, without password: the report under "REPORTS" and, when
 // `procsFolder` is given, that folder with its subfolders under "PROCS", leaving out every file
@@ -45,7 +47,7 @@ QString ArchiveFileName(const TClientFolder& folder, const QDateTime& now);
 void WriteArchive(const QString& archive, const QString& reportFile, const QString& procsFolder);
 
 // Attaches the report (a PDF as it is, an HTML report as a new archive in "SEND" with a time stamp
-// of now) and hands the mail to the mail program. An error of the archive fails the step with its
+// of now) and hands the mail to the mail program; a PDF handed over is copied into "SEND". An error of the archive fails the step with its
 // message and starts no mail.
 TSendResult SendReportAsMail(const TReportMail& mail);
 

@@ -177,6 +177,7 @@ std::optional<TReportDocument> TReportRun::Build()
     ctx.StopRequested = StopRequested;
     ctx.PendingEvents = PendingEvents;
     ctx.OnAttachmentFailure = OnAttachmentFailure;
+    ctx.Versions = FOptions.Versions;
 
     TReportDocument doc;
     ReportFrame::addBeginDoc(doc, Charset, ReportSections::Title(FOptions.Selection));
@@ -196,6 +197,8 @@ std::optional<TReportDocument> TReportRun::Build()
             ++counter;
         }
     }
+    if (!FOptions.ClosingNote.isEmpty())
+        doc.AddLines(FOptions.ClosingNote);
     ReportFrame::addEndDoc(doc, FOptions.Application, FOptions.Version);
     return doc;
 }

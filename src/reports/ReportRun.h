@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/PrintTypes.h"
+#include "reports/ReportContext.h"
 #include "reports/ReportDocument.h"
 #include "storage/ClientFolder.h"
 #include "reports/ReportSections.h"
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // What one run of the report dialog builds.
@@ -22,6 +24,10 @@ struct TReportRunOptions {
     // The footer: "Erstellt mit " + application + " " + version.
     QString Application;
     QString Version;
+    // The record as of a date (IRecordVersions), and the note that ends it; none for the record
+    // as it is now.
+    std::shared_ptr<const IRecordVersions> Versions;
+    QStringList ClosingNote;
 };
 
 // The building steps of a run, without a window: title, sections in their fixed order with

@@ -1,5 +1,6 @@
 #include "reports/SheetParts.h"
 
+#include "activities/ActivityFiles.h"
 #include "activities/Risk.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportHtml.h"
@@ -242,7 +243,10 @@ QString getRisks(TReportContext& ctx, const TConfigFile& file, const QString& se
 {
     const QString label = GetRiskLabel(ReadNumber(file, section, QStringLiteral("risk_total"), 0));
     const QString riskText = noEmptyTextListed(mkList(label));
-    const QString picture = getImgCode(ctx, ReadNumber(file, section, QStringLiteral("process_id"), 0));
+    // The picture shows the latest version's ratings: an older version printed goes without it.
+    const bool latest =
+        section == ActivityFiles::VersionSection(ReadNumber(file, FileSection, QStringLiteral("version"), 1));
+    const QString picture = latest ? getImgCode(ctx, ReadNumber(file, section, QStringLiteral("process_id"), 0)) : QString();
     static const char* const criteria[] = {
         "<b>A</b>&nbsp;Diskriminierung<br />",
         "<b>B</b>&nbsp;Einschr&auml;nkung von Freiheiten<br />",

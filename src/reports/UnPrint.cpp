@@ -8,6 +8,7 @@
 #include "reports/ReportMail.h"
 #include "reports/ReportRun.h"
 #include "reports/SupervisoryAuthorities.h"
+#include "reports/UnReportOutput.h"
 #include "shell/Addresses.h"
 #include "storage/Errors.h"
 #include "ui/InputFilter.h"
@@ -663,41 +664,13 @@ void TfrmPrint::sendAsMail(const QString& report)
 
 bool TfrmPrint::convertWithHtmlpress(const QString& html, const QString& pdf)
 {
-    const QString program = FRequest.Settings.FixItHtmlpressPath;
-    const QStringList arguments =
-        HtmlpressStart::Arguments(html, pdf, HtmlToPDF1->pdfZoomFactor, HtmlToPDF1->docOrientation);
-    HtmlpressStart::TProcess process;
-    for (;;) {
-        QString reason;
-        if (process.Start(program, arguments, &reason))
-            break;
-        if (MsgBox::Show(this, MsgBox::AppTitle, PrintMessages::HtmlpressNotFound(program, reason),
-                         MsgBox::Icon::Error, MsgBox::Retry | MsgBox::Cancel)
-            != MsgBox::Retry)
-            return false;
-    }
-    const HtmlpressStart::TWaitResult waited = HtmlpressStart::Wait(
-        [&process] { return process.IsRunning(); }, pdf, HtmlpressWait, [] { QCoreApplication::processEvents(); });
-    if (waited == HtmlpressStart::TWaitResult::TimedOut) {
-        MsgBox::Warning(this, PrintMessages::HtmlpressTooLong(pdf));
-        return false;
-    }
-    // htmlpress ends also when it could not convert (it says why itself): only a PDF is success.
-    return QFileInfo(pdf).isFile();
+    return ReportOutputUi::ConvertWithHtmlpress(this, FRequest.Settings.FixItHtmlpressPath, html, pdf,
+                                                HtmlToPDF1->pdfZoomFactor, HtmlToPDF1->docOrientation, HtmlpressWait);
 }
 
 bool TfrmPrint::open(const QString& file)
 {
-    for (;;) {
-        const Desktop::OpenResult opened = Desktop::Open(file);
-        const QString reason = opened.Ok() ? QString() : PrintMessages::OpenFailureReason(opened.Code);
-        if (reason.isEmpty())
-            return true;
-        if (MsgBox::Show(this, MsgBox::AppTitle, PrintMessages::OpenRetry(file, reason), MsgBox::Icon::Warning,
-                         MsgBox::Retry | MsgBox::Cancel)
-            != MsgBox::Retry)
-            return false;
-    }
+    return ReportOutputUi::OpenWithRetry(this, file);
 }
 
 // ---- stopping and closing ----

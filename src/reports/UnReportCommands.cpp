@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -74,13 +75,28 @@ private:
     QAction* FToolBarPrint = nullptr;
 };
 
+struct TSendCheckHolder {
+    QPointer<QObject> Owner;
+    ReportCommands::TSendCheck Check;
+};
+
+TSendCheckHolder& sendCheck()
+{
+    static TSendCheckHolder holder;
+    return holder;
+}
+
 void TReportCommands::open(TPrintMode mode, TPrintExec exec)
 {
     if (!FSession.HasClient()) {
         QApplication::beep();
         return;
     }
-    FOpener(FHost.Window(), ReportCommands::MakeRequest(FHost, FSession, mode, exec));
+    const TPrintRequest request = ReportCommands::MakeRequest(FHost, FSession, mode, exec);
+    const TSendCheckHolder& check = sendCheck();
+    if (exec == pexSend && check.Owner && check.Check && !check.Check(FHost.Window(), request))
+        return;
+    FOpener(FHost.Window(), request);
 }
 
 void TReportCommands::printButton()
@@ -207,6 +223,11 @@ void InstallReportCommands(ICommandHost& host, TSession& session, TPrintOpener o
 }
 
 namespace ReportCommands {
+
+void SetSendCheck(QObject* owner, TSendCheck check)
+{
+    sendCheck() = {owner, std::move(check)};
+}
 
 TPrintRequest MakeRequest(ICommandHost& host, const TSession& session, TPrintMode mode, TPrintExec exec)
 {

@@ -5,6 +5,7 @@
 #include <functional>
 
 class ICommandHost;
+class QObject;
 class QWidget;
 class TSession;
 struct TPrintRequest;
@@ -22,5 +23,10 @@ namespace ReportCommands {
 // The request for the report dialog as the main window stands: the current client, the page
 // that shows and its selected activity. Throws EVelloxError without a client.
 TPrintRequest MakeRequest(ICommandHost& host, const TSession& session, TPrintMode mode, TPrintExec exec);
+
+// A question asked before the send dialog opens ("Senden"); false ends the command. Another
+// subsystem owns it (the completeness check); it holds while `owner` lives. Null: none.
+using TSendCheck = std::function<bool(QWidget* parent, const TPrintRequest& request)>;
+void SetSendCheck(QObject* owner, TSendCheck check);
 
 } // namespace ReportCommands

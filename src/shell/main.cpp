@@ -1,4 +1,5 @@
 #include "activities/UnActivityCommands.h"
+#include "audit/UnAuditCommands.h"
 #include "backup/UnBackupCommands.h"
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnTomCommands.h"
@@ -96,6 +97,7 @@ int main(int argc, char* argv[])
     InstallBackupCommands(window, session);
     InstallUpdateCommands(window, session);
     InstallReviewCommands(window, session);
+    InstallAuditCommands(window, session);
     window.OnClientDialog = ReviewCommands::ClientDialogs(window, session);
     window.SetSplashScreen(splash);
     bool started = true;
