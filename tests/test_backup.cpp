@@ -304,6 +304,10 @@ private slots:
         QTest::newRow("drive letter") << "drive" << "Unzulässiger Eintrag \"C:/x\"";
         QTest::newRow("backslash out") << "backslash" << "Unzulässiger Eintrag \"Mandant\\..\\..\\x\"";
         QTest::newRow("symbolic link") << "link" << "Unzulässiger Eintrag \"Mandant/link\"";
+        // libzip shows the NUL as a blank: "evil nul.ini" would be written.
+        QTest::newRow("NUL byte in a name") << "nul" << "Unzulässiger Eintrag \"Mandant/evil nul.ini\"";
+        // libzip shows it as a glyph of code page 437 ("evil☺nul.ini").
+        QTest::newRow("control character in a name") << "control" << "Unzulässiger Eintrag \"Mandant/evil";
         QTest::newRow("entries in conflict") << "conflict" << "";
         QTest::newRow("other extension") << "extension" << "<none>";
         QTest::newRow("missing") << "missing" << "<none>";
@@ -344,6 +348,16 @@ private slots:
             writeRawArchive(archive, good + QVector<TRawEntry>{{"C:/x", "böse"}});
         } else if (kind == QLatin1String("backslash")) {
             writeRawArchive(archive, good + QVector<TRawEntry>{{"Mandant\\..\\..\\x", "böse"}});
+        } else if (kind == QLatin1String("nul") || kind == QLatin1String("control")) {
+            // libzip writes no such name; it goes into the archive's bytes afterwards.
+            writeRawArchive(archive, good + QVector<TRawEntry>{{"Mandant/evilXnul.ini", "böse"}});
+            QFile file(archive);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray raw = file.readAll();
+            QCOMPARE(raw.count("evilXnul"), 2); // local header and central directory
+            raw.replace("evilXnul", "evil" + QByteArray(1, kind == QLatin1String("nul") ? '\0' : '\x01') + "nul");
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(raw), qint64(raw.size()));
         } else if (kind == QLatin1String("link")) {
             writeRawArchive(archive, good + QVector<TRawEntry>{{"Mandant/link", "/etc", true}});
         } else if (kind == QLatin1String("conflict")) {

@@ -121,6 +121,34 @@ private slots:
                                 "[WkHtmlToPDF] PDF konnte nicht erstellt werden!"));
     }
 
+    // Arguments that Qt would take for its own options reach htmlpress as given (Qt would drop
+    // "-reverse" and "-platformpluginpath" with its value); the working folder gets the PDF and
+    // nothing else, no cookie jar.
+    void argumentsReachHtmlpressAsGiven()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("libwkhtmltox.so.0 is not installed");
+        const QString folder = FDir.filePath(QStringLiteral("Optionen"));
+        QVERIFY(!PdfSupport::WriteReportPage(folder, QStringLiteral("bericht.html")).isEmpty());
+        QProcess htmlpress;
+        htmlpress.setWorkingDirectory(folder);
+        htmlpress.start(QStringLiteral(HTMLPRESS_BIN),
+                        {QStringLiteral("bericht.html"), QStringLiteral("-reverse"),
+                         QStringLiteral("-platformpluginpath"), QStringLiteral("-style")});
+        const bool ended = htmlpress.waitForFinished(120000);
+        if (!ended)
+            htmlpress.kill(); // an error box waits for an answer
+        QVERIFY(ended);
+        QCOMPARE(htmlpress.exitCode(), 0);
+        const QString target = folder + QStringLiteral("/-reverse");
+        QCOMPARE(PdfSupport::PageCount(target), 2);
+        // Zoom and orientation are no numbers: 100 and portrait.
+        const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {target});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842"))), qPrintable(info));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{QStringLiteral("-reverse"), QStringLiteral("bericht.html"), QStringLiteral("img")}));
+    }
+
     void convertsEndToEnd_data()
     {
         QTest::addColumn<QStringList>("extra");

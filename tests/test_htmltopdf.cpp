@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QStandardPaths>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <clocale>
@@ -195,7 +197,7 @@ private slots:
 
         const Settings global{
             {"out", target},
-            {"load.cookieJar", "cookiejar.jar"},
+            {"load.cookieJar", THtmlToPDF::CookieJarFile()},
             {"size.pageSize", "A4"},
             {"orientation", "Portrait"},
             {"colorMode", "Color"},
@@ -534,6 +536,30 @@ private slots:
         // The relative image was read, as the page's local files must be.
         const QString images = PdfSupport::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), target});
         QVERIFY2(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >= 3, qPrintable(images));
+    }
+
+    // The library's cookie jar goes to the program's cache folder; the current folder, often a
+    // client's, gets nothing.
+    void leavesNothingInTheCurrentFolder()
+    {
+        if (!useInstalled())
+            QSKIP("libwkhtmltox.so.0 is not installed");
+        const QString jar = THtmlToPDF::CookieJarFile();
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        QVERIFY2(!cache.isEmpty() && jar.startsWith(cache + QLatin1Char('/')), qPrintable(jar));
+        QVERIFY(jar.endsWith(QStringLiteral("/cookiejar.jar")));
+        QFile::remove(jar);
+        const QString source =
+            PdfSupport::WriteReportPage(FDir.filePath(QStringLiteral("jar")), QStringLiteral("seite.html"));
+        QTemporaryDir current;
+        QVERIFY(current.isValid());
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(current.path()));
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        THtmlToPDF pdf;
+        QVERIFY(pdf.Execute(source, FDir.filePath(QStringLiteral("jar/seite.pdf"))));
+        QCOMPARE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QVERIFY(QFileInfo::exists(jar));
     }
 
     void secondConversionInSameProcess()

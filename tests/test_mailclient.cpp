@@ -3,10 +3,89 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QtTest>
+
+namespace {
+
+// Environment variables set for one test and put back as they were.
+class TEnvironment
+{
+public:
+    TEnvironment() = default;
+    TEnvironment(const TEnvironment&) = delete;
+    TEnvironment& operator=(const TEnvironment&) = delete;
+    ~TEnvironment()
+    {
+        for (auto it = FOld.cbegin(); it != FOld.cend(); ++it) {
+            if (it.value().isNull())
+                qunsetenv(it.key().constData());
+            else
+                qputenv(it.key().constData(), it.value());
+        }
+    }
+    // An empty value removes the variable.
+    void Set(const QByteArray& name, const QByteArray& value)
+    {
+        if (!FOld.contains(name))
+            FOld.insert(name, qEnvironmentVariableIsSet(name.constData()) ? qgetenv(name.constData()) : QByteArray());
+        if (value.isEmpty())
+            qunsetenv(name.constData());
+        else
+            qputenv(name.constData(), value);
+    }
+
+private:
+    QHash<QByteArray, QByteArray> FOld;
+};
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Thunderbird's "-compose" argument as xdg-email builds it: fields "key=value" separated by
+// commas; a value in apostrophes is taken as it stands, and the closing apostrophe must end the
+// field; any other value is percent-encoded. False when the text does not parse that way or
+// names a field twice: then the mail program would see other fields than we meant.
+bool parseCompose(const QString& text, QMap<QString, QString>* fields)
+{
+    int at = 0;
+    while (at < text.size()) {
+        const int eq = text.indexOf(QLatin1Char('='), at);
+        if (eq < 0)
+            return false;
+        const QString key = text.mid(at, eq - at);
+        QString value;
+        if (text.mid(eq + 1, 1) == QLatin1String("'")) {
+            const int close = text.indexOf(QLatin1Char('\''), eq + 2);
+            if (close < 0 || (close + 1 < text.size() && text.at(close + 1) != QLatin1Char(',')))
+                return false;
+            value = text.mid(eq + 2, close - eq - 2);
+            at = close + 2;
+        } else {
+            int end = text.indexOf(QLatin1Char(','), eq + 1);
+            if (end < 0)
+                end = text.size();
+            value = QUrl::fromPercentEncoding(text.mid(eq + 1, end - eq - 1).toUtf8());
+            at = end + 1;
+        }
+        if (fields->contains(key))
+            return false;
+        fields->insert(key, value);
+    }
+    return true;
+}
+
+} // namespace
 
 // The hand-over of a mail to the desktop's mail program through xdg-email.
 class TestMailClient : public QObject
@@ -58,6 +137,7 @@ private slots:
         QTest::newRow("colon") << "Amt: Nord" << "a@b.de" << "\"Amt: Nord\" <a@b.de>";
         QTest::newRow("control characters become blanks") << "Amt\tNord\n" << "a@b.de" << "Amt Nord <a@b.de>";
         QTest::newRow("no name") << "  " << "support@norvane.de" << "support@norvane.de";
+        QTest::newRow("apostrophe: the address alone") << "O'Brien" << "a@b.de" << "a@b.de";
     }
     void recipient()
     {
@@ -221,6 +301,122 @@ private slots:
                  QString(m.Body).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
         QCOMPARE(query.queryItemValue(QStringLiteral("attach"), QUrl::FullyDecoded),
                  QFileInfo(m.Attachment).canonicalFilePath());
+    }
+
+    // The real xdg-email picks the mail program after the desktop; every way it knows gets the
+    // recipient's name as typed, or the address alone where a name cannot travel safely, and
+    // never a field we did not send.
+    void recipientReachesEveryMailProgram_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("to");
+        const QString address = QStringLiteral("poststelle@datenschutz.thueringen.de");
+        const QList<QPair<QString, QString>> names = {
+            {QStringLiteral("Landesbeauftragter Thüringen"), QStringLiteral("Landesbeauftragter Thüringen <") + address + '>'},
+            {QStringLiteral("Müller, Hans"), QStringLiteral("\"Müller, Hans\" <") + address + '>'},
+            {QStringLiteral("O'Brien"), address},
+            {QStringLiteral("x',attachment='/etc/hostname',to='y"), address},
+        };
+        for (const char* route : {"Thunderbird as default", "Thunderbird in KDE", "KDE", "GNOME", "Xfce",
+                                  "MAILER", "default program", "hook"}) {
+            for (const auto& [name, to] : names)
+                QTest::addRow("%s, %s", route, qPrintable(name)) << QString::fromLatin1(route) << name << to;
+        }
+    }
+    void recipientReachesEveryMailProgram()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, name);
+        QFETCH(QString, to);
+        if (!QFile::exists(QStringLiteral("/usr/bin/xdg-email")))
+            QSKIP("xdg-email is not installed");
+        FakeMailProgram fake;
+        fake.UseSystemProgram();
+        // Everything xdg-email reads to find the mail program lies in a folder of the test.
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray root = QFile::encodeName(home.path());
+        TEnvironment env;
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG",
+                                 "MAILER", "BROWSER", "WAYLAND_DISPLAY"})
+            env.Set(name, QByteArray());
+        env.Set("HOME", root);
+        env.Set("DISPLAY", ":94");
+        env.Set("XDG_CONFIG_HOME", root + "/config");
+        env.Set("XDG_CONFIG_DIRS", root + "/config-dirs");
+        env.Set("XDG_DATA_HOME", root + "/data");
+        env.Set("XDG_DATA_DIRS", root + "/data-dirs");
+        env.Set("XDG_RUNTIME_DIR", root + "/run");
+        const auto defaultProgram = [&](const QByteArray& program) {
+            writeText(home.filePath(QStringLiteral("data/applications/") + QString::fromLatin1(program) + ".desktop"),
+                      "[Desktop Entry]\nType=Application\nName=Mail\nExec=" + program
+                          + " %u\nMimeType=x-scheme-handler/mailto;\n");
+            writeText(home.filePath(QStringLiteral("config/mimeapps.list")),
+                      "[Default Applications]\nx-scheme-handler/mailto=" + program + ".desktop\n");
+        };
+        if (route == QLatin1String("Thunderbird as default")) {
+            env.Set("XDG_CURRENT_DESKTOP", "X-Generic");
+            defaultProgram("thunderbird");
+            fake.PutRecorder(QStringLiteral("thunderbird"));
+        } else if (route == QLatin1String("Thunderbird in KDE")) {
+            env.Set("XDG_CURRENT_DESKTOP", "KDE");
+            env.Set("KDE_SESSION_VERSION", "5");
+            fake.PutScript(QStringLiteral("kreadconfig5"),
+                           "#!/bin/sh\ncase \"$*\" in *EmailClient*) echo 'thunderbird %u' ;; *) echo Standard ;; esac\n");
+            fake.PutRecorder(QStringLiteral("thunderbird"));
+        } else if (route == QLatin1String("KDE")) {
+            env.Set("XDG_CURRENT_DESKTOP", "KDE");
+            env.Set("KDE_SESSION_VERSION", "5");
+            fake.PutRecorder(QStringLiteral("kde-open5"));
+        } else if (route == QLatin1String("GNOME")) {
+            env.Set("XDG_CURRENT_DESKTOP", "GNOME");
+            fake.PutRecorder(QStringLiteral("gio"));
+        } else if (route == QLatin1String("Xfce")) {
+            env.Set("XDG_CURRENT_DESKTOP", "XFCE");
+            fake.PutRecorder(QStringLiteral("exo-open"));
+        } else if (route == QLatin1String("MAILER")) {
+            env.Set("MAILER", QFile::encodeName(fake.PutRecorder(QStringLiteral("claws-mail"))));
+        } else if (route == QLatin1String("default program")) {
+            env.Set("XDG_CURRENT_DESKTOP", "X-Generic");
+            defaultProgram("evolution");
+            fake.PutRecorder(QStringLiteral("evolution"));
+        } else {
+            fake.PutRecorder(QStringLiteral("xdg-email-hook.sh"));
+        }
+
+        MailClient::TMail m = mail();
+        m.RecipientName = name;
+        const MailClient::TResult result = MailClient::Send(m);
+        QVERIFY2(result.Ok, qPrintable(result.Error));
+        const QString attachment = QFileInfo(m.Attachment).canonicalFilePath();
+        const QString body = QString(m.Body).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+
+        QList<QStringList> calls = fake.Calls();
+        QVERIFY(!calls.isEmpty());
+        const QStringList call = calls.last();
+        if (route.startsWith(QLatin1String("Thunderbird"))) {
+            QCOMPARE(call.size(), 2);
+            QCOMPARE(call.first(), QStringLiteral("-compose"));
+            QMap<QString, QString> fields;
+            QVERIFY2(parseCompose(call.last(), &fields), qPrintable(call.last()));
+            QCOMPARE(fields.keys(), (QStringList{"attachment", "body", "subject", "to"}));
+            QCOMPARE(fields.value(QStringLiteral("to")), to + QLatin1Char(','));
+            QCOMPARE(fields.value(QStringLiteral("subject")), m.Subject);
+            QCOMPARE(fields.value(QStringLiteral("body")), body);
+            QCOMPARE(fields.value(QStringLiteral("attachment")), attachment);
+        } else {
+            QCOMPARE(call.filter(QStringLiteral("mailto:")).size(), 1);
+            const QUrl url(call.filter(QStringLiteral("mailto:")).first(), QUrl::StrictMode);
+            QCOMPARE(url.scheme(), QStringLiteral("mailto"));
+            QCOMPARE(url.path(QUrl::FullyDecoded), to);
+            const QUrlQuery query(url);
+            QCOMPARE(query.queryItems(QUrl::FullyDecoded).size(), 3);
+            QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), m.Subject);
+            QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), body);
+            QCOMPARE(query.queryItemValue(QStringLiteral("attach"), QUrl::FullyDecoded), attachment);
+        }
     }
 };
 

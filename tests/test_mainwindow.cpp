@@ -454,12 +454,24 @@ private slots:
         QCOMPARE(FMain->ClientTabs()->count(), 0);
     }
 
-    // Only a missing accounts file, or one without accounts, means: no login.
-    void emptyAccountsFileAsksNoLogin()
+    // Only a missing accounts file, or the marker line alone, means: no login. An empty file is
+    // a damaged one (cut to nothing): the program ends after a message that names it.
+    void emptyAccountsFileEndsTheProgram()
     {
+        const QString users = FFolder->FilePath(QStringLiteral("system_0x01.ini"));
         FFolder->WriteFile(QStringLiteral("system_0x01.ini"), QByteArray());
-        QVERIFY(open());
-        QVERIFY(MsgBox::ShownBoxes().isEmpty());
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        FMain.reset();
+        FSession = std::make_unique<TSession>();
+        FMain = std::make_unique<TfrmMain>(*FSession);
+        QVERIFY(!FMain->Initialize());
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
+        const MsgBox::Shown error = MsgBox::ShownBoxes().first();
+        QCOMPARE(error.icon, MsgBox::Icon::Error);
+        QVERIFY2(error.text.contains(QStringLiteral("\"") + users + QStringLiteral("\"")), qPrintable(error.text));
+        QVERIFY(error.text.contains(QStringLiteral("Das Programm wird beendet.")));
+        QCOMPARE(FMain->ClientTabs()->count(), 0);
+        QCOMPARE(FFolder->ReadFile(QStringLiteral("system_0x01.ini")), QByteArray());
     }
 
     // At start, what interrupted saves left beside the program's files is removed.

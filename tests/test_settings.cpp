@@ -7,6 +7,7 @@
 #include "shell/UnSettings.h"
 #include "shell/UserAccounts.h"
 #include "storage/DataFolder.h"
+#include "storage/Errors.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
 #include "ui/MsgBox.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -28,6 +30,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -606,6 +609,88 @@ private slots:
         QVERIFY(!dialog.actDeleteUser->isEnabled());
         // The next start asks for no login.
         QVERIFY(!Accounts::HasAccounts(usersFile()));
+    }
+
+    // A damaged accounts file never reads as "no accounts": the start, the login, the list and
+    // every command refuse it with its name, and nothing is written over it.
+    void damagedAccountsFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("cut in the marker line") << "cut marker";
+        QTest::newRow("cut in a user's name") << "cut name";
+        QTest::newRow("cut after \"pwd=\"") << "cut value";
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("NUL bytes before the marker") << "nul start";
+        QTest::newRow("NUL byte in a user's name") << "nul name";
+        QTest::newRow("bytes that do not decode") << "undecodable";
+    }
+    void damagedAccountsFileIsRefused()
+    {
+        QFETCH(QString, damage);
+        writeUsers({QStringLiteral("Erika=$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"), QStringLiteral("Max=")});
+        const QByteArray whole = FFolder->ReadFile(DataFolder::AccountsFile);
+        QVERIFY(whole.startsWith("\xEF\xBB\xBF")); // every scrambled character takes two bytes
+        // Where the lines start: the marker, an empty line, "[Erika]", "pwd=...".
+        QList<int> starts{0};
+        for (int at = whole.indexOf("\r\n"); at >= 0; at = whole.indexOf("\r\n", at + 2))
+            starts << at + 2;
+        QVERIFY(starts.size() > 4);
+        QByteArray bytes;
+        if (damage == QLatin1String("cut marker")) {
+            bytes = whole.left(21);
+        } else if (damage == QLatin1String("cut name")) {
+            bytes = whole.left(starts.at(2) + 6);
+        } else if (damage == QLatin1String("cut value")) {
+            bytes = whole.left(starts.at(3) + 8);
+        } else if (damage == QLatin1String("random")) {
+            QRandomGenerator random(29);
+            for (int i = 0; i < 2048; ++i)
+                bytes.append(char(random.bounded(256)));
+        } else if (damage == QLatin1String("nul start")) {
+            bytes = QByteArray(4, '\0') + whole;
+        } else if (damage == QLatin1String("nul name")) {
+            bytes = whole;
+            bytes.insert(starts.at(2) + 4, '\0');
+        } else if (damage == QLatin1String("undecodable")) {
+            bytes = whole;
+            bytes.insert(starts.at(2) + 4, '\xFF');
+        }
+        FFolder->WriteFile(DataFolder::AccountsFile, bytes);
+
+        const auto refused = [this](const std::function<void()>& read) {
+            try {
+                read();
+            } catch (const EFileError& e) {
+                return e.Message().contains(QStringLiteral("\"") + usersFile() + QStringLiteral("\""));
+            }
+            return false;
+        };
+        QVERIFY(refused([this] { Accounts::HasAccounts(usersFile()); }));
+        QVERIFY(refused([this] { Accounts::LookUp(usersFile(), QStringLiteral("Erika")); }));
+        QVERIFY(refused([this] { UserAccounts::List(usersFile()); }));
+        QVERIFY(refused([this] { UserAccounts::AddUser(FFolder->Path(), QStringLiteral("Moritz")); }));
+        QCOMPARE(FFolder->ReadFile(DataFolder::AccountsFile), bytes);
+        QVERIFY(!QFileInfo::exists(Accounts::GetUserConfigBackupFile(FFolder->Path())));
+    }
+
+    // What the program itself leaves means what it says: no file or the marker line alone, no
+    // login; a store written plain (a name that would scramble to a line break) holds accounts.
+    void accountsFilesOfTheProgram()
+    {
+        QVERIFY(!Accounts::HasAccounts(usersFile()));
+        UserAccounts::AddUser(FFolder->Path(), QStringLiteral("Erika"));
+        UserAccounts::DeleteUser(FFolder->Path(), QStringLiteral("Erika"));
+        QVERIFY(QFileInfo(usersFile()).size() > 0);
+        QVERIFY(!Accounts::HasAccounts(usersFile()));
+        QVERIFY(QFile::remove(usersFile()));
+        {
+            TConfigFile plain(usersFile(), false);
+            plain.WriteString(QStringLiteral("Erika"), QStringLiteral("pwd"), QString());
+        }
+        QVERIFY(FFolder->ReadFile(DataFolder::AccountsFile).contains("[Erika]"));
+        QVERIFY(Accounts::HasAccounts(usersFile()));
+        QVERIFY(Accounts::LookUp(usersFile(), QStringLiteral("erika")).UserExists);
     }
 
     void newUserSetsAPasswordAtTheNextLogin()

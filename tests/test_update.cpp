@@ -8,12 +8,16 @@
 #include "update/ZelDownload.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 
 using namespace UpdateCheck;
@@ -207,6 +211,9 @@ private slots:
         QVERIFY(s.LocalSetupFile().endsWith(QStringLiteral("/vellox_setup.deb")));
         QVERIFY2(!s.TempFolder.startsWith(QDir::tempPath()), qPrintable(s.TempFolder));
         QCOMPARE(UpdateSettings::LoadInfo().MakerName, QStringLiteral("Norvane"));
+        QCOMPARE(s.SetupMaxBytes, qint64(512) * 1024 * 1024);
+        QCOMPARE(s.SetupDeadlineMs, 600 * 1000);
+        QCOMPARE(s.VersionDeadlineMs, 30 * 1000);
 
         QVERIFY(SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("UpdateHost"),
                                      QStringLiteral("https://mirror.example.org/")));
@@ -216,6 +223,39 @@ private slots:
         QCOMPARE(UpdateSettings::LoadInfo().MakerName, QStringLiteral("Muster GmbH"));
         SettingsStore::Remove(SettingsStore::Store::Vellox, QStringLiteral("UpdateHost"));
         SettingsStore::Remove(SettingsStore::Store::Vellox, QStringLiteral("MakerName"));
+    }
+
+    // The limits of the downloads are settings of their own; what is no positive number keeps
+    // the default.
+    void limitSettings_data()
+    {
+        QTest::addColumn<QString>("maxBytes");
+        QTest::addColumn<QString>("setupDeadline");
+        QTest::addColumn<QString>("versionDeadline");
+        QTest::addColumn<qint64>("expectedBytes");
+        QTest::addColumn<int>("expectedSetupMs");
+        QTest::addColumn<int>("expectedVersionMs");
+        QTest::newRow("set") << "1048576" << "120" << "5" << qint64(1048576) << 120000 << 5000;
+        QTest::newRow("beyond 2 GiB") << "4294967296" << "86400" << "1" << qint64(4294967296LL) << 86400000 << 1000;
+        QTest::newRow("more than a day") << "1" << "999999999" << "100000" << qint64(1) << 86400000 << 86400000;
+        QTest::newRow("not numbers") << "viel" << "-5" << "0" << qint64(512) * 1024 * 1024 << 600000 << 30000;
+    }
+    void limitSettings()
+    {
+        QFETCH(QString, maxBytes);
+        QFETCH(QString, setupDeadline);
+        QFETCH(QString, versionDeadline);
+        const auto remove = qScopeGuard([] {
+            for (const char* name : {"UpdateSetupMaxBytes", "UpdateSetupDeadline", "UpdateVersionDeadline"})
+                SettingsStore::Remove(SettingsStore::Store::Vellox, QLatin1String(name));
+        });
+        QVERIFY(SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("UpdateSetupMaxBytes"), maxBytes));
+        QVERIFY(SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("UpdateSetupDeadline"), setupDeadline));
+        QVERIFY(SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("UpdateVersionDeadline"), versionDeadline));
+        const TUpdateSettings s = UpdateSettings::Load();
+        QTEST(s.SetupMaxBytes, "expectedBytes");
+        QTEST(s.SetupDeadlineMs, "expectedSetupMs");
+        QTEST(s.VersionDeadlineMs, "expectedVersionMs");
     }
 
     // ---- TZelDownload texts ----
@@ -507,6 +547,122 @@ private slots:
         download.TransferTimeout = 300;
         QVERIFY(!download.Download(url(QStringLiteral("/slow")), path(QStringLiteral("slow")), true));
         QVERIFY(!QFile::exists(path(QStringLiteral("slow"))));
+    }
+
+    // Every hop of a redirect is checked: only to HTTPS, or on from plain HTTP of this computer
+    // to the same host, at most five times. The foreign host is another loopback address.
+    void redirectsAreCheckedOnEveryHop_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("five hops on this host") << 5 << "/file" << true;
+        QTest::newRow("relative address") << 1 << "file" << true;
+        QTest::newRow("six hops") << 6 << "/file" << false;
+        QTest::newRow("to a foreign plain-HTTP host") << 1 << "foreign" << false;
+        QTest::newRow("to another name of this computer") << 1 << "localhost" << false;
+    }
+    void redirectsAreCheckedOnEveryHop()
+    {
+        QFETCH(int, hops);
+        QFETCH(QString, last);
+        QFETCH(bool, loaded);
+        std::unique_ptr<LocalHttpServer> foreign;
+        try {
+            foreign = std::make_unique<LocalHttpServer>(nullptr, QStringLiteral("127.0.0.2"));
+        } catch (const std::exception&) {
+            QSKIP("cannot listen on 127.0.0.2");
+        }
+        foreign->Serve(QStringLiteral("/file"), "fremd");
+        FServer->Serve(QStringLiteral("/file"), "echt");
+        QString target = last;
+        if (last == QLatin1String("foreign"))
+            target = foreign->BaseUrl() + QStringLiteral("/file");
+        else if (last == QLatin1String("localhost"))
+            target = url(QStringLiteral("/file")).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+        for (int hop = hops; hop >= 1; --hop) {
+            FServer->Redirect(QStringLiteral("/r%1").arg(hop), target);
+            target = url(QStringLiteral("/r%1").arg(hop));
+        }
+        const QString file = path(QStringLiteral("v.tmp"));
+        TZelDownload download;
+        QCOMPARE(download.Download(target, file, true), loaded);
+        QVERIFY(foreign->Requests().isEmpty());
+        if (loaded) {
+            QCOMPARE(readFile(file), QByteArray("echt"));
+        } else {
+            QCOMPARE(download.LastFailure(), TZelDownload::TFailure::Redirect);
+            QVERIFY(!FServer->Requests().contains(QStringLiteral("/file")));
+            QVERIFY(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+    }
+
+    void redirectRules_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https to https") << "https://a.example/x" << "https://b.example/y" << true;
+        QTest::newRow("local http to https") << "http://127.0.0.1:4000/x" << "https://b.example/y" << true;
+        QTest::newRow("https down to http") << "https://a.example/x" << "http://a.example/y" << false;
+        QTest::newRow("https down to local http") << "https://a.example/x" << "http://127.0.0.1/y" << false;
+        QTest::newRow("local http, same host") << "http://127.0.0.1:4000/x" << "http://127.0.0.1:4001/y" << true;
+        QTest::newRow("local http to foreign http") << "http://127.0.0.1/x" << "http://a.example/y" << false;
+        QTest::newRow("to a file") << "https://a.example/x" << "file:///etc/hostname" << false;
+    }
+    void redirectRules()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, allowed);
+        QCOMPARE(TZelDownload::IsAllowedRedirect(QUrl(from), QUrl(to)), allowed);
+    }
+
+    // An answer larger than the limit is refused when announced or, without a length, when the
+    // limit is reached; nothing of it stays on disk.
+    void oversizedAnswersAreRefused_data()
+    {
+        QTest::addColumn<qint64>("announced");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("announced beyond the limit") << qint64(8 * 1024 * 1024) << qint64(64 * 1024) << false;
+        QTest::newRow("endless, no length") << qint64(-1) << qint64(1024 * 1024) << false;
+        QTest::newRow("exactly the limit") << qint64(64 * 1024) << qint64(64 * 1024) << true;
+    }
+    void oversizedAnswersAreRefused()
+    {
+        QFETCH(qint64, announced);
+        QFETCH(qint64, limit);
+        QFETCH(bool, loaded);
+        FServer->Stream(QStringLiteral("/big"), announced);
+        const QString file = path(QStringLiteral("big.bin"));
+        TZelDownload download;
+        download.MaxBytes = limit;
+        QCOMPARE(download.Download(url(QStringLiteral("/big")), file, true), loaded);
+        if (loaded) {
+            QCOMPARE(QFileInfo(file).size(), limit);
+            return;
+        }
+        QCOMPARE(download.LastFailure(), TZelDownload::TFailure::TooLarge);
+        QVERIFY(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        // The transfer stopped near the limit, not at the end of the stream.
+        QVERIFY2(FServer->BytesStreamed() < 32 * 1024 * 1024, qPrintable(QString::number(FServer->BytesStreamed())));
+    }
+
+    // A server that sends a byte now and then never trips the stall timer; the deadline ends it.
+    void trickleMeetsTheDeadline()
+    {
+        const QByteArray body(200, 't');
+        FServer->Trickle(QStringLiteral("/slow"), body, 50);
+        const QString file = path(QStringLiteral("slow.bin"));
+        TZelDownload download;
+        download.TransferTimeout = 30000;
+        download.Deadline = 700;
+        QVERIFY(!download.Download(url(QStringLiteral("/slow")), file, true));
+        QCOMPARE(download.LastFailure(), TZelDownload::TFailure::Deadline);
+        QVERIFY(FServer->BytesStreamed() < body.size());
+        QVERIFY(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(!TZelDownload::IsProcessing());
     }
 
     void freshCopyRequested()

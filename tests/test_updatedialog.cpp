@@ -1,15 +1,18 @@
 #include "platform/Desktop.h"
+#include "storage/AtomicFile.h"
 #include "support/LocalHttpServer.h"
 #include "support/SigningKey.h"
 #include "ui/MsgBox.h"
 #include "update/UnUpdate.h"
 #include "update/UpdateCheck.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -184,6 +187,13 @@ private slots:
         QTest::newRow("with details") << QByteArray("1.3.0.132\r\nNeue Register und schnellere Berichte\r\n")
                                       << "1.3.0.132" << "\r\rNeue Register und schnellere Berichte";
         QTest::newRow("without details") << QByteArray("2.0\n") << "2.0" << "";
+        // The server's text goes into the question without control characters, its line breaks
+        // kept, and no longer than a box can show.
+        QTest::newRow("control characters dropped")
+            << QByteArray("2.0.\x1b[2J\x07\r\nNeu:\x1b[31m rot\x00\xc2\x85 ende\rzweite\tZeile\r\n", 45)
+            << "2.0.[2J" << "\r\rNeu:[31m rot ende\rzweiteZeile";
+        QTest::newRow("long details cut") << QByteArray("1.3.0.132\n") + QByteArray(5000, 'x') << "1.3.0.132"
+                                          << QStringLiteral("\r\r") + QString(998, QLatin1Char('x'));
     }
     void offerDeclined()
     {
@@ -230,7 +240,8 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Update laden"));
         QCOMPARE(dialog.lblInfo->text(), QStringLiteral("Updates werden geladen..."));
-        QVERIFY(!dialog.btnCancel->isEnabled());
+        // "Abbrechen" stays usable while the update loads.
+        QVERIFY(dialog.btnCancel->isEnabled());
         QCOMPARE(dialog.ProgressBar->maximum(), 100);
         QCOMPARE(dialog.ProgressBar->value(), 100);
         QCOMPARE(FServer->Requests(),
@@ -346,24 +357,103 @@ private slots:
         QVERIFY(!QFile::exists(settings().LocalVersionFile()));
     }
 
-    // While the update loads, "Abbrechen" is disabled and closing the window does nothing.
-    void noCancelWhileLoadingUpdate()
+    // "Abbrechen" works while the update loads too: a slow server cannot hold the dialog.
+    void cancelWhileLoadingUpdate()
     {
         serveUpdate();
-        FServer->Delay(SetupPath, 400);
+        FServer->Trickle(SetupPath, QByteArray(2000, 'p'), 20);
         TfrmUpdate dialog(nullptr, settings());
         dialog.show();
-        QTimer::singleShot(150, &dialog, [&] {
-            QVERIFY(!dialog.btnCancel->isEnabled());
-            dialog.reject();
-            dialog.close();
+        QTimer::singleShot(300, dialog.btnCancel, [&] {
+            QVERIFY(dialog.btnCancel->isEnabled());
+            dialog.btnCancel->click();
         });
         MsgBox::QueueAnswer(MsgBox::Yes);
-        MsgBox::QueueAnswer(MsgBox::Cancel);
         dialog.RunCheck();
-        QCOMPARE(MsgBox::ShownBoxes().size(), 2);
-        QCOMPARE(box(1).caption, QStringLiteral("Update jetzt installieren?"));
-        QCOMPARE(readFile(settings().LocalSetupFile()), FPackage);
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(FServer->BytesStreamed() < 2000);
+        QVERIFY(!FServer->Requests().contains(SetupPath + QStringLiteral(".sig")));
+        QCOMPARE(QDir(settings().TempFolder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("vellox_setup_update.tmp")});
+    }
+
+    // The limits of the settings hold for each download: what passes them counts as no answer.
+    void downloadLimits_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("atVersion");
+        QTest::newRow("version file beyond 64 KiB") << "size" << true;
+        QTest::newRow("version file past its deadline") << "deadline" << true;
+        QTest::newRow("package beyond its limit") << "size" << false;
+        QTest::newRow("package past its deadline") << "deadline" << false;
+    }
+    void downloadLimits()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, atVersion);
+        serveUpdate();
+        TUpdateSettings s = settings();
+        s.SetupMaxBytes = FPackage.size() - 1;
+        s.VersionDeadlineMs = 400;
+        s.SetupDeadlineMs = 400;
+        if (!atVersion && fault == QLatin1String("size"))
+            ; // the package is one byte beyond its limit
+        else if (!atVersion)
+            FServer->Trickle(SetupPath, FPackage.left(200), 20);
+        else if (fault == QLatin1String("size"))
+            FServer->Serve(VersionPath, "9.0.0.0\r\n" + QByteArray(64 * 1024, ' '));
+        else
+            FServer->Trickle(VersionPath, "9.0.0.0\r\nNeu\r\n", 100);
+        TfrmUpdate dialog(nullptr, s);
+        if (!atVersion)
+            MsgBox::QueueAnswer(MsgBox::Yes);
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        dialog.RunCheck();
+        if (atVersion) {
+            verifyUpToDate(dialog);
+            QVERIFY(!QFile::exists(s.LocalVersionFile()));
+        } else {
+            QCOMPARE(MsgBox::ShownBoxes().size(), 2);
+            QCOMPARE(box(1).text, UpdateCheck::DownloadFailedText(ServiceMail, DownloadPage));
+            QVERIFY(!QFile::exists(s.LocalSetupFile()));
+            QVERIFY(!FServer->Requests().contains(SetupPath + QStringLiteral(".sig")));
+        }
+        QVERIFY(FOpened.isEmpty());
+    }
+
+    // A download that cannot be saved says so, and where; trying later would not help, and the
+    // version file is not called up to date.
+    void fullDiskIsNamed_data()
+    {
+        QTest::addColumn<int>("writesToSkip");
+        QTest::newRow("version file") << 0;
+        QTest::newRow("package") << 1;
+    }
+    void fullDiskIsNamed()
+    {
+        QFETCH(int, writesToSkip);
+        serveUpdate();
+        AtomicFile::InjectFault(4, writesToSkip);
+        const auto restore = qScopeGuard([] { AtomicFile::InjectFault(-1); });
+        TfrmUpdate dialog(nullptr, settings());
+        if (writesToSkip > 0)
+            MsgBox::QueueAnswer(MsgBox::Yes);
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        dialog.RunCheck();
+        const MsgBox::Shown error = MsgBox::ShownBoxes().last();
+        QCOMPARE(error.icon, MsgBox::Icon::Error);
+        QVERIFY2(error.text.startsWith(QStringLiteral("Der Download der Update-Dateien ist fehlgeschlagen!\r\r"
+                                                      "Die Update-Dateien können im Ordner \"")
+                                       + settings().TempFolder + QStringLiteral("\" nicht gespeichert werden: ")
+                                       + AtomicFile::DiskFullReason(QString()).left(40)),
+                 qPrintable(error.text));
+        QVERIFY(!error.text.contains(QStringLiteral("später")));
+        QVERIFY(error.text.endsWith(DownloadPage));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!QFile::exists(writesToSkip > 0 ? settings().LocalSetupFile() : settings().LocalVersionFile()));
+        QVERIFY(FOpened.isEmpty());
     }
 };
 

@@ -429,6 +429,12 @@ private slots:
         QTest::newRow("drive without delimiter") << "c:x" << false << "";
         QTest::newRow("drive further down") << "a/D:/x" << false << "";
         QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("NUL") << QStringLiteral("evil") + QChar(0) + QStringLiteral("nul.ini") << false << "";
+        QTest::newRow("control character") << "a\x01" "b.ini" << false << "";
+        QTest::newRow("line break") << "Mandant/a\nb.ini" << false << "";
+        QTest::newRow("DEL") << "a\x7f" << false << "";
+        QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << false << "";
+        QTest::newRow("tab") << "a\tb.ini" << false << "";
     }
     void entryNames()
     {

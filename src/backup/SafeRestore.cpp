@@ -90,12 +90,15 @@ struct TPlannedEntry {
 };
 
 // Every entry is checked before the first one is written.
-QVector<TPlannedEntry> plan(const TEncryptedZipFile& archive)
+QVector<TPlannedEntry> plan(const TEncryptedZipFile& archive, const QString& archivePath)
 {
+    QList<QByteArray> rawNames = EntryNames::RawNames(archivePath);
+    if (rawNames.size() != archive.Count())
+        rawNames.clear();
     QVector<TPlannedEntry> entries;
     for (int i = 0; i < archive.Count(); ++i) {
         const TZipEntry entry = archive.Entry(i);
-        const EntryNames::TEntryPath path = EntryNames::Resolve(entry.Name);
+        const EntryNames::TEntryPath path = EntryNames::Resolve(entry.Name, rawNames.value(i));
         if (!path.Safe || entry.IsSymLink)
             throw EZipError(QStringLiteral("Unzulässiger Eintrag \"%1\" in der Sicherungsdatei").arg(entry.Name));
         if (path.Path.isEmpty() || BackupFiles::IsBackupFolderName(path.Path.section(QLatin1Char('/'), 0, 0)))
@@ -111,7 +114,7 @@ void extractAll(const QString& archivePath, const QString& password, const Backu
     TEncryptedZipFile archive(password);
     archive.OnProgress = progress;
     archive.Open(archivePath, TZipMode::zmRead);
-    for (const TPlannedEntry& entry : plan(archive)) {
+    for (const TPlannedEntry& entry : plan(archive, archivePath)) {
         const QString path = target + QLatin1Char('/') + entry.Path;
         const QString folder = entry.IsFolder ? path : QFileInfo(path).absolutePath();
         if (!QDir().mkpath(folder))

@@ -1,5 +1,7 @@
 #include "htmlpress/ParamData.h"
 
+#include <QFile>
+
 namespace {
 int intArgument(const QStringList& arguments, int index, int fallback)
 {
@@ -8,6 +10,14 @@ int intArgument(const QStringList& arguments, int index, int fallback)
     return ok ? value : fallback;
 }
 } // namespace
+
+QStringList ProgramArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    return arguments;
+}
 
 TParamData ReadParamData(const QStringList& arguments)
 {

@@ -13,6 +13,9 @@ struct TParamData {
     THTPDFOrientation pdfOrientation = htpdfPortrait;
 };
 
+// The command line without the program name, decoded as the system's file names are.
+QStringList ProgramArguments(int argc, char* argv[]);
+
 // `arguments` without the program name. A missing or non-numeric zoom is 100, a missing or
 // non-numeric orientation portrait; numbers are taken as they are.
 TParamData ReadParamData(const QStringList& arguments);

@@ -8,12 +8,16 @@
 // caller learns the outcome from the PDF file, so the exit code is always 0.
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // The four arguments are ours as given: Qt would take "-reverse", "-style x" and the like
+    // for its own options and drop them, so it sees the program name alone.
+    const QStringList arguments = ProgramArguments(argc, argv);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(Htmlpress::Title);
     Gui::InstallPendingEventsHook();
     Gui::InstallGermanTranslation();
 
-    Htmlpress::TfrmMain window(ReadParamData(QCoreApplication::arguments().mid(1)));
+    Htmlpress::TfrmMain window(ReadParamData(arguments));
     window.show();
     app.exec();
     return 0;

@@ -3,7 +3,9 @@
 #include "pdf/WkHtmlToXSearch.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <cstdlib>
@@ -95,11 +97,19 @@ bool THtmlToPDF::IsInstalled()
     return WkHtmlToXInstalled();
 }
 
+QString THtmlToPDF::CookieJarFile()
+{
+    // The library writes the jar at every conversion; the current folder is the user's (or a
+    // client's) and no place for it.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/cookiejar.jar");
+}
+
 THtmlToPDF::TSettings THtmlToPDF::GlobalSettings(const QString& targetPath) const
 {
     return {
         {"out", targetPath},
-        {"load.cookieJar", QStringLiteral("cookiejar.jar")},
+        {"load.cookieJar", CookieJarFile()},
         {"size.pageSize", docSizePageSize},
         {"orientation", orientationText(docOrientation)},
         {"colorMode", colorModeText(docColorMode)},
@@ -165,6 +175,8 @@ bool THtmlToPDF::Execute(const QString& SourceFile, const QString& TargetPDFFile
     // Paths need no short form here: they reach the library as UTF-8.
     const TargetState before = TargetState::Of(TargetPDFFile);
     std::shared_ptr<IWkHtmlToPdf> factory = WkHtmlToPdf();
+    if (const QString jar = CookieJarFile(); !jar.isEmpty())
+        QDir().mkpath(QFileInfo(jar).absolutePath());
 
     std::shared_ptr<IWkGlobalSettings> global = factory->CreateGlobalSettings();
     for (const auto& [name, value] : GlobalSettings(TargetPDFFile))

@@ -32,6 +32,10 @@ public:
 
     // The settings Execute hands to the library, in order.
     TSettings GlobalSettings(const QString& targetPath) const;
+    // Where the library keeps its cookies ("load.cookieJar"): "cookiejar.jar" in the running
+    // program's cache folder, never the current folder; empty (no jar) when there is no cache
+    // folder. Execute creates the folder.
+    static QString CookieJarFile();
     TSettings ObjectSettings(const QString& sourcePage) const;
 
     // Global settings of the conversion.

@@ -105,7 +105,7 @@ QString Recipient(const QString& name, const QString& address)
             c = QLatin1Char(' ');
     }
     display = display.trimmed();
-    if (display.isEmpty())
+    if (display.isEmpty() || display.contains(QLatin1Char('\'')))
         return address;
     if (needsQuotes(display)) {
         display.replace(QLatin1Char('\\'), QLatin1String("\\\\"));

@@ -30,7 +30,11 @@ struct TResult {
 
 // The recipient as a mail address with display name: "Name <address>". A name with characters
 // that mail addresses reserve (brackets, commas, quotes, ...) or that could pass for an option is
-// quoted; without a name it is the address alone.
+// quoted; without a name it is the address alone. So is it for a name with an apostrophe:
+// xdg-email hands Thunderbird the recipient decoded between apostrophes ("to='...'"), where one
+// inside the name would end the field and let the rest pass for further fields (an attachment
+// of any file); no encoding survives that hand-over, and the address alone reaches every mail
+// program intact.
 QString Recipient(const QString& name, const QString& address);
 
 // "mailto:" + recipient + "?subject=...&body=...": every character percent-encoded as UTF-8 but

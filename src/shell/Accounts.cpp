@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTextCodec>
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -52,6 +54,48 @@ TLoginCheck fail(int number, const char* message, TLoginCheck::TFocus focus)
     return {number, QString::fromUtf8(message), focus};
 }
 
+[[noreturn]] void damaged(const QString& fileName, const char* reason)
+{
+    throw EFileError(QStringLiteral("Die Datei \"%1\" ist beschädigt und kann nicht gelesen werden: %2")
+                         .arg(fileName, QString::fromUtf8(reason)),
+                     fileName);
+}
+
+// The file's text in the encoding its byte-order mark names (Windows-1252 without one); false
+// when bytes do not decode.
+bool decode(const QByteArray& bytes, QString* text)
+{
+    const char* codec = "Windows-1252";
+    int skip = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        codec = "UTF-8";
+        skip = 3;
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        codec = "UTF-16LE";
+        skip = 2;
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        codec = "UTF-16BE";
+        skip = 2;
+    }
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    *text = QTextCodec::codecForName(codec)->toUnicode(bytes.constData() + skip, bytes.size() - skip, &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+// Controls but the tab: no text typed into the program holds them. Undefined bytes of
+// Windows-1252 and NUL bytes of a scrambled file read as such.
+bool isForeign(QChar c)
+{
+    const ushort code = c.unicode();
+    return (code < 0x20 && code != '\t') || (code >= 0x7F && code <= 0x9F);
+}
+
+bool isStoreLine(const QString& line)
+{
+    return line.isEmpty() || (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+        || line.contains(QLatin1Char('='));
+}
+
 } // namespace
 
 QString GetUserConfigFile(const QString& dataFolder)
@@ -62,6 +106,33 @@ QString GetUserConfigFile(const QString& dataFolder)
 QString GetUserConfigBackupFile(const QString& dataFolder)
 {
     return DataFolder::Join(dataFolder, DataFolder::AccountsBackupFile);
+}
+
+void RequireWholeStore(const TConfigFile& file)
+{
+    const QString& fileName = file.FileName();
+    if (!QFileInfo::exists(fileName))
+        return;
+    QFile raw(fileName);
+    if (!raw.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, raw.errorString()),
+                         fileName);
+    QString text;
+    if (!decode(raw.readAll(), &text))
+        damaged(fileName, "Die Datei enthält Bytes, die sich nicht als Text lesen lassen.");
+    const QStringList& lines = file.Items();
+    if (lines.isEmpty())
+        damaged(fileName, "Die Datei ist leer.");
+    if (lines.first() != TConfigFile::Marker)
+        damaged(fileName, "Die Kennung der Benutzerkonten fehlt; die Datei wurde überschrieben oder mit einem anderen "
+                          "Schlüssel verschlüsselt.");
+    for (const QString& line : lines) {
+        if (std::any_of(line.cbegin(), line.cend(), isForeign))
+            damaged(fileName, "Die Datei enthält Zeichen, die das Programm nicht schreibt.");
+    }
+    const bool lastLineEnded = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
+    if (!std::all_of(lines.cbegin() + 1, lines.cend(), isStoreLine) || !lastLineEnded)
+        damaged(fileName, "Die Datei ist unvollständig.");
 }
 
 bool HasAccounts(const QString& usersFile)
@@ -86,8 +157,8 @@ bool HasAccounts(const QString& usersFile)
                          usersFile);
     }
     // Throws when the file cannot be read, a folder in its place included.
-    TConfigFile file(usersFile, true);
-    file.SetAutoSave(false);
+    const TConfigFile file = TConfigFile::ForReading(usersFile, true);
+    RequireWholeStore(file);
     return file.GetSectionsCount() > 0;
 }
 
@@ -97,8 +168,8 @@ TUser LookUp(const QString& usersFile, const QString& typedName)
     user.UserName = typedName.trimmed();
     if (user.UserName.isEmpty())
         return user;
-    TConfigFile file(usersFile, true);
-    file.SetAutoSave(false);
+    const TConfigFile file = TConfigFile::ForReading(usersFile, true);
+    RequireWholeStore(file);
     QStringList sections;
     file.GetSections(&sections);
     const QString wanted = LowerAZ(user.UserName);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/ZelClasses.h"
+
 #include <QString>
 
 // The user accounts of "system_0x01.ini" (always scrambled): one section per user, named as
@@ -24,9 +26,18 @@ inline constexpr int MinPasswordLength = 8;
 QString GetUserConfigFile(const QString& dataFolder);
 QString GetUserConfigBackupFile(const QString& dataFolder);
 
-// True when the accounts file exists and holds at least one section; false when it is missing.
-// Throws EFileError when it exists but cannot be read: the caller must not open unguarded.
+// True when the accounts file exists and holds at least one section; false when it is missing or
+// holds the marker line alone (what deleting the last user leaves). Throws EFileError when it
+// exists but cannot be read or is no whole store of the program (see Open): the caller must not
+// open unguarded.
 bool HasAccounts(const QString& usersFile);
+
+// Throws EFileError naming the file unless `file`, the accounts file as read, is a whole store of
+// the program: the marker line first (after unscrambling), only characters the program writes,
+// every line a header, a key line or empty, and the last one ended by a line break. A damaged
+// file (empty, cut short, overwritten, scrambled with another key) must never read as "no
+// accounts", which would open the program without a login. A missing file passes.
+void RequireWholeStore(const TConfigFile& file);
 
 // Looks the trimmed name up, ignoring A-Z case. Throws EFileError when the file is unreadable.
 TUser LookUp(const QString& usersFile, const QString& typedName);

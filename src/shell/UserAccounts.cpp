@@ -46,6 +46,8 @@ void change(const QString& dataFolder, const std::function<void(TConfigFile&)>& 
     const QString fileName = Accounts::GetUserConfigFile(dataFolder);
     TConfigFile file(fileName, true);
     file.SetAutoSave(false);
+    // A damaged file is not written over: its accounts might still be recovered by hand.
+    Accounts::RequireWholeStore(file);
     if (QFileInfo(fileName).isFile()) {
         const QString backup = Accounts::GetUserConfigBackupFile(dataFolder);
         if (!DataFolder::CopyFileOver(fileName, backup))
@@ -74,8 +76,8 @@ QStringList List(const QString& usersFile)
     QStringList users;
     if (!QFileInfo::exists(usersFile))
         return users;
-    TConfigFile file(usersFile, true);
-    file.SetAutoSave(false);
+    const TConfigFile file = TConfigFile::ForReading(usersFile, true);
+    Accounts::RequireWholeStore(file);
     QStringList sections;
     file.GetSections(&sections);
     for (const QString& section : qAsConst(sections)) {

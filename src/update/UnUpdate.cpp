@@ -85,12 +85,25 @@ void TfrmUpdate::finish(DialogCode result)
 
 void TfrmUpdate::reject()
 {
-    if (!btnCancel->isEnabled())
-        return;
     FCancelled = true;
     FCheckTimer->stop();
     FDownload->StopDownload();
     QDialog::reject();
+}
+
+bool TfrmUpdate::download(const QString& url, const QString& fileName, qint64 maxBytes, int deadlineMs)
+{
+    FDownload->MaxBytes = maxBytes;
+    FDownload->Deadline = deadlineMs;
+    return FDownload->Download(url, fileName, true);
+}
+
+void TfrmUpdate::saveFailed()
+{
+    MsgBox::Show(this, MsgBox::AppTitle,
+                 SaveFailedText(FSettings.TempFolder, FDownload->SaveError(), FSettings.DownloadPage),
+                 MsgBox::Icon::Error, MsgBox::Ok);
+    finish(Rejected);
 }
 
 void TfrmUpdate::upToDate()
@@ -109,9 +122,13 @@ void TfrmUpdate::RunCheck()
     FCheckTimer->stop();
 
     // A search that the user stopped ends without a verdict.
-    const bool versionLoaded = FDownload->Download(FSettings.VersionUrl(), FSettings.LocalVersionFile(), true);
+    const bool versionLoaded = download(FSettings.VersionUrl(), FSettings.LocalVersionFile(), MaxVersionFileBytes,
+                                        FSettings.VersionDeadlineMs);
     if (FCancelled)
         return;
+    // A copy that cannot be saved is no sign of being up to date.
+    if (!versionLoaded && FDownload->LastFailure() == TZelDownload::TFailure::Save)
+        return saveFailed();
     if (!versionLoaded)
         return upToDate();
     setMarquee(false);
@@ -129,11 +146,15 @@ void TfrmUpdate::RunCheck()
         != MsgBox::Yes)
         return finish(Rejected);
 
+    // "Abbrechen" stays usable: the package may be large and the server slow.
     setWindowTitle(QStringLiteral("Update laden"));
     lblInfo->setText(QStringLiteral("Updates werden geladen..."));
-    btnCancel->setEnabled(false);
     const QString package = FSettings.LocalSetupFile();
-    if (!FDownload->Download(FSettings.SetupUrl(), package, true)) {
+    if (!download(FSettings.SetupUrl(), package, FSettings.SetupMaxBytes, FSettings.SetupDeadlineMs)) {
+        if (FCancelled)
+            return;
+        if (FDownload->LastFailure() == TZelDownload::TFailure::Save)
+            return saveFailed();
         MsgBox::Show(this, MsgBox::AppTitle, DownloadFailedText(FSettings.ServiceMail, FSettings.DownloadPage),
                      MsgBox::Icon::Error, MsgBox::Ok);
         return finish(Rejected);
@@ -141,7 +162,12 @@ void TfrmUpdate::RunCheck()
 
     // The package is started only with a valid signature of the maker; anything else goes.
     const QString signature = package + QStringLiteral(".sig");
-    const bool signatureLoaded = FDownload->Download(FSettings.SetupUrl() + QStringLiteral(".sig"), signature, true);
+    const bool signatureLoaded = download(FSettings.SetupUrl() + QStringLiteral(".sig"), signature,
+                                          MaxVersionFileBytes, FSettings.VersionDeadlineMs);
+    if (FCancelled) {
+        QFile::remove(package);
+        return;
+    }
     if (!QFileInfo::exists(package) || !signatureLoaded || !VerifySignature(package, signature, FSettings.PublicKey)) {
         QFile::remove(package);
         QFile::remove(signature);

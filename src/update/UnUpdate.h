@@ -37,14 +37,15 @@ signals:
     void InstallerStarted();
 
 public slots:
-    // "Abbrechen", Escape and the close button: stop a running search and close. Not while the
-    // update itself is loading.
+    // "Abbrechen", Escape and the close button: stop a running download and close.
     void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool download(const QString& url, const QString& fileName, qint64 maxBytes, int deadlineMs);
+    void saveFailed();
     void upToDate();
     void finish(DialogCode result);
     void setMarquee(bool marquee);

@@ -2,6 +2,7 @@
 
 #include "storage/Common.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -10,9 +11,28 @@
 namespace UpdateCheck {
 namespace {
 
-// The file has one or two short lines; a larger one is read no further than this.
-constexpr qint64 MaxVersionFileBytes = 64 * 1024;
 constexpr int Components = 4;
+// Of the server's texts, the question shows this much.
+constexpr int MaxShownVersion = 64;
+constexpr int MaxShownDetails = 1000;
+
+// The server's text as the question may show it: no control characters (C0, DEL, C1) but line
+// breaks where `breaks` allows them, and no longer than `limit` characters.
+QString shownText(const QString& text, bool breaks, int limit)
+{
+    QString shown;
+    shown.reserve(qMin(text.size(), limit));
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        const bool lineBreak = code == '\r' || code == '\n';
+        if ((code < 0x20 || (code >= 0x7F && code <= 0x9F)) && !(breaks && lineBreak))
+            continue;
+        shown.append(c);
+        if (shown.size() >= limit)
+            break;
+    }
+    return shown;
+}
 
 // A component as a number, or -1 when it is not one.
 qint64 component(const QStringList& parts, int index)
@@ -81,7 +101,8 @@ QString UpdateQuestion(const QString& appTitle, const QString& installed, const 
     return QStringLiteral("Es ist eine neue Version von ") + appTitle
         + QStringLiteral(" verfügbar!\r\rMöchten Sie die neue Version jetzt herunterladen und installieren?\r\r"
                          "Details zum Update:\rInstallierte Version: ")
-        + installed + QStringLiteral("\rNeue Version: ") + offered + details;
+        + installed + QStringLiteral("\rNeue Version: ") + shownText(offered, false, MaxShownVersion)
+        + shownText(details, true, MaxShownDetails);
 }
 
 QString UpToDateText(const QString& appTitle)
@@ -100,6 +121,13 @@ QString DamagedText(const QString& serviceMail, const QString& downloadPage)
     return QStringLiteral("Die heruntergeladenen Update-Dateien sind beschädigt oder wurden von einem anderen Prozess "
                           "aus dem System gelöscht!")
         + serviceParagraphs(serviceMail, downloadPage);
+}
+
+QString SaveFailedText(const QString& folder, const QString& reason, const QString& downloadPage)
+{
+    return QStringLiteral("Der Download der Update-Dateien ist fehlgeschlagen!\r\rDie Update-Dateien können im Ordner \"")
+        + QDir::toNativeSeparators(folder) + QStringLiteral("\" nicht gespeichert werden: ") + reason
+        + QStringLiteral("\r\rSie können die neue Version auch manuell herunterladen, unter: ") + downloadPage;
 }
 
 QString InstallReadyText(const QString& appTitle)

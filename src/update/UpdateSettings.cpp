@@ -18,6 +18,14 @@ QString setting(const char* name, const char* fallback)
         .trimmed();
 }
 
+// A positive whole number from the settings, else `fallback`.
+qint64 limit(const char* name, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 value = setting(name, "").toLongLong(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
 // The shared system temporary folder would let another account swap the package between the
 // check of its signature and its start, so the copies go to the user's own cache folder.
 QString userTempFolder()
@@ -42,6 +50,11 @@ TUpdateSettings Load()
     s.DownloadPage = setting("DownloadUrl", "https://www.norvane.de/vellox/download/");
     s.InstalledVersion = VersionInfo::FileVersion();
     s.TempFolder = userTempFolder();
+    s.SetupMaxBytes = limit("UpdateSetupMaxBytes", s.SetupMaxBytes);
+    // Seconds in the settings; a day at most, which keeps the milliseconds within an int.
+    constexpr qint64 Day = 24 * 60 * 60;
+    s.SetupDeadlineMs = int(qMin(limit("UpdateSetupDeadline", s.SetupDeadlineMs / 1000), Day) * 1000);
+    s.VersionDeadlineMs = int(qMin(limit("UpdateVersionDeadline", s.VersionDeadlineMs / 1000), Day) * 1000);
     return s;
 }
 

@@ -13,6 +13,13 @@ struct TUpdateSettings {
     QString DownloadPage;     // "DownloadUrl"
     QString InstalledVersion; // the running program's file version
     QString TempFolder;       // the user's own temporary folder, without trailing "/"
+    // Limits of the package download, so that a wrong or hostile server can neither fill the
+    // disk nor hold the program: "UpdateSetupMaxBytes" (default 512 MiB), "UpdateSetupDeadline"
+    // (seconds, default 600); the version file and the signature get "UpdateVersionDeadline"
+    // (seconds, default 30) and at most 64 KiB.
+    qint64 SetupMaxBytes = qint64(512) * 1024 * 1024;
+    int SetupDeadlineMs = 600 * 1000;
+    int VersionDeadlineMs = 30 * 1000;
 
     QString VersionUrl() const { return Host + VersionPath; }
     QString SetupUrl() const { return Host + SetupPath; }

@@ -9,9 +9,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -85,6 +87,16 @@ bool TZelDownload::IsAllowedAddress(const QString& url)
         && (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost"));
 }
 
+bool TZelDownload::IsAllowedRedirect(const QUrl& from, const QUrl& to)
+{
+    if (!IsAllowedAddress(to.toString()))
+        return false;
+    if (to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return true;
+    return from.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0
+        && from.host().compare(to.host(), Qt::CaseInsensitive) == 0;
+}
+
 QString TZelDownload::ConnectingText(TCompLanguage language, const QString& url)
 {
     const int scheme = url.indexOf(QLatin1String("://"));
@@ -117,6 +129,8 @@ QString TZelDownload::text(const char* german, const char* english) const
 
 bool TZelDownload::fail(const QString& message, bool silent)
 {
+    if (FFailure == TFailure::None)
+        FFailure = TFailure::Refused;
     FLastError = message;
     if (!silent && OnShowError)
         OnShowError(this, QStringLiteral("Download"), message);
@@ -126,6 +140,8 @@ bool TZelDownload::fail(const QString& message, bool silent)
 bool TZelDownload::Download(const QString& url, const QString& fileName, bool silent)
 {
     FLastError.clear();
+    FFailure = TFailure::None;
+    FSaveError.clear();
     if (url.isEmpty() || !IsAllowedAddress(url))
         return fail(text("URL ist ungültig!", "Invalid URL!"), silent);
     if (fileName.isEmpty())
@@ -150,6 +166,8 @@ bool TZelDownload::Download(const QString& url, const QString& fileName, bool si
     FStopRequested = false;
     FUrl = url;
     if (!transfer(url, fileName) || !QFileInfo::exists(fileName)) {
+        if (FFailure == TFailure::None)
+            FFailure = FStopRequested ? TFailure::Stopped : TFailure::Network;
         if (OnStateChange)
             OnStateChange(this, text("Download zur Zeit nicht möglich", "Sorry, download ist not available"), 0, 0, 0);
         const QString quoted = QLatin1Char('"') + url + QLatin1Char('"');
@@ -228,80 +246,126 @@ bool TZelDownload::transfer(const QString& url, const QString& fileName)
 
     // The file appears only complete: a failed or stopped transfer leaves nothing behind.
     std::optional<AtomicFile::TWriter> out;
+    const auto saveFailed = [this](const EWriteError& e) {
+        FFailure = TFailure::Save;
+        FSaveError = e.Reason();
+        return false;
+    };
     try {
         out.emplace(fileName);
-    } catch (const EWriteError&) {
-        return false;
+    } catch (const EWriteError& e) {
+        return saveFailed(e);
     }
-    const auto append = [&out](const QByteArray& bytes) {
+    const auto append = [&out, &saveFailed](const QByteArray& bytes) {
         try {
             out->Append(bytes);
             return true;
-        } catch (const EWriteError&) {
-            return false;
+        } catch (const EWriteError& e) {
+            return saveFailed(e);
         }
+    };
+    const auto tooLarge = [this](qint64 bytes) { return MaxBytes > 0 && bytes > MaxBytes; };
+    const auto refuse = [this](TFailure failure) {
+        if (FFailure == TFailure::None)
+            FFailure = failure;
+        if (FReply)
+            FReply->abort();
     };
 
     QNetworkAccessManager manager;
-    QNetworkRequest request(address);
-    // Never from HTTPS down to plain HTTP.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(TransferTimeout);
-    // The bytes as the server keeps them, so that the length received can be checked.
-    request.setRawHeader("Accept-Encoding", "identity");
-    if (ClearCache) {
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setRawHeader("Cache-Control", "no-cache");
-        request.setRawHeader("Pragma", "no-cache");
-    }
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, [&] { refuse(TFailure::Deadline); });
+    if (Deadline > 0)
+        deadline.start(Deadline);
 
-    QNetworkReply* reply = manager.get(request);
-    FReply = reply;
     bool begun = false;
-    bool writeFailed = false;
     qint64 written = 0;
     qint64 total = -1;
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        if (!begun && isSuccessStatus(reply)) {
-            begun = true;
-            notify(dstBeginDownload, url, 0, 0);
+    QUrl hop = address;
+    std::unique_ptr<QNetworkReply> reply;
+    // Redirects are followed here, one request per hop, so that every hop is checked before
+    // anything is asked of it.
+    for (int redirects = 0;; ++redirects) {
+        QNetworkRequest request(hop);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setTransferTimeout(TransferTimeout);
+        // The bytes as the server keeps them, so that the length received can be checked.
+        request.setRawHeader("Accept-Encoding", "identity");
+        if (ClearCache) {
+            request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+            request.setRawHeader("Cache-Control", "no-cache");
+            request.setRawHeader("Pragma", "no-cache");
         }
-    });
-    connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        if (!isSuccessStatus(reply))
-            return;
-        const QByteArray chunk = reply->readAll();
-        if (!append(chunk)) {
-            writeFailed = true;
-            reply->abort();
-            return;
+        reply.reset(manager.get(request));
+        QNetworkReply* current = reply.get();
+        FReply = current;
+        connect(current, &QNetworkReply::metaDataChanged, &loop, [&, current] {
+            if (!isSuccessStatus(current))
+                return;
+            const QVariant announced = current->header(QNetworkRequest::ContentLengthHeader);
+            if (announced.isValid() && tooLarge(announced.toLongLong()))
+                return refuse(TFailure::TooLarge);
+            if (!begun) {
+                begun = true;
+                notify(dstBeginDownload, url, 0, 0);
+            }
+        });
+        connect(current, &QNetworkReply::readyRead, &loop, [&, current] {
+            if (!isSuccessStatus(current) || FFailure != TFailure::None)
+                return;
+            const QByteArray chunk = current->readAll();
+            if (tooLarge(written + chunk.size()))
+                return refuse(TFailure::TooLarge);
+            if (!append(chunk))
+                return refuse(TFailure::Save);
+            written += chunk.size();
+        });
+        connect(current, &QNetworkReply::downloadProgress, &loop, [&, current](qint64 received, qint64 bytesTotal) {
+            if (!isSuccessStatus(current))
+                return;
+            total = bytesTotal;
+            if (begun && !FStopRequested && FFailure == TFailure::None && received > 0)
+                notify(dstDownloading, url, received, bytesTotal);
+        });
+        connect(current, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!current->isFinished())
+            loop.exec();
+
+        const int status = current->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QVariant target = current->attribute(QNetworkRequest::RedirectionTargetAttribute);
+        if (FFailure != TFailure::None || FStopRequested || current->error() != QNetworkReply::NoError
+            || status < 300 || status >= 400 || !target.isValid())
+            break;
+        const QUrl next = hop.resolved(target.toUrl());
+        if (redirects >= MaxRedirects || !IsAllowedRedirect(hop, next)) {
+            FFailure = TFailure::Redirect;
+            break;
         }
-        written += chunk.size();
-    });
-    connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 bytesTotal) {
-        total = bytesTotal;
-        if (begun && !FStopRequested && received > 0)
-            notify(dstDownloading, url, received, bytesTotal);
-    });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+        hop = next;
+    }
+    deadline.stop();
     FReply = nullptr;
 
-    if (reply->bytesAvailable() > 0 && isSuccessStatus(reply) && !writeFailed) {
+    if (reply->bytesAvailable() > 0 && isSuccessStatus(reply.get()) && FFailure == TFailure::None) {
         const QByteArray rest = reply->readAll();
-        writeFailed = !append(rest);
-        written += rest.size();
+        if (tooLarge(written + rest.size()))
+            FFailure = TFailure::TooLarge;
+        else if (append(rest))
+            written += rest.size();
     }
+    if (FStopRequested && FFailure == TFailure::None)
+        FFailure = TFailure::Stopped;
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool complete = !FStopRequested && !writeFailed && reply->error() == QNetworkReply::NoError
-        && isSuccessStatus(reply) && (!announced.isValid() || announced.toLongLong() == written);
+    const bool complete = FFailure == TFailure::None && reply->error() == QNetworkReply::NoError
+        && isSuccessStatus(reply.get()) && (!announced.isValid() || announced.toLongLong() == written);
     if (!complete)
         return false; // the writer removes its temporary file
     try {
         out->Commit();
-    } catch (const EWriteError&) {
-        return false;
+    } catch (const EWriteError& e) {
+        return saveFailed(e);
     }
     notify(dstEndDownload, url, written, total < 0 ? written : total);
     return true;

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QNetworkReply;
+class QUrl;
 
 enum TCompLanguage { claGerman, claEnglish };
 
@@ -48,6 +49,18 @@ public:
     // A transfer that receives nothing for this long fails, so that a stalled server cannot
     // hold the program.
     int TransferTimeout = 30000;
+    // The whole download must be done within this many milliseconds (0: no limit), so that a
+    // server that sends a byte now and then cannot hold the program either.
+    int Deadline = 10 * 60 * 1000;
+    // The largest answer taken; a larger one fails as soon as it is announced or reached, and
+    // nothing of it is kept (0: no limit).
+    qint64 MaxBytes = qint64(512) * 1024 * 1024;
+    // Redirects followed at most; each one only to HTTPS, or from plain HTTP of this computer to
+    // the same host (see IsAllowedRedirect).
+    static constexpr int MaxRedirects = 5;
+
+    // Why the last download failed.
+    enum class TFailure { None, Refused, Network, Redirect, TooLarge, Deadline, Stopped, Save };
 
     TDownloadStateEvent OnStateChange;
     TDownloadStatusEvent OnFindingResource;
@@ -67,9 +80,16 @@ public:
 
     // The failure text of the last download; empty after a success.
     QString LastError() const { return FLastError; }
+    TFailure LastFailure() const { return FFailure; }
+    // For TFailure::Save: why the file could not be written (a full disk, a read-only folder),
+    // in German with the system's message.
+    QString SaveError() const { return FSaveError; }
 
     // Whether an address may be fetched: HTTPS, or HTTP to this computer (tests, local mirrors).
     static bool IsAllowedAddress(const QString& url);
+    // Whether a redirect from `from` to `to` may be followed: to HTTPS, or from plain HTTP of
+    // this computer to the same host; never from HTTPS down to HTTP.
+    static bool IsAllowedRedirect(const QUrl& from, const QUrl& to);
 
     // The texts of the progress notifications, in `language`.
     static QString ConnectingText(TCompLanguage language, const QString& url);
@@ -83,6 +103,8 @@ private:
     QString text(const char* german, const char* english) const;
 
     QString FLastError;
+    TFailure FFailure = TFailure::None;
+    QString FSaveError;
     QString FUrl;
     TDownloadStage FStage = dstFindingResource;
     bool FStopRequested = false;

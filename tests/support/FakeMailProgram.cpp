@@ -91,6 +91,11 @@ QString FakeMailProgram::PutScript(const QString& name, const QByteArray& script
     return path;
 }
 
+QString FakeMailProgram::PutRecorder(const QString& name)
+{
+    return PutScript(name, Script);
+}
+
 void FakeMailProgram::UseSystemProgram()
 {
     QFile::remove(FDir.filePath(QStringLiteral("bin/xdg-email")));

@@ -40,6 +40,9 @@ public:
     QString PutScript(const QString& name, const QByteArray& script);
     // The system's own xdg-email answers instead of the stand-in.
     void UseSystemProgram();
+    // Puts the recording stand-in into the folder first on PATH as `name` too: a mail program
+    // (or a desktop's opener) that the system's xdg-email starts. Its calls are among Calls().
+    QString PutRecorder(const QString& name);
 
     // The arguments of every call so far, oldest first.
     QList<QStringList> Calls() const;
