@@ -108,7 +108,10 @@ struct TEncryptedZipFile::TSource {
             const QFileInfo info(self->Path);
             if (info.exists()) {
                 st->mtime = time_t(info.lastModified().toSecsSinceEpoch());
-                st->valid |= ZIP_STAT_MTIME;
+                // A known size keeps libzip from a Zip64 local header, which older readers and
+                // libzip's own check take wrongly for entries with a data descriptor.
+                st->size = zip_uint64_t(info.size());
+                st->valid |= ZIP_STAT_MTIME | ZIP_STAT_SIZE;
             }
             return sizeof(zip_stat_t);
         }
