@@ -52,18 +52,25 @@ bool isDecodeFailure(int code)
     return code == ZIP_ER_CRC || code == ZIP_ER_ZLIB || code == ZIP_ER_COMPRESSED_DATA;
 }
 
-[[noreturn]] void throwEntryError(const TReason& why, const QString& entryName, bool encrypted)
+[[noreturn]] void throwEntryError(const TReason& why, const QString& entryName, quint16 cipher)
 {
+    const QString original = QStringLiteral("\"%1\": %2").arg(entryName, why.Original);
     switch (why.Code) {
     case ZIP_ER_NOPASSWD:
         throw EZipNoPassword();
     case ZIP_ER_WRONGPASSWD:
         throw EZipInvalidPassword(false, QStringLiteral("invalid password (%1)").arg(why.Original));
     default:
-        if (encrypted && isDecodeFailure(why.Code))
-            throw EZipInvalidPassword(true, QStringLiteral("\"%1\": %2").arg(entryName, why.Original));
-        throw EZipError(QStringLiteral("\"%1\": %2").arg(entryName, why.German),
-                        QStringLiteral("\"%1\": %2").arg(entryName, why.Original));
+        if (cipher == ZIP_EM_TRAD_PKWARE && isDecodeFailure(why.Code))
+            throw EZipInvalidPassword(true, original);
+        // AES checks the password by two bytes: data that fail after that are damaged or
+        // changed, and its authentication code tells.
+        if (cipher != ZIP_EM_NONE && isDecodeFailure(why.Code))
+            throw EZipError(QStringLiteral("\"%1\": Die verschlüsselten Daten sind beschädigt oder verändert worden: "
+                                           "ihr Prüfcode stimmt nicht.")
+                                .arg(entryName),
+                            original);
+        throw EZipError(QStringLiteral("\"%1\": %2").arg(entryName, why.German), original);
     }
 }
 
@@ -432,6 +439,7 @@ TZipEntry TEncryptedZipFile::Entry(int index) const
         && opsys == ZIP_OPSYS_UNIX) {
         const quint32 mode = attributes >> 16;
         entry.IsSymLink = (mode & S_IFMT) == S_IFLNK;
+        entry.HasMode = mode != 0;
         entry.Mode = mode & 07777;
     }
     return entry;
@@ -472,7 +480,7 @@ void TEncryptedZipFile::readEntry(int index, Sink sink, Reset reset)
             zip_error_clear(FZip);
             if (why.Code == ZIP_ER_WRONGPASSWD && !lastAttempt)
                 continue;
-            throwEntryError(why, entry.Name, entry.Encrypted);
+            throwEntryError(why, entry.Name, entry.Cipher);
         }
         TReason failure;
         qint64 total = 0;
@@ -514,7 +522,7 @@ void TEncryptedZipFile::readEntry(int index, Sink sink, Reset reset)
             reset();
             continue;
         }
-        throwEntryError(failure, entry.Name, entry.Encrypted);
+        throwEntryError(failure, entry.Name, entry.Cipher);
     }
 }
 
@@ -568,7 +576,7 @@ void TEncryptedZipFile::Extract(int index, const QString& targetFile)
     if (!out.flush())
         throw writeError();
     // Never a set-id bit, never a file its owner cannot read.
-    if (entry.Mode != 0 && ::fchmod(out.handle(), mode_t((entry.Mode & 0777) | S_IRUSR)) != 0)
+    if (entry.HasMode && ::fchmod(out.handle(), mode_t((entry.Mode & 0777) | S_IRUSR)) != 0)
         throw EFileError(QStringLiteral("Die Rechte der Datei \"%1\" können nicht gesetzt werden: %2")
                              .arg(QDir::toNativeSeparators(targetFile), QString::fromLocal8Bit(strerror(errno))),
                          targetFile);

@@ -81,7 +81,8 @@ struct TZipEntry {
     bool Encrypted = false;
     quint16 Compression = 0; // ZIP_CM_* of the entry
     quint16 Cipher = 0;      // ZIP_EM_* of the entry
-    quint32 Mode = 0;        // Unix permission bits stored with the entry; 0: none stored
+    bool HasMode = false;    // Unix permission bits are stored with the entry
+    quint32 Mode = 0;        // those bits
 };
 
 // A zip archive on libzip: writes and reads the archive structure, Deflate and both ciphers.
