@@ -165,6 +165,21 @@ inline QStringList leftovers(const QString& dataFolder)
     return found;
 }
 
+// Removes what leftovers() lists: working folders and journals that a test left on purpose.
+inline void RemoveWorkingFolders(const QString& dataFolder)
+{
+    const QFileInfo info(dataFolder);
+    for (const QString& name : leftovers(dataFolder)) {
+        for (const QString& folder : {info.absolutePath(), dataFolder, dataFolder + QStringLiteral("/Backup")}) {
+            const QString path = folder + QLatin1Char('/') + name;
+            if (QFileInfo(path).isDir())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
+    }
+}
+
 inline bool run(const QString& program, const QStringList& arguments)
 {
     return RunTool(program, arguments).ExitCode == 0;

@@ -399,7 +399,8 @@ private slots:
         for (auto it = kept.cbegin(); it != kept.cend(); ++it)
             QCOMPARE(it.value(), before.value(it.key()));
         QVERIFY(!kept.isEmpty());
-        QVERIFY(FileTree::RemoveTree(QFileInfo(result.OldDataFolder).absolutePath()));
+        SafeRestore::DiscardOldData(result);
+        QCOMPARE(leftovers(data()), QStringList());
     }
 
     void fileModesComeBack()

@@ -490,9 +490,9 @@ private slots:
                      QStringList());
         } else {
             QVERIFY(MsgBox::ShownBoxes().at(0).text.contains(QStringLiteral("Die bisherigen Daten liegen in")));
-            const QFileInfo info(data());
-            for (const QString& left : QDir(info.absolutePath()).entryList({"." + info.fileName() + ".restore-*"}, QDir::AllEntries | QDir::Hidden))
-                QVERIFY(QDir(info.absolutePath() + "/" + left).removeRecursively());
+            QVERIFY(!BackupTest::leftovers(data()).isEmpty());
+            BackupTest::RemoveWorkingFolders(data());
+            QCOMPARE(BackupTest::leftovers(data()), QStringList());
         }
     }
 };
