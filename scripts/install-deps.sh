@@ -117,6 +117,11 @@ else
   lzsrc=$(find "$lzwork/src" -maxdepth 1 -type d -name 'libzip-*' | head -n 1)
   [ -n "$lzsrc" ] || fail "libzip source folder not found after apt-get source"
   for p in "$LIBZIP_PATCHES"/*.patch; do
+    # A newer source may carry the change already.
+    if patch -d "$lzsrc" -p1 -R --dry-run --quiet <"$p" >/dev/null 2>&1; then
+      log "libzip: $(basename "$p") is in $(basename "$lzsrc") already"
+      continue
+    fi
     patch -d "$lzsrc" -p1 --forward --quiet <"$p" || fail "patch $(basename "$p") does not apply to $(basename "$lzsrc")"
   done
   # Debian's hardening flags, as the distribution's own build uses them.
