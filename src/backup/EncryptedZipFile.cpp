@@ -220,9 +220,9 @@ void TEncryptedZipFile::Open(const QString& fileName, TZipMode mode)
     zip* archive = zip_open(QFile::encodeName(fileName).constData(), flags, &code);
     if (!archive) {
         const TReason why = reason(code);
-        const QString what = QStringLiteral("Das Archiv \"%1\" kann nicht geöffnet werden: %2")
-                                 .arg(QDir::toNativeSeparators(fileName));
-        throw EZipError(what.arg(why.German), what.arg(why.Original));
+        const QString what = QStringLiteral("Das Archiv \"%1\" kann nicht geöffnet werden: %2");
+        const QString path = QDir::toNativeSeparators(fileName);
+        throw EZipError(what.arg(path, why.German), what.arg(path, why.Original));
     }
     FZip = archive;
     FFileName = fileName;
@@ -265,9 +265,9 @@ void TEncryptedZipFile::Close()
     if (zip_close(FZip) != 0) {
         const TReason why = reason(zip_get_error(FZip));
         Discard();
-        const QString what = QStringLiteral("Das Archiv \"%1\" kann nicht geschrieben werden: %2")
-                                 .arg(QDir::toNativeSeparators(FFileName));
-        throw EZipError(what.arg(why.German), what.arg(why.Original));
+        const QString what = QStringLiteral("Das Archiv \"%1\" kann nicht geschrieben werden: %2");
+        const QString path = QDir::toNativeSeparators(FFileName);
+        throw EZipError(what.arg(path, why.German), what.arg(path, why.Original));
     }
     FZip = nullptr;
     // libzip has renamed its temporary file over the target; make both the bytes and the new
@@ -501,8 +501,7 @@ void TEncryptedZipFile::readEntry(int index, Sink sink, Reset reset)
                 if (total > entry.Size)
                     throw EZipError(QStringLiteral("\"%1\": Der Eintrag enthält mehr Daten, als das Archiv für ihn "
                                                    "angibt (%2 Bytes): die Datei ist beschädigt oder manipuliert.")
-                                        .arg(entry.Name)
-                                        .arg(entry.Size),
+                                        .arg(entry.Name, QString::number(entry.Size)),
                                     QStringLiteral("\"%1\": more data than the declared size").arg(entry.Name));
                 sink(buffer.constData(), qint64(read));
             }

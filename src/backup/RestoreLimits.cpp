@@ -18,7 +18,8 @@ void CheckEntry(const TZipEntry& entry)
                                        "aus %3). So sieht keine Datei eines Datenordners aus; die Sicherungsdatei wird "
                                        "nicht wiederhergestellt.")
                             .arg(entry.Name, SizeText(entry.Size), SizeText(entry.CompressedSize)),
-                        QStringLiteral("\"%1\": %2 bytes from %3").arg(entry.Name).arg(entry.Size).arg(entry.CompressedSize));
+                        QStringLiteral("\"%1\": %2 bytes from %3")
+                            .arg(entry.Name, QString::number(entry.Size), QString::number(entry.CompressedSize)));
 }
 
 qint64 SpaceFor(qint64 size)

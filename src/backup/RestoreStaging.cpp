@@ -32,8 +32,7 @@ QString backupFolder(const QString& dataFolder)
 
 QString tryStaging(const QString& folder, const QString& prefix, const QString& dataFolder)
 {
-    const QFileInfo info(folder);
-    if (!info.isDir() || info.isSymLink() || !FileTree::SameFileSystem(folder, dataFolder))
+    if (!QFileInfo(folder).isDir() || !FileTree::SameFileSystem(folder, dataFolder))
         return QString();
     QTemporaryDir dir(folder + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
     if (!dir.isValid())
@@ -77,7 +76,10 @@ TStaging Create(const QString& dataFolder)
             backup = DataFolder::Join(dataFolder, DataFolder::BackupFolder);
             QDir().mkdir(backup);
         }
-        root = tryStaging(backup, InsidePrefix, dataFolder);
+        // Not through a link: the journal is written inside the data folder, where no write
+        // may lead out of it.
+        if (!QFileInfo(backup).isSymLink())
+            root = tryStaging(backup, InsidePrefix, dataFolder);
     }
     if (root.isEmpty())
         throw EVelloxError(QStringLiteral("Neben dem Datenordner \"%1\" kann kein Arbeitsordner angelegt werden!")
