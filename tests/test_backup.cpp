@@ -3,6 +3,7 @@
 #include "backup/SafeRestore.h"
 #include "backup_support.h"
 #include "platform/SettingsStore.h"
+#include "storage/AtomicFile.h"
 #include "storage/DataFolder.h"
 #include "support/DataFolderFixture.h"
 
@@ -489,6 +490,22 @@ private slots:
         QCOMPARE(leftovers(dataFolder), QStringList());
         if (!lockedParent.isEmpty())
             QFile::setPermissions(lockedParent, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void journalThatCannotBeWrittenChangesNothing()
+    {
+        // The journal is the restore's one write through the atomic writer: when the disk takes
+        // no more, the replace does not begin.
+        fillData();
+        const QString archive = other(QStringLiteral("a.zrk"));
+        BackupFiles::WriteBackup(data(), archive, QString());
+        FData->WriteFile(QStringLiteral("system_0x03.ini"), "geändert");
+        const TTree before = Tree(data());
+        AtomicFile::InjectFault(0);
+        const SafeRestore::TRestoreResult result = SafeRestore::RestoreArchive(data(), archive, QString());
+        AtomicFile::InjectFault(-1);
+        expectRefused(result, before);
+        QVERIFY2(result.Error.contains(QStringLiteral("Datenträger ist voll")), qPrintable(result.Error));
     }
 
     void fullDiskChangesNothing()
