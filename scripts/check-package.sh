@@ -33,7 +33,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version field: $(field Version)"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture field: $(field Architecture)"
 depends=$(field Depends)
-for dep in libqt5widgets5 libqt5network5 libsodium23 libjpeg62-turbo zlib1g libzip4; do
+for dep in libqt5widgets5 libqt5network5 libsodium23 libjpeg62-turbo zlib1g libbz2-1.0 libssl3; do
   [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep: $depends"
 done
 
@@ -53,5 +53,7 @@ done
 # Stripping left the programs' library references intact.
 missing=$(ldd "$work/root/usr/bin/vellox" "$work/root/usr/bin/htmlpress" | grep 'not found' || true)
 [ -z "$missing" ] || fail "libraries not found: $missing"
+# libzip is built in, not the system's older one.
+if ldd "$work/root/usr/bin/vellox" | grep -q 'libzip\.so'; then fail "vellox uses a shared libzip"; fi
 
 echo "check-package: ok ($(basename "$deb"), $(wc -l <"$work/list") entries)"

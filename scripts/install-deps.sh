@@ -21,12 +21,16 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools libqt5network5 libqt5test5 libqt5svg5 libqt5webkit5
   zlib1g-dev libjpeg62-turbo-dev libsodium-dev libbenchmark-dev
   qttranslations5-l10n xvfb xdotool x11-utils poppler-utils unzip fonts-dejavu-core wkhtmltopdf
-  libzip-dev libbackward-cpp-dev libdw-dev xdg-utils desktop-file-utils
+  libbackward-cpp-dev libdw-dev xdg-utils desktop-file-utils
+  # What the zip library built below links against.
+  libssl-dev libbz2-dev
   # Signing release packages (scripts/sign-release.sh) and its test.
   openssl
   # Peers for the interoperability tests and the backup benchmark.
   p7zip-full zip
 )
+# Build packages of the zip library (built below from Debian's newer source package).
+LIBZIP_BUILD_PACKAGES=(dpkg-dev patch)
 # Build packages of the conversion library, only needed while it is missing.
 WKHTML_BUILD_PACKAGES=(dpkg-dev libqt5webkit5-dev libqt5svg5-dev libqt5xmlpatterns5-dev)
 
@@ -64,6 +68,86 @@ install_packages() {
 }
 
 install_packages "Debian packages" "${PACKAGES[@]}"
+
+# The zip library. Debian 12's libzip 1.7.3 refuses WinZip AES entries of version AE-2 (as 7-Zip
+# writes them) with "CRC error" and can miss a broken authentication code of a compressed AES
+# entry; 1.11.3 has neither fault and copies encrypted entries raw between archives. It is built
+# from the source package of Debian 13 into a prefix of our own and linked statically, so the
+# system's libzip (other programs build against it) stays as it is and the package needs no
+# library beyond libzip's own dependencies (zlib, bzip2, OpenSSL).
+LIBZIP_PREFIX=/opt/vellox/libzip
+LIBZIP_MIN_VERSION=1.11.3
+LIBZIP_SUITE=trixie
+# Our patches to it (scripts/libzip/*.patch); a build carries their checksum, so a changed patch
+# builds the library again.
+LIBZIP_PATCHES=$(cd "$(dirname "${BASH_SOURCE[0]}")/libzip" && pwd)
+libzip_stamp() { cat "$LIBZIP_PATCHES"/*.patch | sha256sum | cut -d' ' -f1; }
+libzip_version() { sed -n 's/^#define LIBZIP_VERSION "\(.*\)"$/\1/p' "$LIBZIP_PREFIX/include/zipconf.h" 2>/dev/null; }
+has_libzip() {
+  local v; v=$(libzip_version)
+  [ -n "$v" ] && [ -f "$LIBZIP_PREFIX/lib/libzip.a" ] && [ -f "$LIBZIP_PREFIX/lib/cmake/libzip/libzip-config.cmake" ] \
+    && dpkg --compare-versions "$v" ge "$LIBZIP_MIN_VERSION" \
+    && [ "$(cat "$LIBZIP_PREFIX/vellox-patches" 2>/dev/null)" = "$(libzip_stamp)" ]
+}
+# The Debian mirror that the system already uses (its first "URIs:" or "deb" line naming debian).
+debian_mirror() {
+  local uri
+  uri=$(grep -hsE '^URIs:.*/debian/?$' /etc/apt/sources.list.d/*.sources | head -n 1 | awk '{print $2}')
+  [ -n "$uri" ] || uri=$(grep -hsE '^deb (\[[^]]*\] )?[a-z]+://[^ ]*/debian/? ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+    | head -n 1 | sed -E 's/^deb (\[[^]]*\] )?([^ ]+).*/\2/')
+  echo "${uri:-http://deb.debian.org/debian}"
+}
+
+if has_libzip; then
+  log "libzip $(libzip_version) in $LIBZIP_PREFIX: present"
+else
+  install_packages "zip library build packages" "${LIBZIP_BUILD_PACKAGES[@]}"
+  lzwork=$(mktemp -d /tmp/vellox-libzip.XXXXXX)
+  work=$lzwork
+  # A private apt state that knows only the newer suite's sources: the system's lists stay as they are.
+  mkdir -p "$lzwork/apt/lists/partial" "$lzwork/apt/cache" "$lzwork/src"
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(debian_mirror) $LIBZIP_SUITE main" \
+    >"$lzwork/apt/sources.list"
+  APT_PRIVATE=(-o "Dir::Etc::SourceList=$lzwork/apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+               -o "Dir::State::Lists=$lzwork/apt/lists" -o "Dir::Cache=$lzwork/apt/cache" -o APT::Sandbox::User=root)
+  apt-get "${APT_PRIVATE[@]}" update -qq >"$lzwork/apt.log" 2>&1 \
+    || { tail -n 20 "$lzwork/apt.log" >&2; fail "apt-get update for the $LIBZIP_SUITE sources failed"; }
+  ( cd "$lzwork/src" && apt-get "${APT_PRIVATE[@]}" source -qq libzip >>"$lzwork/apt.log" 2>&1 ) \
+    || { tail -n 20 "$lzwork/apt.log" >&2; fail "apt-get source libzip ($LIBZIP_SUITE) failed"; }
+  lzsrc=$(find "$lzwork/src" -maxdepth 1 -type d -name 'libzip-*' | head -n 1)
+  [ -n "$lzsrc" ] || fail "libzip source folder not found after apt-get source"
+  for p in "$LIBZIP_PATCHES"/*.patch; do
+    # A newer source may carry the change already.
+    if patch -d "$lzsrc" -p1 -R --dry-run --quiet <"$p" >/dev/null 2>&1; then
+      log "libzip: $(basename "$p") is in $(basename "$lzsrc") already"
+      continue
+    fi
+    patch -d "$lzsrc" -p1 --forward --quiet <"$p" || fail "patch $(basename "$p") does not apply to $(basename "$lzsrc")"
+  done
+  # Debian's hardening flags, as the distribution's own build uses them.
+  lzcflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CFLAGS)
+  lzcppflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
+  ( cmake -S "$lzsrc" -B "$lzwork/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$LIBZIP_PREFIX" \
+      -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_C_FLAGS="$lzcflags $lzcppflags" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+      -DBUILD_SHARED_LIBS=OFF -DENABLE_OPENSSL=ON -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+      -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=ON -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+      -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_OSSFUZZ=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
+    && cmake --build "$lzwork/build" -j"$(nproc)" \
+    && DESTDIR="$lzwork/stage" cmake --install "$lzwork/build" ) >"$lzwork/build.log" 2>&1 \
+    || { tail -n 30 "$lzwork/build.log" >&2; fail "building libzip failed"; }
+  grep -q '^#define HAVE_CRYPTO' "$lzwork/build/config.h" || fail "libzip was built without AES support"
+  libzip_stamp >"$lzwork/stage$LIBZIP_PREFIX/vellox-patches"
+  # The prefix appears whole or not at all.
+  $SUDO mkdir -p "$(dirname "$LIBZIP_PREFIX")"
+  $SUDO rm -rf "$LIBZIP_PREFIX.old"
+  [ ! -e "$LIBZIP_PREFIX" ] || $SUDO mv "$LIBZIP_PREFIX" "$LIBZIP_PREFIX.old"
+  $SUDO mv "$lzwork/stage$LIBZIP_PREFIX" "$LIBZIP_PREFIX"
+  $SUDO rm -rf "$LIBZIP_PREFIX.old"
+  rm -rf "$lzwork"
+  work=""
+  has_libzip || fail "libzip in $LIBZIP_PREFIX is not usable after the build"
+  log "libzip $(libzip_version): built into $LIBZIP_PREFIX"
+fi
 
 if has_wkhtmltox; then
   log "libwkhtmltox.so.0: present"

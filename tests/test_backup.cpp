@@ -3,6 +3,7 @@
 #include "backup/SafeRestore.h"
 #include "backup_support.h"
 #include "platform/SettingsStore.h"
+#include "storage/AtomicFile.h"
 #include "storage/DataFolder.h"
 #include "support/DataFolderFixture.h"
 
@@ -25,90 +26,13 @@ namespace {
 
 const QString Password = QStringLiteral("Kennwort-1234");
 
-QByteArray noise(int size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    quint32 x = seed | 1u;
-    for (int i = 0; i < size; ++i) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        bytes[i] = char(x & 0xff);
-    }
-    return bytes;
-}
-
-struct TRawEntry {
-    QByteArray Name;
-    QByteArray Content;
-    bool SymLink = false;
-};
-
-// An archive written with libzip as it is, for names and kinds our writer never makes.
-void writeRawArchive(const QString& path, const QVector<TRawEntry>& entries, const char* password = nullptr,
-                     zip_uint16_t cipher = ZIP_EM_NONE)
-{
-    int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    QVERIFY(z);
-    for (const TRawEntry& entry : entries) {
-        zip_source_t* source = zip_source_buffer(z, entry.Content.constData(), zip_uint64_t(entry.Content.size()), 0);
-        QVERIFY(source);
-        const zip_int64_t index = zip_file_add(z, entry.Name.constData(), source, ZIP_FL_ENC_UTF_8);
-        QVERIFY(index >= 0);
-        if (entry.SymLink)
-            QCOMPARE(zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                                      zip_uint32_t(S_IFLNK | 0777) << 16),
-                     0);
-        if (password)
-            QCOMPARE(zip_file_set_encryption(z, zip_uint64_t(index), cipher, password), 0);
-    }
-    QCOMPARE(zip_close(z), 0);
-}
-
-// The data folder's neighbours whose names show a restore's working folder.
-QStringList leftovers(const QString& dataFolder)
-{
-    const QFileInfo info(dataFolder);
-    QStringList found = QDir(info.absolutePath())
-                            .entryList({QStringLiteral(".") + info.fileName() + QStringLiteral(".restore-*")},
-                                       QDir::AllEntries | QDir::Hidden);
-    found += QDir(dataFolder).entryList({QStringLiteral(".vellox-restore-*")}, QDir::AllEntries | QDir::Hidden);
-    return found;
-}
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    return BackupTest::RunTool(program, arguments).ExitCode == 0;
-}
-
-// A tmpfs of the given size, mounted for one test when we may (as root); else the test skips.
-class TSmallDisk
-{
-public:
-    explicit TSmallDisk(const QString& size)
-    {
-        if (!BackupTest::IsRoot() || !FDir.isValid())
-            return;
-        FMounted = run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + size + ",mode=0755", "tmpfs", FDir.path()});
-    }
-    ~TSmallDisk()
-    {
-        if (FMounted)
-            run(QStringLiteral("umount"), {FDir.path()});
-    }
-    TSmallDisk(const TSmallDisk&) = delete;
-    TSmallDisk& operator=(const TSmallDisk&) = delete;
-    bool Mounted() const { return FMounted; }
-    QString Path(const QString& relative) const { return FDir.filePath(relative); }
-    bool MakeReadOnly() { return run(QStringLiteral("mount"), {"-o", "remount,ro", FDir.path()}); }
-
-private:
-    QTemporaryDir FDir;
-    bool FMounted = false;
-};
-
 } // namespace
+
+using BackupTest::leftovers;
+using BackupTest::noise;
+using BackupTest::TRawEntry;
+using BackupTest::TSmallDisk;
+using BackupTest::writeRawArchive;
 
 class TestBackup : public QObject
 {
@@ -294,11 +218,13 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("error");
-        QTest::newRow("wrong password, AES") << "aes" << "invalid password";
-        QTest::newRow("wrong password, traditional") << "pkware" << "";
-        QTest::newRow("no password given") << "nopassword" << "no password";
-        QTest::newRow("truncated") << "truncated" << "";
-        QTest::newRow("damaged entry") << "damaged" << "CRC";
+        QTest::newRow("wrong password, AES") << "aes" << "Kennwort ist falsch";
+        QTest::newRow("wrong password, traditional") << "pkware" << "Kennwort";
+        QTest::newRow("no password given") << "nopassword" << "mit einem Kennwort geschützt";
+        QTest::newRow("truncated") << "truncated" << "beschädigt";
+        QTest::newRow("damaged entry") << "damaged" << "Prüfsumme";
+        QTest::newRow("not a zip") << "nozip" << "kein ZIP-Archiv";
+        QTest::newRow("entry of a bomb") << "bomb" << "ungewöhnlich stark komprimiert";
         QTest::newRow("../x") << "parent" << "Unzulässiger Eintrag \"../x\"";
         QTest::newRow("absolute") << "absolute" << "Unzulässiger Eintrag \"/tmp/x\"";
         QTest::newRow("drive letter") << "drive" << "Unzulässiger Eintrag \"C:/x\"";
@@ -340,6 +266,22 @@ private slots:
             // Deflate keeps noise in stored blocks: the bytes are there as they are.
             QVERIFY(file.seek(at));
             QCOMPARE(file.write("XXXX"), qint64(4));
+        } else if (kind == QLatin1String("nozip")) {
+            BackupTest::WriteFile(archive, noise(5000, 4));
+        } else if (kind == QLatin1String("bomb")) {
+            // A small entry whose header declares 3.75 GiB: a 10 MB archive restoring a file
+            // of gigabytes looks like that.
+            writeRawArchive(archive, good + QVector<TRawEntry>{{"Mandant/PROCS/IMG/va-risk1.jpg", QByteArray(1 << 20, '\0')}});
+            QFile file(archive);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const QByteArray huge("\x00\x00\x00\xf0", 4);
+            const int local = bytes.lastIndexOf(QByteArray("PK\x03\x04", 4));
+            const int central = bytes.lastIndexOf(QByteArray("PK\x01\x02", 4));
+            bytes.replace(local + 22, 4, huge);
+            bytes.replace(central + 24, 4, huge);
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
         } else if (kind == QLatin1String("parent")) {
             writeRawArchive(archive, good + QVector<TRawEntry>{{"../x", "böse"}});
         } else if (kind == QLatin1String("absolute")) {
@@ -472,7 +414,112 @@ private slots:
         for (auto it = kept.cbegin(); it != kept.cend(); ++it)
             QCOMPARE(it.value(), before.value(it.key()));
         QVERIFY(!kept.isEmpty());
-        QVERIFY(FileTree::RemoveTree(QFileInfo(result.OldDataFolder).absolutePath()));
+        SafeRestore::DiscardOldData(result);
+        QCOMPARE(leftovers(data()), QStringList());
+    }
+
+    void fileModesComeBack()
+    {
+        // Private, read-only, executable, set-id and unreadable files; a restore brings the
+        // permission bits back, without set-id bits and never unreadable for the owner.
+        struct TCase {
+            const char* Name;
+            QFileDevice::Permissions Mode;
+            mode_t Raw;
+            mode_t Expected;
+        };
+        const QVector<TCase> cases{{"privat.ini", {}, 0600, 0600},
+                                   {"schreibgeschützt.ini", {}, 0444, 0444},
+                                   {"Skript.sh", {}, 0750, 0750},
+                                   {"setuid.sh", {}, 04755, 0755},
+                                   {"unlesbar.ini", {}, 0000, 0400}};
+        for (const TCase& c : cases) {
+            const QString path = FData->FilePath(QStringLiteral("Modi GmbH/") + QString::fromUtf8(c.Name));
+            BackupTest::WriteFile(path, c.Name);
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), c.Raw), 0);
+        }
+        if (!BackupTest::IsRoot())
+            QVERIFY(QFile::remove(FData->FilePath(QStringLiteral("Modi GmbH/unlesbar.ini"))));
+        const QString archive = other(QStringLiteral("modi.zrk"));
+        BackupFiles::WriteBackup(data(), archive, Password);
+        QVERIFY(FileTree::RemoveTree(FData->FilePath(QStringLiteral("Modi GmbH"))));
+        const SafeRestore::TRestoreResult result = SafeRestore::RestoreArchive(data(), archive, Password);
+        QVERIFY2(result.Success, qPrintable(result.Error));
+        for (const TCase& c : cases) {
+            const QString path = FData->FilePath(QStringLiteral("Modi GmbH/") + QString::fromUtf8(c.Name));
+            struct stat st {};
+            if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+                QVERIFY(!BackupTest::IsRoot());
+                continue;
+            }
+            QCOMPARE(st.st_mode & 07777, c.Expected);
+        }
+    }
+
+    void workingFolderInsideStaysOutOfBackups()
+    {
+        // A data folder at the root of a drive (or below a folder we may not write) cannot have
+        // its working folder beside it: it goes into the backup folder, which backups leave out.
+        TSmallDisk disk(QStringLiteral("64m"));
+        QString dataFolder;
+        QString lockedParent;
+        if (disk.Mounted()) {
+            dataFolder = disk.Root();
+        } else if (!BackupTest::IsRoot()) {
+            lockedParent = FOther->filePath(QStringLiteral("gesperrt"));
+            dataFolder = lockedParent + QStringLiteral("/Daten");
+        } else {
+            QSKIP("needs a tmpfs of its own, which could not be mounted");
+        }
+        QVERIFY(QDir().mkpath(dataFolder));
+        QVERIFY(DataFolder::CopyFolderContent(data(), dataFolder) == 0);
+        if (!lockedParent.isEmpty())
+            QVERIFY(QFile::setPermissions(lockedParent, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString archive = other(QStringLiteral("a.zrk"));
+        BackupFiles::WriteBackup(data(), archive, QString());
+
+        // Cut short at the first move: the working folder and its journal stay, in "Backup".
+        QVERIFY(BackupTest::CutShortRestore(dataFolder, archive, QString(), 1));
+        const QStringList inside =
+            QDir(dataFolder + QStringLiteral("/Backup")).entryList({QStringLiteral(".vellox-restore-*")}, QDir::AllEntries | QDir::Hidden);
+        QCOMPARE(inside.size(), 2); // the folder and its journal
+        const QString backupAfter = other(QStringLiteral("danach.zrk"));
+        BackupFiles::WriteBackup(dataFolder, backupAfter, QString());
+        TEncryptedZipFile written;
+        written.Open(backupAfter, TZipMode::zmRead);
+        for (int i = 0; i < written.Count(); ++i)
+            QVERIFY2(!written.Entry(i).Name.contains(QStringLiteral("restore")), qPrintable(written.Entry(i).Name));
+        written.Close();
+        // An earlier version's working folder in the data folder itself stays out too.
+        BackupTest::WriteFile(dataFolder + QStringLiteral("/.vellox-restore-AbC123/new/x.ini"), "alt");
+        const QString third = other(QStringLiteral("dritte.zrk"));
+        BackupFiles::WriteBackup(dataFolder, third, QString());
+        QCOMPARE(entryNames(third).filter(QStringLiteral("vellox-restore")), QStringList());
+
+        // The start puts the folder right (nothing had moved: back as it was) and leaves nothing.
+        const TTree before = Without(Tree(data()), QStringLiteral("Backup"));
+        const SafeRestore::TRecovery recovery = SafeRestore::RecoverInterrupted(dataFolder);
+        QCOMPARE(recovery.Outcome, SafeRestore::TRecovery::roCompleted);
+        QCOMPARE(Without(Tree(dataFolder), QStringLiteral("Backup")), before);
+        QCOMPARE(leftovers(dataFolder), QStringList());
+        if (!lockedParent.isEmpty())
+            QFile::setPermissions(lockedParent, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void journalThatCannotBeWrittenChangesNothing()
+    {
+        // The journal is the restore's one write through the atomic writer: when the disk takes
+        // no more, the replace does not begin.
+        fillData();
+        const QString archive = other(QStringLiteral("a.zrk"));
+        BackupFiles::WriteBackup(data(), archive, QString());
+        FData->WriteFile(QStringLiteral("system_0x03.ini"), "geändert");
+        const TTree before = Tree(data());
+        AtomicFile::InjectFault(0);
+        const SafeRestore::TRestoreResult result = SafeRestore::RestoreArchive(data(), archive, QString());
+        AtomicFile::InjectFault(-1);
+        expectRefused(result, before);
+        QVERIFY2(result.Error.contains(QStringLiteral("Datenträger ist voll")), qPrintable(result.Error));
     }
 
     void fullDiskChangesNothing()
@@ -480,7 +527,8 @@ private slots:
         TSmallDisk disk(QStringLiteral("1m"));
         if (!disk.Mounted())
             QSKIP("needs root to mount a small tmpfs");
-        // Data that fits once but not twice: the extraction runs out of room.
+        // Data that fits once but not twice: refused before anything is extracted, with the
+        // space needed and the space free.
         const QString dataFolder = disk.Path(QStringLiteral("Daten"));
         QVERIFY(QDir().mkpath(dataFolder + QStringLiteral("/Backup")));
         QFile big(dataFolder + QStringLiteral("/Mandant/PROCS/IMG/va-risk1.jpg"));
@@ -495,7 +543,10 @@ private slots:
         const SafeRestore::TRestoreResult result = SafeRestore::RestoreArchive(dataFolder, archive, Password);
         QVERIFY(!result.Success);
         QVERIFY(!result.Changed);
-        QVERIFY(!result.Error.isEmpty());
+        QVERIFY2(result.Error.startsWith(QStringLiteral("Für die Wiederherstellung ist nicht genügend Speicherplatz frei")),
+                 qPrintable(result.Error));
+        QVERIFY2(result.Error.contains(QStringLiteral("brauchen 604,0 kB")) && result.Error.contains(QStringLiteral(" kB frei")),
+                 qPrintable(result.Error));
         QCOMPARE(Tree(dataFolder), before);
         QCOMPARE(leftovers(dataFolder), QStringList());
 
@@ -512,7 +563,8 @@ private slots:
         BackupFiles::WriteBackup(data(), archive, QString());
         FData->WriteFile(QStringLiteral("system_0x03.ini"), "geändert");
 
-        TSmallDisk disk(QStringLiteral("4m"));
+        // Room for the data and the restore's reserve: only the read-only mount stops it.
+        TSmallDisk disk(QStringLiteral("64m"));
         QString dataFolder = data();
         if (disk.Mounted()) {
             // Root writes anywhere; only a read-only mount stops it.

@@ -1,6 +1,7 @@
 #include "backup/BackupFiles.h"
 #include "backup/SafeRestore.h"
 #include "backup/UnBackup.h"
+#include "backup/UnBackupCommands.h"
 #include "backup_support.h"
 #include "platform/Clock.h"
 #include "support/DataFolderFixture.h"
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -272,9 +274,11 @@ private slots:
         MsgBox::QueueAnswer(MsgBox::Ok);
         ok(dialog);
         QCOMPARE(shownTexts(),
-                 (QStringList{BackupFiles::ExtractFailedMessage(QStringLiteral("invalid password"),
+                 (QStringList{BackupFiles::ExtractFailedMessage(EZipInvalidPassword().Message(),
                                                                 data() + QStringLiteral("/Backup"), data()),
                               BackupFiles::RestoreFailedUnchangedMessage}));
+        // In German, and the password named as the cause.
+        QVERIFY(shownTexts().first().contains(QStringLiteral("Meldung: Das Kennwort ist falsch")));
         QCOMPARE(MsgBox::ShownBoxes().at(0).icon, MsgBox::Icon::Error);
         QCOMPARE(MsgBox::ShownBoxes().at(1).icon, MsgBox::Icon::Error);
         QVERIFY(MsgBox::ShownBoxes().at(1).text.startsWith(QStringLiteral("Die Wiederherstellung ist fehlgeschlagen!\r\rStellen Sie sicher")));
@@ -288,7 +292,9 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(child<QPushButton>(&dialog, "btnOK")->isEnabled());
 
-        // The right one: the change is gone; the safety backup taken before is used again.
+        // A change made before the next attempt: that attempt takes a safety backup of its own,
+        // in a file of its own, which holds the change.
+        FData->WriteFile(QStringLiteral("Neu GmbH/dazwischen.ini"), "dazwischen");
         child<QLineEdit>(&dialog, "edtRestorePassword")->setText(Password);
         MsgBox::ClearShown();
         MsgBox::QueueAnswer(MsgBox::Ok);
@@ -302,14 +308,70 @@ private slots:
                  DataFolderFixture(QStringLiteral("backup")).ReadFile(QStringLiteral("Backup-Service GmbH/PROCS/va1.ini")));
         QVERIFY(!QFileInfo::exists(FData->FilePath(QStringLiteral("Neu GmbH"))));
 
-        // The safety backup holds the data as they were before the restore.
-        TEncryptedZipFile safety;
-        safety.Open(defaultArchive(), TZipMode::zmRead);
-        QStringList names;
-        for (int i = 0; i < safety.Count(); ++i)
-            names.append(safety.Entry(i).Name);
-        QVERIFY(names.contains(QStringLiteral("Neu GmbH/client.ini")));
-        QVERIFY(!safety.Entry(0).Encrypted);
+        const QString second = data() + QStringLiteral("/Backup/2026-05-06_07-08-09_2.zrk");
+        QCOMPARE(child<QLineEdit>(&dialog, "edtBackupFile")->text(), second);
+        const auto namesIn = [](const QString& path) {
+            TEncryptedZipFile safety;
+            safety.Open(path, TZipMode::zmRead);
+            QStringList names;
+            for (int i = 0; i < safety.Count(); ++i)
+                names.append(safety.Entry(i).Name);
+            return names;
+        };
+        QVERIFY(namesIn(defaultArchive()).contains(QStringLiteral("Neu GmbH/client.ini")));
+        QVERIFY(!namesIn(defaultArchive()).contains(QStringLiteral("Neu GmbH/dazwischen.ini")));
+        QVERIFY(namesIn(second).contains(QStringLiteral("Neu GmbH/dazwischen.ini")));
+    }
+
+    void everyAttemptAsksWhenItsSafetyBackupFails()
+    {
+        // The user's own path for the safety backup: the first attempt writes it, the second
+        // finds it there, says so and asks as for any failed safety backup.
+        const QString archive = backupThenChange(Password);
+        const auto before = Tree(data());
+        const QString chosen = FData->FilePath(QStringLiteral("Backup/meine.zrk"));
+        TfrmBackup dialog(data());
+        MsgBox::QueueText(chosen);
+        child<QToolButton>(&dialog, "btnBackupFile")->click();
+        chooseRestore(dialog, archive, QStringLiteral("Kennwort-1235"));
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        ok(dialog);
+        QVERIFY(QFileInfo::exists(chosen));
+
+        child<QLineEdit>(&dialog, "edtRestorePassword")->setText(Password);
+        MsgBox::ClearShown();
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        MsgBox::QueueAnswer(MsgBox::No);
+        ok(dialog);
+        QCOMPARE(shownTexts(), (QStringList{BackupFiles::AlreadyPresentMessage(chosen),
+                                            BackupFiles::SafetyBackupFailedQuestion(QString())}));
+        QCOMPARE(MsgBox::ShownBoxes().at(1).defaultButton, MsgBox::No);
+        auto after = Tree(data());
+        QVERIFY(after.remove(QStringLiteral("Backup/meine.zrk")) == 1);
+        QCOMPARE(after, before);
+        QCOMPARE(pageOf(dialog), QStringLiteral("tsRestore"));
+    }
+
+    void backupNamesWhatItLeftOut()
+    {
+        QTemporaryDir outside;
+        QVERIFY(QFile::link(outside.path(), FData->FilePath(QStringLiteral("Verknüpfter Mandant"))));
+        QVERIFY(QFile::link(FData->FilePath(QStringLiteral("system_0x03.ini")),
+                            FData->FilePath(QStringLiteral("Backup-Service GmbH/Einstellungen.ini"))));
+        TfrmBackup dialog(data());
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        ok(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const MsgBox::Shown shown = MsgBox::ShownBoxes().last();
+        QCOMPARE(shown.icon, MsgBox::Icon::Information);
+        QCOMPARE(shown.text, BackupFiles::CreatedMessage
+                                 + QStringLiteral("\r\rNicht gesichert wurden diese Verknüpfungen (symbolische Links) und "
+                                                  "Sonderdateien im Datenordner; was sie enthalten oder worauf sie "
+                                                  "verweisen, ist nicht in der Sicherung:\r"
+                                                  "Backup-Service GmbH/Einstellungen.ini\rVerknüpfter Mandant"));
+        // Without links the message is the plain one.
+        QCOMPARE(BackupFiles::LeftOutNote({}), QString());
     }
 
     void safetyBackupFails()
@@ -352,6 +414,33 @@ private slots:
         QCOMPARE(MsgBox::ShownBoxes().at(2).text, BackupFiles::RestoredMessage);
         QCOMPARE(restored.count(), 1);
         QVERIFY(!QFileInfo::exists(FData->FilePath(QStringLiteral("Neu GmbH"))));
+    }
+
+    void startTellsWhatAnInterruptedRestoreLeft_data()
+    {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("finished") << 0 << int(MsgBox::Icon::Information) << "Sie ist jetzt abgeschlossen";
+        QTest::newRow("undone") << 7 << int(MsgBox::Icon::Warning) << "Sie ist jetzt rückgängig gemacht";
+    }
+    void startTellsWhatAnInterruptedRestoreLeft()
+    {
+        QFETCH(int, failAt);
+        QFETCH(int, icon);
+        QFETCH(QString, text);
+        const QString archive = backupThenChange(QString());
+        // The process dies at the eighth move: half way in, or, after the seventh failed, in
+        // the undo.
+        QVERIFY(BackupTest::CutShortRestore(data(), archive, QString(), 8, failAt));
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        BackupCommands::RecoverInterruptedRestore(nullptr, data());
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
+        QCOMPARE(int(MsgBox::ShownBoxes().first().icon), icon);
+        QVERIFY2(MsgBox::ShownBoxes().first().text.contains(text), qPrintable(MsgBox::ShownBoxes().first().text));
+        // The next start has nothing to tell.
+        BackupCommands::RecoverInterruptedRestore(nullptr, data());
+        QCOMPARE(MsgBox::ShownBoxes().size(), 1);
     }
 
     void failedReplaceFallsBackToTheSafetyBackup_data()
@@ -401,9 +490,9 @@ private slots:
                      QStringList());
         } else {
             QVERIFY(MsgBox::ShownBoxes().at(0).text.contains(QStringLiteral("Die bisherigen Daten liegen in")));
-            const QFileInfo info(data());
-            for (const QString& left : QDir(info.absolutePath()).entryList({"." + info.fileName() + ".restore-*"}, QDir::AllEntries | QDir::Hidden))
-                QVERIFY(QDir(info.absolutePath() + "/" + left).removeRecursively());
+            QVERIFY(!BackupTest::leftovers(data()).isEmpty());
+            BackupTest::RemoveWorkingFolders(data());
+            QCOMPARE(BackupTest::leftovers(data()), QStringList());
         }
     }
 };

@@ -189,6 +189,21 @@ private slots:
         QCOMPARE(report.last(), ErrorReport::UnhandledExplanation);
     }
 
+    void libraryWordsAreTheDetails()
+    {
+        // A library's reason in its own words goes under the German message.
+        std::exception_ptr error;
+        try {
+            throw EVelloxError(QStringLiteral("Die Datei ist kein ZIP-Archiv"), QStringLiteral("Not a zip archive"));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const ErrorReport::TErrorInfo info = ErrorReport::FromException(error, QStringLiteral("Die Datei ist kein ZIP-Archiv"));
+        const QStringList report = ErrorReport::UnhandledReport(info, KnownSystemLines, {});
+        QCOMPARE(report.mid(0, 4), (QStringList{QStringLiteral("FEHLER"), QStringLiteral("Die Datei ist kein ZIP-Archiv"),
+                                               QStringLiteral("DETAILS: Not a zip archive"), ErrorReport::Separator}));
+    }
+
     void stackLinesNameTheRaisingFunction_data()
     {
         QTest::addColumn<int>("kind");

@@ -162,45 +162,53 @@ private slots:
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("details");
         QTest::newRow("AES, wrong") << "aes.zip" << "Kennwort-1235" << "invalid password";
         QTest::newRow("AES, none") << "aes.zip" << "" << "no password";
         QTest::newRow("PKWARE, wrong") << "pkware.zip" << "kennwort-1234" << "invalid password";
         QTest::newRow("PKWARE, none") << "pkware.zip" << "" << "no password";
-        QTest::newRow("PKWARE, umlaut as UTF-8") << "umlaut.zip" << "Kennwörteräüß12" << "";
+        QTest::newRow("PKWARE, umlaut as Windows-1252") << "umlaut.zip" << "Kennwörteräüß12" << "";
     }
     void passwordFailures()
     {
         QFETCH(QString, fixture);
         QFETCH(QString, password);
-        QFETCH(QString, message);
+        QFETCH(QString, details);
         TEncryptedZipFile archive(password);
         archive.Open(DataFolderFixture::TestDataPath(QStringLiteral("zip/") + fixture), TZipMode::zmRead);
         const int index = names(archive).indexOf(QStringLiteral("Mandant/client.ini"));
         QVERIFY(index >= 0);
-        if (message.isEmpty()) {
+        if (details.isEmpty()) {
             // The archive was made with the Windows-1252 bytes of this password: it opens.
             QCOMPARE(archive.Read(index), QByteArray("Inhalt eins\r\n"));
-            QCOMPARE(TEncryptedZipFile::PasswordBytes(password), QByteArray("Kennw\xf6rter\xe4\xfc\xdf" "12"));
+            QCOMPARE(TEncryptedZipFile::PasswordBytes(password, TZipCipher::zcPkware),
+                     QByteArray("Kennw\xf6rter\xe4\xfc\xdf" "12"));
             return;
         }
+        // The message names the password in German; libzip's words stay in the details.
         try {
             archive.Read(index);
             QFAIL("read without the right password");
         } catch (const EZipNoPassword& e) {
-            QCOMPARE(e.Message(), message);
+            QVERIFY2(e.Message().contains(QStringLiteral("Kennwort")), qPrintable(e.Message()));
+            QCOMPARE(e.Details(), details);
         } catch (const EZipInvalidPassword& e) {
-            QCOMPARE(e.Message(), message);
+            QVERIFY2(e.Message().contains(QStringLiteral("Kennwort ist falsch")), qPrintable(e.Message()));
+            QVERIFY2(e.Details().startsWith(details), qPrintable(e.Details()));
         }
         // The right one opens it.
         archive.SetPassword(QStringLiteral("Kennwort-1234"));
         QCOMPARE(archive.Read(index), QByteArray("Inhalt eins\r\n"));
     }
 
-    void umlautPasswordIsWrittenAsWindows1252()
+    void umlautPasswordForms()
     {
+        // AES entries take the UTF-8 bytes, as 7-Zip and WinZip do; the traditional cipher the
+        // Windows-1252 bytes, as older tools do.
         write(QStringLiteral("src/a.txt"), "Inhalt");
         const QString password = QStringLiteral("Kennwörter-äüß€");
+        const QByteArray utf8 = password.toUtf8();
+        const QByteArray ansi("Kennw\xf6rter-\xe4\xfc\xdf\x80");
         for (const TZipCipher cipher : {TZipCipher::zcAes256, TZipCipher::zcPkware}) {
             const QString archivePath = path(QStringLiteral("umlaut%1.zip").arg(int(cipher)));
             TZip zip;
@@ -208,13 +216,54 @@ private slots:
             zip.SetPassword(password);
             zip.ZipFile()->SetCipher(cipher);
             zip.CreateZipFile(path(QStringLiteral("src")), true, QString());
-            QVERIFY(libzipReadsAll(archivePath, QByteArray("Kennw\xf6rter-\xe4\xfc\xdf\x80")));
-            if (cipher == TZipCipher::zcAes256)
-                QVERIFY(!libzipReadsAll(archivePath, password.toUtf8()));
+            const bool aes = cipher == TZipCipher::zcAes256;
+            QVERIFY(libzipReadsAll(archivePath, aes ? utf8 : ansi));
+            QVERIFY(!libzipReadsAll(archivePath, aes ? ansi : utf8));
         }
         QVERIFY(TEncryptedZipFile::PasswordFitsCodePage(password));
         QVERIFY(!TEncryptedZipFile::PasswordFitsCodePage(QStringLiteral("ΩΩΩΩΩΩΩΩΩΩΩΩ")));
         QVERIFY(!TEncryptedZipFile::PasswordFitsCodePage(QStringLiteral("Kennwort\U0001F600")));
+    }
+
+    void otherPasswordFormIsTried_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("utf8");
+        // AES with Windows-1252 bytes: the backups of earlier versions; the traditional cipher
+        // with UTF-8 bytes: tools that take the password as it is typed on Linux.
+        QTest::newRow("AES, Windows-1252") << int(ZIP_EM_AES_256) << false;
+        QTest::newRow("traditional, UTF-8") << int(ZIP_EM_TRAD_PKWARE) << true;
+    }
+    void otherPasswordFormIsTried()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, utf8);
+        const QString password = QStringLiteral("Geheim-Pässe1");
+        const QByteArray bytes = utf8 ? password.toUtf8() : QByteArray("Geheim-P\xe4sse1");
+        const QString archivePath = path(QStringLiteral("fremd.zip"));
+        // Many entries: the traditional cipher's one-byte check lets 1 in 256 wrong forms pass,
+        // and such an entry must still be read with the right form.
+        QVector<QByteArray> contents;
+        {
+            int code = 0;
+            zip_t* z = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+            QVERIFY(z);
+            for (int i = 0; i < 600; ++i)
+                contents.append(QByteArray::number(i).repeated(50 + i));
+            for (int i = 0; i < contents.size(); ++i) {
+                zip_source_t* source = zip_source_buffer(z, contents[i].constData(), zip_uint64_t(contents[i].size()), 0);
+                const zip_int64_t at = zip_file_add(z, QByteArray::number(i).constData(), source, 0);
+                QVERIFY(at >= 0);
+                QCOMPARE(zip_file_set_encryption(z, zip_uint64_t(at), zip_uint16_t(method), bytes.constData()), 0);
+            }
+            QCOMPARE(zip_close(z), 0);
+        }
+        TEncryptedZipFile archive(password);
+        archive.Open(archivePath, TZipMode::zmRead);
+        for (int i = 0; i < contents.size(); ++i)
+            QCOMPARE(archive.Read(i), contents.at(i));
+        archive.SetPassword(QStringLiteral("Geheim-Passe1"));
+        QVERIFY_EXCEPTION_THROWN(archive.Read(0), EZipInvalidPassword);
     }
 
     void exclusion_data()
@@ -272,6 +321,8 @@ private slots:
         zip.ZipClose();
         QCOMPARE(namesOf(zip.ZipFileName),
                  (QStringList{"Daten/Kopie/a.txt", "SEND/a.txt", "geheim.txt"}));
+        // What was left out is named, relative to the folder added.
+        QCOMPARE(zip.ZipFile()->LeftOut(), (QStringList{"Dateilink", "Ordnerlink", "Schleife"}));
     }
 
     void storedEntriesRead()
@@ -404,8 +455,100 @@ private slots:
             archive.Read(0);
             QFAIL("damaged entry read");
         } catch (const EZipError& e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("CRC")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("Prüfsumme")), qPrintable(e.Message()));
+            QVERIFY2(e.Details().contains(QStringLiteral("CRC error")), qPrintable(e.Details()));
         }
+    }
+
+    // libzip's reasons as the program can meet them, in German; the English original stays
+    // in the details (the error report shows them).
+    void libzipReasonsInGerman_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("original");
+        QTest::newRow("not a zip") << "nozip" << "kein ZIP-Archiv" << "Not a zip archive";
+        QTest::newRow("truncated") << "truncated" << "beschädigt" << "";
+        QTest::newRow("damaged Deflate data") << "zlib" << "komprimierten Daten sind beschädigt" << "Zlib error";
+        QTest::newRow("damaged stored data") << "crc" << "Prüfsumme" << "CRC error";
+    }
+    void libzipReasonsInGerman()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, german);
+        QFETCH(QString, original);
+        const QString archivePath = path(QStringLiteral("a.zip"));
+        if (kind == QLatin1String("nozip")) {
+            write(QStringLiteral("a.zip"), QByteArray(2000, 'x'));
+        } else {
+            write(QStringLiteral("src/a.txt"), kind == QLatin1String("crc") ? binaryContent() : QByteArray(50000, 'a'));
+            TZip zip;
+            zip.ZipFileName = archivePath;
+            zip.ZipCompression = kind == QLatin1String("crc") ? TZipCompression::zcStored : TZipCompression::zcDeflate;
+            zip.CreateZipFile(path(QStringLiteral("src")), true, QString());
+            QFile file(archivePath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const QByteArray bytes = file.readAll();
+            if (kind == QLatin1String("truncated")) {
+                QVERIFY(file.resize(bytes.size() - 30));
+            } else {
+                // The first bytes of the entry's data, after its local header.
+                const int data = 30 + quint8(bytes[26]) + 256 * quint8(bytes[27]) + quint8(bytes[28]) + 256 * quint8(bytes[29]);
+                QVERIFY(file.seek(data + (kind == QLatin1String("crc") ? 1000 : 0)));
+                QCOMPARE(file.write("\xff\xff\xff\xff", 4), qint64(4));
+            }
+        }
+        QString message;
+        QString details;
+        try {
+            TEncryptedZipFile archive;
+            archive.Open(archivePath, TZipMode::zmRead);
+            archive.Read(0);
+            QFAIL("a damaged archive was read");
+        } catch (const EZipError& e) {
+            message = e.Message();
+            details = e.Details();
+        }
+        QVERIFY2(message.contains(german), qPrintable(message));
+        for (const char* english : {"Not a zip", "Zlib error", "CRC error", "inconsistent", "Premature", "truncated"})
+            QVERIFY2(!message.contains(QLatin1String(english)), qPrintable(message));
+        QVERIFY2(details.contains(original) && !details.isEmpty(), qPrintable(details));
+    }
+
+    void entryLargerThanDeclaredIsStopped()
+    {
+        // An entry whose header declares 1000 bytes and that inflates to 8 MiB.
+        write(QStringLiteral("src/a.txt"), QByteArray(8 << 20, '\0'));
+        const QString archivePath = path(QStringLiteral("bomb.zip"));
+        TZip zip;
+        zip.ZipFileName = archivePath;
+        zip.CreateZipFile(path(QStringLiteral("src")), true, QString());
+        QFile file(archivePath);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const QByteArray declared("\xe8\x03\x00\x00", 4);
+        // The uncompressed size of the local header (offset 22) and of the central one (24).
+        bytes.replace(22, 4, declared);
+        const int central = bytes.lastIndexOf(QByteArray("PK\x01\x02", 4));
+        QVERIFY(central > 0);
+        bytes.replace(central + 24, 4, declared);
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+
+        TEncryptedZipFile archive;
+        archive.Open(archivePath, TZipMode::zmRead);
+        QCOMPARE(archive.Entry(0).Size, qint64(1000));
+        const QString target = path(QStringLiteral("out.txt"));
+        try {
+            archive.Extract(0, target);
+            QFAIL("the entry was extracted beyond its declared size");
+        } catch (const EZipError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("mehr Daten")), qPrintable(e.Message()));
+        }
+        // Stopped at the first piece beyond the declared size, not at the end of the entry.
+        QVERIFY(QFileInfo(target).size() <= 1000);
+        QVERIFY_EXCEPTION_THROWN(archive.Read(0), EZipError);
     }
 
     void entryNames_data()

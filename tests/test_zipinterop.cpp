@@ -1,6 +1,10 @@
 // Our archives in the common zip tools, and theirs in ours. A missing tool skips its case.
+#include "backup/BackupFiles.h"
+#include "backup/SafeRestore.h"
 #include "backup/ZelZip.h"
 #include "backup_support.h"
+
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -125,6 +129,134 @@ private slots:
                                              {"-c", QString::fromLatin1(PythonCheck), FArchive, password});
         QVERIFY2(run.ExitCode == 0, run.Output.constData());
         QVERIFY(run.Output.contains("PROCS/va1.ini 40000"));
+    }
+
+    void sevenZipOpensOurAesBackupWithAnUmlautPassword()
+    {
+        // 7-Zip and WinZip take an AES password as UTF-8.
+        requireTool(QStringLiteral("7z"));
+        const QString password = QStringLiteral("Geheim-Pässe1");
+        makeArchive(password, TZipCipher::zcAes256);
+        const auto right = BackupTest::RunTool(QStringLiteral("7z"), {"t", "-p" + password, FArchive});
+        QVERIFY2(right.ExitCode == 0 && right.Output.contains("Everything is Ok"), right.Output.constData());
+        const auto wrong = BackupTest::RunTool(QStringLiteral("7z"), {"t", "-pGeheim-Passe1", FArchive});
+        QVERIFY2(wrong.ExitCode != 0, wrong.Output.constData());
+    }
+
+    // Archives of other tools, restored as a backup: 7-Zip with AES (version AE-2, whose CRC
+    // field is 0 by design) and its traditional cipher, Info-ZIP plain and with a password.
+    void theirArchivesRestore_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("password");
+        // p7zip writes AES only with passwords of ASCII characters.
+        QTest::newRow("7-Zip AES-256") << "7z" << QStringList{"-mem=AES256"} << Password;
+        QTest::newRow("7-Zip AES-128") << "7z" << QStringList{"-mem=AES128"} << Password;
+        QTest::newRow("7-Zip traditional") << "7z" << QStringList{"-mem=ZipCrypto"} << Password;
+        QTest::newRow("Info-ZIP") << "zip" << QStringList() << QString();
+        QTest::newRow("Info-ZIP with password") << "zip" << QStringList() << Password;
+    }
+    void theirArchivesRestore()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, options);
+        QFETCH(QString, password);
+        requireTool(tool);
+        write(QStringLiteral("src/Mandant/client.ini"), "[CLIENT1]\r\nclient=Mandant\r\n");
+        write(QStringLiteral("src/Mandant/PROCS/IMG/va-risk1.jpg"), BackupTest::noise(150000, 11));
+        write(QStringLiteral("src/system_0x03.ini"), QByteArray(20000, 's'));
+        QVERIFY(QFile::setPermissions(path(QStringLiteral("src/Mandant/client.ini")), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QString archive = path(QStringLiteral("fremd.zrk"));
+        QStringList arguments;
+        if (tool == QLatin1String("7z")) {
+            arguments << "a" << "-tzip" << options;
+            if (!password.isEmpty())
+                arguments << "-p" + password;
+            arguments << archive << "Mandant" << "system_0x03.ini";
+        } else {
+            arguments << "-r" << "-q";
+            if (!password.isEmpty())
+                arguments << "-P" << password;
+            arguments << archive << "Mandant" << "system_0x03.ini";
+        }
+        const auto made = BackupTest::RunTool(tool, arguments, path(QStringLiteral("src")));
+        QVERIFY2(made.ExitCode == 0, made.Output.constData());
+        if (options.contains(QStringLiteral("-mem=AES256")))
+            QVERIFY(BackupTest::RunTool(QStringLiteral("7z"), {"l", "-slt", archive}).Output.contains("AES-256"));
+
+        QTemporaryDir dataFolder;
+        BackupTest::WriteFile(dataFolder.filePath(QStringLiteral("Alt/client.ini")), "alt");
+        const SafeRestore::TRestoreResult result = SafeRestore::RestoreArchive(dataFolder.path(), archive, password);
+        QVERIFY2(result.Success, qPrintable(result.Error));
+        QCOMPARE(BackupTest::Tree(dataFolder.path()), BackupTest::Tree(path(QStringLiteral("src"))));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(dataFolder.filePath(QStringLiteral("Mandant/client.ini"))).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    }
+
+    void tamperedAesEntryIsRefused_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("where");
+        // Noise stays as it is in Deflate's stored blocks: a changed byte there inflates
+        // without complaint, and only the authentication code can tell.
+        QTest::newRow("Deflate, data") << "Deflate" << "data";
+        QTest::newRow("Deflate, authentication code") << "Deflate" << "code";
+        QTest::newRow("stored, data") << "Copy" << "data";
+        QTest::newRow("stored, authentication code") << "Copy" << "code";
+    }
+    void tamperedAesEntryIsRefused()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, where);
+        requireTool(QStringLiteral("7z"));
+        const QByteArray content = BackupTest::noise(100000, 5);
+        write(QStringLiteral("src/Mandant/PROCS/IMG/va-risk1.jpg"), content);
+        const QString archive = path(QStringLiteral("fremd.zrk"));
+        const auto made = BackupTest::RunTool(QStringLiteral("7z"), {"a", "-tzip", "-mem=AES256", "-mm=" + method, "-p" + Password,
+                                                                     archive, "Mandant"},
+                                              path(QStringLiteral("src")));
+        QVERIFY2(made.ExitCode == 0, made.Output.constData());
+        const auto fileIndex = [](const TEncryptedZipFile& zip) {
+            for (int i = 0; i < zip.Count(); ++i) {
+                if (!zip.Entry(i).IsFolder)
+                    return i;
+            }
+            return -1;
+        };
+        {
+            TEncryptedZipFile intact(Password);
+            intact.Open(archive, TZipMode::zmRead);
+            QCOMPARE(intact.Read(fileIndex(intact)), content);
+        }
+        // The file's data, the last in the archive (7-Zip's folder entries hold none), end with
+        // 10 bytes of authentication code just before the central directory.
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        const int central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+        QVERIFY(central > 0);
+        const int at = where == QLatin1String("code") ? central - 5 : central - 50000;
+        QVERIFY(file.seek(at));
+        QCOMPARE(file.write(QByteArray(1, char(bytes.at(at) ^ 0x20))), qint64(1));
+        file.close();
+
+        TEncryptedZipFile tampered(Password);
+        tampered.Open(archive, TZipMode::zmRead);
+        try {
+            tampered.Read(fileIndex(tampered));
+            QFAIL("a tampered entry was read");
+        } catch (const EZipError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("beschädigt oder verändert")), qPrintable(e.Message()));
+        }
+        QTemporaryDir dataFolder;
+        BackupTest::WriteFile(dataFolder.filePath(QStringLiteral("Alt/client.ini")), "alt");
+        const auto before = BackupTest::Tree(dataFolder.path());
+        const SafeRestore::TRestoreResult result = SafeRestore::RestoreArchive(dataFolder.path(), archive, Password);
+        QVERIFY(!result.Success);
+        QVERIFY(!result.Changed);
+        QCOMPARE(BackupTest::Tree(dataFolder.path()), before);
     }
 
     void weReadTheirArchives()

@@ -1,5 +1,6 @@
 #include "backup/BackupFiles.h"
 
+#include "backup/RestoreStaging.h"
 #include "backup/ZelZip.h"
 #include "platform/SettingsStore.h"
 #include "storage/Common.h"
@@ -40,6 +41,16 @@ QString DefaultPath(const QString& dataFolder, const QDateTime& moment)
     return DataFolder::Join(DefaultFolder(dataFolder), DefaultFileName(moment));
 }
 
+QString UnusedDefaultPath(const QString& dataFolder, const QDateTime& moment)
+{
+    const QString path = DefaultPath(dataFolder, moment);
+    const QString stem = path.chopped(Extension.size());
+    QString candidate = path;
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = stem + QStringLiteral("_%1").arg(n) + Extension;
+    return candidate;
+}
+
 bool IsBackupFolderName(const QString& name)
 {
     return LowerAZ(name) == QLatin1String("backup");
@@ -74,6 +85,21 @@ const QString PasswordCharactersMessage = QStringLiteral(
     "Das Kennwort enthält Zeichen, die in der Sicherungsdatei nicht verwendet werden können! Verwenden Sie "
     "Buchstaben, Ziffern und gängige Sonderzeichen.");
 const QString CreatedMessage = QStringLiteral("Die Datensicherung wurde erfolgreich erstellt!");
+
+QString LeftOutNote(const QStringList& leftOut)
+{
+    if (leftOut.isEmpty())
+        return QString();
+    constexpr int Shown = 10;
+    QString note = QStringLiteral("\r\rNicht gesichert wurden diese Verknüpfungen (symbolische Links) und "
+                                  "Sonderdateien im Datenordner; was sie enthalten oder worauf sie verweisen, ist "
+                                  "nicht in der Sicherung:");
+    for (int i = 0; i < leftOut.size() && i < Shown; ++i)
+        note += QStringLiteral("\r") + native(leftOut.at(i));
+    if (leftOut.size() > Shown)
+        note += QStringLiteral("\r... und %1 weitere").arg(leftOut.size() - Shown);
+    return note;
+}
 
 QString CreateFailedMessage(const QString& error)
 {
@@ -112,8 +138,8 @@ QString RestoreFailedMessage(bool oldDataBack)
 
 const QString RestoreFailedUnchangedMessage = QStringLiteral("Die Wiederherstellung ist fehlgeschlagen!\r\r") + FailureAdvice;
 
-void WriteBackup(const QString& dataFolder, const QString& archivePath, const QString& password,
-                 const TProgress& progress)
+QStringList WriteBackup(const QString& dataFolder, const QString& archivePath, const QString& password,
+                        const TProgress& progress)
 {
     if (QFileInfo::exists(archivePath) || QFileInfo(archivePath).isSymLink())
         throw EVelloxError(AlreadyPresentMessage(archivePath));
@@ -125,13 +151,17 @@ void WriteBackup(const QString& dataFolder, const QString& archivePath, const QS
     archive->SetCipher(ConfiguredCipher());
     archive->OnProgress = progress;
     // Only the top-level folder "Backup" stays out: a client named "Backup-Service GmbH" or a
-    // folder "Backup" inside a client is data like any other.
+    // folder "Backup" inside a client is data like any other. So does a working folder that a
+    // restore of an earlier version left in the data folder itself.
     archive->Filter = [](const QString& relativePath, bool isFolder) {
-        return !(isFolder && !relativePath.contains(QLatin1Char('/')) && IsBackupFolderName(relativePath));
+        const bool topLevel = !relativePath.contains(QLatin1Char('/'));
+        return !(isFolder && topLevel
+                 && (IsBackupFolderName(relativePath) || RestoreStaging::IsWorkingFolderName(relativePath)));
     };
     zip.CreateZipFile(dataFolder, true, QString());
     if (!QFileInfo::exists(archivePath))
         throw EVelloxError(NotSavedMessage(archivePath));
+    return archive->LeftOut();
 }
 
 } // namespace BackupFiles

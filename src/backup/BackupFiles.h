@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,6 +28,9 @@ QString DefaultFolder(const QString& dataFolder);
 // "yyyy-mm-dd_hh-nn-ss.zrk" of the moment.
 QString DefaultFileName(const QDateTime& moment);
 QString DefaultPath(const QString& dataFolder, const QDateTime& moment);
+// DefaultPath, or when that exists already the same name with "_2", "_3", ... before the
+// extension: every safety backup gets a file of its own.
+QString UnusedDefaultPath(const QString& dataFolder, const QDateTime& moment);
 // True for the top-level name that backups leave out and restores leave alone ("backup" in
 // any A-Z case).
 bool IsBackupFolderName(const QString& name);
@@ -40,6 +44,8 @@ extern const QString PasswordMismatchMessage;
 extern const QString PasswordTooShortMessage;
 extern const QString PasswordCharactersMessage;
 extern const QString CreatedMessage;
+// Added to CreatedMessage when the backup left out links or special files (relative paths).
+QString LeftOutNote(const QStringList& leftOut);
 QString CreateFailedMessage(const QString& error);
 extern const QString ChooseFileMessage;
 QString SafetyBackupFailedQuestion(const QString& error);
@@ -52,8 +58,10 @@ extern const QString RestoreFailedUnchangedMessage;
 
 // Writes every file below the data folder, except the top-level folder "Backup", into a new
 // archive at `archivePath`, encrypted with the configured cipher when `password` is not empty.
-// Throws EVelloxError with the text to show; no archive is left behind then.
-void WriteBackup(const QString& dataFolder, const QString& archivePath, const QString& password,
-                 const TProgress& progress = TProgress());
+// Returns what was left out although it is in the data folder (links, which are never followed,
+// and special files), relative to the data folder. Throws EVelloxError with the text to show; no
+// archive is left behind then.
+QStringList WriteBackup(const QString& dataFolder, const QString& archivePath, const QString& password,
+                        const TProgress& progress = TProgress());
 
 } // namespace BackupFiles

@@ -1,6 +1,7 @@
 #include "backup/EncryptedZipFile.h"
 
 #include "backup/DiskSync.h"
+#include "backup/ZipReasons.h"
 #include "platform/PendingEvents.h"
 #include "storage/AtomicFile.h"
 
@@ -24,31 +25,59 @@ constexpr qint64 ChunkSize = 256 * 1024;
 // Read() holds an entry in memory; larger entries are extracted to a file instead.
 constexpr qint64 MaxReadSize = 256 * 1024 * 1024;
 
-QString libzipText(const zip_error_t* error)
+// libzip's error as the program says it, with libzip's own words.
+struct TReason {
+    int Code = 0;
+    QString German;
+    QString Original;
+};
+
+TReason reason(const zip_error_t* error)
 {
-    // zip_error_strerror wants a non-const pointer and keeps the text in the error itself.
-    return QString::fromLocal8Bit(zip_error_strerror(const_cast<zip_error_t*>(error)));
+    const int code = zip_error_code_zip(error);
+    const int system = zip_error_code_system(error);
+    return {code, ZipReasons::German(code, system), ZipReasons::Original(code, system)};
 }
 
-QString libzipText(int code)
+TReason reason(int code)
 {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = libzipText(&error);
-    zip_error_fini(&error);
-    return text;
+    return {code, ZipReasons::German(code, 0), ZipReasons::Original(code, 0)};
 }
 
-[[noreturn]] void throwEntryError(const zip_error_t* error, const QString& entryName)
+// Errors by which a wrong password shows only while the data are read: the traditional cipher
+// checks one byte of the password (an AES password is checked by two), so 1 in 256 wrong
+// passwords passes that check and then yields garbage.
+bool isDecodeFailure(int code)
 {
-    switch (zip_error_code_zip(error)) {
+    return code == ZIP_ER_CRC || code == ZIP_ER_ZLIB || code == ZIP_ER_COMPRESSED_DATA;
+}
+
+[[noreturn]] void throwEntryError(const TReason& why, const QString& entryName, quint16 cipher)
+{
+    const QString original = QStringLiteral("\"%1\": %2").arg(entryName, why.Original);
+    switch (why.Code) {
     case ZIP_ER_NOPASSWD:
         throw EZipNoPassword();
     case ZIP_ER_WRONGPASSWD:
-        throw EZipInvalidPassword();
+        throw EZipInvalidPassword(false, QStringLiteral("invalid password (%1)").arg(why.Original));
     default:
-        throw EZipError(QStringLiteral("\"%1\": %2").arg(entryName, libzipText(error)));
+        if (cipher == ZIP_EM_TRAD_PKWARE && isDecodeFailure(why.Code))
+            throw EZipInvalidPassword(true, original);
+        // AES checks the password by two bytes: data that fail after that are damaged or
+        // changed, and its authentication code tells.
+        if (cipher != ZIP_EM_NONE && isDecodeFailure(why.Code))
+            throw EZipError(QStringLiteral("\"%1\": Die verschlüsselten Daten sind beschädigt oder verändert worden: "
+                                           "ihr Prüfcode stimmt nicht.")
+                                .arg(entryName),
+                            original);
+        throw EZipError(QStringLiteral("\"%1\": %2").arg(entryName, why.German), original);
     }
+}
+
+QByteArray windows1252(const QString& text)
+{
+    static QTextCodec* codec = QTextCodec::codecForName("Windows-1252");
+    return codec ? codec->fromUnicode(text) : text.toLatin1();
 }
 
 // An archive without entries: libzip writes none (it removes the file), yet a backup of an
@@ -108,7 +137,10 @@ struct TEncryptedZipFile::TSource {
             const QFileInfo info(self->Path);
             if (info.exists()) {
                 st->mtime = time_t(info.lastModified().toSecsSinceEpoch());
-                st->valid |= ZIP_STAT_MTIME;
+                // A known size keeps libzip from a Zip64 local header, which older readers and
+                // libzip's own check take wrongly for entries with a data descriptor.
+                st->size = zip_uint64_t(info.size());
+                st->valid |= ZIP_STAT_MTIME | ZIP_STAT_SIZE;
             }
             return sizeof(zip_stat_t);
         }
@@ -150,15 +182,12 @@ TEncryptedZipFile::~TEncryptedZipFile()
 void TEncryptedZipFile::SetPassword(const QString& password)
 {
     FPassword = password;
-    FPasswordBytes = PasswordBytes(password);
-    if (FZip)
-        zip_set_default_password(FZip, FPassword.isEmpty() ? nullptr : FPasswordBytes.constData());
+    FWorkingPassword.clear();
 }
 
-QByteArray TEncryptedZipFile::PasswordBytes(const QString& password)
+QByteArray TEncryptedZipFile::PasswordBytes(const QString& password, TZipCipher cipher)
 {
-    static QTextCodec* codec = QTextCodec::codecForName("Windows-1252");
-    return codec ? codec->fromUnicode(password) : password.toLatin1();
+    return cipher == TZipCipher::zcPkware ? windows1252(password) : password.toUtf8();
 }
 
 bool TEncryptedZipFile::PasswordFitsCodePage(const QString& password)
@@ -189,15 +218,19 @@ void TEncryptedZipFile::Open(const QString& fileName, TZipMode mode)
     }
     int code = 0;
     zip* archive = zip_open(QFile::encodeName(fileName).constData(), flags, &code);
-    if (!archive)
-        throw EZipError(QStringLiteral("Das Archiv \"%1\" kann nicht geöffnet werden: %2")
-                            .arg(QDir::toNativeSeparators(fileName), libzipText(code)));
+    if (!archive) {
+        const TReason why = reason(code);
+        const QString what = QStringLiteral("Das Archiv \"%1\" kann nicht geöffnet werden: %2");
+        const QString path = QDir::toNativeSeparators(fileName);
+        throw EZipError(what.arg(path, why.German), what.arg(path, why.Original));
+    }
     FZip = archive;
     FFileName = fileName;
     FMode = mode;
     FAdded = 0;
     FWritten = 0;
     FLastError.clear();
+    FLeftOut.clear();
     FUncaughtAtOpen = std::uncaught_exceptions();
     SetPassword(FPassword);
 }
@@ -230,10 +263,11 @@ void TEncryptedZipFile::Close()
         return;
     }
     if (zip_close(FZip) != 0) {
-        const QString text = libzipText(zip_get_error(FZip));
+        const TReason why = reason(zip_get_error(FZip));
         Discard();
-        throw EZipError(QStringLiteral("Das Archiv \"%1\" kann nicht geschrieben werden: %2")
-                            .arg(QDir::toNativeSeparators(FFileName), text));
+        const QString what = QStringLiteral("Das Archiv \"%1\" kann nicht geschrieben werden: %2");
+        const QString path = QDir::toNativeSeparators(FFileName);
+        throw EZipError(what.arg(path, why.German), what.arg(path, why.Original));
     }
     FZip = nullptr;
     // libzip has renamed its temporary file over the target; make both the bytes and the new
@@ -251,9 +285,10 @@ void TEncryptedZipFile::requireOpen(bool forWriting) const
 
 void TEncryptedZipFile::throwArchiveError(const QString& context)
 {
-    const QString text = libzipText(zip_get_error(FZip));
+    const TReason why = reason(zip_get_error(FZip));
     zip_error_clear(FZip);
-    throw EZipError(QStringLiteral("\"%1\": %2").arg(context, text));
+    throw EZipError(QStringLiteral("\"%1\": %2").arg(context, why.German),
+                    QStringLiteral("\"%1\": %2").arg(context, why.Original));
 }
 
 void TEncryptedZipFile::progress(const QString& entryName, int index, int count)
@@ -291,9 +326,18 @@ void TEncryptedZipFile::addEntry(const QString& sourceFile, const QString& entry
     const QFileInfo info(sourceFile);
     if (info.exists() && zip_file_set_mtime(FZip, at, time_t(info.lastModified().toSecsSinceEpoch()), 0) != 0)
         throwArchiveError(entryName);
+    // The permission bits go with the file (read-only stays read-only, private stays private);
+    // set-id bits never do.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(sourceFile).constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && zip_file_set_external_attributes(FZip, at, 0, ZIP_OPSYS_UNIX,
+                                            zip_uint32_t(S_IFREG | (st.st_mode & 0777)) << 16)
+            != 0)
+        throwArchiveError(entryName);
     if (!FPassword.isEmpty()) {
         const zip_uint16_t cipher = FCipher == TZipCipher::zcPkware ? ZIP_EM_TRAD_PKWARE : ZIP_EM_AES_256;
-        if (zip_file_set_encryption(FZip, at, cipher, nullptr) != 0)
+        // libzip keeps its own copy of the password.
+        if (zip_file_set_encryption(FZip, at, cipher, PasswordBytes(FPassword, FCipher).constData()) != 0)
             throwArchiveError(entryName);
     }
 }
@@ -337,9 +381,14 @@ bool TEncryptedZipFile::walk(const QString& folder, const QString& relative, con
         PendingEvents::Process();
         const QString name = entry.fileName();
         const QString path = relative + name;
-        // Links are not followed: nothing from outside the folder gets in, and no loop.
-        if (entry.isSymLink() || isExcluded(name) || (Filter && !Filter(path, entry.isDir())))
+        if (isExcluded(name) || (Filter && !Filter(path, entry.isDir())))
             continue;
+        // Links are not followed: nothing from outside the folder gets in, and no loop. What
+        // they lead to is missing from the archive, so the caller names them.
+        if (entry.isSymLink()) {
+            FLeftOut.append(path);
+            continue;
+        }
         if (entry.isDir()) {
             if (recursive && !walk(entry.filePath(), path + QLatin1Char('/'), prefix, recursive, compression,
                                    excluded, excludeFullMath))
@@ -351,8 +400,10 @@ bool TEncryptedZipFile::walk(const QString& folder, const QString& relative, con
                 FLastError = e.Message();
                 return false;
             }
+        } else {
+            // Pipes, sockets and devices hold no data of ours; reading a pipe would never end.
+            FLeftOut.append(path);
         }
-        // Pipes, sockets and devices hold no data of ours; reading a pipe would never end.
     }
     return true;
 }
@@ -373,7 +424,9 @@ TZipEntry TEncryptedZipFile::Entry(int index) const
         throw EZipInvalidOperation();
     TZipEntry entry;
     entry.Name = QString::fromUtf8(st.name);
-    entry.Size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+    entry.Size = (st.valid & ZIP_STAT_SIZE) ? qint64(qMin<zip_uint64_t>(st.size, zip_uint64_t(LLONG_MAX))) : 0;
+    entry.CompressedSize =
+        (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(qMin<zip_uint64_t>(st.comp_size, zip_uint64_t(LLONG_MAX))) : 0;
     if (st.valid & ZIP_STAT_MTIME)
         entry.Modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
     entry.IsFolder = entry.Name.endsWith(QLatin1Char('/'));
@@ -383,72 +436,113 @@ TZipEntry TEncryptedZipFile::Entry(int index) const
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(FZip, zip_uint64_t(index), 0, &opsys, &attributes) == 0
-        && opsys == ZIP_OPSYS_UNIX)
-        entry.IsSymLink = ((attributes >> 16) & S_IFMT) == S_IFLNK;
+        && opsys == ZIP_OPSYS_UNIX) {
+        const quint32 mode = attributes >> 16;
+        entry.IsSymLink = (mode & S_IFMT) == S_IFLNK;
+        entry.HasMode = mode != 0;
+        entry.Mode = mode & 07777;
+    }
     return entry;
 }
 
-zip_file* TEncryptedZipFile::openEntry(int index)
+QList<QByteArray> TEncryptedZipFile::passwordsFor(const TZipEntry& entry) const
+{
+    if (!entry.Encrypted || FPassword.isEmpty())
+        return {QByteArray()};
+    // The form the entry's cipher is written with first, then the other one: AES archives of
+    // earlier versions of the program took the Windows-1252 bytes, and tools differ.
+    const TZipCipher cipher = entry.Cipher == ZIP_EM_TRAD_PKWARE ? TZipCipher::zcPkware : TZipCipher::zcAes256;
+    const TZipCipher other = cipher == TZipCipher::zcPkware ? TZipCipher::zcAes256 : TZipCipher::zcPkware;
+    QList<QByteArray> passwords;
+    for (const QByteArray& bytes : {FWorkingPassword, PasswordBytes(FPassword, cipher), PasswordBytes(FPassword, other)}) {
+        if (!bytes.isEmpty() && !passwords.contains(bytes))
+            passwords.append(bytes);
+    }
+    return passwords;
+}
+
+template<typename Sink, typename Reset>
+void TEncryptedZipFile::readEntry(int index, Sink sink, Reset reset)
 {
     requireOpen(false);
     if (index < 0 || index >= Count())
         throw EZipInvalidOperation();
-    zip_file* file = zip_fopen_index(FZip, zip_uint64_t(index), 0);
-    if (!file) {
-        zip_error_t error;
-        zip_error_init(&error);
-        const zip_error_t* source = zip_get_error(FZip);
-        zip_error_set(&error, zip_error_code_zip(source), zip_error_code_system(source));
-        zip_error_clear(FZip);
-        const QString name = QString::fromUtf8(zip_get_name(FZip, zip_uint64_t(index), 0));
+    const TZipEntry entry = Entry(index);
+    const QList<QByteArray> passwords = passwordsFor(entry);
+    QByteArray buffer(int(ChunkSize), Qt::Uninitialized);
+    for (int attempt = 0; attempt < passwords.size(); ++attempt) {
+        const QByteArray& password = passwords.at(attempt);
+        const bool lastAttempt = attempt + 1 == passwords.size();
+        zip_file* file =
+            zip_fopen_index_encrypted(FZip, zip_uint64_t(index), 0, password.isEmpty() ? nullptr : password.constData());
+        if (!file) {
+            const TReason why = reason(zip_get_error(FZip));
+            zip_error_clear(FZip);
+            if (why.Code == ZIP_ER_WRONGPASSWD && !lastAttempt)
+                continue;
+            throwEntryError(why, entry.Name, entry.Cipher);
+        }
+        TReason failure;
+        qint64 total = 0;
         try {
-            throwEntryError(&error, name);
+            // Reading on to the end makes libzip check the entry's checksum (or its AES
+            // authentication code).
+            for (;;) {
+                const zip_int64_t read = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+                if (read < 0) {
+                    failure = reason(zip_file_get_error(file));
+                    break;
+                }
+                if (read == 0)
+                    break;
+                // More than the archive declares: a damaged or crafted entry, stopped before
+                // it fills the disk.
+                total += read;
+                if (total > entry.Size)
+                    throw EZipError(QStringLiteral("\"%1\": Der Eintrag enthält mehr Daten, als das Archiv für ihn "
+                                                   "angibt (%2 Bytes): die Datei ist beschädigt oder manipuliert.")
+                                        .arg(entry.Name, QString::number(entry.Size)),
+                                    QStringLiteral("\"%1\": more data than the declared size").arg(entry.Name));
+                sink(buffer.constData(), qint64(read));
+            }
         } catch (...) {
-            zip_error_fini(&error);
+            zip_fclose(file);
             throw;
         }
-    }
-    return file;
-}
-
-template<typename Sink>
-void TEncryptedZipFile::readEntry(int index, Sink sink)
-{
-    zip_file* file = openEntry(index);
-    const QString name = QString::fromUtf8(zip_get_name(FZip, zip_uint64_t(index), 0));
-    QByteArray buffer(int(ChunkSize), Qt::Uninitialized);
-    try {
-        // Reading on to the end makes libzip check the entry's checksum (or its AES signature).
-        for (;;) {
-            const zip_int64_t read = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
-            if (read < 0)
-                throwEntryError(zip_file_get_error(file), name);
-            if (read == 0)
-                break;
-            sink(buffer.constData(), qint64(read));
+        const int closed = zip_fclose(file);
+        if (failure.Code == ZIP_ER_OK && closed != 0)
+            failure = reason(closed);
+        if (failure.Code == ZIP_ER_OK) {
+            if (entry.Encrypted)
+                FWorkingPassword = password;
+            return;
         }
-    } catch (...) {
-        zip_fclose(file);
-        throw;
+        if (entry.Encrypted && isDecodeFailure(failure.Code) && !lastAttempt) {
+            reset();
+            continue;
+        }
+        throwEntryError(failure, entry.Name, entry.Cipher);
     }
-    const int code = zip_fclose(file);
-    if (code != 0)
-        throw EZipError(QStringLiteral("\"%1\": %2").arg(name, libzipText(code)));
 }
 
 QByteArray TEncryptedZipFile::Read(int index)
 {
     QByteArray content;
-    readEntry(index, [&](const char* data, qint64 size) {
-        if (content.size() + size > MaxReadSize)
-            throw EZipError(QStringLiteral("\"%1\": der Eintrag ist zu groß").arg(Entry(index).Name));
-        content.append(data, int(size));
-    });
+    readEntry(
+        index,
+        [&](const char* data, qint64 size) {
+            if (content.size() + size > MaxReadSize)
+                throw EZipError(QStringLiteral("\"%1\": Der Eintrag ist zu groß, um ihn im Speicher zu lesen.")
+                                    .arg(Entry(index).Name));
+            content.append(data, int(size));
+        },
+        [&] { content.clear(); });
     return content;
 }
 
 void TEncryptedZipFile::Extract(int index, const QString& targetFile)
 {
+    requireOpen(false);
     const TZipEntry entry = Entry(index);
     if (entry.IsFolder)
         throw EZipInvalidOperation();
@@ -462,18 +556,29 @@ void TEncryptedZipFile::Extract(int index, const QString& targetFile)
     // Unbuffered: a full disk shows at the write that hits it, with its reason.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw writeError();
-    readEntry(index, [&](const char* data, qint64 size) {
-        // A short write is followed by one that fails and says why (a full disk).
-        while (size > 0) {
-            const qint64 written = out.write(data, size);
-            if (written <= 0)
+    readEntry(
+        index,
+        [&](const char* data, qint64 size) {
+            // A short write is followed by one that fails and says why (a full disk).
+            while (size > 0) {
+                const qint64 written = out.write(data, size);
+                if (written <= 0)
+                    throw writeError();
+                data += written;
+                size -= written;
+            }
+        },
+        [&] {
+            if (!out.resize(0) || !out.seek(0))
                 throw writeError();
-            data += written;
-            size -= written;
-        }
-    });
+        });
     if (!out.flush())
         throw writeError();
+    // Never a set-id bit, never a file its owner cannot read.
+    if (entry.HasMode && ::fchmod(out.handle(), mode_t((entry.Mode & 0777) | S_IRUSR)) != 0)
+        throw EFileError(QStringLiteral("Die Rechte der Datei \"%1\" können nicht gesetzt werden: %2")
+                             .arg(QDir::toNativeSeparators(targetFile), QString::fromLocal8Bit(strerror(errno))),
+                         targetFile);
     if (entry.Modified.isValid())
         out.setFileTime(entry.Modified, QFileDevice::FileModificationTime);
     out.close();

@@ -4,13 +4,16 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 struct zip;
 
-// Errors of the zip archive; the three named ones carry the texts that callers show as they are.
+// Errors of the zip archive, in German; libzip's own words (and the short English names of the
+// three named ones) are their details.
 class EZipError : public EVelloxError
 {
 public:
@@ -21,16 +24,23 @@ class EZipNoPassword : public EZipError
 {
 public:
     EZipNoPassword()
-        : EZipError(QStringLiteral("no password"))
+        : EZipError(QStringLiteral("Die Datei ist mit einem Kennwort geschützt, es wurde aber keines angegeben."),
+                    QStringLiteral("no password"))
     {
     }
 };
 
+// The password does not open the data; with `likely` the data could not be decrypted and the
+// password is only the likely cause (a damaged file is the other).
 class EZipInvalidPassword : public EZipError
 {
 public:
-    EZipInvalidPassword()
-        : EZipError(QStringLiteral("invalid password"))
+    explicit EZipInvalidPassword(bool likely = false, const QString& details = QStringLiteral("invalid password"))
+        : EZipError(likely ? QStringLiteral("Die Daten lassen sich nicht entschlüsseln: vermutlich ist das Kennwort "
+                                            "falsch, sonst ist die Datei beschädigt.")
+                           : QStringLiteral("Das Kennwort ist falsch: mit ihm lassen sich die Daten nicht "
+                                            "entschlüsseln. Prüfen Sie das Kennwort."),
+                    details)
     {
     }
 };
@@ -63,18 +73,24 @@ struct TZipProgress {
 
 struct TZipEntry {
     QString Name;            // as stored, "/" between folders
-    qint64 Size = 0;         // uncompressed
+    qint64 Size = 0;         // uncompressed, as the archive declares it
+    qint64 CompressedSize = 0;
     QDateTime Modified;
     bool IsFolder = false;   // name ends with "/"
     bool IsSymLink = false;  // stored as a symbolic link (Unix attributes)
     bool Encrypted = false;
     quint16 Compression = 0; // ZIP_CM_* of the entry
     quint16 Cipher = 0;      // ZIP_EM_* of the entry
+    bool HasMode = false;    // Unix permission bits are stored with the entry
+    quint32 Mode = 0;        // those bits
 };
 
 // A zip archive on libzip: writes and reads the archive structure, Deflate and both ciphers.
-// Passwords go to the archive as their Windows-1252 bytes. Writing is atomic: the archive
-// appears under its name only when Close() succeeds, and it is on disk then.
+// Passwords go to AES entries as their UTF-8 bytes (as 7-Zip and WinZip take them), to entries
+// of the traditional cipher as their Windows-1252 bytes (as older tools and earlier versions
+// of the program); reading tries the other form when the first does not open an entry. Files
+// keep their Unix permission bits. Writing is atomic: the archive appears under its name only
+// when Close() succeeds, and it is on disk then.
 class TEncryptedZipFile
 {
 public:
@@ -115,23 +131,28 @@ public:
     bool AddDirectory(const QString& sourceDir, const QString& zipDir, bool recursive,
                       TZipCompression compression, const QString& exclude, bool excludeFullMath);
     const QString& LastError() const { return FLastError; }
+    // What AddDirectory left out since Open although no rule excluded it: symbolic links (never
+    // followed) and pipes, sockets and devices; paths relative to the folder added.
+    const QStringList& LeftOut() const { return FLeftOut; }
     // Entries added or present; for reading the entries of the archive.
     int Count() const;
 
     // ---- reading ----
     TZipEntry Entry(int index) const;
     // The whole content of an entry; throws EZipNoPassword, EZipInvalidPassword or EZipError
-    // (also for a damaged entry: its checksum is checked).
+    // (also for a damaged entry: its checksum or its AES authentication code is checked, and an
+    // entry is stopped as soon as it holds more than its declared size).
     QByteArray Read(int index);
-    // Writes entry `index` to `targetFile` (not a folder entry); throws like Read and EFileError
-    // when the file cannot be written. The file is not flushed to disk.
+    // Writes entry `index` to `targetFile` (not a folder entry) with the entry's permission bits
+    // (never set-id bits, always readable by the owner); throws like Read and EFileError when
+    // the file cannot be written. The file is not flushed to disk.
     void Extract(int index, const QString& targetFile);
 
     // `zipDir` as the prefix of entry names: trimmed, "/" between folders and at the end when
     // not empty.
     static QString EntryPrefix(const QString& zipDir);
-    // The password as it goes into the archive.
-    static QByteArray PasswordBytes(const QString& password);
+    // The password as it goes into entries of the cipher.
+    static QByteArray PasswordBytes(const QString& password, TZipCipher cipher);
     // True when every character of the password has a Windows-1252 byte.
     static bool PasswordFitsCodePage(const QString& password);
 
@@ -142,20 +163,22 @@ private:
     bool walk(const QString& folder, const QString& relative, const QString& prefix, bool recursive,
               TZipCompression compression, const QStringList& excluded, bool excludeFullMath);
     void progress(const QString& entryName, int index, int count);
-    struct zip_file* openEntry(int index);
-    template<typename Sink>
-    void readEntry(int index, Sink sink);
+    QList<QByteArray> passwordsFor(const TZipEntry& entry) const;
+    template<typename Sink, typename Reset>
+    void readEntry(int index, Sink sink, Reset reset);
 
     struct TSource;
     friend struct TSource;
 
     QString FPassword;
-    QByteArray FPasswordBytes;
+    // The form of the password that opened the last encrypted entry: tried first for the next.
+    QByteArray FWorkingPassword;
     TZipCipher FCipher = TZipCipher::zcAes256;
     QString FFileName;
     TZipMode FMode = TZipMode::zmRead;
     zip* FZip = nullptr;
     QString FLastError;
+    QStringList FLeftOut;
     int FAdded = 0;   // entries added since Open
     int FWritten = 0; // entries read by Close so far
     int FUncaughtAtOpen = 0;

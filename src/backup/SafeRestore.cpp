@@ -3,21 +3,26 @@
 #include "backup/DiskSync.h"
 #include "backup/EntryNames.h"
 #include "backup/FileTree.h"
+#include "backup/RestoreJournal.h"
+#include "backup/RestoreLimits.h"
+#include "backup/RestoreStaging.h"
 #include "platform/PendingEvents.h"
 #include "storage/Common.h"
-#include "storage/DataFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVector>
 
 #include <cstdio>
 
 namespace SafeRestore {
 namespace {
+
+using RestoreJournal::TJournal;
+using RestoreJournal::TPhase;
+using RestoreStaging::TStaging;
 
 std::function<bool(const QString&, const QString&)>& moveOverride()
 {
@@ -43,44 +48,9 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// The working folder of one restore: "new" receives the extracted archive, "old" the data
-// folder's previous content while it is being replaced.
-struct TStaging {
-    QString Root;
-    QString New() const { return Root + QStringLiteral("/new"); }
-    QString Old() const { return Root + QStringLiteral("/old"); }
-};
-
-QString tryStaging(const QString& pattern, const QString& dataFolder)
+RestoreJournal::TPlaces placesOf(const TStaging& staging, const QString& dataFolder)
 {
-    QTemporaryDir dir(pattern);
-    if (!dir.isValid())
-        return QString();
-    dir.setAutoRemove(false);
-    if (!FileTree::SameFileSystem(dir.path(), dataFolder) || !QDir().mkdir(dir.path() + QStringLiteral("/new"))
-        || !QDir().mkdir(dir.path() + QStringLiteral("/old"))) {
-        FileTree::RemoveTree(dir.path());
-        return QString();
-    }
-    return dir.path();
-}
-
-// Beside the data folder where that is possible; a data folder at the root of a drive or below
-// a folder we may not write gets it inside, hidden, where the replace leaves it alone.
-TStaging makeStaging(const QString& dataFolder, QString* insideName)
-{
-    const QFileInfo info(dataFolder);
-    QString root = tryStaging(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                  + QStringLiteral(".restore-XXXXXX"),
-                              dataFolder);
-    if (root.isEmpty()) {
-        root = tryStaging(dataFolder + QStringLiteral("/.vellox-restore-XXXXXX"), dataFolder);
-        if (root.isEmpty())
-            throw EVelloxError(QStringLiteral("Neben dem Datenordner \"%1\" kann kein Arbeitsordner angelegt werden!")
-                                   .arg(native(dataFolder)));
-        *insideName = QFileInfo(root).fileName();
-    }
-    return {root};
+    return {dataFolder, staging.New(), staging.Old()};
 }
 
 struct TPlannedEntry {
@@ -89,13 +59,14 @@ struct TPlannedEntry {
     bool IsFolder;
 };
 
-// Every entry is checked before the first one is written.
-QVector<TPlannedEntry> plan(const TEncryptedZipFile& archive, const QString& archivePath)
+// Every entry is checked before the first one is written: its name, its kind, its size.
+QVector<TPlannedEntry> plan(const TEncryptedZipFile& archive, const QString& archivePath, qint64* needed)
 {
     QList<QByteArray> rawNames = EntryNames::RawNames(archivePath);
     if (rawNames.size() != archive.Count())
         rawNames.clear();
     QVector<TPlannedEntry> entries;
+    *needed = 0;
     for (int i = 0; i < archive.Count(); ++i) {
         const TZipEntry entry = archive.Entry(i);
         const EntryNames::TEntryPath path = EntryNames::Resolve(entry.Name, rawNames.value(i));
@@ -103,18 +74,24 @@ QVector<TPlannedEntry> plan(const TEncryptedZipFile& archive, const QString& arc
             throw EZipError(QStringLiteral("Unzulässiger Eintrag \"%1\" in der Sicherungsdatei").arg(entry.Name));
         if (path.Path.isEmpty() || BackupFiles::IsBackupFolderName(path.Path.section(QLatin1Char('/'), 0, 0)))
             continue;
+        RestoreLimits::CheckEntry(entry);
+        *needed += RestoreLimits::SpaceFor(entry.IsFolder ? 0 : entry.Size);
         entries.append({i, path.Path, entry.IsFolder});
     }
     return entries;
 }
 
 void extractAll(const QString& archivePath, const QString& password, const BackupFiles::TProgress& progress,
-                const QString& target)
+                const QString& target, const QString& dataFolder)
 {
     TEncryptedZipFile archive(password);
     archive.OnProgress = progress;
     archive.Open(archivePath, TZipMode::zmRead);
-    for (const TPlannedEntry& entry : plan(archive, archivePath)) {
+    qint64 needed = 0;
+    const QVector<TPlannedEntry> entries = plan(archive, archivePath, &needed);
+    // The old data stay until the new are complete: the new must fit beside them.
+    RestoreLimits::CheckSpace(needed, dataFolder);
+    for (const TPlannedEntry& entry : entries) {
         const QString path = target + QLatin1Char('/') + entry.Path;
         const QString folder = entry.IsFolder ? path : QFileInfo(path).absolutePath();
         if (!QDir().mkpath(folder))
@@ -133,12 +110,28 @@ QStringList topLevelNames(const QString& folder)
                                   QDir::Name);
 }
 
+// The journal goes first: a working folder without one is a leftover that the next start
+// removes, while a journal without its folder would stand for a replace that is not there.
+void removeWorkingFolder(const QString& root)
+{
+    const QString journal = root + QStringLiteral(".journal");
+    if (QFileInfo::exists(journal) && QFile::remove(journal))
+        DiskSync::SyncPath(QFileInfo(journal).absolutePath());
+    FileTree::RemoveTree(root);
+}
+
+void finish(const QString& dataFolder, const QString& root)
+{
+    DiskSync::SyncPath(dataFolder);
+    removeWorkingFolder(root);
+}
+
 } // namespace
 
 void DiscardOldData(const TRestoreResult& result)
 {
     if (!result.OldDataFolder.isEmpty())
-        FileTree::RemoveTree(QFileInfo(result.OldDataFolder).absolutePath());
+        removeWorkingFolder(QFileInfo(result.OldDataFolder).absolutePath());
 }
 
 void SetMoveForTests(std::function<bool(const QString& from, const QString& to)> move)
@@ -155,67 +148,144 @@ TRestoreResult RestoreArchive(const QString& dataFolder, const QString& archiveP
         return result;
     const QString data = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
 
-    QString insideName;
     TStaging staging;
+    TJournal journal;
     try {
         if (!QDir().mkpath(data))
             throw EFileError(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden!").arg(native(data)), data);
-        staging = makeStaging(data, &insideName);
-        extractAll(archivePath, password, progress, staging.New());
+        staging = RestoreStaging::Create(data);
+        extractAll(archivePath, password, progress, staging.New(), data);
+        journal.Archive = archiveInfo.absoluteFilePath();
+        for (const QString& name : topLevelNames(data)) {
+            if (!BackupFiles::IsBackupFolderName(name))
+                journal.Out.append(name);
+        }
+        journal.In = topLevelNames(staging.New());
+        // From the journal on, a killed restore is finished or undone at the next start.
+        RestoreJournal::Write(staging.Journal(), journal);
     } catch (const EVelloxError& e) {
         if (!staging.Root.isEmpty())
-            FileTree::RemoveTree(staging.Root);
+            removeWorkingFolder(staging.Root);
         result.Error = e.Message();
         return result;
     }
 
     // From here on the data folder changes; every step is a rename that can be undone.
-    QStringList movedOut;
-    QStringList movedIn;
+    const RestoreJournal::TPlaces places = placesOf(staging, data);
     QString failure;
-    for (const QString& name : topLevelNames(data)) {
-        if (BackupFiles::IsBackupFolderName(name) || name == insideName)
-            continue;
-        if (!moveEntry(data + QLatin1Char('/') + name, staging.Old() + QLatin1Char('/') + name)) {
-            failure = name;
-            break;
-        }
-        movedOut.append(name);
-    }
-    if (failure.isEmpty()) {
-        for (const QString& name : topLevelNames(staging.New())) {
-            if (!moveEntry(staging.New() + QLatin1Char('/') + name, data + QLatin1Char('/') + name)) {
-                failure = name;
-                break;
-            }
-            movedIn.append(name);
-        }
-    }
-    if (failure.isEmpty()) {
-        DiskSync::SyncPath(data);
-        FileTree::RemoveTree(staging.Root);
+    const auto move = [&failure](const QString& from, const QString& to) {
+        if (moveEntry(from, to))
+            return true;
+        failure = QFileInfo(from).fileName();
+        return false;
+    };
+    if (RestoreJournal::Forward(journal, places, move)) {
+        finish(data, staging.Root);
         result.Success = true;
         return result;
     }
 
     result.Error = QStringLiteral("\"%1\" kann im Datenordner nicht ersetzt werden!").arg(native(failure));
-    for (auto it = movedIn.crbegin(); it != movedIn.crend(); ++it) {
-        if (!moveEntry(data + QLatin1Char('/') + *it, staging.New() + QLatin1Char('/') + *it))
-            result.Changed = true;
+    journal.Phase = TPhase::phRollBack;
+    try {
+        RestoreJournal::Write(staging.Journal(), journal);
+    } catch (const EVelloxError&) {
+        // The journal still says forward: a start after a kill now finishes the restore
+        // instead, which leaves the folder whole as well.
     }
-    for (auto it = movedOut.crbegin(); it != movedOut.crend(); ++it) {
-        if (!moveEntry(staging.Old() + QLatin1Char('/') + *it, data + QLatin1Char('/') + *it))
-            result.Changed = true;
+    if (RestoreJournal::Back(journal, places, moveEntry)) {
+        finish(data, staging.Root);
+        return result;
     }
-    if (result.Changed) {
-        // The previous content stays where it is now, to be put back by hand if all else fails.
-        result.OldDataFolder = staging.Old();
-        result.Error += QStringLiteral(" Die bisherigen Daten liegen in \"%1\".").arg(native(staging.Old()));
-    } else {
-        DiskSync::SyncPath(data);
-        FileTree::RemoveTree(staging.Root);
-    }
+    // The previous content stays where it is now, to be put back by hand or at the next start.
+    result.Changed = true;
+    result.OldDataFolder = staging.Old();
+    result.Error += QStringLiteral(" Die bisherigen Daten liegen in \"%1\".").arg(native(staging.Old()));
     return result;
+}
+
+TRecovery RecoverInterrupted(const QString& dataFolder)
+{
+    TRecovery recovery;
+    const QString data = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+    if (!QFileInfo(data).isDir())
+        return recovery;
+    const RestoreStaging::TLeftovers found = RestoreStaging::Find(data);
+    QStringList kept;
+    for (const QString& journalPath : found.Journals) {
+        const TStaging staging{RestoreStaging::FolderOfJournal(journalPath)};
+        TJournal journal;
+        if (!RestoreJournal::Read(journalPath, &journal)) {
+            // Not a journal that can be followed: nothing is moved on a guess.
+            recovery.Outcome = TRecovery::roFailed;
+            recovery.WorkingFolder = staging.Root;
+            kept << staging.Root;
+            continue;
+        }
+        if (!QFileInfo(staging.Root).isDir()) {
+            QFile::remove(journalPath);
+            continue;
+        }
+        const RestoreJournal::TPlaces places = placesOf(staging, data);
+        TRecovery::TOutcome outcome = TRecovery::roCompleted;
+        bool whole = journal.Phase == TPhase::phReplace && RestoreJournal::NewContentComplete(journal, places)
+            && RestoreJournal::Forward(journal, places, moveEntry);
+        if (!whole) {
+            outcome = TRecovery::roRolledBack;
+            if (journal.Phase != TPhase::phRollBack) {
+                journal.Phase = TPhase::phRollBack;
+                try {
+                    RestoreJournal::Write(journalPath, journal);
+                } catch (const EVelloxError&) {
+                }
+            }
+            whole = RestoreJournal::Back(journal, places, moveEntry);
+        }
+        if (!whole) {
+            outcome = TRecovery::roFailed;
+            kept << staging.Root;
+            recovery.WorkingFolder = staging.Root;
+        } else {
+            finish(data, staging.Root);
+        }
+        recovery.Archive = journal.Archive;
+        if (outcome > recovery.Outcome)
+            recovery.Outcome = outcome;
+    }
+    // Working folders without a journal were cut short before the data folder changed.
+    for (const QString& folder : found.Folders) {
+        if (!kept.contains(folder) && !QFileInfo::exists(folder + QStringLiteral(".journal")))
+            FileTree::RemoveTree(folder);
+    }
+    for (const QString& other : found.Others)
+        QFile::remove(other);
+    return recovery;
+}
+
+QString RecoveryMessage(const TRecovery& recovery, const QString& dataFolder)
+{
+    const QString interrupted = QStringLiteral("Beim letzten Programmlauf wurde eine Wiederherstellung unterbrochen.");
+    switch (recovery.Outcome) {
+    case TRecovery::roNothing:
+        return QString();
+    case TRecovery::roCompleted:
+        return interrupted + QStringLiteral(" Sie ist jetzt abgeschlossen: der Datenordner \"%1\" enthält die Daten der "
+                                            "Sicherungsdatei \"%2\".")
+                                 .arg(native(dataFolder), native(recovery.Archive));
+    case TRecovery::roRolledBack:
+        return interrupted
+            + QStringLiteral(" Sie ist jetzt rückgängig gemacht: der Datenordner \"%1\" enthält wieder die Daten, die er "
+                             "vor der Wiederherstellung hatte.\r\rWiederholen Sie die Wiederherstellung, wenn Sie die "
+                             "Sicherungsdatei \"%2\" wiederherstellen möchten.")
+                  .arg(native(dataFolder), native(recovery.Archive));
+    case TRecovery::roFailed:
+        break;
+    }
+    return interrupted
+        + QStringLiteral(" Sie konnte weder abgeschlossen noch rückgängig gemacht werden!\rEin Teil der Daten liegt im "
+                         "Arbeitsordner \"%1\": in \"old\" die bisherigen Daten, in \"new\" die der Sicherungsdatei. Der "
+                         "Arbeitsordner bleibt erhalten; beim nächsten Start wird es erneut versucht.")
+              .arg(native(recovery.WorkingFolder));
 }
 
 } // namespace SafeRestore

@@ -262,6 +262,7 @@ void TfrmBackup::chooseBackupFile()
     if (!path.endsWith(BackupFiles::Extension, Qt::CaseInsensitive))
         path += BackupFiles::Extension;
     setPath(edtBackupFile, path);
+    FBackupPathProposed = false;
 }
 
 void TfrmBackup::chooseRestoreFile()
@@ -309,7 +310,7 @@ bool TfrmBackup::checkPasswords()
     return false;
 }
 
-bool TfrmBackup::writeBackup(const QString& password, QString* error)
+bool TfrmBackup::writeBackup(const QString& password, QString* error, QStringList* leftOut)
 {
     const QString path = QDir::fromNativeSeparators(edtBackupFile->text());
     if (QFileInfo::exists(path)) {
@@ -318,7 +319,10 @@ bool TfrmBackup::writeBackup(const QString& password, QString* error)
         return false;
     }
     try {
-        BackupFiles::WriteBackup(FDataFolder, path, password, [this](const TZipProgress& step) { progress(step); });
+        const QStringList skipped =
+            BackupFiles::WriteBackup(FDataFolder, path, password, [this](const TZipProgress& step) { progress(step); });
+        if (leftOut)
+            *leftOut = skipped;
         return true;
     } catch (const EVelloxError& e) {
         *error = e.Message();
@@ -339,11 +343,12 @@ void TfrmBackup::createBackup()
     setBusy(true);
     showPage(pgProgress);
     QString error;
-    const bool written = writeBackup(edtPassword->text(), &error);
+    QStringList leftOut;
+    const bool written = writeBackup(edtPassword->text(), &error, &leftOut);
     cursor.Release();
     setBusy(false);
     if (written) {
-        MsgBox::Information(this, BackupFiles::CreatedMessage);
+        MsgBox::Information(this, BackupFiles::CreatedMessage + BackupFiles::LeftOutNote(leftOut));
         accept();
         return;
     }
@@ -353,8 +358,10 @@ void TfrmBackup::createBackup()
 
 bool TfrmBackup::takeSafetyBackup()
 {
-    if (!FSafetyPath.isEmpty() && QFileInfo::exists(FSafetyPath))
-        return true;
+    FSafetyPath.clear();
+    // A proposed name that an earlier attempt used gives way to a new one.
+    if (FBackupPathProposed && QFileInfo::exists(QDir::fromNativeSeparators(edtBackupFile->text())))
+        setPath(edtBackupFile, BackupFiles::UnusedDefaultPath(FDataFolder, Clock::Now()));
     QString error;
     const QString password = edtPassword->text();
     if (writeBackup(password, &error)) {
@@ -362,7 +369,6 @@ bool TfrmBackup::takeSafetyBackup()
         FSafetyPassword = password;
         return true;
     }
-    FSafetyPath.clear();
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const bool goOn = MsgBox::Show(this, MsgBox::AppTitle, BackupFiles::SafetyBackupFailedQuestion(error),
                                    MsgBox::Icon::Error, MsgBox::Yes | MsgBox::No, MsgBox::No)

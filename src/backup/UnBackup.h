@@ -55,8 +55,9 @@ private:
     void createBackup();
     bool checkPasswords();
     // Writes a backup to the "sichern" page's path; false with the error text (empty when the
-    // file existed and the user was told so) when it failed.
-    bool writeBackup(const QString& password, QString* error);
+    // file existed and the user was told so) when it failed. `leftOut` gets what the backup
+    // could not hold (links, special files).
+    bool writeBackup(const QString& password, QString* error, QStringList* leftOut = nullptr);
     void restore();
     bool takeSafetyBackup();
     // Shows the failure of a restore attempt and, when the data folder was changed, puts the
@@ -66,8 +67,11 @@ private:
     const QString FDataFolder;
     bool FBusy = false;
     bool FDataFolderChanged = false;
-    // The safety backup taken by this dialog; a second attempt after a failed one reuses it, as
-    // the data folder has not changed since.
+    // The path field holds the proposed name, not one the user chose: each safety backup then
+    // gets a new proposal of its own.
+    bool FBackupPathProposed = true;
+    // The safety backup of the current restore attempt; every attempt takes its own, since the
+    // data may have changed since the last one.
     QString FSafetyPath;
     QString FSafetyPassword;
 

@@ -1,8 +1,11 @@
 #include "backup/UnBackupCommands.h"
 
+#include "backup/SafeRestore.h"
 #include "backup/UnBackup.h"
 #include "session/Session.h"
+#include "storage/DataFolder.h"
 #include "ui/CommandHost.h"
+#include "ui/MsgBox.h"
 
 #include <QAction>
 
@@ -31,6 +34,26 @@ void OpenBackup(QWidget* parent, TSession& session)
     dialog.exec();
     if (dialog.DataFolderChanged() && !reloaded)
         session.RequestReload();
+}
+
+void RecoverInterruptedRestore(QWidget* parent, const QString& dataFolder)
+{
+    const QString folder = dataFolder.isEmpty() ? DataFolder::Location() : dataFolder;
+    const SafeRestore::TRecovery recovery = SafeRestore::RecoverInterrupted(folder);
+    const QString message = SafeRestore::RecoveryMessage(recovery, folder);
+    switch (recovery.Outcome) {
+    case SafeRestore::TRecovery::roNothing:
+        break;
+    case SafeRestore::TRecovery::roCompleted:
+        MsgBox::Information(parent, message);
+        break;
+    case SafeRestore::TRecovery::roRolledBack:
+        MsgBox::Warning(parent, message);
+        break;
+    case SafeRestore::TRecovery::roFailed:
+        MsgBox::Error(parent, message);
+        break;
+    }
 }
 
 } // namespace BackupCommands

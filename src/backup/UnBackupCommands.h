@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class ICommandHost;
 class QWidget;
 class TSession;
@@ -13,5 +15,10 @@ namespace BackupCommands {
 // restore, or a failed one that could not put the old content back) the main window reloads
 // with the first client.
 void OpenBackup(QWidget* parent, TSession& session);
+
+// At start, before anything reads the data folder (of `dataFolder`, by default the one of
+// this run): finishes or undoes a restore that an earlier run did not end, and says which of
+// the two the data folder now holds.
+void RecoverInterruptedRestore(QWidget* parent, const QString& dataFolder = QString());
 
 } // namespace BackupCommands

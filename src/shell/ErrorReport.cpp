@@ -45,6 +45,7 @@ TErrorInfo FromException(std::exception_ptr error, const QString& message)
         std::rethrow_exception(error);
     } catch (const EVelloxError& e) {
         info.ClassName = ExceptionTracking::TypeName(typeid(e));
+        info.Details = e.Details();
         info.Stack = e.Stack();
     } catch (const std::exception& e) {
         info.ClassName = ExceptionTracking::TypeName(typeid(e));
@@ -83,7 +84,10 @@ QStringList SystemLines(const TSystemInfo& s)
 
 QStringList UnhandledReport(const TErrorInfo& error, const QStringList& systemLines, const QStringList& stackLines)
 {
-    QStringList lines{QStringLiteral("FEHLER"), error.Message, Separator};
+    QStringList lines{QStringLiteral("FEHLER"), error.Message};
+    if (!error.Details.isEmpty())
+        lines << QStringLiteral("DETAILS: ") + error.Details;
+    lines << Separator;
     lines << systemPart(systemLines, true);
     lines << Separator << QStringLiteral("STACKTRACE") << UnhandledExplanation;
     lines << stackLines;

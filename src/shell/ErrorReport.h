@@ -23,6 +23,7 @@ extern const QString HookExplanation;
 struct TErrorInfo {
     QString ClassName;          // the exception's type
     QString Message;            // the text the error carries
+    QString Details;            // what a library said behind it, in its own words
     bool OsException = false;   // raised by the operating system (a crash)
     ExceptionTracking::TStackPtr Stack;
 };
@@ -36,9 +37,9 @@ TErrorInfo FromNotice(const ExceptionTracking::TNotice& notice);
 // The seven lines of the operating system.
 QStringList SystemLines(const TSystemInfo& system);
 
-// Left-hand layout: "FEHLER", the message, ...; right-hand layout: "FEHLER: <class> on Address
-// <address of the first stack line>", "QUELLE: ...", ... Without stack lines the report ends after
-// the explanation line.
+// Left-hand layout: "FEHLER", the message, "DETAILS: " + the details when there are any, ...;
+// right-hand layout: "FEHLER: <class> on Address <address of the first stack line>", "QUELLE: ...",
+// ... Without stack lines the report ends after the explanation line.
 QStringList UnhandledReport(const TErrorInfo& error, const QStringList& systemLines, const QStringList& stackLines);
 QStringList HookReport(const TErrorInfo& error, const QStringList& systemLines, const QStringList& stackLines);
 

@@ -74,6 +74,8 @@ int main(int argc, char* argv[])
     // A crash of the last run is reported now, once; this run gets its own crash handler.
     Debugger::ShowCrashReport(nullptr);
     Debugger::InstallCrashHandler();
+    // Before anything reads the data folder: a restore that the last run did not end.
+    BackupCommands::RecoverInterruptedRestore(nullptr);
     // Every error a command did not handle itself ends in the error report.
     ui::SetErrorHandler([](QWidget* parent, const ui::TReportedError& error) {
         Debugger::ShowErrorReport(parent, error.Message, error.Error);

@@ -18,12 +18,21 @@ public:
         , FStack(ExceptionTracking::CaptureStack())
     {
     }
+    // `details`: what a library said in its own words (libzip's English reason), for the error
+    // report; the message says it in German.
+    EVelloxError(const QString& message, const QString& details)
+        : EVelloxError(message)
+    {
+        FDetails = details;
+    }
     const QString& Message() const { return FMessage; }
+    const QString& Details() const { return FDetails; }
     // Innermost first; null when it could not be recorded.
     const ExceptionTracking::TStackPtr& Stack() const { return FStack; }
 
 private:
     QString FMessage;
+    QString FDetails;
     ExceptionTracking::TStackPtr FStack;
 };
 
