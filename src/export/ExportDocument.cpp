@@ -66,10 +66,11 @@ TBlock Bullet(const QString& text, int level)
     return block;
 }
 
-TBlock PageBreak()
+TBlock PageBreak(bool landscape)
 {
     TBlock block;
     block.Kind = TBlock::TKind::PageBreak;
+    block.Landscape = landscape;
     return block;
 }
 
@@ -100,6 +101,25 @@ QString Lines(const QString& stored)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+QString XmlSafe(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const ushort u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF || (u < 0x20 && u != '\t' && u != '\n'))
+            continue;
+        out += c;
+    }
+    return out;
 }
 
 int CountTables(const QVector<TBlock>& blocks, bool nested)

@@ -56,6 +56,10 @@ struct TBlock {
     TKind Kind = TKind::Paragraph;
     TParagraph Paragraph;
     std::shared_ptr<TTable> Table;
+    // A page break: the pages from here on are in landscape (else portrait). Page breaks that
+    // follow each other make one, the last one's orientation; one before any content only sets
+    // the orientation of the first page.
+    bool Landscape = false;
 };
 
 // A row lists its cells from the left; a cell spanning columns stands once. The first cell of a
@@ -96,7 +100,7 @@ TBlock Bold(const QString& text);
 TBlock Marked(const QString& marked, TParaStyle style = TParaStyle::Normal);
 TBlock Heading(const QString& text, int level);
 TBlock Bullet(const QString& text, int level = 0);
-TBlock PageBreak();
+TBlock PageBreak(bool landscape = false);
 TBlock TableBlock(const TTable& table);
 
 // A cell of blocks, and one of a single plain paragraph.
@@ -105,6 +109,10 @@ TCell TextCell(const QString& text, bool bold = false, bool shaded = false);
 
 // A typed value with its line breaks (CR LF, CR or LF) as "\n".
 QString Lines(const QString& stored);
+
+// The text without the characters XML cannot carry (control characters but tab and line feed,
+// U+FFFE, U+FFFF, a surrogate without its partner).
+QString XmlSafe(const QString& text);
 
 // The tables among `blocks`, with those inside their cells when `nested`.
 int CountTables(const QVector<TBlock>& blocks, bool nested);

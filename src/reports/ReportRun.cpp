@@ -195,7 +195,7 @@ QString PdfFileName(const QString& htmlFile)
     return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pdf");
 }
 
-void Save(const TReportDocument& doc, const QString& fileName)
+void PrepareTarget(const QString& fileName)
 {
     const QFileInfo info(fileName);
     if (!QDir().mkpath(info.absolutePath()))
@@ -208,6 +208,11 @@ void Save(const TReportDocument& doc, const QString& fileName)
         // A second run in the same second replaces the first one's file, also a read-only one.
         QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+}
+
+void Save(const TReportDocument& doc, const QString& fileName)
+{
+    PrepareTarget(fileName);
     // Block by block: a large record never stands in memory a second time as one text.
     AtomicFile::TWriter file(fileName);
     const QByteArray nl = TReportDocument::NL.toUtf8();

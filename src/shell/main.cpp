@@ -2,6 +2,7 @@
 #include "backup/UnBackupCommands.h"
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnTomCommands.h"
+#include "export/UnExportCommands.h"
 #include "platform/SingleInstance.h"
 #include "platform/VersionInfo.h"
 #include "processor/UnProcessorCommands.h"
@@ -92,6 +93,7 @@ int main(int argc, char* argv[])
     InstallCommonDataCommands(window, session);
     InstallTomCommands(window, session);
     InstallReportCommands(window, session);
+    InstallExportCommands(window, session);
     InstallSettingsCommands(window, session);
     InstallBackupCommands(window, session);
     InstallUpdateCommands(window, session);

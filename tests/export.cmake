@@ -1,0 +1,1 @@
+add_qt_test(NAME test_export SOURCES test_export.cpp export_support.h LIBS vellox_core LABELS export)
