@@ -26,6 +26,9 @@ PACKAGES=(
   openssl
   # Peers for the interoperability tests and the backup benchmark.
   p7zip-full zip
+  # The export: the spreadsheet writer, and the peers that open its Word, OpenDocument and
+  # spreadsheet files in the tests.
+  libxlsxwriter-dev python3-docx python3-openpyxl libreoffice-writer-nogui
 )
 # Build packages of the conversion library, only needed while it is missing.
 WKHTML_BUILD_PACKAGES=(dpkg-dev libqt5webkit5-dev libqt5svg5-dev libqt5xmlpatterns5-dev)
