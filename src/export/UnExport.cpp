@@ -1,8 +1,8 @@
 #include "export/UnExport.h"
 
 #include "export/ExportMessages.h"
-#include "platform/Desktop.h"
 #include "reports/PrintMessages.h"
+#include "reports/UnReportDialogs.h"
 #include "storage/Errors.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -11,7 +11,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,8 +25,6 @@
 
 namespace {
 
-constexpr int OptionIndent = 20;
-
 constexpr TExportFormat Formats[] = {TExportFormat::Docx, TExportFormat::Odt, TExportFormat::Xlsx, TExportFormat::Csv};
 const char* const FormatNames[] = {"rbDocx", "rbOdt", "rbXlsx", "rbCsv"};
 
@@ -36,15 +33,6 @@ T* named(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QLabel* heading(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
 }
 
 bool isContactOption(TReportBox box)
@@ -157,30 +145,7 @@ QGroupBox* TfrmExport::buildSections()
         else
             connect(check, &QCheckBox::clicked, this, [this, box] { sectionClicked(box); });
     }
-    auto* layout = new QVBoxLayout(group);
-    const auto add = [&](TReportBox box) { layout->addWidget(FBoxes[std::size_t(box)]); };
-    const auto addOption = [&](TReportBox box) {
-        auto* row = new QHBoxLayout;
-        row->addSpacing(OptionIndent);
-        row->addWidget(FBoxes[std::size_t(box)]);
-        layout->addLayout(row);
-    };
-    layout->addWidget(heading(QStringLiteral("Pflichtbestandteile"), group));
-    add(boxGeneralForm);
-    add(boxShedules);
-    addOption(boxShedulesWithContact);
-    add(boxTOMs);
-    layout->addSpacing(6);
-    layout->addWidget(heading(QStringLiteral("Zusatzbestandteile"), group));
-    for (TReportBox box : {boxOverview, boxEvaluate, boxProfiling, boxScoring, boxRisks, boxSoftware})
-        add(box);
-    layout->addSpacing(6);
-    layout->addWidget(heading(QStringLiteral("Besondere Bestandteile"), group));
-    add(boxDepartments);
-    addOption(boxDepartmentsWithContact);
-    add(boxSubcontractors);
-    addOption(boxSubcontractorsWithContact);
-    layout->addStretch();
+    ReportDialogs::LayoutSections(group, FBoxes);
     return group;
 }
 
@@ -273,14 +238,7 @@ void TfrmExport::sectionClicked(TReportBox)
 
 void TfrmExport::contactClicked(TReportBox box)
 {
-    QCheckBox* check = FBoxes[std::size_t(box)];
-    if (!check->isChecked())
-        return;
-    const QString& question = box == boxSubcontractorsWithContact ? PrintMessages::ConsentSubcontractors
-                                                                   : PrintMessages::ConsentDepartments;
-    if (MsgBox::Show(this, MsgBox::AppTitle, question, MsgBox::Icon::Warning, MsgBox::Yes | MsgBox::No, MsgBox::No)
-        != MsgBox::Yes)
-        check->setChecked(false);
+    ReportDialogs::AskContactConsent(this, box, FBoxes[std::size_t(box)]);
 }
 
 TExportRunOptions TfrmExport::Options() const
@@ -366,22 +324,8 @@ void TfrmExport::RunExport()
     if (!file)
         return;
     FLastResult = *file;
-    if (open(*file))
+    if (ReportDialogs::OpenWithRetry(this, *file))
         MsgBox::Information(this, ExportMessages::Exported(options.Format, *file));
-}
-
-bool TfrmExport::open(const QString& file)
-{
-    for (;;) {
-        const Desktop::OpenResult opened = Desktop::Open(file);
-        const QString reason = opened.Ok() ? QString() : PrintMessages::OpenFailureReason(opened.Code);
-        if (reason.isEmpty())
-            return true;
-        if (MsgBox::Show(this, MsgBox::AppTitle, PrintMessages::OpenRetry(file, reason), MsgBox::Icon::Warning,
-                         MsgBox::Retry | MsgBox::Cancel)
-            != MsgBox::Retry)
-            return false;
-    }
 }
 
 void TfrmExport::reject()

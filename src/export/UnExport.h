@@ -67,7 +67,6 @@ private:
     void guardedRun();
     void beginRun(int steps);
     void endRun();
-    bool open(const QString& file);
 
     TExportRequest FRequest;
     bool FProcessing = false;
