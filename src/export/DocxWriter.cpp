@@ -269,6 +269,8 @@ private:
         const QString cx = QString::number(qRound64(p.ImageSize.width() * EmuPerCm));
         const QString cy = QString::number(qRound64(p.ImageSize.height() * EmuPerCm));
         const QString id = QString::number(image->Number);
+        // Every drawing of the document has an id of its own, also one of a picture shown twice.
+        const QString drawing = QString::number(++FDrawings);
         FXml.Start("w:r");
         FXml.Start("w:drawing");
         FXml.Start("wp:inline");
@@ -278,7 +280,7 @@ private:
         FXml.Attr("cx", cx);
         FXml.Attr("cy", cy);
         FXml.Empty("wp:docPr");
-        FXml.Attr("id", id);
+        FXml.Attr("id", drawing);
         FXml.Attr("name", QStringLiteral("Risikomatrix ") + id);
         FXml.Start("wp:cNvGraphicFramePr");
         FXml.Empty("a:graphicFrameLocks");
@@ -290,7 +292,7 @@ private:
         FXml.Start("pic:pic");
         FXml.Start("pic:nvPicPr");
         FXml.Empty("pic:cNvPr");
-        FXml.Attr("id", id);
+        FXml.Attr("id", drawing);
         FXml.Attr("name", image->Name);
         FXml.Empty("pic:cNvPicPr");
         FXml.End();
@@ -423,6 +425,7 @@ private:
     TPackagePictures& FPictures;
     TXml FXml;
     bool FLandscape = false;
+    int FDrawings = 0;
 };
 
 QByteArray contentTypes()

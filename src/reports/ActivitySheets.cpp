@@ -47,38 +47,88 @@ QString bold(const QString& label)
     return QStringLiteral("<b>") + Entities(label) + QStringLiteral("</b><br />");
 }
 
+// The fixed texts are made into HTML once: a record of a thousand activities repeats them.
 QString profilingBlock(const TActivityFields& f)
 {
-    return bold(SheetTexts::ProfilingQuestion) + QStringLiteral("<br />") + NL + SheetTexts::ProfilingLabel
-           + getYesNoToBool(f.Profiling) + QStringLiteral("<br />") + NL + SheetTexts::ScoringLabel
-           + getYesNoToBool(f.Scoring) + QStringLiteral("<br /><br />") + NL + QStringLiteral("<hr />") + NL
-           + QStringLiteral("<small>") + Entities(SheetTexts::ProfilingExplained) + QStringLiteral("<br /><br />") + NL
-           + Entities(SheetTexts::ScoringExplained) + QStringLiteral("</small><br />&nbsp;");
+    static const QString question = bold(SheetTexts::ProfilingQuestion) + QStringLiteral("<br />") + NL;
+    static const QString explained = QStringLiteral("<br /><br />") + NL + QStringLiteral("<hr />") + NL
+                                     + QStringLiteral("<small>") + Entities(SheetTexts::ProfilingExplained)
+                                     + QStringLiteral("<br /><br />") + NL + Entities(SheetTexts::ScoringExplained)
+                                     + QStringLiteral("</small><br />&nbsp;");
+    return question + SheetTexts::ProfilingLabel + getYesNoToBool(f.Profiling) + QStringLiteral("<br />") + NL
+           + SheetTexts::ScoringLabel + getYesNoToBool(f.Scoring) + explained;
 }
 
 QString categories(const TActivityFields& f)
 {
     const bool resp = f.Side == sideResp;
-    return bold(SheetTexts::CatNormalLabel(f.Side)) + entries(f.CatNormal) + QStringLiteral("<br />")
-           + bold(SheetTexts::CatSpecialLabel(f.Side)) + entries(f.CatSpecial)
-           + (resp ? QStringLiteral("<br />") : QString());
+    static const QString normal[] = {bold(SheetTexts::CatNormalLabel(sideResp)),
+                                     bold(SheetTexts::CatNormalLabel(sideProcessor))};
+    static const QString special[] = {bold(SheetTexts::CatSpecialLabel(sideResp)),
+                                      bold(SheetTexts::CatSpecialLabel(sideProcessor))};
+    return normal[resp ? 0 : 1] + entries(f.CatNormal) + QStringLiteral("<br />") + special[resp ? 0 : 1]
+           + entries(f.CatSpecial) + (resp ? QStringLiteral("<br />") : QString());
 }
 
 QString recipients(const TActivityFields& f)
 {
-    return bold(SheetTexts::InternalUse) + QStringLiteral("<br />")
-           + noEmptyTextListed(SheetParts::getRecipients(f.ReciInternal, false)) + QStringLiteral("<br /><br /><br />")
-           + bold(SheetTexts::ExternalUse) + QStringLiteral("<br />")
+    static const QString internal = bold(SheetTexts::InternalUse) + QStringLiteral("<br />");
+    static const QString external = bold(SheetTexts::ExternalUse) + QStringLiteral("<br />");
+    return internal + noEmptyTextListed(SheetParts::getRecipients(f.ReciInternal, false))
+           + QStringLiteral("<br /><br /><br />") + external
            + noEmptyTextListed(SheetParts::getRecipients(f.ReciExternal, true)) + QStringLiteral("<br /><br /><br />")
            + SheetParts::getInfoPrivilegs();
 }
 
 QString art49(const TActivityFields& f)
 {
-    return Entities(SheetTexts::Art49Intro) + QStringLiteral("<br /><br />") + bold(SheetTexts::Art49First)
-           + yesNo(f.TransferLaw4911) + QStringLiteral("<br /><br />") + bold(SheetTexts::Art49Second)
-           + yesNo(f.TransferLaw4912) + QStringLiteral("<br /><br />") + Entities(SheetTexts::Art49Guarantees)
-           + QStringLiteral("<br />") + text(f.TransferWaranties) + QStringLiteral("<br />&nbsp;");
+    static const QString first = Entities(SheetTexts::Art49Intro) + QStringLiteral("<br /><br />")
+                                 + bold(SheetTexts::Art49First);
+    static const QString second = QStringLiteral("<br /><br />") + bold(SheetTexts::Art49Second);
+    static const QString guarantees =
+        QStringLiteral("<br /><br />") + Entities(SheetTexts::Art49Guarantees) + QStringLiteral("<br />");
+    return first + yesNo(f.TransferLaw4911) + second + yesNo(f.TransferLaw4912) + guarantees
+           + text(f.TransferWaranties) + QStringLiteral("<br />&nbsp;");
+}
+
+// The rows' captions and references as HTML.
+struct THtmlRow {
+    QString Caption;
+    QString Reference;
+};
+
+const QVector<THtmlRow>& htmlRows(TActivitySide side)
+{
+    const auto make = [](TActivitySide s) {
+        QVector<THtmlRow> rows;
+        for (const SheetTexts::TSheetRow& row : SheetTexts::Rows(s))
+            rows << THtmlRow{Entities(row.Caption), Entities(row.Reference)};
+        return rows;
+    };
+    static const QVector<THtmlRow> resp = make(sideResp);
+    static const QVector<THtmlRow> processor = make(sideProcessor);
+    return side == sideProcessor ? processor : resp;
+}
+
+// Title band, dates, TOM box and footnote of a side as HTML.
+struct THtmlFrame {
+    QString Kind;
+    QString StartLabel;
+    QString ChangedLabel;
+    QString TomsIntro;
+    QString Footnote;
+};
+
+const THtmlFrame& htmlFrame(TActivitySide side)
+{
+    const auto make = [](TActivitySide s) {
+        return THtmlFrame{Entities(SheetTexts::Kind(s)), Entities(SheetTexts::StartLabel(s)),
+                          Entities(SheetTexts::ChangedLabel), Entities(SheetTexts::TomsIntro(s)),
+                          Entities(SheetTexts::Footnote)};
+    };
+    static const THtmlFrame resp = make(sideResp);
+    static const THtmlFrame processor = make(sideProcessor);
+    return side == sideProcessor ? processor : resp;
 }
 
 QString content(const TReportContext& ctx, TSheetField field, const TActivityFields& f)
@@ -100,13 +150,19 @@ QString content(const TReportContext& ctx, TSheetField field, const TActivityFie
         return categories(f);
     case SheetTexts::fldRecipients:
         return recipients(f);
-    case SheetTexts::fldTransfer:
-        return bold(SheetTexts::TransferFlag) + yesNo(f.Transfer) + QStringLiteral("<br /><br />")
-               + bold(SheetTexts::TransferHow) + text(f.TransferDesc);
-    case SheetTexts::fldTransferReci:
-        return bold(SheetTexts::TransferReci) + text(f.TransferReci);
-    case SheetTexts::fldTransferReason:
-        return Entities(SheetTexts::TransferReason) + QStringLiteral("<br /><br />") + text(f.TransferReason);
+    case SheetTexts::fldTransfer: {
+        static const QString flag = bold(SheetTexts::TransferFlag);
+        static const QString how = QStringLiteral("<br /><br />") + bold(SheetTexts::TransferHow);
+        return flag + yesNo(f.Transfer) + how + text(f.TransferDesc);
+    }
+    case SheetTexts::fldTransferReci: {
+        static const QString recipients = bold(SheetTexts::TransferReci);
+        return recipients + text(f.TransferReci);
+    }
+    case SheetTexts::fldTransferReason: {
+        static const QString question = Entities(SheetTexts::TransferReason) + QStringLiteral("<br /><br />");
+        return question + text(f.TransferReason);
+    }
     case SheetTexts::fldTransferLaw:
         return entries(f.TransferLaw);
     case SheetTexts::fldArt49:
@@ -135,36 +191,39 @@ void addSheet(const QString& fileName, TReportDocument& doc, TReportContext& ctx
         return;
     const TActivityFields f = ActivityFields::Read(ctx, side, fileName);
     const bool resp = side == sideResp;
+    const THtmlFrame& frame = htmlFrame(side);
 
     const QString comment =
         resp ? QStringLiteral("VERARBEITUNGSTAETIGKEIT VERANTWORTLICHER") : QStringLiteral("VERARBEITUNGSTAETIGKEIT AUFTRAGSVERARBEITER");
     QStringList lines;
     lines << SheetParts::Begin(comment) << QStringLiteral("<div class=\"page\">");
     lines << QStringLiteral("\t<div class=\"bkgrey borderbottom\">")
-          << QStringLiteral("\t\t<div class=\"width80 block borderright center\"><b>") + Entities(SheetTexts::Kind(side))
+          << QStringLiteral("\t\t<div class=\"width80 block borderright center\"><b>") + frame.Kind
                  + QStringLiteral("</b><br />") + noEmptyText(Esc(f.Name)) + QStringLiteral("</div>")
           << QStringLiteral("\t\t<div class=\"width20 block center\"><b>") + SheetTexts::Number
                  + QStringLiteral("<sup>1</sup></b><br />") + noEmptyText(Esc(f.Number)) + QStringLiteral("</div>")
           << QStringLiteral("\t</div>");
     lines << QStringLiteral("\t<div class=\"bkgrey borderbottom\">")
           << QStringLiteral("\t\t<div class=\"width50 block borderright left top\">")
-                 + Entities(SheetTexts::StartLabel(side)) + DateText(f.Start.isValid() ? f.Start : ctx.Now)
+                 + frame.StartLabel + DateText(f.Start.isValid() ? f.Start : ctx.Now)
                  + QStringLiteral("</div>")
-          << QStringLiteral("\t\t<div class=\"width50 block left top\">") + Entities(SheetTexts::ChangedLabel)
+          << QStringLiteral("\t\t<div class=\"width50 block left top\">") + frame.ChangedLabel
                  + DateText(f.Changed.isValid() ? f.Changed : ctx.Now) + QStringLiteral("</div>")
           << QStringLiteral("\t</div>");
-    for (const SheetTexts::TSheetRow& row : SheetTexts::Rows(side)) {
-        lines << FieldRow(Entities(row.Caption), Entities(row.Reference), content(ctx, row.Field, f), row.Border,
-                          row.Tall ? QStringLiteral("minheight7") : QStringLiteral("minheight3"));
+    const QVector<SheetTexts::TSheetRow>& rows = SheetTexts::Rows(side);
+    const QVector<THtmlRow>& html = htmlRows(side);
+    for (int i = 0; i < rows.size(); ++i) {
+        lines << FieldRow(html[i].Caption, html[i].Reference, content(ctx, rows[i].Field, f), rows[i].Border,
+                          rows[i].Tall ? QStringLiteral("minheight7") : QStringLiteral("minheight3"));
     }
     lines << QStringLiteral("</div>") << QStringLiteral("<br />");
 
     lines << QStringLiteral("<div class=\"border\">")
-          << QStringLiteral("\t<div class=\"top\">") + Entities(SheetTexts::TomsIntro(side)) + QStringLiteral("<br /><b>")
+          << QStringLiteral("\t<div class=\"top\">") + frame.TomsIntro + QStringLiteral("<br /><b>")
                  + SheetTexts::TomsPrefix(side) + SheetParts::getTOMsList(f.Toms) + QStringLiteral("</b></div>")
           << QStringLiteral("</div>") << QStringLiteral("<br />");
     lines << QStringLiteral("<hr />")
-          << QStringLiteral("<small><sup>1</sup>&nbsp;") + Entities(SheetTexts::Footnote) + QStringLiteral("</small>")
+          << QStringLiteral("<small><sup>1</sup>&nbsp;") + frame.Footnote + QStringLiteral("</small>")
           << QStringLiteral("<hr />") << SheetParts::End(comment);
     doc.AddLines(lines);
 }

@@ -66,6 +66,42 @@ QStringList flagHead(int flagCount)
     return row;
 }
 
+QStringList recipientHead(bool external)
+{
+    QStringList head{QStringLiteral("\t<tr class=\"bkgrey\">")};
+    head << headCell(QStringLiteral("bold"),
+                     Entities(external ? SheetTexts::ExternalRecipients : SheetTexts::InternalRecipients),
+                     QStringLiteral(" rowspan=\"2\""))
+         << headCell(QStringLiteral("center bold"), SheetTexts::RightsHead, QStringLiteral(" colspan=\"3\""))
+         << QStringLiteral("\t</tr>");
+    head << flagHead(3);
+    return head;
+}
+
+QStringList softwareHead()
+{
+    QStringList head{QStringLiteral("\t<tr class=\"bkgrey\">")};
+    head << headCell(QStringLiteral("bold"), SheetTexts::SoftwareHead, QStringLiteral(" rowspan=\"2\""))
+         << headCell(QStringLiteral("center bold"), SheetTexts::RightsHead, QStringLiteral(" colspan=\"3\""))
+         << headCell(QStringLiteral("center bold"), SheetTexts::TypeHead, QStringLiteral(" colspan=\"3\""))
+         << QStringLiteral("\t</tr>");
+    head << flagHead(6);
+    return head;
+}
+
+// "<b>A</b>&nbsp;Diskriminierung<br />" ... of the twelve criteria, each after a line break.
+QString criteriaLines()
+{
+    QString lines;
+    const QStringList& criteria = SheetTexts::RiskCriteriaNames();
+    for (int i = 0; i < criteria.size(); ++i) {
+        lines += NL + QStringLiteral("<b>") + RiskCriteria::Letter(i) + QStringLiteral("</b>&nbsp;")
+                 + Entities(criteria[i]) + QStringLiteral("<br />")
+                 + (i + 1 == criteria.size() ? QStringLiteral("&nbsp;") : QString());
+    }
+    return lines;
+}
+
 } // namespace
 
 QString Begin(const QString& name)
@@ -143,29 +179,19 @@ QString getSubcontractors(const TReportContext& ctx, const QVector<TSheetSubcont
 
 QString getRecipients(const QVector<TFlaggedEntry>& entries, bool external)
 {
-    QStringList head{QStringLiteral("\t<tr class=\"bkgrey\">")};
-    head << headCell(QStringLiteral("bold"),
-                     Entities(external ? SheetTexts::ExternalRecipients : SheetTexts::InternalRecipients),
-                     QStringLiteral(" rowspan=\"2\""))
-         << headCell(QStringLiteral("center bold"), SheetTexts::RightsHead, QStringLiteral(" colspan=\"3\""))
-         << QStringLiteral("\t</tr>");
-    head << flagHead(3);
-    return flagTable(entries, head);
+    static const QStringList heads[] = {recipientHead(false), recipientHead(true)};
+    return flagTable(entries, heads[external ? 1 : 0]);
 }
 
 QString getInfoPrivilegs()
 {
-    return legend(SheetTexts::RightsHead, SheetTexts::RecipientRights(), QStringLiteral("&nbsp;"));
+    static const QString text = legend(SheetTexts::RightsHead, SheetTexts::RecipientRights(), QStringLiteral("&nbsp;"));
+    return text;
 }
 
 TSoftwarePart getSoftwareTable(const QVector<TFlaggedEntry>& entries)
 {
-    QStringList head{QStringLiteral("\t<tr class=\"bkgrey\">")};
-    head << headCell(QStringLiteral("bold"), SheetTexts::SoftwareHead, QStringLiteral(" rowspan=\"2\""))
-         << headCell(QStringLiteral("center bold"), SheetTexts::RightsHead, QStringLiteral(" colspan=\"3\""))
-         << headCell(QStringLiteral("center bold"), SheetTexts::TypeHead, QStringLiteral(" colspan=\"3\""))
-         << QStringLiteral("\t</tr>");
-    head << flagHead(6);
+    static const QStringList head = softwareHead();
     const QString table = flagTable(entries, head);
     if (table == QLatin1String("-"))
         return {ListOf(QStringLiteral("-")), QString()};
@@ -174,8 +200,9 @@ TSoftwarePart getSoftwareTable(const QVector<TFlaggedEntry>& entries)
 
 QString getInfoPrivTypes()
 {
-    return legend(SheetTexts::RightsHead, SheetTexts::SoftwareRights(), QStringLiteral("<br />")) + NL
-           + legend(SheetTexts::TypeHead, SheetTexts::SoftwareTypes(), QStringLiteral("&nbsp;"));
+    static const QString text = legend(SheetTexts::RightsHead, SheetTexts::SoftwareRights(), QStringLiteral("<br />"))
+                                + NL + legend(SheetTexts::TypeHead, SheetTexts::SoftwareTypes(), QStringLiteral("&nbsp;"));
+    return text;
 }
 
 QString getImgCode(const TReportContext& ctx, int number)
@@ -187,20 +214,15 @@ QString getImgCode(const TReportContext& ctx, int number)
 
 QString getRisks(const TActivityFields& fields)
 {
+    static const QString intro = Entities(SheetTexts::RiskIntro) + QStringLiteral("<br /><br />") + NL
+                                 + Entities(SheetTexts::RiskQuestion) + QStringLiteral("<br /><br />") + NL
+                                 + QStringLiteral("<b>") + Entities(SheetTexts::RiskFound) + QStringLiteral("</b><br />")
+                                 + NL;
+    static const QString rated = QStringLiteral("<b>") + Entities(SheetTexts::RiskRated) + QStringLiteral("</b><br />")
+                                 + criteriaLines();
     const QString riskText = noEmptyTextListed(mkList(GetRiskLabel(fields.RiskTotal)));
     const QString picture = fields.RiskPicture.isEmpty() ? QString() : imgCode(fields.NumberValue);
-    QString block = Entities(SheetTexts::RiskIntro) + QStringLiteral("<br /><br />") + NL
-                    + Entities(SheetTexts::RiskQuestion) + QStringLiteral("<br /><br />") + NL + QStringLiteral("<b>")
-                    + Entities(SheetTexts::RiskFound) + QStringLiteral("</b><br />") + NL + riskText
-                    + QStringLiteral("<br /><br />") + NL + picture + QStringLiteral("<b>")
-                    + Entities(SheetTexts::RiskRated) + QStringLiteral("</b><br />");
-    const QStringList& criteria = SheetTexts::RiskCriteriaNames();
-    for (int i = 0; i < criteria.size(); ++i) {
-        block += NL + QStringLiteral("<b>") + RiskCriteria::Letter(i) + QStringLiteral("</b>&nbsp;")
-                 + Entities(criteria[i]) + QStringLiteral("<br />")
-                 + (i + 1 == criteria.size() ? QStringLiteral("&nbsp;") : QString());
-    }
-    return block;
+    return intro + riskText + QStringLiteral("<br /><br />") + NL + picture + rated;
 }
 
 QString getTOMsList(const QVector<QString>& toms)
