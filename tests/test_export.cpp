@@ -5,6 +5,7 @@
 #include "export_support.h"
 
 #include "export/ActivityTable.h"
+#include "export/PackagePictures.h"
 #include "export/RecordExport.h"
 #include "export/SpreadsheetWriter.h"
 #include "platform/Clock.h"
@@ -627,6 +628,48 @@ private slots:
             QVERIFY2(e.Message().contains(QStringLiteral("länger, als eine Zelle fassen kann")), qPrintable(e.Message()));
         }
         QVERIFY(!QFileInfo::exists(ExportOutput::FileName(client(), Moment.addSecs(10), TExportFormat::Xlsx)));
+    }
+
+    // What a package embeds as a picture: only a JPEG file of a sensible size; a folder, a
+    // device behind a link, a file too large or one of another kind stays out.
+    void picturesOfAPackage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("embedded");
+        QTest::newRow("risk picture") << "picture" << true;
+        QTest::newRow("text") << "text" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("link to a device") << "device" << false;
+        QTest::newRow("too large") << "large" << false;
+        QTest::newRow("missing") << "missing" << false;
+    }
+    void picturesOfAPackage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, embedded);
+        const QString path = FFolder->FilePath(QStringLiteral("bild.jpg"));
+        if (kind == QLatin1String("picture")) {
+            QVERIFY(QFile::copy(client().RiskPicture(1), path));
+        } else if (kind == QLatin1String("text")) {
+            FFolder->WriteFile(QStringLiteral("bild.jpg"), "kein Bild");
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == QLatin1String("large")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("\xFF\xD8", 2) == 2);
+            QVERIFY(file.resize(TPackagePictures::MaxBytes + 1));
+        }
+        TPackagePictures pictures;
+        const TPackagePicture* picture = pictures.Add(path, QStringLiteral("Pictures/image%1.jpg"));
+        QCOMPARE(picture != nullptr, embedded);
+        QCOMPARE(int(pictures.All().size()), embedded ? 1 : 0);
+        if (embedded) {
+            QCOMPARE(picture->Part, QStringLiteral("Pictures/image1.jpg"));
+            // The same file is embedded once.
+            QCOMPARE(pictures.Add(path, QStringLiteral("Pictures/image%1.jpg")), picture);
+        }
     }
 
     // A stored number that is none stops the export as it stops the printed record.
