@@ -1,10 +1,11 @@
 #include "export/OdtWriter.h"
 
+#include "export/OdtParts.h"
 #include "export/PackagePictures.h"
+#include "export/PackageXml.h"
 #include "export/ZipPackage.h"
 
 #include <QMap>
-#include <QXmlStreamWriter>
 
 #include <numeric>
 
@@ -14,64 +15,13 @@ namespace OdtWriter {
 
 namespace {
 
-const QString MimeType = QStringLiteral("application/vnd.oasis.opendocument.text");
-
 // The width of the text on an A4 page with margins of 2 cm, and the padding of a cell.
 constexpr double TextWidth = 17.0;
 constexpr double LandscapeTextWidth = 25.7;
 constexpr double CellPadding = 0.1;
 constexpr double TwipsPerCm = 567.0;
 
-const char* const Namespaces[][2] = {
-    {"xmlns:office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
-    {"xmlns:style", "urn:oasis:names:tc:opendocument:xmlns:style:1.0"},
-    {"xmlns:text", "urn:oasis:names:tc:opendocument:xmlns:text:1.0"},
-    {"xmlns:table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0"},
-    {"xmlns:draw", "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"},
-    {"xmlns:fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"},
-    {"xmlns:xlink", "http://www.w3.org/1999/xlink"},
-    {"xmlns:svg", "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"},
-    {"xmlns:meta", "urn:oasis:names:tc:opendocument:xmlns:meta:1.0"},
-    {"xmlns:dc", "http://purl.org/dc/elements/1.1/"},
-};
 
-QString cm(double value)
-{
-    return QString::number(value, 'f', 3) + QStringLiteral("cm");
-}
-
-class TXml
-{
-public:
-    TXml()
-        : FWriter(&FBytes)
-    {
-    }
-    void Document() { FWriter.writeStartDocument(QStringLiteral("1.0")); }
-    // The root element with every namespace the parts use.
-    void Root(const char* name)
-    {
-        Start(name);
-        for (const auto& ns : Namespaces)
-            Attr(ns[0], QString::fromLatin1(ns[1]));
-        Attr("office:version", QStringLiteral("1.2"));
-    }
-    void Start(const char* name) { FWriter.writeStartElement(QLatin1String(name)); }
-    void End() { FWriter.writeEndElement(); }
-    void Empty(const char* name) { FWriter.writeEmptyElement(QLatin1String(name)); }
-    void Attr(const char* name, const QString& value) { FWriter.writeAttribute(QLatin1String(name), value); }
-    void Text(const QString& text) { FWriter.writeCharacters(text); }
-    QByteArray Finish()
-    {
-        FWriter.writeEndDocument();
-        return FBytes;
-    }
-    const QByteArray& Bytes() const { return FBytes; }
-
-private:
-    QByteArray FBytes;
-    QXmlStreamWriter FWriter;
-};
 
 QString styleName(TParaStyle style)
 {
@@ -134,7 +84,7 @@ public:
                 FXml.Start("style:tab-stops");
                 for (const TTabStop& tab : p.Tabs) {
                     FXml.Empty("style:tab-stop");
-                    FXml.Attr("style:position", cm(tab.Position / TwipsPerCm));
+                    FXml.Attr("style:position", OdtParts::Cm(tab.Position / TwipsPerCm));
                     if (tab.Dotted) {
                         FXml.Attr("style:leader-style", QStringLiteral("dotted"));
                         FXml.Attr("style:leader-text", QStringLiteral("."));
@@ -183,13 +133,13 @@ public:
 
     QString Table(double width, TBreak pageBreak)
     {
-        const QString key = cm(width) + QString::number(int(pageBreak));
+        const QString key = OdtParts::Cm(width) + QString::number(int(pageBreak));
         return named(FTables, key, QStringLiteral("Tab"), [&](const QString& name) {
             style(name, "table");
             if (pageBreak == TBreak::Portrait || pageBreak == TBreak::Landscape)
                 FXml.Attr("style:master-page-name", masterPage(pageBreak));
             FXml.Empty("style:table-properties");
-            FXml.Attr("style:width", cm(width));
+            FXml.Attr("style:width", OdtParts::Cm(width));
             FXml.Attr("table:align", QStringLiteral("left"));
             FXml.Attr("table:border-model", QStringLiteral("collapsing"));
             if (pageBreak == TBreak::Page)
@@ -200,10 +150,10 @@ public:
 
     QString Column(double width)
     {
-        return named(FColumns, cm(width), QStringLiteral("Col"), [&](const QString& name) {
+        return named(FColumns, OdtParts::Cm(width), QStringLiteral("Col"), [&](const QString& name) {
             style(name, "table-column");
             FXml.Empty("style:table-column-properties");
-            FXml.Attr("style:column-width", cm(width));
+            FXml.Attr("style:column-width", OdtParts::Cm(width));
             FXml.End();
         });
     }
@@ -214,7 +164,7 @@ public:
         return named(FCells, key, QStringLiteral("Cell"), [&](const QString& name) {
             style(name, "table-cell");
             FXml.Empty("style:table-cell-properties");
-            FXml.Attr("fo:padding", cm(CellPadding));
+            FXml.Attr("fo:padding", OdtParts::Cm(CellPadding));
             FXml.Attr("fo:border", borders ? QStringLiteral("0.5pt solid #808080") : QStringLiteral("none"));
             if (shaded)
                 FXml.Attr("fo:background-color", QStringLiteral("#f2f2f2"));
@@ -244,7 +194,7 @@ private:
         return name;
     }
 
-    TXml FXml;
+    TPackageXml FXml;
     QMap<QString, QString> FParagraphs;
     QMap<QString, QString> FTexts;
     QMap<QString, QString> FTables;
@@ -263,9 +213,9 @@ public:
     QByteArray Content(const TExportDocument& doc)
     {
         blocks(doc.Body, TextWidth);
-        TXml head;
-        head.Document();
-        head.Root("office:document-content");
+        TPackageXml head;
+        head.Declaration();
+        OdtParts::Root(head, "office:document-content");
         head.Start("office:automatic-styles");
         // Written as text below: the styles are known only once the body is.
         head.Text(QString());
@@ -395,8 +345,8 @@ private:
         FXml.Start("draw:frame");
         FXml.Attr("draw:name", QStringLiteral("Risikomatrix ") + QString::number(image->Number));
         FXml.Attr("text:anchor-type", QStringLiteral("as-char"));
-        FXml.Attr("svg:width", cm(p.ImageSize.width()));
-        FXml.Attr("svg:height", cm(p.ImageSize.height()));
+        FXml.Attr("svg:width", OdtParts::Cm(p.ImageSize.width()));
+        FXml.Attr("svg:height", OdtParts::Cm(p.ImageSize.height()));
         FXml.Attr("draw:z-index", QStringLiteral("0"));
         FXml.Empty("draw:image");
         FXml.Attr("xlink:href", image->Part);
@@ -480,191 +430,11 @@ private:
 
     TPackagePictures& FPictures;
     TAutomaticStyles FStyles;
-    TXml FXml;
+    TPackageXml FXml;
     int FTableCount = 0;
     bool FStarted = false;
     bool FLandscape = false;
 };
-
-void paragraphStyle(TXml& x, const char* name, const char* display, double points, bool bold, int outline,
-                    const char* cls = "text")
-{
-    x.Start("style:style");
-    x.Attr("style:name", QString::fromLatin1(name));
-    x.Attr("style:display-name", QString::fromLatin1(display));
-    x.Attr("style:family", QStringLiteral("paragraph"));
-    if (qstrcmp(name, "Standard") != 0) {
-        x.Attr("style:parent-style-name", QStringLiteral("Standard"));
-        x.Attr("style:next-style-name", QStringLiteral("Standard"));
-    }
-    if (outline > 0)
-        x.Attr("style:default-outline-level", QString::number(outline));
-    x.Attr("style:class", QString::fromLatin1(cls));
-    x.Empty("style:paragraph-properties");
-    x.Attr("fo:margin-top", cm(outline > 0 ? 0.42 : 0.0));
-    x.Attr("fo:margin-bottom", cm(outline > 0 ? 0.21 : 0.1));
-    if (outline > 0)
-        x.Attr("fo:keep-with-next", QStringLiteral("always"));
-    x.Empty("style:text-properties");
-    x.Attr("style:font-name", QStringLiteral("Arial"));
-    x.Attr("fo:font-size", QString::number(points) + QStringLiteral("pt"));
-    if (bold) {
-        for (const char* attribute : {"fo:font-weight", "style:font-weight-asian", "style:font-weight-complex"})
-            x.Attr(attribute, QStringLiteral("bold"));
-    }
-    x.End();
-}
-
-void pageLayout(TXml& x, const char* name, bool landscape)
-{
-    x.Start("style:page-layout");
-    x.Attr("style:name", QString::fromLatin1(name));
-    x.Empty("style:page-layout-properties");
-    x.Attr("fo:page-width", landscape ? QStringLiteral("29.7cm") : QStringLiteral("21cm"));
-    x.Attr("fo:page-height", landscape ? QStringLiteral("21cm") : QStringLiteral("29.7cm"));
-    x.Attr("style:print-orientation", landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
-    x.Attr("fo:margin-top", QStringLiteral("2cm"));
-    x.Attr("fo:margin-bottom", QStringLiteral("1cm"));
-    x.Attr("fo:margin-left", QStringLiteral("2cm"));
-    x.Attr("fo:margin-right", QStringLiteral("2cm"));
-    x.Start("style:footer-style");
-    x.Empty("style:header-footer-properties");
-    x.Attr("fo:min-height", QStringLiteral("0.6cm"));
-    x.Attr("fo:margin-top", QStringLiteral("0.4cm"));
-    x.End();
-    x.End();
-}
-
-// A page style with the footer "Seite n von N".
-void masterPage(TXml& x, const char* name, const char* layout)
-{
-    x.Start("style:master-page");
-    x.Attr("style:name", QString::fromLatin1(name));
-    x.Attr("style:page-layout-name", QString::fromLatin1(layout));
-    x.Start("style:footer");
-    x.Start("text:p");
-    x.Attr("text:style-name", QStringLiteral("Footer"));
-    x.Text(QStringLiteral("Seite "));
-    x.Start("text:page-number");
-    x.Attr("text:select-page", QStringLiteral("current"));
-    x.Text(QStringLiteral("1"));
-    x.End();
-    x.Text(QStringLiteral(" von "));
-    x.Start("text:page-count");
-    x.Text(QStringLiteral("1"));
-    x.End();
-    x.End();
-    x.End();
-    x.End();
-}
-
-QByteArray styles()
-{
-    TXml x;
-    x.Document();
-    x.Root("office:document-styles");
-    x.Start("office:font-face-decls");
-    x.Empty("style:font-face");
-    x.Attr("style:name", QStringLiteral("Arial"));
-    x.Attr("svg:font-family", QStringLiteral("Arial"));
-    x.Attr("style:font-family-generic", QStringLiteral("swiss"));
-    x.End();
-    x.Start("office:styles");
-    paragraphStyle(x, "Standard", "Standard", 10, false, 0);
-    paragraphStyle(x, "Heading_20_1", "Heading 1", 15, true, 1);
-    paragraphStyle(x, "Heading_20_2", "Heading 2", 12, true, 2);
-    paragraphStyle(x, "Small", "Klein", 8, false, 0);
-    paragraphStyle(x, "List_20_Paragraph", "List Paragraph", 10, false, 0, "list");
-    paragraphStyle(x, "Footer", "Footer", 8, false, 0, "extra");
-
-    x.Start("text:outline-style");
-    x.Attr("style:name", QStringLiteral("Outline"));
-    for (int level = 1; level <= 10; ++level) {
-        x.Empty("text:outline-level-style");
-        x.Attr("text:level", QString::number(level));
-        x.Attr("style:num-format", QString());
-    }
-    x.End();
-
-    static const QStringList bullets{QStringLiteral("•"), QStringLiteral("◦"), QStringLiteral("▪")};
-    x.Start("text:list-style");
-    x.Attr("style:name", QStringLiteral("Bullets"));
-    x.Attr("style:display-name", QStringLiteral("Aufzählung"));
-    for (int level = 1; level <= 10; ++level) {
-        x.Start("text:list-level-style-bullet");
-        x.Attr("text:level", QString::number(level));
-        x.Attr("text:bullet-char", bullets[(level - 1) % bullets.size()]);
-        x.Start("style:list-level-properties");
-        x.Attr("text:list-level-position-and-space-mode", QStringLiteral("label-alignment"));
-        x.Empty("style:list-level-label-alignment");
-        x.Attr("text:label-followed-by", QStringLiteral("listtab"));
-        x.Attr("text:list-tab-stop-position", cm(0.635 * level));
-        x.Attr("fo:text-indent", cm(-0.635));
-        x.Attr("fo:margin-left", cm(0.635 * level));
-        x.End();
-        x.End();
-    }
-    x.End();
-    x.End();
-
-    x.Start("office:automatic-styles");
-    pageLayout(x, "pm1", false);
-    pageLayout(x, "pm2", true);
-    x.End();
-
-    x.Start("office:master-styles");
-    masterPage(x, "Standard", "pm1");
-    masterPage(x, "Landscape", "pm2");
-    x.End();
-    x.End();
-    return x.Finish();
-}
-
-QByteArray meta(const TExportDocument& doc, const QDateTime& created)
-{
-    const QString stamp = created.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    TXml x;
-    x.Document();
-    x.Root("office:document-meta");
-    x.Start("office:meta");
-    const auto element = [&x](const char* name, const QString& text) {
-        x.Start(name);
-        x.Text(XmlSafe(text));
-        x.End();
-    };
-    element("meta:generator", QStringLiteral("Vellox"));
-    element("dc:title", doc.Title);
-    element("meta:initial-creator", doc.Author);
-    element("dc:creator", doc.Author);
-    element("meta:creation-date", stamp);
-    element("dc:date", stamp);
-    x.End();
-    x.End();
-    return x.Finish();
-}
-
-QByteArray manifest(const TPackagePictures& pictures)
-{
-    TXml x;
-    x.Document();
-    x.Start("manifest:manifest");
-    x.Attr("xmlns:manifest", QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0"));
-    x.Attr("manifest:version", QStringLiteral("1.2"));
-    const auto entry = [&x](const QString& path, const QString& type) {
-        x.Empty("manifest:file-entry");
-        x.Attr("manifest:full-path", path);
-        if (path == QLatin1String("/"))
-            x.Attr("manifest:version", QStringLiteral("1.2"));
-        x.Attr("manifest:media-type", type);
-    };
-    entry(QStringLiteral("/"), MimeType);
-    for (const char* part : {"content.xml", "styles.xml", "meta.xml"})
-        entry(QString::fromLatin1(part), QStringLiteral("text/xml"));
-    for (const TPackagePicture& picture : pictures.All())
-        entry(picture.Part, QStringLiteral("image/jpeg"));
-    x.End();
-    return x.Finish();
-}
 
 } // namespace
 
@@ -676,13 +446,13 @@ QByteArray Write(const TExportDocument& doc, const QDateTime& created)
 
     TZipPackage package(created);
     // The type first and uncompressed, so that it can be read at a fixed place.
-    package.Add(QStringLiteral("mimetype"), MimeType.toLatin1(), false);
+    package.Add(QStringLiteral("mimetype"), OdtParts::MimeType.toLatin1(), false);
     package.Add(QStringLiteral("content.xml"), content);
-    package.Add(QStringLiteral("styles.xml"), styles());
-    package.Add(QStringLiteral("meta.xml"), meta(doc, created));
+    package.Add(QStringLiteral("styles.xml"), OdtParts::Styles());
+    package.Add(QStringLiteral("meta.xml"), OdtParts::Meta(doc, created));
     for (const TPackagePicture& picture : pictures.All())
         package.Add(picture.Part, picture.Bytes, false);
-    package.Add(QStringLiteral("META-INF/manifest.xml"), manifest(pictures));
+    package.Add(QStringLiteral("META-INF/manifest.xml"), OdtParts::Manifest(pictures));
     return package.Bytes();
 }
 
