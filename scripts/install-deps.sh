@@ -28,6 +28,9 @@ PACKAGES=(
   openssl
   # Peers for the interoperability tests and the backup benchmark.
   p7zip-full zip
+  # The export: the spreadsheet writer, and the peers that open its Word, OpenDocument and
+  # spreadsheet files in the tests.
+  libxlsxwriter-dev python3-docx python3-openpyxl libreoffice-writer-nogui
 )
 # Build packages of the zip library (built below from Debian's newer source package).
 LIBZIP_BUILD_PACKAGES=(dpkg-dev patch)

@@ -7,6 +7,7 @@
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/Tmpfs.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -119,59 +120,6 @@ mode_t modeOf(const QString& path)
 {
     struct stat status;
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
-}
-
-// A small tmpfs for the length of one test; only root may mount one.
-class TTmpfs
-{
-public:
-    explicit TTmpfs(const QString& options)
-    {
-        if (::geteuid() != 0 || !FDir.isValid())
-            return;
-        FMounted = ::mount("tmpfs", QFile::encodeName(FDir.path()).constData(), "tmpfs", 0,
-                           options.toLatin1().constData())
-                   == 0;
-    }
-    ~TTmpfs()
-    {
-        if (FMounted)
-            ::umount2(QFile::encodeName(FDir.path()).constData(), MNT_DETACH);
-    }
-    TTmpfs(const TTmpfs&) = delete;
-    TTmpfs& operator=(const TTmpfs&) = delete;
-
-    bool Mounted() const { return FMounted; }
-    QString Path() const { return FDir.path(); }
-    bool RemountReadOnly()
-    {
-        return ::mount("tmpfs", QFile::encodeName(FDir.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr)
-               == 0;
-    }
-
-private:
-    QTemporaryDir FDir;
-    bool FMounted = false;
-};
-
-// Fills the file system of `folder` up to `freeBytes` (whole pages) with one file.
-bool fillUpTo(const QString& folder, qint64 freeBytes)
-{
-    const QByteArray filler = QFile::encodeName(folder + QStringLiteral("/filler"));
-    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
-    const QByteArray page(4096, 'f');
-    qint64 written = 0;
-    for (;;) {
-        const ssize_t n = ::write(fd, page.constData(), size_t(page.size()));
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    const bool ok = ::ftruncate(fd, qMax<qint64>(0, written - freeBytes)) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // Checks of a root that ignores permissions are made as the user "nobody" meanwhile.

@@ -17,8 +17,6 @@ namespace {
 
 const QString NL = TReportDocument::NL;
 
-enum class TListKind { Profiling, Scoring, Risks };
-
 struct TListTexts {
     const char* Comment;
     const char* Title;
@@ -54,45 +52,31 @@ const TListTexts RisksTexts = {
 
 const QString Dash = QStringLiteral("&nbsp;&nbsp;-&nbsp;&nbsp;");
 
-// The current version section of an activity file.
-QString currentSection(const TConfigFile& file, int* version = nullptr)
+QString evalItemText(const TEvalItem& item)
 {
-    const int n = SheetParts::ReadNumber(file, QString::fromLatin1(Stamps::Section), QStringLiteral("version"), 1);
-    if (version)
-        *version = n;
-    return ActivityFiles::VersionSection(n);
+    const auto sub = [](const char* heading, const QString& list) {
+        return QStringLiteral("\t\t<li><i><u>") + QString::fromLatin1(heading) + QStringLiteral("</u></i>") + NL + list
+               + QStringLiteral("</li>") + NL;
+    };
+    const auto single = [](const QString& text) {
+        return QStringLiteral("\t\t\t<ul><li>") + noEmptyText(text) + QStringLiteral("</li></ul><br />") + NL;
+    };
+    QString changes;
+    for (const QString& changed : item.SubItems)
+        changes += QStringLiteral("\t\t\t\t<li>") + Esc(changed) + QStringLiteral("</li>") + NL;
+    return QStringLiteral("<li><b>#") + QString::number(item.ProcessId) + Dash + Esc(item.Process)
+           + QStringLiteral("</b><br /><br />") + NL + QStringLiteral("\t<ul>") + NL + sub("Status", single(Esc(item.State)))
+           + sub("Datenschutzrisiko lt. Vorabpr&uuml;fung", single(item.Risk))
+           + sub("Aktualisierung", QStringLiteral("\t\t\t<ul>") + NL + noEmptyText(changes) + QStringLiteral("<br />")
+                                       + NL + QStringLiteral("\t\t\t</ul>") + NL)
+           + QStringLiteral("\t</ul>") + NL + QStringLiteral("<br /><br /></li>");
 }
 
-bool qualifies(const TConfigFile& file, const QString& section, TListKind kind)
+void addActivityList(TReportDocument& doc, TReportContext& ctx, TActivityListKind kind, const TListTexts& t)
 {
-    switch (kind) {
-    case TListKind::Profiling:
-        return SheetParts::ReadNumber(file, section, QStringLiteral("profiling"), 0) != 0;
-    case TListKind::Scoring:
-        return SheetParts::ReadNumber(file, section, QStringLiteral("scoring"), 0) != 0;
-    case TListKind::Risks:
-        return SheetParts::ReadNumber(file, section, QStringLiteral("risk_total"), 0) > rskMedium;
-    }
-    return false;
-}
-
-void addActivityList(TReportDocument& doc, TReportContext& ctx, TListKind kind, const TListTexts& t)
-{
-    const TConfigFile& index = ctx.Files().Read(ctx.Folder().IndexFile(sideResp));
     QString items;
-    for (int n = 1; index.SectionExists(QString::number(n)) && !ctx.Stopped(); ++n) {
-        if (!ActivityFiles::CountsAsActive(index, n))
-            continue;
-        const QString fileName = ctx.Folder().ActivityFile(sideResp, n);
-        if (!TReportFiles::Exists(fileName))
-            continue;
-        const TConfigFile& file = ctx.Files().Read(fileName);
-        const QString section = currentSection(file);
-        if (!qualifies(file, section, kind))
-            continue;
-        const QString item = ConcatStr(Esc(file.ReadString(section, QStringLiteral("process_id"), QString())),
-                                       Esc(file.ReadString(section, QStringLiteral("process_name"), QString())), Dash,
-                                       QString(), QStringLiteral("#"));
+    for (const TListedActivity& activity : RegisterRecords::getListedActivities(ctx, kind)) {
+        const QString item = ConcatStr(Esc(activity.Number), Esc(activity.Name), Dash, QString(), QStringLiteral("#"));
         if (!item.isEmpty())
             items += QStringLiteral("\t<li>") + item + QStringLiteral("</li>") + NL;
     }
@@ -105,85 +89,31 @@ void addActivityList(TReportDocument& doc, TReportContext& ctx, TListKind kind, 
          list + QStringLiteral("<br />&nbsp;</div>")}));
 }
 
-struct TEvalItem {
-    int ProcessId = 0;
-    QString Process;
-    QString State;
-    QString Risk;
-    QString SubItems;
-};
-
-TEvalItem evalItem(TReportContext& ctx, const TConfigFile& index, int n, TActivitySide side)
-{
-    const QString entry = QString::number(n);
-    TEvalItem item;
-    item.ProcessId = SheetParts::ReadNumber(index, entry, QStringLiteral("id"), 0);
-    item.Process = Esc(index.ReadString(entry, QStringLiteral("process"), QStringLiteral("-nicht gefunden-")));
-    item.State = Esc(TranslateProcessState(index.ReadString(entry, QStringLiteral("state"), ActivityFiles::StateActive)));
-    const QString fileName = ctx.Folder().ActivityFile(side, item.ProcessId);
-    if (!TReportFiles::Exists(fileName))
-        return item;
-    const TConfigFile& file = ctx.Files().Read(fileName);
-    ctx.ProcessEvents();
-    int version = 1;
-    const QString current = currentSection(file, &version);
-    for (int v = version; v >= 1; --v) {
-        const QString section = ActivityFiles::VersionSection(v);
-        if (file.SectionExists(section))
-            item.SubItems += QStringLiteral("\t\t\t\t<li>")
-                             + Esc(file.ReadString(section, QStringLiteral("process_changed"), QString()))
-                             + QStringLiteral("</li>") + NL;
-    }
-    item.Risk = GetRiskLabel(SheetParts::ReadNumber(file, current, QStringLiteral("risk_total"), 0));
-    return item;
-}
-
-QString evalItemText(const TEvalItem& item)
-{
-    const auto sub = [](const char* heading, const QString& list) {
-        return QStringLiteral("\t\t<li><i><u>") + QString::fromLatin1(heading) + QStringLiteral("</u></i>") + NL + list
-               + QStringLiteral("</li>") + NL;
-    };
-    const auto single = [](const QString& text) {
-        return QStringLiteral("\t\t\t<ul><li>") + noEmptyText(text) + QStringLiteral("</li></ul><br />") + NL;
-    };
-    return QStringLiteral("<li><b>#") + QString::number(item.ProcessId) + Dash + item.Process
-           + QStringLiteral("</b><br /><br />") + NL + QStringLiteral("\t<ul>") + NL + sub("Status", single(item.State))
-           + sub("Datenschutzrisiko lt. Vorabpr&uuml;fung", single(item.Risk))
-           + sub("Aktualisierung", QStringLiteral("\t\t\t<ul>") + NL + noEmptyText(item.SubItems) + QStringLiteral("<br />")
-                                       + NL + QStringLiteral("\t\t\t</ul>") + NL)
-           + QStringLiteral("\t</ul>") + NL + QStringLiteral("<br /><br /></li>");
-}
-
 } // namespace
 
 void addProfilingList(TReportDocument& doc, TReportContext& ctx)
 {
-    addActivityList(doc, ctx, TListKind::Profiling, ProfilingTexts);
+    addActivityList(doc, ctx, TActivityListKind::Profiling, ProfilingTexts);
 }
 
 void addScoringList(TReportDocument& doc, TReportContext& ctx)
 {
-    addActivityList(doc, ctx, TListKind::Scoring, ScoringTexts);
+    addActivityList(doc, ctx, TActivityListKind::Scoring, ScoringTexts);
 }
 
 void addRisksList(TReportDocument& doc, TReportContext& ctx)
 {
-    addActivityList(doc, ctx, TListKind::Risks, RisksTexts);
+    addActivityList(doc, ctx, TActivityListKind::Risks, RisksTexts);
 }
 
 void addEvaluate(TReportDocument& doc, TReportContext& ctx, TSheduleType side)
 {
-    if (side == shtNone)
+    const std::optional<QVector<TEvalItem>> entries = RegisterRecords::getEvaluation(ctx, side);
+    if (!entries)
         return;
-    const TActivitySide activitySide = SideOf(side);
-    const QString indexFile = ctx.Folder().IndexFile(activitySide);
-    if (!TReportFiles::Exists(indexFile))
-        return;
-    const TConfigFile& index = ctx.Files().Read(indexFile);
     QStringList items;
-    for (int n = 1; index.SectionExists(QString::number(n)) && !ctx.Stopped(); ++n)
-        items << evalItemText(evalItem(ctx, index, n, activitySide));
+    for (const TEvalItem& item : *entries)
+        items << evalItemText(item);
 
     QStringList body{QStringLiteral("\t<div><strong>Ein Nachweis zur Erf&uuml;llung der Rechenschaftspflicht nach Art. 5 "
                                     "Abs. 1 lit a DS-GVO, Art. 5 Abs. 1 lit. b DS-GVO, Art. 5 Abs. 1 lit c DS-GVO, Art. "

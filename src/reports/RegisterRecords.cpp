@@ -1,6 +1,7 @@
 #include "reports/RegisterRecords.h"
 
 #include "activities/ActivityFiles.h"
+#include "activities/Risk.h"
 #include "reports/ReportHtml.h"
 #include "reports/SheetParts.h"
 #include "storage/Common.h"
@@ -221,6 +222,90 @@ QVector<TSoftware> getSoftwareAll(TReportContext& ctx, TSheduleType side)
         }
     }
     return records;
+}
+
+namespace {
+
+// The current version section of an activity file.
+QString currentSection(const TConfigFile& file, int* version = nullptr)
+{
+    const int n = SheetParts::ReadNumber(file, QString::fromLatin1(Stamps::Section), QStringLiteral("version"), 1);
+    if (version)
+        *version = n;
+    return ActivityFiles::VersionSection(n);
+}
+
+bool qualifies(const TConfigFile& file, const QString& section, TActivityListKind kind)
+{
+    switch (kind) {
+    case TActivityListKind::Profiling:
+        return SheetParts::ReadNumber(file, section, QStringLiteral("profiling"), 0) != 0;
+    case TActivityListKind::Scoring:
+        return SheetParts::ReadNumber(file, section, QStringLiteral("scoring"), 0) != 0;
+    case TActivityListKind::Risks:
+        return SheetParts::ReadNumber(file, section, QStringLiteral("risk_total"), 0) > rskMedium;
+    }
+    return false;
+}
+
+TEvalItem evalItem(TReportContext& ctx, const TConfigFile& index, int n, TActivitySide side)
+{
+    const QString entry = QString::number(n);
+    TEvalItem item;
+    item.ProcessId = SheetParts::ReadNumber(index, entry, QStringLiteral("id"), 0);
+    item.Process = index.ReadString(entry, QStringLiteral("process"), QStringLiteral("-nicht gefunden-"));
+    item.State = TranslateProcessState(index.ReadString(entry, QStringLiteral("state"), ActivityFiles::StateActive));
+    const QString fileName = ctx.Folder().ActivityFile(side, item.ProcessId);
+    if (!TReportFiles::Exists(fileName))
+        return item;
+    const TConfigFile& file = ctx.Files().Read(fileName);
+    ctx.ProcessEvents();
+    int version = 1;
+    const QString current = currentSection(file, &version);
+    for (int v = version; v >= 1; --v) {
+        const QString section = ActivityFiles::VersionSection(v);
+        if (file.SectionExists(section))
+            item.SubItems << file.ReadString(section, QStringLiteral("process_changed"), QString());
+    }
+    item.Risk = GetRiskLabel(SheetParts::ReadNumber(file, current, QStringLiteral("risk_total"), 0));
+    return item;
+}
+
+} // namespace
+
+QVector<TListedActivity> getListedActivities(TReportContext& ctx, TActivityListKind kind)
+{
+    const TConfigFile& index = ctx.Files().Read(ctx.Folder().IndexFile(sideResp));
+    QVector<TListedActivity> listed;
+    for (int n = 1; index.SectionExists(QString::number(n)) && !ctx.Stopped(); ++n) {
+        if (!ActivityFiles::CountsAsActive(index, n))
+            continue;
+        const QString fileName = ctx.Folder().ActivityFile(sideResp, n);
+        if (!TReportFiles::Exists(fileName))
+            continue;
+        const TConfigFile& file = ctx.Files().Read(fileName);
+        const QString section = currentSection(file);
+        if (!qualifies(file, section, kind))
+            continue;
+        listed << TListedActivity{file.ReadString(section, QStringLiteral("process_id"), QString()),
+                                  file.ReadString(section, QStringLiteral("process_name"), QString())};
+    }
+    return listed;
+}
+
+std::optional<QVector<TEvalItem>> getEvaluation(TReportContext& ctx, TSheduleType side)
+{
+    if (side == shtNone)
+        return std::nullopt;
+    const TActivitySide activitySide = SideOf(side);
+    const QString indexFile = ctx.Folder().IndexFile(activitySide);
+    if (!TReportFiles::Exists(indexFile))
+        return std::nullopt;
+    const TConfigFile& index = ctx.Files().Read(indexFile);
+    QVector<TEvalItem> items;
+    for (int n = 1; index.SectionExists(QString::number(n)) && !ctx.Stopped(); ++n)
+        items << evalItem(ctx, index, n, activitySide);
+    return items;
 }
 
 } // namespace RegisterRecords

@@ -3,7 +3,10 @@
 #include "reports/ReportContext.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 // The records the registers sort before they print them. The fields they are sorted by hold the
 // values as stored (escaped when printed), so that the order is that of the stored texts; the
@@ -39,6 +42,23 @@ struct TSoftware {
     unsigned SoftwareType = 0;
 };
 
+// One entry of the evaluation register, its texts as stored.
+struct TEvalItem {
+    int ProcessId = 0;
+    QString Process;     // "-nicht gefunden-" without "process"
+    QString State;       // translated: "Aktiv", "Pausiert", "Gelöscht" or as stored
+    QString Risk;        // the label of the current version's risk; empty without activity file
+    QStringList SubItems; // "process_changed" of every version as stored, newest first
+};
+
+// An activity of the profiling, scoring or risk register: "process_id" and "process_name" as
+// stored.
+struct TListedActivity {
+    QString Number;
+    QString Name;
+};
+enum class TActivityListKind { Profiling, Scoring, Risks };
+
 enum TSoftwareSort { swsBySoftware, swsByDataCategory };
 enum TSoftwareCount { swcSoftware, swcDataCaregory };
 
@@ -69,5 +89,12 @@ QVector<TSubcontractor> getSubcontractorsSorted(TReportContext& ctx);
 // Every software entry of the side's active activities paired with each of their data
 // categories, in index order; empty for shtNone.
 QVector<TSoftware> getSoftwareAll(TReportContext& ctx, TSheduleType side);
+
+// The responsible party's active activities that serve profiling, scoring, or carry a high risk
+// in their current version, in index order.
+QVector<TListedActivity> getListedActivities(TReportContext& ctx, TActivityListKind kind);
+// Every entry of the side's index up to the first gap, whatever its state; nothing when the
+// index is missing or for shtNone.
+std::optional<QVector<TEvalItem>> getEvaluation(TReportContext& ctx, TSheduleType side);
 
 } // namespace RegisterRecords

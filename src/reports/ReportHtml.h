@@ -14,6 +14,10 @@ namespace ReportHtml {
 // markup.
 QString Esc(const QString& value);
 
+// A fixed text of the program with its umlauts and "ß" as entities ("&auml;", "&szlig;"), as
+// the record has always written them; its markup and every other character stay as they are.
+QString Entities(const QString& text);
+
 // Every CR becomes "<br />", every LF goes.
 QString nl2br(const QString& text);
 // The list of `text` (one item); an empty text stays empty.

@@ -15,20 +15,11 @@ const QString TReportRun::Charset = QStringLiteral("UTF-8");
 
 namespace {
 
-// The signature block that follows a section.
-enum class TSignature {
-    None,
-    SideWhenAlone, // the side's, only when the section is the only one
-    Side,          // the side's (none while neither activity page shows)
-    Resp,          // the responsible party's, whatever page shows
-};
-
 using TBuilder = void (*)(TReportDocument&, TReportContext&, const TReportRunOptions&);
 
 struct TSectionStep {
     TReportBox Box;
     TBuilder Build;
-    TSignature Signature;
 };
 
 int selectedActivity(const QString& cell)
@@ -115,34 +106,19 @@ void buildSubcontractors(TReportDocument& doc, TReportContext& ctx, const TRepor
 
 // The fixed order of the sections.
 const TSectionStep Steps[SectionBoxCount] = {
-    {boxGeneralForm, buildGeneralForm, TSignature::SideWhenAlone},
-    {boxOverview, buildOverview, TSignature::None},
-    {boxShedule, buildSelectedShedule, TSignature::Side},
-    {boxShedules, buildShedules, TSignature::Side},
-    {boxTOMs, buildTOMs, TSignature::None}, // addTOMs signs its attachments itself
-    {boxEvaluate, buildEvaluate, TSignature::Side},
-    {boxProfiling, buildProfiling, TSignature::Resp},
-    {boxScoring, buildScoring, TSignature::Resp},
-    {boxRisks, buildRisks, TSignature::Resp},
-    {boxSoftware, buildSoftware, TSignature::Side},
-    {boxDepartments, buildDepartments, TSignature::None},
-    {boxSubcontractors, buildSubcontractors, TSignature::None},
+    {boxGeneralForm, buildGeneralForm},
+    {boxOverview, buildOverview},
+    {boxShedule, buildSelectedShedule},
+    {boxShedules, buildShedules},
+    {boxTOMs, buildTOMs},
+    {boxEvaluate, buildEvaluate},
+    {boxProfiling, buildProfiling},
+    {boxScoring, buildScoring},
+    {boxRisks, buildRisks},
+    {boxSoftware, buildSoftware},
+    {boxDepartments, buildDepartments},
+    {boxSubcontractors, buildSubcontractors},
 };
-
-TSheduleType signatureSide(TSignature signature, TSheduleType side, int sectionCount)
-{
-    switch (signature) {
-    case TSignature::None:
-        return shtNone;
-    case TSignature::SideWhenAlone:
-        return sectionCount == 1 ? side : shtNone;
-    case TSignature::Side:
-        return side;
-    case TSignature::Resp:
-        return shtResp;
-    }
-    return shtNone;
-}
 
 } // namespace
 
@@ -189,7 +165,7 @@ std::optional<TReportDocument> TReportRun::Build()
         if (!FOptions.Selection[step.Box])
             continue;
         step.Build(doc, ctx, FOptions);
-        ReportFrame::addSignature(doc, signatureSide(step.Signature, FOptions.Side, count));
+        ReportFrame::addSignature(doc, ReportSections::SignatureAfter(step.Box, FOptions.Side, count));
         if (!progressStep())
             return std::nullopt;
         if (counter < count) {
@@ -222,7 +198,7 @@ QString PdfFileName(const QString& htmlFile)
     return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pdf");
 }
 
-void Save(const TReportDocument& doc, const QString& fileName)
+void PrepareTarget(const QString& fileName)
 {
     const QFileInfo info(fileName);
     if (!QDir().mkpath(info.absolutePath()))
@@ -235,6 +211,11 @@ void Save(const TReportDocument& doc, const QString& fileName)
         // A second run in the same second replaces the first one's file, also a read-only one.
         QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+}
+
+void Save(const TReportDocument& doc, const QString& fileName)
+{
+    PrepareTarget(fileName);
     // Block by block: a large record never stands in memory a second time as one text.
     AtomicFile::TWriter file(fileName);
     const QByteArray nl = TReportDocument::NL.toUtf8();

@@ -72,8 +72,11 @@ QString HtmlFileName(const TClientFolder& folder, const QDateTime& now);
 // The same name ending ".pdf".
 QString PdfFileName(const QString& htmlFile);
 
-// Creates the folder when missing, makes an existing file of that name writable again and
-// writes the document in its place as UTF-8. Throws EFileError; the old file stays then.
+// Creates the folder of a report file when missing and makes an existing file of that name
+// writable again, so that a second run in the same second replaces it. Throws EFileError.
+void PrepareTarget(const QString& fileName);
+// PrepareTarget, then writes the document in the file's place as UTF-8. Throws EFileError; the
+// old file stays then.
 void Save(const TReportDocument& doc, const QString& fileName);
 
 } // namespace ReportOutput

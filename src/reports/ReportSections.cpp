@@ -128,6 +128,25 @@ QString Title(const TReportSelection& selection)
     return QStringLiteral("Verarbeitungsverzeichnis");
 }
 
+TSheduleType SignatureAfter(TReportBox box, TSheduleType side, int sectionCount)
+{
+    switch (box) {
+    case boxGeneralForm:
+        return sectionCount == 1 ? side : shtNone;
+    case boxShedule:
+    case boxShedules:
+    case boxEvaluate:
+    case boxSoftware:
+        return side;
+    case boxProfiling:
+    case boxScoring:
+    case boxRisks:
+        return shtResp;
+    default:
+        return shtNone;
+    }
+}
+
 bool DepartmentContacts(const TReportSelection& selection)
 {
     return (selection[boxShedules] && selection[boxShedulesWithContact])

@@ -63,6 +63,12 @@ int SectionCount(const TReportSelection& selection);
 // The document's title: the caption of the single ticked section, else "Verarbeitungsverzeichnis".
 QString Title(const TReportSelection& selection);
 
+// The signature block that follows a ticked section: the side's after the cover sheet (only
+// when it is the only section), the selected and all activity sheets, the evaluation and the
+// software register; the responsible party's after the profiling, scoring and risk registers,
+// whatever page shows; none (shtNone) after the others. The TOM attachments sign themselves.
+TSheduleType SignatureAfter(TReportBox box, TSheduleType side, int sectionCount);
+
 // Contact names in the department listings: one of the three contact options in force.
 bool DepartmentContacts(const TReportSelection& selection);
 

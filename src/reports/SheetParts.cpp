@@ -4,10 +4,8 @@
 #include "activities/Risk.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportHtml.h"
-#include "storage/Stamps.h"
+#include "reports/SheetTexts.h"
 #include "storage/ZelClasses.h"
-
-#include <QSet>
 
 using namespace ReportHtml;
 
@@ -16,42 +14,19 @@ namespace SheetParts {
 namespace {
 
 const QString NL = TReportDocument::NL;
-const QString FileSection = QString::fromLatin1(Stamps::Section);
-
-// The sections of a file in file order, without the stamp.
-QStringList recordSections(const TConfigFile& file)
-{
-    QStringList sections;
-    file.GetSections(&sections);
-    sections.removeAll(FileSection);
-    return sections;
-}
-
-QSet<QString> idSet(const QString& stored)
-{
-    QSet<QString> ids;
-    for (const QString& id : SplitList(stored))
-        ids.insert(id);
-    return ids;
-}
 
 QString ulOf(const QString& items)
 {
     return QStringLiteral("<ul>") + NL + items + QStringLiteral("</ul>");
 }
 
-QString flagTable(const TReportContext& ctx, const QString& stored, int flagCount, const QStringList& head)
+QString flagTable(const QVector<TFlaggedEntry>& entries, const QStringList& head)
 {
     QString rows;
-    for (const QString& entry : SplitList(stored)) {
-        if (ctx.Stopped())
-            break;
-        const TFlaggedEntry flagged = SplitFlagged(entry, flagCount);
-        if (flagged.Caption.isEmpty())
-            continue;
-        rows += QStringLiteral("\t<tr>") + NL + QStringLiteral("\t\t<td>") + Esc(flagged.Caption) + QStringLiteral("</td>")
+    for (const TFlaggedEntry& entry : entries) {
+        rows += QStringLiteral("\t<tr>") + NL + QStringLiteral("\t\t<td>") + Esc(entry.Caption) + QStringLiteral("</td>")
                 + NL;
-        for (const QString& flag : flagged.Flags)
+        for (const QString& flag : entry.Flags)
             rows += QStringLiteral("\t\t<td class=\"smallcol center\">") + Esc(flag) + QStringLiteral("</td>") + NL;
         rows += QStringLiteral("\t</tr>") + NL;
     }
@@ -60,19 +35,72 @@ QString flagTable(const TReportContext& ctx, const QString& stored, int flagCoun
     return QStringLiteral("<table class=\"width100\">") + NL + head.join(NL) + NL + rows + QStringLiteral("</table>");
 }
 
+// "<b>Rechte</b><br />" and the lines "<b>R</b>&nbsp;..." of a legend; `end` follows the last.
+QString legend(const QString& heading, const QVector<SheetTexts::TLegendLine>& lines, const QString& end)
+{
+    QString text = QStringLiteral("<b>") + heading + QStringLiteral("</b><br />");
+    for (int i = 0; i < lines.size(); ++i) {
+        text += NL + QStringLiteral("<b>") + lines[i].Letter + QStringLiteral("</b>&nbsp;") + Entities(lines[i].Text)
+                + QStringLiteral("<br />") + (i + 1 == lines.size() ? end : QString());
+    }
+    return text;
+}
+
+QString imgCode(int number)
+{
+    return QStringLiteral("<img class=\"riskimg\" src=\"../PROCS/IMG/va-risk") + QString::number(number)
+           + QStringLiteral(".jpg\" /><br /><br />");
+}
+
 QString headCell(const QString& cls, const QString& text, const QString& span = QString())
 {
     return QStringLiteral("\t\t<td class=\"") + cls + QLatin1Char('"') + span + QLatin1Char('>') + text
            + QStringLiteral("</td>");
 }
 
-QStringList flagHead(const QStringList& flags)
+QStringList flagHead(int flagCount)
 {
     QStringList row{QStringLiteral("\t<tr class=\"bkgrey\">")};
-    for (const QString& flag : flags)
+    for (const QString& flag : SheetTexts::FlagLetters(flagCount))
         row << headCell(QStringLiteral("smallcol center bold"), flag);
     row << QStringLiteral("\t</tr>");
     return row;
+}
+
+QStringList recipientHead(bool external)
+{
+    QStringList head{QStringLiteral("\t<tr class=\"bkgrey\">")};
+    head << headCell(QStringLiteral("bold"),
+                     Entities(external ? SheetTexts::ExternalRecipients : SheetTexts::InternalRecipients),
+                     QStringLiteral(" rowspan=\"2\""))
+         << headCell(QStringLiteral("center bold"), SheetTexts::RightsHead, QStringLiteral(" colspan=\"3\""))
+         << QStringLiteral("\t</tr>");
+    head << flagHead(3);
+    return head;
+}
+
+QStringList softwareHead()
+{
+    QStringList head{QStringLiteral("\t<tr class=\"bkgrey\">")};
+    head << headCell(QStringLiteral("bold"), SheetTexts::SoftwareHead, QStringLiteral(" rowspan=\"2\""))
+         << headCell(QStringLiteral("center bold"), SheetTexts::RightsHead, QStringLiteral(" colspan=\"3\""))
+         << headCell(QStringLiteral("center bold"), SheetTexts::TypeHead, QStringLiteral(" colspan=\"3\""))
+         << QStringLiteral("\t</tr>");
+    head << flagHead(6);
+    return head;
+}
+
+// "<b>A</b>&nbsp;Diskriminierung<br />" ... of the twelve criteria, each after a line break.
+QString criteriaLines()
+{
+    QString lines;
+    const QStringList& criteria = SheetTexts::RiskCriteriaNames();
+    for (int i = 0; i < criteria.size(); ++i) {
+        lines += NL + QStringLiteral("<b>") + RiskCriteria::Letter(i) + QStringLiteral("</b>&nbsp;")
+                 + Entities(criteria[i]) + QStringLiteral("<br />")
+                 + (i + 1 == criteria.size() ? QStringLiteral("&nbsp;") : QString());
+    }
+    return lines;
 }
 
 } // namespace
@@ -126,94 +154,46 @@ QStringList FieldRow(const QString& caption, const QString& reference, const QSt
     };
 }
 
-namespace {
-
-// The items of the records of a departments or subcontractors file whose "id" is one of the
-// stored numbers, in file order, each made by `item` from an escaped reader of the record's
-// values; "-" when none matches.
-template <typename Item>
-QString listedRecords(TReportContext& ctx, const QString& fileName, const QString& stored, Item item)
+QString getDepartments(const QVector<TSheetDepartment>& departments)
 {
-    const QSet<QString> ids = idSet(stored);
-    if (ids.isEmpty())
-        return QStringLiteral("-");
-    const TConfigFile& file = ctx.Files().Read(fileName);
     QString items;
-    for (const QString& section : recordSections(file)) {
-        if (!ids.contains(file.ReadString(section, QStringLiteral("id"), QString())))
-            continue;
-        const auto value = [&](const char* key) {
-            return Esc(file.ReadString(section, QString::fromLatin1(key), QString()));
-        };
-        items += QStringLiteral("\t<li>") + item(value) + QStringLiteral("<br />&nbsp;</li>") + NL;
+    for (const TSheetDepartment& d : departments) {
+        items += QStringLiteral("\t<li><b>") + Esc(d.Name) + QStringLiteral("</b><br />") + Esc(d.Contact)
+                 + QStringLiteral("<br />&nbsp;</li>") + NL;
     }
     return items.isEmpty() ? QStringLiteral("-") : ulOf(items);
 }
 
-} // namespace
-
-QString getDepartments(TReportContext& ctx, const QString& responsible)
+QString getSubcontractors(const TReportContext& ctx, const QVector<TSheetSubcontractor>& subcontractors)
 {
-    const bool contacts = ctx.DepartmentContacts;
-    return listedRecords(ctx, ctx.Folder().DepartmentsFile(), responsible, [contacts](const auto& value) {
-        QString name;
-        if (contacts) {
-            name = ConcatStr(value("resp_firstname"), value("resp_lastname"), QStringLiteral(" "));
-            name = ConcatStr(value("resp_title"), name, QStringLiteral(" "));
-            name = ConcatStr(value("resp_salutation"), name, QStringLiteral(" "));
-        }
-        return QStringLiteral("<b>") + value("department") + QStringLiteral("</b><br />") + name;
-    });
+    QString items;
+    for (const TSheetSubcontractor& s : subcontractors) {
+        const QString address = ctx.SubcontractorContacts ? Esc(s.Address) + QStringLiteral("<br />") : QString();
+        const QString serviceLine = s.Service.isEmpty()
+                                        ? QStringLiteral("<br />")
+                                        : Esc(SheetTexts::ServiceLabel + s.Service) + QStringLiteral("<br />");
+        items += QStringLiteral("\t<li><b>") + Esc(s.Name) + QStringLiteral("</b><br />") + address + serviceLine
+                 + QStringLiteral("<br />&nbsp;</li>") + NL;
+    }
+    return items.isEmpty() ? QStringLiteral("-") : ulOf(items);
 }
 
-QString getSubcontractors(TReportContext& ctx, const QString& stored)
+QString getRecipients(const QVector<TFlaggedEntry>& entries, bool external)
 {
-    const bool contacts = ctx.SubcontractorContacts;
-    return listedRecords(ctx, ctx.Folder().SubcontractorsFile(), stored, [contacts](const auto& value) {
-        QString address;
-        if (contacts) {
-            address = ConcatStr(value("street"),
-                                ConcatStr(value("zip"), ConcatStr(value("town"), value("country"), QStringLiteral(", ")),
-                                          QStringLiteral(" ")),
-                                QStringLiteral(", "), QStringLiteral("<br />"));
-        }
-        const QString service = value("service");
-        const QString serviceLine =
-            service.isEmpty() ? QStringLiteral("<br />") : QStringLiteral("Leistung: ") + service + QStringLiteral("<br />");
-        return QStringLiteral("<b>") + value("subcontractor") + QStringLiteral("</b><br />") + address + serviceLine;
-    });
-}
-
-QString getRecipients(const TReportContext& ctx, const QString& stored, bool external)
-{
-    QStringList head{QStringLiteral("\t<tr class=\"bkgrey\">")};
-    head << headCell(QStringLiteral("bold"),
-                     external ? QStringLiteral("Externe Empf&auml;nger") : QStringLiteral("Interne Empf&auml;nger"),
-                     QStringLiteral(" rowspan=\"2\""))
-         << headCell(QStringLiteral("center bold"), QStringLiteral("Rechte"), QStringLiteral(" colspan=\"3\""))
-         << QStringLiteral("\t</tr>");
-    head << flagHead({QStringLiteral("R"), QStringLiteral("M"), QStringLiteral("D")});
-    return flagTable(ctx, stored, 3, head);
+    static const QStringList heads[] = {recipientHead(false), recipientHead(true)};
+    return flagTable(entries, heads[external ? 1 : 0]);
 }
 
 QString getInfoPrivilegs()
 {
-    return QStringLiteral("<b>Rechte</b><br />") + NL
-           + QStringLiteral("<b>R</b>&nbsp;Empf&auml;nger darf Daten lesen (read)<br />") + NL
-           + QStringLiteral("<b>M</b>&nbsp;Empf&auml;nger darf Daten &auml;ndern (modify)<br />") + NL
-           + QStringLiteral("<b>D</b>&nbsp;Empf&auml;nger darf Daten l&ouml;schen (delete)<br />&nbsp;");
+    static const QString text = legend(SheetTexts::RightsHead, SheetTexts::RecipientRights(), QStringLiteral("&nbsp;"));
+    return text;
 }
 
-TSoftwarePart getSoftwareTable(const TReportContext& ctx, const QString& stored)
+TSoftwarePart getSoftwareTable(const QVector<TFlaggedEntry>& entries)
 {
-    QStringList head{QStringLiteral("\t<tr class=\"bkgrey\">")};
-    head << headCell(QStringLiteral("bold"), QStringLiteral("Software und Systeme"), QStringLiteral(" rowspan=\"2\""))
-         << headCell(QStringLiteral("center bold"), QStringLiteral("Rechte"), QStringLiteral(" colspan=\"3\""))
-         << headCell(QStringLiteral("center bold"), QStringLiteral("Typ"), QStringLiteral(" colspan=\"3\""))
-         << QStringLiteral("\t</tr>");
-    head << flagHead({QStringLiteral("R"), QStringLiteral("M"), QStringLiteral("D"), QStringLiteral("I"),
-                      QStringLiteral("S"), QStringLiteral("C")});
-    const QString table = flagTable(ctx, stored, 6, head);
+    static const QStringList head = softwareHead();
+    const QString table = flagTable(entries, head);
     if (table == QLatin1String("-"))
         return {ListOf(QStringLiteral("-")), QString()};
     return {table, getInfoPrivTypes()};
@@ -221,66 +201,36 @@ TSoftwarePart getSoftwareTable(const TReportContext& ctx, const QString& stored)
 
 QString getInfoPrivTypes()
 {
-    return QStringLiteral("<b>Rechte</b><br />") + NL
-           + QStringLiteral("<b>R</b>&nbsp;Software darf Daten lesen (read)<br />") + NL
-           + QStringLiteral("<b>M</b>&nbsp;Software darf Daten &auml;ndern (modify)<br />") + NL
-           + QStringLiteral("<b>D</b>&nbsp;Software darf Daten l&ouml;schen (delete)<br /><br />") + NL
-           + QStringLiteral("<b>Typ</b><br />") + NL
-           + QStringLiteral("<b>I</b>&nbsp;Individual- oder selbstentwickelte Software (individual)<br />") + NL
-           + QStringLiteral("<b>S</b>&nbsp;Standard- oder Kaufsoftware (standard)<br />") + NL
-           + QStringLiteral("<b>C</b>&nbsp;Cloud-Dienst oder gehostete Anwendung (cloud)<br />&nbsp;");
+    static const QString text = legend(SheetTexts::RightsHead, SheetTexts::SoftwareRights(), QStringLiteral("<br />"))
+                                + NL + legend(SheetTexts::TypeHead, SheetTexts::SoftwareTypes(), QStringLiteral("&nbsp;"));
+    return text;
 }
 
 QString getImgCode(const TReportContext& ctx, int number)
 {
     if (!TReportFiles::Exists(ctx.Folder().RiskPicture(number)))
         return QString();
-    return QStringLiteral("<img class=\"riskimg\" src=\"../PROCS/IMG/va-risk") + QString::number(number)
-           + QStringLiteral(".jpg\" /><br /><br />");
+    return imgCode(number);
 }
 
-QString getRisks(TReportContext& ctx, const TConfigFile& file, const QString& section)
+QString getRisks(const TActivityFields& fields)
 {
-    const QString label = GetRiskLabel(ReadNumber(file, section, QStringLiteral("risk_total"), 0));
-    const QString riskText = noEmptyTextListed(mkList(label));
-    // The picture shows the latest version's ratings: an older version printed goes without it.
-    const bool latest =
-        section == ActivityFiles::VersionSection(ReadNumber(file, FileSection, QStringLiteral("version"), 1));
-    const QString picture = latest ? getImgCode(ctx, ReadNumber(file, section, QStringLiteral("process_id"), 0)) : QString();
-    static const char* const criteria[] = {
-        "<b>A</b>&nbsp;Diskriminierung<br />",
-        "<b>B</b>&nbsp;Einschr&auml;nkung von Freiheiten<br />",
-        "<b>C</b>&nbsp;Einschr&auml;nkung von Rechten<br />",
-        "<b>D</b>&nbsp;Einschr&auml;nkung Zugang zu G&uuml;tern und Dienstleistungen<br />",
-        "<b>E</b>&nbsp;Erschwerung Rechtsaus&uuml;bung<br />",
-        "<b>F</b>&nbsp;Finanzieller Verlust<br />",
-        "<b>G</b>&nbsp;Identit&auml;tsdiebstahl oder Identit&auml;tsbetrug<br />",
-        "<b>H</b>&nbsp;Rufsch&auml;digung<br />",
-        "<b>I</b>&nbsp;Sch&auml;digung Gesundheit<br />",
-        "<b>J</b>&nbsp;Unrechtm&auml;&szlig;ige Profilerstellung<br />",
-        "<b>K</b>&nbsp;Wirtschaftliche Sch&auml;den<br />",
-        "<b>L</b>&nbsp;Sch&auml;digung sonstiger legitimer Interessen<br />&nbsp;",
-    };
-    QString block =
-        QStringLiteral("Mit der Vorabpr&uuml;fung wird nach Art. 5 Abs. 1 lit. a DS-GVO ein Nachweis erbracht, dass die "
-                       "Datenverarbeitung rechtm&auml;&szlig;ig nach Treu und Glauben erfolgt.<br /><br />")
-        + NL
-        + QStringLiteral("Die Vorabpr&uuml;fung, ob eine detaillierte Datenschutz-Folgenabsch&auml;tzung nach Art. 35 "
-                         "DS-GVO vorgenommen werden sollte, ergab:<br /><br />")
-        + NL + QStringLiteral("<b>Festgestelltes Risiko:</b><br />") + NL + riskText + QStringLiteral("<br /><br />") + NL
-        + picture + QStringLiteral("<b>Bewertete Risiken</b><br />");
-    for (const char* line : criteria)
-        block += NL + QString::fromLatin1(line);
-    return block;
+    static const QString intro = Entities(SheetTexts::RiskIntro) + QStringLiteral("<br /><br />") + NL
+                                 + Entities(SheetTexts::RiskQuestion) + QStringLiteral("<br /><br />") + NL
+                                 + QStringLiteral("<b>") + Entities(SheetTexts::RiskFound) + QStringLiteral("</b><br />")
+                                 + NL;
+    static const QString rated = QStringLiteral("<b>") + Entities(SheetTexts::RiskRated) + QStringLiteral("</b><br />")
+                                 + criteriaLines();
+    const QString riskText = noEmptyTextListed(mkList(GetRiskLabel(fields.RiskTotal)));
+    const QString picture = fields.RiskPicture.isEmpty() ? QString() : imgCode(fields.NumberValue);
+    return intro + riskText + QStringLiteral("<br /><br />") + NL + picture + rated;
 }
 
-QString getTOMsList(const QString& stored)
+QString getTOMsList(const QVector<QString>& toms)
 {
     QStringList names;
-    for (const QString& entry : SplitList(stored)) {
-        if (!entry.isEmpty())
-            names << Esc(entry);
-    }
+    for (const QString& tom : toms)
+        names << Esc(tom);
     return names.join(QStringLiteral(", "));
 }
 

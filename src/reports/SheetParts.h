@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ActivityFields.h"
 #include "reports/ReportContext.h"
 
 #include <QString>
@@ -31,15 +32,14 @@ QStringList RegisterPage(const QString& comment, const QString& title, const QDa
 QStringList FieldRow(const QString& caption, const QString& reference, const QString& content, bool border,
                      const QString& height = QStringLiteral("minheight3"));
 
-// The responsible departments of a stored "responsible": "<ul>" items of the departments whose
-// "id" is one of the numbers, in file order, with the contact name when the run prints contacts;
-// "-" when none matches.
-QString getDepartments(TReportContext& ctx, const QString& responsible);
-// The subcontractors of a stored "subcontractors" in file order, with the address when the run
-// prints subcontractor contacts; "-" when there is none.
-QString getSubcontractors(TReportContext& ctx, const QString& stored);
+// The responsible departments: "<ul>" items with the contact names the fields carry; "-" when
+// there is none.
+QString getDepartments(const QVector<TSheetDepartment>& departments);
+// The subcontractors of a processor activity with their addresses when the run prints
+// subcontractor contacts; "-" when there is none.
+QString getSubcontractors(const TReportContext& ctx, const QVector<TSheetSubcontractor>& subcontractors);
 // The table of internal or external recipients with their rights; "-" when there is no row.
-QString getRecipients(const TReportContext& ctx, const QString& stored, bool external);
+QString getRecipients(const QVector<ReportHtml::TFlaggedEntry>& entries, bool external);
 QString getInfoPrivilegs();
 
 // Row 15 of both sheets: the software table with its legend, or the list of "-" and nothing.
@@ -47,15 +47,15 @@ struct TSoftwarePart {
     QString Table;
     QString Legend;
 };
-TSoftwarePart getSoftwareTable(const TReportContext& ctx, const QString& stored);
+TSoftwarePart getSoftwareTable(const QVector<ReportHtml::TFlaggedEntry>& entries);
 QString getInfoPrivTypes();
 
-// The risk block of a responsible party's sheet, read from its version section.
-QString getRisks(TReportContext& ctx, const TConfigFile& file, const QString& section);
+// The risk block of a responsible party's sheet.
+QString getRisks(const TActivityFields& fields);
 // The picture of activity n, when its file is there, as "<img>" relative to "REPORTS".
 QString getImgCode(const TReportContext& ctx, int number);
-// The non-empty attachment names joined by ", ".
-QString getTOMsList(const QString& stored);
+// The attachment names joined by ", ".
+QString getTOMsList(const QVector<QString>& toms);
 
 // Stored values with the readers' defaults; an empty stored number or date counts as missing.
 int ReadNumber(const TConfigFile& file, const QString& section, const QString& key, int def);

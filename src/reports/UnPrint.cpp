@@ -8,6 +8,7 @@
 #include "reports/ReportMail.h"
 #include "reports/ReportRun.h"
 #include "reports/SupervisoryAuthorities.h"
+#include "reports/UnReportDialogs.h"
 #include "reports/UnReportOutput.h"
 #include "shell/Addresses.h"
 #include "storage/Errors.h"
@@ -21,7 +22,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,15 +49,6 @@ T* named(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QLabel* heading(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
 }
 
 bool isContactOption(TReportBox box)
@@ -179,40 +170,7 @@ void TfrmPrint::buildSections(QGroupBox* group)
         else
             connect(check, &QCheckBox::clicked, this, [this, b] { sectionClicked(b); });
     }
-    auto* layout = new QVBoxLayout(group);
-    const auto add = [&](TReportBox box) { layout->addWidget(FBoxes[std::size_t(box)]); };
-    const auto addOption = [&](TReportBox box) {
-        auto* row = new QHBoxLayout;
-        row->addSpacing(OptionIndent);
-        row->addWidget(FBoxes[std::size_t(box)]);
-        layout->addLayout(row);
-    };
-    layout->addWidget(heading(QStringLiteral("Pflichtbestandteile"), group));
-    add(boxGeneralForm);
-    add(boxShedules);
-    addOption(boxShedulesWithContact);
-    add(boxTOMs);
-    layout->addSpacing(6);
-    layout->addWidget(heading(QStringLiteral("Zusatzbestandteile"), group));
-    add(boxOverview);
-    add(boxEvaluate);
-    add(boxProfiling);
-    add(boxScoring);
-    add(boxRisks);
-    add(boxSoftware);
-    layout->addSpacing(6);
-    layout->addWidget(heading(QStringLiteral("Besondere Bestandteile"), group));
-    add(boxDepartments);
-    addOption(boxDepartmentsWithContact);
-    add(boxSubcontractors);
-    addOption(boxSubcontractorsWithContact);
-    auto* line = named(new QFrame(group), "bvlSeparator");
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
-    add(boxShedule);
-    addOption(boxSheduleWithContact);
-    layout->addStretch();
+    ReportDialogs::LayoutSections(group, FBoxes);
 }
 
 QGroupBox* TfrmPrint::buildProcessing()
@@ -408,14 +366,7 @@ void TfrmPrint::sectionClicked(TReportBox box)
 
 void TfrmPrint::contactClicked(TReportBox box)
 {
-    QCheckBox* check = FBoxes[std::size_t(box)];
-    if (!check->isChecked())
-        return;
-    const QString& question = box == boxSubcontractorsWithContact ? PrintMessages::ConsentSubcontractors
-                                                                   : PrintMessages::ConsentDepartments;
-    if (MsgBox::Show(this, MsgBox::AppTitle, question, MsgBox::Icon::Warning, MsgBox::Yes | MsgBox::No, MsgBox::No)
-        != MsgBox::Yes)
-        check->setChecked(false);
+    ReportDialogs::AskContactConsent(this, box, FBoxes[std::size_t(box)]);
 }
 
 void TfrmPrint::outputChanged()

@@ -3,6 +3,7 @@
 #include "backup/UnBackupCommands.h"
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnTomCommands.h"
+#include "export/UnExportCommands.h"
 #include "platform/SingleInstance.h"
 #include "platform/VersionInfo.h"
 #include "processor/UnProcessorCommands.h"
@@ -95,6 +96,7 @@ int main(int argc, char* argv[])
     InstallCommonDataCommands(window, session);
     InstallTomCommands(window, session);
     InstallReportCommands(window, session);
+    InstallExportCommands(window, session);
     InstallSettingsCommands(window, session);
     InstallBackupCommands(window, session);
     InstallUpdateCommands(window, session);

@@ -307,7 +307,7 @@ QString ResolveTarget(const QString& fileName)
 bool IsTemporaryName(const QString& name, QString* targetName)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^(.+\\.(?:ini|rtf|jpg|html|pdf|zip|zrk))\\.(?:[A-Za-z0-9]{6}|vellox-copy)$"),
+        QStringLiteral("^(.+\\.(?:ini|rtf|jpg|html|pdf|zip|zrk|docx|odt|xlsx|csv))\\.(?:[A-Za-z0-9]{6}|vellox-copy)$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())

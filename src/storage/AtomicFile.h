@@ -71,8 +71,8 @@ QString ResolveTarget(const QString& fileName);
 bool LeadsOutside(const QString& fileName);
 
 // True when `name` is the name of a temporary file of this helper (also of an interrupted
-// write of earlier versions) for a file of the program's own kinds (.ini, .rtf, .jpg); then
-// `targetName` is the name of the file it was meant to replace.
+// write of earlier versions) for a file of the program's own kinds (.ini, .rtf, .jpg, reports
+// and exports); then `targetName` is the name of the file it was meant to replace.
 bool IsTemporaryName(const QString& name, QString* targetName = nullptr);
 
 // Removes what interrupted writes left in `folder` and its subfolders (links are not
