@@ -116,9 +116,13 @@ private slots:
         QVERIFY(!boxes.isEmpty());
         QCOMPARE(boxes.last().caption, QStringLiteral("Htmlpress"));
         QCOMPARE(boxes.last().icon, MsgBox::Icon::Error);
-        QCOMPARE(boxes.last().text,
-                 QStringLiteral("PDF-Datei konnte nicht erstellt werden!\r\rFehlermeldung: \r"
-                                "[WkHtmlToPDF] PDF konnte nicht erstellt werden!"));
+        // The library writes beside the output; the finished file cannot take the folder's place.
+        QVERIFY2(boxes.last().text.startsWith(QStringLiteral("PDF-Datei konnte nicht erstellt werden!\r\rFehlermeldung: \r")),
+                 qPrintable(boxes.last().text));
+        QVERIFY(boxes.last().text.contains(QStringLiteral("Quelle Ä\" kann nicht gespeichert werden")));
+        QVERIFY(QFileInfo(params.pdfFileOut).isDir());
+        // Nothing of the conversion is left beside it.
+        QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("Quelle Ä.*")}, QDir::Files), QStringList());
     }
 
     void convertsEndToEnd_data()

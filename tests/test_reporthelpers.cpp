@@ -196,8 +196,9 @@ private slots:
         QVERIFY(doc.Blocks()[0].endsWith(QStringLiteral("<title>Vorblatt &amp; &lt;Mehr&gt;</title>")));
         QVERIFY(doc.Blocks()[1].startsWith(QStringLiteral("<style>")));
         QVERIFY(doc.Blocks()[1].endsWith(QStringLiteral("</style>\r\n</head>\r\n<body>")));
-        QCOMPARE(ReportFrame::StyleSheet().size(), 47);
-        QCOMPARE(ReportFrame::StyleSheet().first(), QStringLiteral("body, table { font-family: arial; font-size: 12px; }"));
+        QCOMPARE(ReportFrame::StyleSheet().size(), 48);
+        QCOMPARE(ReportFrame::StyleSheet().first(),
+                 QStringLiteral("body, table, pre { font-family: arial, 'Liberation Sans', sans-serif; font-size: 12px; }"));
 
         doc.Clear();
         ReportFrame::addEndDoc(doc, QStringLiteral("Vellox"), QStringLiteral("1.3.0.131"));

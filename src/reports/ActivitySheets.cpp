@@ -227,6 +227,8 @@ void addSheet(const QString& fileName, TReportDocument& doc, TReportContext& ctx
     lines << QStringLiteral("</div>") << QStringLiteral("<br />");
 
     const QString toms = SheetParts::getTOMsList(r.Raw("toms"));
+    // "sheetend" keeps the attachment box and the footnote together on one page when printed.
+    lines << QStringLiteral("<div class=\"sheetend\">");
     lines << QStringLiteral("<div class=\"border\">");
     if (resp) {
         lines << QStringLiteral("\t<div class=\"top\">Ergriffene technische und organisatorische Ma&szlig;nahmen zur "
@@ -244,7 +246,8 @@ void addSheet(const QString& fileName, TReportDocument& doc, TReportContext& ctx
           << QStringLiteral("<small><sup>1</sup>&nbsp;Bei fehlenden Nummern handelt es sich um gel&ouml;schte "
                             "Verarbeitungst&auml;tigkeiten, die nicht mehr vorgenommen werden und deshalb nicht "
                             "Bestandteil des Verzeichnisses sind.</small>")
-          << QStringLiteral("<hr />") << SheetParts::End(comment);
+          << QStringLiteral("<hr />");
+    lines << QStringLiteral("</div>") << SheetParts::End(comment);
     doc.AddLines(lines);
 }
 
