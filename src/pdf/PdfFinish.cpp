@@ -19,6 +19,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <exception>
 #include <vector>
 
 namespace PdfFinish {
@@ -29,7 +30,6 @@ constexpr double PointsPerCm = 72.0 / 2.54;
 // The foot sits in the bottom margin of 2cm, between the side margins of 2cm.
 constexpr double FootInset = 2.0 * PointsPerCm;
 constexpr double FootBaseline = 1.2 * PointsPerCm;
-constexpr double FootFontSize = 8.0;
 
 struct TPageFrame {
     QPDFObjectHandle::Rectangle Box;
@@ -37,7 +37,8 @@ struct TPageFrame {
     QSizeF Visible;
 };
 
-// The writer's output in pieces of about 1 MB: it writes a few bytes at a time.
+// The writer's output in pieces of about 1 MB: it writes a few bytes at a time. A failed write
+// is kept for Rethrow(), not thrown through libqpdf, whose clean-up writes again.
 class TFilePipeline final : public Pipeline
 {
 public:
@@ -48,21 +49,34 @@ public:
     }
     void write(unsigned char const* data, size_t length) override
     {
+        if (FFailure)
+            return;
         FBuffer.append(reinterpret_cast<const char*>(data), static_cast<int>(length));
         if (FBuffer.size() >= (1 << 20))
             flush();
     }
     void finish() override { flush(); }
+    void Rethrow() const
+    {
+        if (FFailure)
+            std::rethrow_exception(FFailure);
+    }
 
 private:
     void flush()
     {
-        if (!FBuffer.isEmpty())
+        if (FFailure || FBuffer.isEmpty())
+            return;
+        try {
             FFile.Append(FBuffer);
+        } catch (...) {
+            FFailure = std::current_exception();
+        }
         FBuffer.clear();
     }
     AtomicFile::TWriter& FFile;
     QByteArray FBuffer;
+    std::exception_ptr FFailure;
 };
 
 QFont footFont()
@@ -101,7 +115,7 @@ QByteArray drawLayer(const std::vector<TPageFrame>& frames, const QString& title
             writer.newPage();
         }
         painter.setFont(font);
-        painter.setPen(QColor(0x40, 0x40, 0x40));
+        painter.setPen(QColor(0x33, 0x33, 0x33));
         const QString number = PageNumberText(i + 1, count);
         const double width = size.width() - 2 * FootInset;
         const double y = size.height() - FootBaseline;
@@ -237,6 +251,7 @@ void Finish(const QString& source, const QString& target, const TDocumentData& d
         QPDFWriter writer(pdf);
         writer.setOutputPipeline(&pipeline);
         writer.write();
+        pipeline.Rethrow();
     } catch (const EVelloxError&) {
         throw;
     } catch (const std::exception& e) {

@@ -13,6 +13,9 @@ struct TDocumentData {
     QString Creator;
 };
 
+// The point size of the foot's text.
+inline constexpr double FootFontSize = 9.0;
+
 // "Seite n von N".
 QString PageNumberText(int page, int count);
 

@@ -69,6 +69,8 @@ QString PrintStyleSheet(const TPrintScale& scale)
     QStringList rules = StyleSheet();
     rules << QStringLiteral("body { margin: 0; width: auto; }")
           << QStringLiteral(".pagelandscape { width: auto; }")
+          // The browser's indentation of lists, which the lists' negative margin counts on.
+          << QStringLiteral("ul { padding-left: 40px; }")
           // Padding and border inside the percentage widths, so that the cells of a row stay side
           // by side at any zoom.
           << QStringLiteral(".block { box-sizing: border-box; }")
