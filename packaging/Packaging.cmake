@@ -28,6 +28,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.norvane.de/vellox/")
 # The conversion library is looked for at run time, as without the package.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5widgets5 (>= 5.15), libqt5network5 (>= 5.15), libsodium23, libjpeg62-turbo, zlib1g, libzip4, libc6, libstdc++6")
+  "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5widgets5 (>= 5.15), libqt5network5 (>= 5.15), libsodium23, libjpeg62-turbo, zlib1g, libzip4, libqpdf29, fonts-liberation2, libc6, libstdc++6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

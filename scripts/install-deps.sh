@@ -22,6 +22,8 @@ PACKAGES=(
   zlib1g-dev libjpeg62-turbo-dev libsodium-dev libbenchmark-dev
   qttranslations5-l10n xvfb xdotool x11-utils poppler-utils unzip fonts-dejavu-core wkhtmltopdf
   libzip-dev libbackward-cpp-dev libdw-dev xdg-utils desktop-file-utils
+  # The PDFs: Arial's metric twin for the reports' "arial", libqpdf for page numbers and document data.
+  fonts-liberation2 libqpdf-dev
   # Signing release packages (scripts/sign-release.sh) and its test.
   openssl
   # Peers for the interoperability tests and the backup benchmark.
