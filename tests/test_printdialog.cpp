@@ -7,6 +7,7 @@
 #include "reports/PrintMessages.h"
 #include "reports/UnPrint.h"
 #include "shell/Addresses.h"
+#include "storage/DataFolder.h"
 #include "ui/Gui.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -375,6 +376,13 @@ private slots:
         QCOMPARE(child<QProgressBar>(&dialog, "ProgressBar1")->value(), 100);
         if (!keep.isEmpty())
             QFile::copy(pdf, keep + QStringLiteral("/Verarbeitungsverzeichnis.pdf"));
+        // The dialog numbers the pages and names record, user and program in the document data.
+        const int pages = PdfSupport::PageCount(pdf);
+        QVERIFY(PdfSupport::PageText(pdf, pages).contains(QStringLiteral("Seite %1 von %1").arg(pages)));
+        const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Verarbeitungsverzeichnis\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+") + QRegularExpression::escape(GetCurrentUserName()))),
+                 qPrintable(info));
     }
 
     // "Abbrechen" during a run: nothing is written, nothing is said, the dialog is idle again.
