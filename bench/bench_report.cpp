@@ -1,10 +1,12 @@
 // The record (cover sheets, overviews, activity sheets; both sides) of a generated client with
 // 1,000 activities on each side: the HTML document built and saved, and the PDF of the
-// responsible party's document converted once through the component. Then the whole document
+// responsible party's document converted once through the component, with its page numbers and
+// document data (their share as "finish_ms"). Then the whole document
 // with every section, registers and TOM attachments included, on the responsible party's page.
 #include "activities/JpegFile.h"
 #include "pdf/HtmlToPDF.h"
 #include "pdf/WkHtmlToXCore.h"
+#include "reports/ReportPdf.h"
 #include "platform/Clock.h"
 #include "reports/ReportRun.h"
 #include "storage/Errors.h"
@@ -190,8 +192,14 @@ void BM_RecordPdf(benchmark::State& state)
     for (auto _ : state) {
         THtmlToPDF pdf;
         pdf.pdfZoomFactor = 120;
+        ReportPdf::Prepare(pdf);
         try {
             pdf.Execute(gRespHtml, target);
+            QElapsedTimer finishing;
+            finishing.start();
+            ReportPdf::Finish(target, ReportPdf::DocumentData(QStringLiteral("Verarbeitungsverzeichnis"),
+                                                              QStringLiteral("Vellox"), QStringLiteral("1.0.0.0")));
+            state.counters["finish_ms"] = double(finishing.nsecsElapsed()) / 1e6;
         } catch (const EVelloxError& e) {
             state.SkipWithError(qPrintable(e.Message()));
             return;
