@@ -162,6 +162,48 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + pageSize)),
                  qPrintable(info));
     }
+
+    // The main program takes the PDF for done as soon as it is there: it appears whole, with its
+    // page numbers, never while the library is still writing it.
+    void outputAppearsWhole()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("libwkhtmltox.so.0 is not installed");
+        QString body;
+        for (int i = 1; i <= 4000; ++i)
+            body += QStringLiteral("<p>Absatz %1 einer langen Liste von Verarbeitungstätigkeiten</p>").arg(i);
+        const QString source = FDir.filePath(QStringLiteral("lang.html"));
+        QFile html(source);
+        QVERIFY(html.open(QIODevice::WriteOnly));
+        html.write((QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><title>Langes Verzeichnis</title>"
+                                   "</head><body>")
+                    + body + QStringLiteral("</body></html>"))
+                       .toUtf8());
+        html.close();
+        const QString target = FDir.filePath(QStringLiteral("lang.pdf"));
+        QProcess htmlpress;
+        htmlpress.start(QStringLiteral(HTMLPRESS_BIN), {source, target});
+        QByteArray firstSeen;
+        while (firstSeen.isEmpty() && htmlpress.state() != QProcess::NotRunning) {
+            QFile pdf(target);
+            if (pdf.open(QIODevice::ReadOnly))
+                firstSeen = pdf.readAll() + "."; // seen, also when empty
+            else
+                QTest::qWait(5);
+        }
+        QVERIFY(htmlpress.waitForFinished(120000));
+        QFile pdf(target);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray final = pdf.readAll();
+        QVERIFY(!firstSeen.isEmpty());
+        QCOMPARE(firstSeen.size() - 1, final.size());
+        QVERIFY(firstSeen.chopped(1) == final);
+        const int pages = PdfSupport::PageCount(target);
+        QVERIFY(pages > 20);
+        QVERIFY(PdfSupport::PageText(target, pages).contains(QStringLiteral("Seite %1 von %1").arg(pages)));
+        QVERIFY(PdfSupport::Run(QStringLiteral("pdfinfo"), {target}).contains(QStringLiteral("Langes Verzeichnis")));
+        QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("lang.pdf.*")}, QDir::Files), QStringList());
+    }
 };
 
 QTEST_MAIN(TestHtmlpress)
