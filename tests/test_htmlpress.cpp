@@ -163,6 +163,27 @@ private slots:
                  qPrintable(info));
     }
 
+    // The zoom argument reaches the print: at 200 the text is twice as high as at 100.
+    void zoomArgumentTakesEffect()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("libwkhtmltox.so.0 is not installed");
+        QMap<int, double> heights;
+        for (int zoom : {100, 200}) {
+            const QString target = FDir.filePath(QStringLiteral("zoom%1.pdf").arg(zoom));
+            QProcess htmlpress;
+            htmlpress.start(QStringLiteral(HTMLPRESS_BIN), {FSource, target, QString::number(zoom), QStringLiteral("1")});
+            QVERIFY(htmlpress.waitForFinished(120000));
+            for (const PdfSupport::TWord& word : PdfSupport::Words(target)) {
+                if (word.Text == QStringLiteral("Löschfristen"))
+                    heights[zoom] = word.Box.height();
+            }
+        }
+        QVERIFY(heights.value(100) > 0);
+        const double ratio = heights.value(200) / heights.value(100);
+        QVERIFY2(ratio > 1.9 && ratio < 2.1, qPrintable(QString::number(ratio)));
+    }
+
     // The main program takes the PDF for done as soon as it is there: it appears whole, with its
     // page numbers, never while the library is still writing it.
     void outputAppearsWhole()
