@@ -1,12 +1,14 @@
 // The record (cover sheets, overviews, activity sheets; both sides) of a generated client with
 // 1,000 activities on each side: the HTML document built and saved, and the PDF of the
-// responsible party's document converted once through the component. Then the whole document
+// responsible party's document converted once through the component, with its page numbers and
+// document data (their share as "finish_ms"). Then the whole document
 // with every section, registers and TOM attachments included, on the responsible party's page.
 #include "bench_client.h"
 
 #include "activities/JpegFile.h"
 #include "pdf/HtmlToPDF.h"
 #include "pdf/WkHtmlToXCore.h"
+#include "reports/ReportPdf.h"
 #include "platform/Clock.h"
 #include "reports/ReportRun.h"
 #include "storage/Errors.h"
@@ -15,7 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -84,8 +86,14 @@ void BM_RecordPdf(benchmark::State& state)
     for (auto _ : state) {
         THtmlToPDF pdf;
         pdf.pdfZoomFactor = 120;
+        ReportPdf::Prepare(pdf);
         try {
             pdf.Execute(gRespHtml, target);
+            QElapsedTimer finishing;
+            finishing.start();
+            ReportPdf::Finish(target, ReportPdf::DocumentData(QStringLiteral("Verarbeitungsverzeichnis"),
+                                                              QStringLiteral("Vellox"), QStringLiteral("1.0.0.0")));
+            state.counters["finish_ms"] = double(finishing.nsecsElapsed()) / 1e6;
         } catch (const EVelloxError& e) {
             state.SkipWithError(qPrintable(e.Message()));
             return;
@@ -141,10 +149,11 @@ BENCHMARK(BM_RegistersInMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 
 int main(int argc, char** argv)
 {
-    // The TOM attachments are read into text documents, which need the GUI's font database.
+    // The TOM attachments are read into text documents, which need the GUI's font database; the
+    // conversion library's web engine needs a widget application (it crashes in a GUI one).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     gDir = &dir;
     gClient = dir.filePath(QStringLiteral("Muster"));

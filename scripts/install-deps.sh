@@ -24,6 +24,8 @@ PACKAGES=(
   libbackward-cpp-dev libdw-dev xdg-utils desktop-file-utils
   # What the zip library built below links against.
   libssl-dev libbz2-dev
+  # The PDFs: Arial's metric twin for the reports' "arial", libqpdf for page numbers and document data.
+  fonts-liberation2 libqpdf-dev
   # Signing release packages (scripts/sign-release.sh) and its test.
   openssl
   # Peers for the interoperability tests and the backup benchmark.

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QVector>
 #include <QString>
 #include <QTextCodec>
 
@@ -66,6 +69,46 @@ inline QString PageText(const QString& pdf, int page)
     return Run(QStringLiteral("pdftotext"),
                {QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
                 QStringLiteral("-")});
+}
+
+// The text of every page, read in one run (pdftotext ends each page with a form feed).
+inline QStringList PageTexts(const QString& pdf)
+{
+    QStringList pages = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// A word as pdftotext places it, in points from the page's top left corner.
+struct TWord {
+    int Page = 0;
+    QRectF Box;
+    QString Text;
+};
+
+inline QVector<TWord> Words(const QString& pdf)
+{
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QVector<TWord> words;
+    int page = 0;
+    for (const QString& line : Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})
+                                   .split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("<page ")))
+            ++page;
+        const QRegularExpressionMatch m = word.match(line);
+        if (!m.hasMatch())
+            continue;
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        // pdftotext writes &amp;, &lt; and &gt; for the characters.
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+        text.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words.append({page, QRectF(topLeft, bottomRight), text});
+    }
+    return words;
 }
 
 } // namespace PdfSupport

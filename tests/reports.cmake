@@ -4,5 +4,7 @@ add_qt_test(NAME test_reportrun SOURCES test_reportrun.cpp reports_support.h LIB
 # The conversion library's web engine needs a widget application.
 add_qt_test(NAME test_reportpdf SOURCES test_reportpdf.cpp reports_support.h pdf_support.h
   LIBS vellox_core Qt5::Widgets LABELS reports)
-add_qt_test(NAME test_printdialog SOURCES test_printdialog.cpp reports_support.h LIBS vellox_gui LABELS reports)
+add_qt_test(NAME test_printdialog SOURCES test_printdialog.cpp reports_support.h pdf_support.h LIBS vellox_gui LABELS reports)
 add_qt_test(NAME test_registers SOURCES test_registers.cpp reports_support.h LIBS vellox_core LABELS reports)
+# Page numbers and document data on a finished PDF (Qt's PDF writer makes the input).
+add_qt_test(NAME test_pdffinish SOURCES test_pdffinish.cpp pdf_support.h LIBS vellox_core LABELS reports)

@@ -116,9 +116,13 @@ private slots:
         QVERIFY(!boxes.isEmpty());
         QCOMPARE(boxes.last().caption, QStringLiteral("Htmlpress"));
         QCOMPARE(boxes.last().icon, MsgBox::Icon::Error);
-        QCOMPARE(boxes.last().text,
-                 QStringLiteral("PDF-Datei konnte nicht erstellt werden!\r\rFehlermeldung: \r"
-                                "[WkHtmlToPDF] PDF konnte nicht erstellt werden!"));
+        // The library writes beside the output; the finished file cannot take the folder's place.
+        QVERIFY2(boxes.last().text.startsWith(QStringLiteral("PDF-Datei konnte nicht erstellt werden!\r\rFehlermeldung: \r")),
+                 qPrintable(boxes.last().text));
+        QVERIFY(boxes.last().text.contains(QStringLiteral("Quelle Ä\" kann nicht gespeichert werden")));
+        QVERIFY(QFileInfo(params.pdfFileOut).isDir());
+        // Nothing of the conversion is left beside it.
+        QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("Quelle Ä.*")}, QDir::Files), QStringList());
     }
 
     // Arguments that Qt would take for its own options reach htmlpress as given (Qt would drop
@@ -185,6 +189,69 @@ private slots:
         const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {target});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + pageSize)),
                  qPrintable(info));
+    }
+
+    // The zoom argument reaches the print: at 200 the text is twice as high as at 100.
+    void zoomArgumentTakesEffect()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("libwkhtmltox.so.0 is not installed");
+        QMap<int, double> heights;
+        for (int zoom : {100, 200}) {
+            const QString target = FDir.filePath(QStringLiteral("zoom%1.pdf").arg(zoom));
+            QProcess htmlpress;
+            htmlpress.start(QStringLiteral(HTMLPRESS_BIN), {FSource, target, QString::number(zoom), QStringLiteral("1")});
+            QVERIFY(htmlpress.waitForFinished(120000));
+            for (const PdfSupport::TWord& word : PdfSupport::Words(target)) {
+                if (word.Text == QStringLiteral("Löschfristen"))
+                    heights[zoom] = word.Box.height();
+            }
+        }
+        QVERIFY(heights.value(100) > 0);
+        const double ratio = heights.value(200) / heights.value(100);
+        QVERIFY2(ratio > 1.9 && ratio < 2.1, qPrintable(QString::number(ratio)));
+    }
+
+    // The main program takes the PDF for done as soon as it is there: it appears whole, with its
+    // page numbers, never while the library is still writing it.
+    void outputAppearsWhole()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("libwkhtmltox.so.0 is not installed");
+        QString body;
+        for (int i = 1; i <= 4000; ++i)
+            body += QStringLiteral("<p>Absatz %1 einer langen Liste von Verarbeitungstätigkeiten</p>").arg(i);
+        const QString source = FDir.filePath(QStringLiteral("lang.html"));
+        QFile html(source);
+        QVERIFY(html.open(QIODevice::WriteOnly));
+        html.write((QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><title>Langes Verzeichnis</title>"
+                                   "</head><body>")
+                    + body + QStringLiteral("</body></html>"))
+                       .toUtf8());
+        html.close();
+        const QString target = FDir.filePath(QStringLiteral("lang.pdf"));
+        QProcess htmlpress;
+        htmlpress.start(QStringLiteral(HTMLPRESS_BIN), {source, target});
+        QByteArray firstSeen;
+        while (firstSeen.isEmpty() && htmlpress.state() != QProcess::NotRunning) {
+            QFile pdf(target);
+            if (pdf.open(QIODevice::ReadOnly))
+                firstSeen = pdf.readAll() + "."; // seen, also when empty
+            else
+                QTest::qWait(5);
+        }
+        QVERIFY(htmlpress.waitForFinished(120000));
+        QFile pdf(target);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray final = pdf.readAll();
+        QVERIFY(!firstSeen.isEmpty());
+        QCOMPARE(firstSeen.size() - 1, final.size());
+        QVERIFY(firstSeen.chopped(1) == final);
+        const int pages = PdfSupport::PageCount(target);
+        QVERIFY(pages > 20);
+        QVERIFY(PdfSupport::PageText(target, pages).contains(QStringLiteral("Seite %1 von %1").arg(pages)));
+        QVERIFY(PdfSupport::Run(QStringLiteral("pdfinfo"), {target}).contains(QStringLiteral("Langes Verzeichnis")));
+        QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("lang.pdf.*")}, QDir::Files), QStringList());
     }
 };
 

@@ -289,6 +289,32 @@ private slots:
         QTest::newRow("title with umlauts")
             << Setup([](THtmlToPDF& p) { p.docDocumentTitle = QStringLiteral("Verzeichnis für Ärzte"); })
             << existing << "global" << "documentTitle" << "Verzeichnis für Ärzte";
+        // The print form of a document's style sheet goes inline, made for the component's scale.
+        const auto dataUrl = [](const char* css) {
+            return QStringLiteral("data:text/css;charset=utf-8;base64,") + QString::fromLatin1(QByteArray(css).toBase64());
+        };
+        const auto scaleText = [](const TPrintScale& s) {
+            return QStringLiteral("%1 %2x%3")
+                .arg(s.Zoomed / s.Paper)
+                .arg(qRound(s.Printable.width()))
+                .arg(qRound(s.Printable.height()));
+        };
+        QTest::newRow("no print style sheet") << Setup([](THtmlToPDF&) {}) << existing << "object"
+                                              << "web.userStyleSheet" << "(not passed)";
+        QTest::newRow("print style sheet, portrait")
+            << Setup([scaleText](THtmlToPDF& p) {
+                   p.pdfZoomFactor = 150;
+                   p.docMarginTop = p.docMarginBottom = QStringLiteral("10mm");
+                   p.PrintStyleSheet = scaleText;
+               })
+            << existing << "object" << "web.userStyleSheet" << dataUrl("1.5 482x785");
+        QTest::newRow("print style sheet, landscape")
+            << Setup([scaleText](THtmlToPDF& p) {
+                   p.docOrientation = htpdfLandscape;
+                   p.docMarginLeft = p.docMarginRight = QStringLiteral("1.5cm");
+                   p.PrintStyleSheet = scaleText;
+               })
+            << existing << "object" << "web.userStyleSheet" << dataUrl("1 757x482");
         // A missing source goes as a file address, so the library does not look up a host.
         QTest::newRow("missing source") << Setup([](THtmlToPDF&) {}) << "fehlt ü.html" << "object"
                                         << "page" << "file://" + FDir.path() + "/fehlt ü.html";

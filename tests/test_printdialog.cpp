@@ -1,3 +1,4 @@
+#include "pdf_support.h"
 #include "reports_support.h"
 
 #include "pdf/HtmlToPDF.h"
@@ -6,6 +7,7 @@
 #include "reports/PrintMessages.h"
 #include "reports/UnPrint.h"
 #include "shell/Addresses.h"
+#include "storage/DataFolder.h"
 #include "ui/Gui.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -374,6 +376,13 @@ private slots:
         QCOMPARE(child<QProgressBar>(&dialog, "ProgressBar1")->value(), 100);
         if (!keep.isEmpty())
             QFile::copy(pdf, keep + QStringLiteral("/Verarbeitungsverzeichnis.pdf"));
+        // The dialog numbers the pages and names record, user and program in the document data.
+        const int pages = PdfSupport::PageCount(pdf);
+        QVERIFY(PdfSupport::PageText(pdf, pages).contains(QStringLiteral("Seite %1 von %1").arg(pages)));
+        const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Verarbeitungsverzeichnis\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+") + QRegularExpression::escape(GetCurrentUserName()))),
+                 qPrintable(info));
     }
 
     // "Abbrechen" during a run: nothing is written, nothing is said, the dialog is idle again.
@@ -488,7 +497,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("script"); // empty: no program there
         QTest::addColumn<QString>("result");
-        QTest::newRow("writes the PDF") << QByteArray("#!/bin/sh\nprintf '%s' \"$3 $4\" > \"$2\"\n") << "pdf";
+        // A one-page PDF whose producer names the zoom and the orientation it was given.
+        QTest::newRow("writes the PDF")
+            << QByteArray("#!/bin/sh\nprintf '%%PDF-1.4\\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\\n"
+                          "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\\n"
+                          "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\\n"
+                          "4 0 obj<</Producer(%s)>>endobj\\ntrailer<</Root 1 0 R/Info 4 0 R>>\\n%%%%EOF\\n' "
+                          "\"$3 $4\" > \"$2\"\n")
+            << "pdf";
         QTest::newRow("ends without PDF") << QByteArray("#!/bin/sh\nexit 1\n") << "html";
         QTest::newRow("not found") << QByteArray() << "html";
     }
@@ -520,8 +536,16 @@ private slots:
         const QStringList texts = shownTexts();
         if (result == QLatin1String("pdf")) {
             QCOMPARE(texts, QStringList{PrintMessages::PrintedAsPdf});
-            QCOMPARE(FFolder->ReadFile(QStringLiteral("Muster GmbH/REPORTS/2026-03-05_14-07-09_report.pdf")),
-                     QByteArray("120 1"));
+            const QString pdf = base + QStringLiteral("pdf");
+            QVERIFY(FFolder->ReadFile(QStringLiteral("Muster GmbH/REPORTS/2026-03-05_14-07-09_report.pdf"))
+                        .contains("(120 1)"));
+            // The document data are this program's also when htmlpress converted.
+            if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+                QSKIP("pdfinfo is not installed");
+            const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {pdf});
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Vorblatt\\n"))), qPrintable(info));
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+") + QRegularExpression::escape(MsgBox::AppTitle))),
+                     qPrintable(info));
         } else {
             QCOMPARE(texts.at(texts.size() - 2), PrintMessages::HtmlOnly);
             QCOMPARE(texts.last(), PrintMessages::PrintedAsHtml);

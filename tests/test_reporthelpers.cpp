@@ -196,8 +196,9 @@ private slots:
         QVERIFY(doc.Blocks()[0].endsWith(QStringLiteral("<title>Vorblatt &amp; &lt;Mehr&gt;</title>")));
         QVERIFY(doc.Blocks()[1].startsWith(QStringLiteral("<style>")));
         QVERIFY(doc.Blocks()[1].endsWith(QStringLiteral("</style>\r\n</head>\r\n<body>")));
-        QCOMPARE(ReportFrame::StyleSheet().size(), 47);
-        QCOMPARE(ReportFrame::StyleSheet().first(), QStringLiteral("body, table { font-family: arial; font-size: 12px; }"));
+        QCOMPARE(ReportFrame::StyleSheet().size(), 48);
+        QCOMPARE(ReportFrame::StyleSheet().first(),
+                 QStringLiteral("body, table, pre { font-family: arial, 'Liberation Sans', sans-serif; font-size: 12px; }"));
 
         doc.Clear();
         ReportFrame::addEndDoc(doc, QStringLiteral("Vellox"), QStringLiteral("1.3.0.131"));
@@ -207,6 +208,96 @@ private slots:
         ReportFrame::addPagebreak(doc);
         QCOMPARE(doc.Text(), QStringLiteral("<div class=\"pagebreak\"></div>\r\n<div class=\"printhidden\">\r\n--- NEUE "
                                             "SEITE ---\r\n</div>\r\n"));
+    }
+
+    // The library lays a page out 1.25 times as wide as the printable area at the screen's
+    // logical resolution: lengths are multiplied so that they print as meant.
+    void printScale_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<double>("paper");
+        QTest::addColumn<double>("zoomed");
+        QTest::newRow("120 at 96 dpi") << 120 << 96 << 1.25 << 1.5;
+        QTest::newRow("100 at 96 dpi") << 100 << 96 << 1.25 << 1.25;
+        QTest::newRow("200 at 144 dpi") << 200 << 144 << 1.875 << 3.75;
+        QTest::newRow("no zoom counts as 100") << 0 << 96 << 1.25 << 1.25;
+    }
+    void printScale()
+    {
+        QFETCH(int, zoom);
+        QFETCH(int, dpi);
+        QFETCH(double, paper);
+        QFETCH(double, zoomed);
+        const TPrintScale scale = TPrintScale::Of(zoom, QSizeF(481.9, 728.5), dpi);
+        QCOMPARE(scale.Paper, paper);
+        QCOMPARE(scale.Zoomed, zoomed);
+        QCOMPARE(scale.Printable, QSizeF(481.9, 728.5));
+    }
+
+    void pageGeometry()
+    {
+        const QSizeF a4 = TPrintScale::PaperSize(QStringLiteral("A4"), false);
+        QCOMPARE(qRound(a4.width()), 595);
+        QCOMPARE(qRound(a4.height()), 842);
+        QCOMPARE(TPrintScale::PaperSize(QStringLiteral("letter"), true).toSize(), QSize(792, 612));
+        QCOMPARE(TPrintScale::PaperSize(QStringLiteral("Unbekannt"), false), a4);
+        QCOMPARE(qRound(TPrintScale::Length(QStringLiteral("2cm")) * 100), 5669);
+        QCOMPARE(qRound(TPrintScale::Length(QStringLiteral("20mm")) * 100), 5669);
+        QCOMPARE(TPrintScale::Length(QStringLiteral("1in")), 72.0);
+        QCOMPARE(TPrintScale::Length(QStringLiteral(" 12pt ")), 12.0);
+        QCOMPARE(qRound(TPrintScale::Length(QStringLiteral("10")) * 100), 2835); // millimetres
+        QCOMPARE(TPrintScale::Length(QStringLiteral("2 Zoll")), 0.0);
+        QCOMPARE(TPrintScale::Length(QString()), 0.0);
+    }
+
+    void scaledCss_data()
+    {
+        QTest::addColumn<QString>("css");
+        QTest::addColumn<QString>("scaled");
+        QTest::newRow("px and pt follow the zoom")
+            << "body { font-size: 12px; border: 1pt solid #cfcfcf; }"
+            << "body { font-size: 18px !important; border: 2px solid #cfcfcf !important; }";
+        QTest::newRow("cm, mm and in only the paper")
+            << "body { margin-left: 0.5cm; width: 17cm; }"
+            << "body { margin-left: 23.62px !important; width: 803.15px !important; }";
+        QTest::newRow("percentages, colours, numbers and negative lengths")
+            << "li { margin: auto auto auto -25px; width: 47.5%; z-index: 2; color: #808080; }"
+            << "li { margin: auto auto auto -37.5px !important; width: 47.5% !important; z-index: 2 !important; color: "
+               "#808080 !important; }";
+        QTest::newRow("last declaration without semicolon, empty rule, media rule")
+            << "a { color: red } .x { } @media print { .printhidden { display: none; } }"
+            << "a { color: red !important;} .x { } @media print { .printhidden { display: none !important; } }";
+        QTest::newRow("already important, quoted font names")
+            << "pre { font-family: arial, 'Liberation Sans', sans-serif !important; }"
+            << "pre { font-family: arial, 'Liberation Sans', sans-serif !important; }";
+    }
+    void scaledCss()
+    {
+        QFETCH(QString, css);
+        QFETCH(QString, scaled);
+        TPrintScale scale;
+        scale.Paper = 1.25;
+        scale.Zoomed = 1.5;
+        QCOMPARE(PrintCss::Scaled(css, scale), scaled);
+    }
+
+    // The print form holds every rule of the document's sheet, scaled, and what the page needs.
+    void printStyleSheet()
+    {
+        const TPrintScale portrait = TPrintScale::Of(120, QSizeF(481.9, 728.5), 96);
+        const QString css = ReportFrame::PrintStyleSheet(portrait);
+        QCOMPARE(css.count(QLatin1Char('\n')) + 1, ReportFrame::StyleSheet().size() + 16);
+        QVERIFY(css.startsWith(QStringLiteral("body, table, pre { font-family: arial, 'Liberation Sans', sans-serif "
+                                              "!important; font-size: 18px !important; }")));
+        QVERIFY(css.contains(QStringLiteral("body { margin: 0 !important; width: auto !important; }")));
+        QVERIFY(css.contains(QStringLiteral(".fieldrow, tr, li, .sheetend { page-break-inside: avoid !important; }")));
+        QVERIFY(css.contains(QStringLiteral("font[size=\"2\"] { font-size: 19.5px !important; }")));
+        // The overview's smaller font only where 25cm do not fit between the margins.
+        QVERIFY(css.contains(QStringLiteral(".pagelandscape table { font-size: 13.5px !important; }")));
+        const QString landscape = ReportFrame::PrintStyleSheet(TPrintScale::Of(120, QSizeF(728.5, 481.9), 96));
+        QVERIFY(!landscape.contains(QStringLiteral(".pagelandscape table { font-size: 13.5px")));
+        QVERIFY(landscape.contains(QStringLiteral(".pagelandscape table { font-size: 16.5px !important; }")));
     }
 
     void signature_data()

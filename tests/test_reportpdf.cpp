@@ -2,7 +2,11 @@
 #include "reports_support.h"
 
 #include "pdf/HtmlToPDF.h"
+#include "pdf/PdfFinish.h"
+#include "reports/ReportPdf.h"
 #include "reports/ReportRun.h"
+#include "reports/ReportSections.h"
+#include "storage/DataFolder.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -19,12 +23,13 @@ private:
     std::unique_ptr<DataFolderFixture> FFolder;
 
     // Builds, saves and converts the record of a side as the dialog does; returns the PDF.
-    QString convert(TSheduleType side)
+    QString convert(TSheduleType side, int zoom = 120)
     {
-        return convert(RecordOptions(*FFolder, side, {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact}));
+        return convert(RecordOptions(*FFolder, side, {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact}),
+                       zoom);
     }
 
-    QString convert(const TReportRunOptions& options)
+    QString convert(const TReportRunOptions& options, int zoom = 120)
     {
         TReportRun run(options);
         const std::optional<TReportDocument> doc = run.Build();
@@ -34,11 +39,14 @@ private:
         ReportOutput::Save(*doc, html);
         const QString pdf = ReportOutput::PdfFileName(html);
         THtmlToPDF converter;
-        converter.pdfZoomFactor = 120;
+        converter.pdfZoomFactor = zoom;
+        ReportPdf::Prepare(converter);
         QStringList problems;
         converter.OnError = [&problems](IWkConverter*, const QString& m) { problems << m; };
         if (!converter.Execute(html, pdf) || !problems.isEmpty())
             return QString();
+        ReportPdf::Finish(pdf, ReportPdf::DocumentData(ReportSections::Title(options.Selection), options.Application,
+                                                       options.Version));
         const QString keep = qEnvironmentVariable("VELLOX_KEEP_REPORT");
         if (!keep.isEmpty()) {
             QDir().mkpath(keep);
@@ -51,8 +59,8 @@ private:
     static int pageOf(const QStringList& pages, const QString& text)
     {
         for (int i = 0; i < pages.size(); ++i) {
-            // Headings are upper-cased by the style sheet.
-            if (pages[i].contains(text, Qt::CaseInsensitive))
+            // Headings are upper-cased by the style sheet, and break where the print size makes them.
+            if (pages[i].simplified().contains(text, Qt::CaseInsensitive))
                 return i + 1;
         }
         return 0;
@@ -69,6 +77,21 @@ private:
         return found;
     }
 
+    // The printed size of a word, in points: its box height over that of the page number in the
+    // foot, which is drawn at a known size in the same font.
+    static double printedSize(const QVector<PdfSupport::TWord>& words, const QString& text)
+    {
+        double foot = 0;
+        double height = 0;
+        for (const PdfSupport::TWord& word : words) {
+            if (word.Text == QLatin1String("Seite") && foot == 0)
+                foot = word.Box.height();
+            if (word.Text == text && height == 0)
+                height = word.Box.height();
+        }
+        return foot > 0 ? height / foot * PdfFinish::FootFontSize : 0;
+    }
+
     static QStringList pages(const QString& pdf)
     {
         QStringList texts;
@@ -83,7 +106,7 @@ private slots:
     {
         if (!THtmlToPDF::IsInstalled())
             QSKIP("the conversion library is not installed");
-        for (const char* tool : {"pdfinfo", "pdftotext", "pdfimages"}) {
+        for (const char* tool : {"pdfinfo", "pdftotext", "pdfimages", "pdffonts"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP("the poppler tools are not installed");
         }
@@ -181,6 +204,95 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("Gelöscht")));
         QVERIFY(all.contains(QStringLiteral("Personalakte <intern> & Co")));
         QVERIFY(all.contains(QStringLiteral("Forschung & Entwicklung <F&E>")));
+    }
+
+    // Every page says where it stands in its foot; the document data name the record and its maker.
+    void pageNumbersAndDocumentData()
+    {
+        const QString pdf = convert(shtResp);
+        QVERIFY(!pdf.isEmpty());
+        const QStringList texts = PdfSupport::PageTexts(pdf);
+        QCOMPARE(texts.size(), PdfSupport::PageCount(pdf));
+        for (int page = 1; page <= texts.size(); ++page) {
+            QVERIFY2(texts[page - 1].contains(PdfFinish::PageNumberText(page, texts.size())),
+                     qPrintable(QString::number(page)));
+        }
+        const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("(^|\\n)Title:\\s+Verarbeitungsverzeichnis\\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("\\nAuthor:\\s+")
+                                                  + QRegularExpression::escape(GetCurrentUserName()) + QStringLiteral("\\n"))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("DS-GVO - Vellox Verarbeitungverzeichnis 1.3.0.131")), qPrintable(info));
+        // Text, foot and signature lines in one sans-serif face.
+        const QStringList fonts = PdfSupport::Run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!fonts.isEmpty());
+        for (const QString& font : fonts)
+            QVERIFY2(font.startsWith(QLatin1String("LiberationSans")) || font.startsWith(QLatin1String("Arial")), qPrintable(font));
+    }
+
+    void zoomSetsPrintSize_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<double>("smallest");
+        QTest::addColumn<double>("largest");
+        // 12px at 96 dpi are 9pt, times the zoom.
+        QTest::newRow("100") << 100 << 8.5 << 9.5;
+        QTest::newRow("120") << 120 << 10.0 << 11.0;
+        QTest::newRow("200") << 200 << 17.0 << 19.0;
+    }
+    void zoomSetsPrintSize()
+    {
+        QFETCH(int, zoom);
+        QFETCH(double, smallest);
+        QFETCH(double, largest);
+        const QString pdf = convert(shtResp, zoom);
+        QVERIFY(!pdf.isEmpty());
+        const QVector<PdfSupport::TWord> words = PdfSupport::Words(pdf);
+        // Body text of a sheet ("Löhne und Gehälter").
+        const double size = printedSize(words, QStringLiteral("Gehälter"));
+        QVERIFY2(size >= smallest && size <= largest, qPrintable(QString::number(size)));
+        // The page box fills the 17cm between the margins: the date band's second half begins in
+        // the middle, and no word reaches into a margin.
+        const double left = 2 / 2.54 * 72;
+        const double right = 595 - left;
+        bool secondHalf = false;
+        for (const PdfSupport::TWord& word : words) {
+            QVERIFY2(word.Box.left() >= left - 0.5 && word.Box.right() <= right + 0.5, qPrintable(word.Text));
+            // "Datum der letzten Änderung" (printed as 13cm wide, it began at 236pt).
+            if (word.Text == QLatin1String("Datum") && word.Box.left() > 200)
+                secondHalf = secondHalf || (word.Box.left() > 280 && word.Box.left() < 305);
+        }
+        QVERIFY(secondHalf);
+    }
+
+    // Fifty activities of every length: field rows, tables and the footnote meet the page ends at
+    // many places, and still no page holds nothing but (a line of) the footnote.
+    void fiftyActivitiesKeepTheirFootnotes()
+    {
+        TReportRunOptions options = RecordOptions(*FFolder, shtResp, {boxShedules});
+        options.Folder = WriteGeneratedClient(*FFolder, 50);
+        const QString pdf = convert(options);
+        QVERIFY(!pdf.isEmpty());
+        const QString footnote = QStringLiteral(
+            "1 Bei fehlenden Nummern handelt es sich um gelöschte Verarbeitungstätigkeiten, die nicht mehr "
+            "vorgenommen werden und deshalb nicht Bestandteil des Verzeichnisses sind.");
+        const QVector<PdfSupport::TWord> words = PdfSupport::Words(pdf);
+        const int count = PdfSupport::PageCount(pdf);
+        QVERIFY(count > 50);
+        QVector<QStringList> bodies(count);
+        for (const PdfSupport::TWord& word : words) {
+            // Above the foot, which sits in the bottom margin.
+            if (word.Box.bottom() < 842 - 45)
+                bodies[word.Page - 1] << word.Text;
+        }
+        int footnotes = 0;
+        for (int page = 1; page <= count; ++page) {
+            const QString body = bodies[page - 1].join(QLatin1Char(' '));
+            QVERIFY2(!body.isEmpty(), qPrintable(QStringLiteral("page %1 is empty").arg(page)));
+            QVERIFY2(!footnote.contains(body), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(body)));
+            footnotes += body.count(QStringLiteral("Bestandteil des Verzeichnisses sind."));
+        }
+        QCOMPARE(footnotes, 50);
     }
 };
 

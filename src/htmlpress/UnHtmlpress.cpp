@@ -2,6 +2,9 @@
 
 #include "pdf/HtmlToPDF.h"
 #include "pdf/WkHtmlToXConsts.h"
+#include "platform/VersionInfo.h"
+#include "reports/ReportPdf.h"
+#include "storage/AtomicFile.h"
 #include "ui/MsgBox.h"
 
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QTimer>
 
 namespace Htmlpress {
@@ -63,6 +67,7 @@ TfrmMain::TfrmMain(const TParamData& params, QWidget* parent)
     HtmlToPDF1->pdfTocIndentation = QStringLiteral("2em");
     HtmlToPDF1->pdfHeaderFontName = QStringLiteral("times");
     HtmlToPDF1->pdfFooterFontName = QStringLiteral("times");
+    ReportPdf::Prepare(*HtmlToPDF1);
     HtmlToPDF1->OnProgressChange = [this](IWkConverter*, int progress) {
         ProgressBar1->setValue(progress);
     };
@@ -110,7 +115,17 @@ void TfrmMain::convert()
     HtmlToPDF1->pdfZoomFactor = FParams.pdfZoom;
     HtmlToPDF1->docOrientation = FParams.pdfOrientation;
     try {
-        HtmlToPDF1->Execute(FParams.pdfFileInput, FParams.pdfFileOut);
+        // The library writes into a file beside the output, which appears only when finished with
+        // its page numbers: the caller takes the output for done as soon as it is there.
+        QTemporaryFile converted(QFileInfo(FParams.pdfFileOut).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+        if (!converted.open())
+            throw EVelloxError(AtomicFile::SaveFailedMessage(FParams.pdfFileOut, converted.errorString()));
+        converted.close();
+        if (HtmlToPDF1->Execute(FParams.pdfFileInput, converted.fileName())) {
+            ReportPdf::Finish(converted.fileName(), FParams.pdfFileOut,
+                              ReportPdf::DocumentData(ReportPdf::HtmlTitle(FParams.pdfFileInput), Title,
+                                                      VersionInfo::FileVersion()));
+        }
     } catch (const EVelloxError& e) {
         MsgBox::Show(this, Title, FailedBoxText + e.Message(), MsgBox::Icon::Error, MsgBox::Ok);
     }

@@ -132,7 +132,7 @@ THtmlToPDF::TSettings THtmlToPDF::GlobalSettings(const QString& targetPath) cons
 
 THtmlToPDF::TSettings THtmlToPDF::ObjectSettings(const QString& sourcePage) const
 {
-    return {
+    TSettings settings{
         {"page", sourcePage},
         {"load.blockLocalFileAccess", boolText(loadBlockLocalFileAccess)},
         {"load.stopSlowScript", boolText(loadStopSlowScript)},
@@ -168,6 +168,20 @@ THtmlToPDF::TSettings THtmlToPDF::ObjectSettings(const QString& sourcePage) cons
         // Our documents have no scripts; the library would wait 200 ms for them on every page.
         {"load.jsdelay", QStringLiteral("0")},
     };
+    if (PrintStyleSheet) {
+        // Inline, so that no file has to be written and cleaned up for it.
+        settings.append({"web.userStyleSheet", QStringLiteral("data:text/css;charset=utf-8;base64,")
+                                                   + QString::fromLatin1(PrintStyleSheet(Scale()).toUtf8().toBase64())});
+    }
+    return settings;
+}
+
+TPrintScale THtmlToPDF::Scale() const
+{
+    const QSizeF paper = TPrintScale::PaperSize(docSizePageSize, docOrientation == htpdfLandscape);
+    const QSizeF printable(paper.width() - TPrintScale::Length(docMarginLeft) - TPrintScale::Length(docMarginRight),
+                           paper.height() - TPrintScale::Length(docMarginTop) - TPrintScale::Length(docMarginBottom));
+    return TPrintScale::Of(pdfZoomFactor, printable);
 }
 
 bool THtmlToPDF::Execute(const QString& SourceFile, const QString& TargetPDFFile)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/PrintScale.h"
 #include "pdf/WkHtmlToXCore.h"
 
 #include <QByteArray>
@@ -37,6 +38,13 @@ public:
     // folder. Execute creates the folder.
     static QString CookieJarFile();
     TSettings ObjectSettings(const QString& sourcePage) const;
+
+    // How the library will scale the document with the page, margin and zoom properties set now.
+    TPrintScale Scale() const;
+    // The library ignores "load.zoomFactor". When this is set, Execute hands what it returns for
+    // Scale() to the library as a user style sheet ("web.userStyleSheet"): rules that override the
+    // document's own and so print it at the size and zoom meant.
+    std::function<QString(const TPrintScale& scale)> PrintStyleSheet;
 
     // Global settings of the conversion.
     QString docSizePageSize = QStringLiteral("A4");

@@ -220,13 +220,16 @@ void addSheet(const QString& fileName, TReportDocument& doc, TReportContext& ctx
     }
     lines << QStringLiteral("</div>") << QStringLiteral("<br />");
 
+    // "sheetend" keeps the attachment box and the footnote together on one page when printed.
+    lines << QStringLiteral("<div class=\"sheetend\">");
     lines << QStringLiteral("<div class=\"border\">")
           << QStringLiteral("\t<div class=\"top\">") + frame.TomsIntro + QStringLiteral("<br /><b>")
                  + SheetTexts::TomsPrefix(side) + SheetParts::getTOMsList(f.Toms) + QStringLiteral("</b></div>")
           << QStringLiteral("</div>") << QStringLiteral("<br />");
     lines << QStringLiteral("<hr />")
           << QStringLiteral("<small><sup>1</sup>&nbsp;") + frame.Footnote + QStringLiteral("</small>")
-          << QStringLiteral("<hr />") << SheetParts::End(comment);
+          << QStringLiteral("<hr />");
+    lines << QStringLiteral("</div>") << SheetParts::End(comment);
     doc.AddLines(lines);
 }
 

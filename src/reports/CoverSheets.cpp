@@ -108,7 +108,8 @@ void addIndex(TReportDocument& doc, TReportContext& ctx, const TIndexTexts& t)
         for (int i = 0; i < t.Keys.size(); ++i) {
             const QString cls = i == 0 ? QStringLiteral("smallrow top center") : QStringLiteral("top");
             rows += QStringLiteral("\t\t\t\t<td class=\"") + cls + QStringLiteral("\">")
-                    + Esc(index.ReadString(section, t.Keys[i], QString())) + QStringLiteral("</td>") + NL;
+                    // Multi-line texts (the joint controller's address) keep their lines, as on the sheets.
+                    + nl2br(Esc(index.ReadString(section, t.Keys[i], QString()))) + QStringLiteral("</td>") + NL;
         }
         rows += QStringLiteral("\t\t\t</tr>") + NL;
     }

@@ -7,7 +7,9 @@ namespace ReportFrame {
 QStringList StyleSheet()
 {
     return {
-        QStringLiteral("body, table { font-family: arial; font-size: 12px; }"),
+        // Where Arial is missing, fontconfig maps it to Liberation Sans, but the web engine takes
+        // only a font of exactly the name asked for and would fall back to a serif.
+        QStringLiteral("body, table, pre { font-family: arial, 'Liberation Sans', sans-serif; font-size: 12px; }"),
         QStringLiteral("body { margin-left: 0.5cm; width: 17cm; }"),
         QStringLiteral("table { border-spacing: 2px; }"),
         QStringLiteral("table td { padding: 3px 0; border-right: 1px solid #cfcfcf; border-bottom: 1pt solid #cfcfcf; }"),
@@ -23,6 +25,9 @@ QStringList StyleSheet()
         QStringLiteral(".pagelandscape { width: 25cm; }"),
         QStringLiteral(".pagelandscape table { font-size: 11px; }"),
         QStringLiteral(".pagebreak { page-break-before: always; }"),
+        // A field row, a table row, a list item and the end of an activity sheet (attachment box
+        // and footnote) are not split across pages where they fit on one.
+        QStringLiteral(".fieldrow, tr, li, .sheetend { page-break-inside: avoid; }"),
         QStringLiteral(".border { border: 2px solid #808080; }"),
         QStringLiteral(".bordertop { border-top: 2px solid #808080; }"),
         QStringLiteral(".borderright { border-right: 2px solid #808080; }"),
@@ -55,6 +60,34 @@ QStringList StyleSheet()
         QStringLiteral("@media screen { .printhidden { } }"),
         QStringLiteral("@media print { .printhidden { display: none; } }"),
     };
+}
+
+QString PrintStyleSheet(const TPrintScale& scale)
+{
+    // Below a printable width of 25cm (portrait) the overview's nine columns take a smaller font.
+    const bool narrow = scale.Printable.width() < 25.0 / 2.54 * 72.0;
+    QStringList rules = StyleSheet();
+    rules << QStringLiteral("body { margin: 0; width: auto; }")
+          << QStringLiteral(".pagelandscape { width: auto; }")
+          // The browser's indentation of lists, which the lists' negative margin counts on.
+          << QStringLiteral("ul { padding-left: 40px; }")
+          // Padding and border inside the percentage widths, so that the cells of a row stay side
+          // by side at any zoom.
+          << QStringLiteral(".block { box-sizing: border-box; }")
+          // A word wider than its cell would widen the page and so shrink every page of the record.
+          << QStringLiteral("td { word-break: break-word; }")
+          << QStringLiteral(".pagelandscape table { table-layout: fixed; }")
+          << QStringLiteral(".pagelandscape td.smallrow { width: 4%; }")
+          // Three bands of 7cm and the title fill a page to the last millimetre; bigger print would
+          // push the cover's last border onto a page of its own.
+          << QStringLiteral(".minheight7 { min-height: 6.5cm; }");
+    if (narrow)
+        rules << QStringLiteral(".pagelandscape table { font-size: 9px; }");
+    // The font sizes of the attachments' text (<font size="n">), as the web engine's keywords.
+    const int keywordSizes[] = {10, 13, 16, 18, 24, 32, 48};
+    for (int size = 1; size <= 7; ++size)
+        rules << QStringLiteral("font[size=\"%1\"] { font-size: %2px; }").arg(size).arg(keywordSizes[size - 1]);
+    return PrintCss::Scaled(rules.join(QLatin1Char('\n')), scale);
 }
 
 void addBeginDoc(TReportDocument& doc, const QString& charset, const QString& title)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/PrintScale.h"
 #include "reports/PrintTypes.h"
 #include "reports/ReportDocument.h"
 
@@ -20,5 +21,8 @@ void addSignature(TReportDocument& doc, TSheduleType side);
 
 // The rules of the style sheet, one per line.
 QStringList StyleSheet();
+// The same rules for the PDF, scaled to print at the size and zoom meant, with what a printed
+// page needs besides: the page boxes fill the width between the margins, nothing is wider.
+QString PrintStyleSheet(const TPrintScale& scale);
 
 } // namespace ReportFrame

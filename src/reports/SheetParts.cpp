@@ -145,7 +145,8 @@ QStringList FieldRow(const QString& caption, const QString& reference, const QSt
     if (!reference.isEmpty())
         captionCell += QStringLiteral("<br /><small><i>") + reference + QStringLiteral("</i></small>");
     return {
-        border ? QStringLiteral("\t<div class=\"borderbottom\">") : QStringLiteral("\t<div>"),
+        // "fieldrow" keeps the row on one page when printed.
+        border ? QStringLiteral("\t<div class=\"borderbottom fieldrow\">") : QStringLiteral("\t<div class=\"fieldrow\">"),
         QStringLiteral("\t\t<div class=\"width25 ") + height + QStringLiteral(" block top\">") + captionCell
             + QStringLiteral("</div>"),
         QStringLiteral("\t\t<div class=\"width75 ") + height + QStringLiteral(" block borderleft top\">") + content

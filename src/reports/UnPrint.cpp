@@ -6,6 +6,7 @@
 #include "platform/Desktop.h"
 #include "reports/PrintMessages.h"
 #include "reports/ReportMail.h"
+#include "reports/ReportPdf.h"
 #include "reports/ReportRun.h"
 #include "reports/SupervisoryAuthorities.h"
 #include "reports/UnReportDialogs.h"
@@ -70,6 +71,7 @@ TfrmPrint::TfrmPrint(QWidget* parent, const TPrintRequest& request)
     HtmlToPDF1->setObjectName(QStringLiteral("HtmlToPDF1"));
     // Page size A4, margins of 2 cm, "times" in header and footer: the component's own defaults.
     HtmlToPDF1->pdfZoomFactor = ZoomRule::Default;
+    ReportPdf::Prepare(*HtmlToPDF1);
     HtmlToPDF1->OnProgressChange = [this](IWkConverter*, int progress) { ProgressBar1->setValue(progress); };
     HtmlToPDF1->OnError = [this](IWkConverter*, const QString& message) {
         MsgBox::Show(this, MsgBox::AppTitle, WkHtmlToXConsts::ErrorBoxText + message, MsgBox::Icon::Error, MsgBox::Ok);
@@ -533,7 +535,7 @@ void TfrmPrint::buildAndDeliver()
     options.Selection = Selection();
     options.SelectedActivity = FRequest.SelectedActivity;
     options.Application = MsgBox::AppTitle;
-    options.Version = FRequest.Version.isEmpty() ? QCoreApplication::applicationVersion() : FRequest.Version;
+    options.Version = version();
     TReportRun run(options);
     run.OnProgress = [this](int position) { ProgressBar1->setValue(position); };
     run.PendingEvents = [] { QCoreApplication::processEvents(); };
@@ -554,16 +556,23 @@ void TfrmPrint::deliver(const TReportDocument& doc)
         ReportOutput::Save(doc, html);
         if (rbPDF->isChecked()) {
             const QString pdf = ReportOutput::PdfFileName(html);
+            const PdfFinish::TDocumentData data =
+                ReportPdf::DocumentData(ReportSections::Title(Selection()), MsgBox::AppTitle, version());
             if (FRequest.Settings.FixItHtmlpress) {
-                if (convertWithHtmlpress(html, pdf))
+                if (convertWithHtmlpress(html, pdf)) {
                     result = pdf;
-                else
+                    // htmlpress has numbered the pages; author and creator are this program's.
+                    PdfFinish::Finish(pdf, data, false);
+                } else {
                     MsgBox::Error(parentWidget(), PrintMessages::HtmlOnly);
+                }
             } else {
                 ProgressBar1->setRange(0, 100);
                 ProgressBar1->setValue(0);
-                if (HtmlToPDF1->Execute(html, pdf))
+                if (HtmlToPDF1->Execute(html, pdf)) {
                     result = pdf;
+                    ReportPdf::Finish(pdf, data);
+                }
             }
         }
         if (!open(result))
@@ -617,6 +626,11 @@ bool TfrmPrint::convertWithHtmlpress(const QString& html, const QString& pdf)
 {
     return ReportOutputUi::ConvertWithHtmlpress(this, FRequest.Settings.FixItHtmlpressPath, html, pdf,
                                                 HtmlToPDF1->pdfZoomFactor, HtmlToPDF1->docOrientation, HtmlpressWait);
+}
+
+QString TfrmPrint::version() const
+{
+    return FRequest.Version.isEmpty() ? QCoreApplication::applicationVersion() : FRequest.Version;
 }
 
 bool TfrmPrint::open(const QString& file)

@@ -119,6 +119,8 @@ private:
     // The PDF through htmlpress; false leaves the HTML file as the result.
     bool convertWithHtmlpress(const QString& html, const QString& pdf);
     bool open(const QString& file);
+    // The program version named in the footer and in the PDF's document data.
+    QString version() const;
 
     TPrintRequest FRequest;
     bool FProcessing = false;
