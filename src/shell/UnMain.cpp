@@ -96,6 +96,12 @@ const QStringList& commandOrder(ICommandHost::TMenu menu)
     return file;
 }
 
+// A bad value in the settings file is reported and costs only itself: the start goes on.
+TCommonSettings readSettings(const QString& dataFolder)
+{
+    return CommonSettings::Load(dataFolder, [] { ui::ReportError(nullptr, ui::CurrentError()); });
+}
+
 int rankOf(const QStringList& order, const QObject* object)
 {
     const int rank = object ? order.indexOf(object->objectName()) : -1;
@@ -134,7 +140,7 @@ void TfrmMain::connectSession()
     connect(&FSession, &TSession::reloadRequested, this, ui::Guarded(this, [this] {
                 // A restore brings its own settings file back; what is shown and written from
                 // now on follows it, not the settings of the data that was replaced.
-                FSession.SetSettings(CommonSettings::Load(FSession.DataFolder()));
+                FSession.SetSettings(readSettings(FSession.DataFolder()));
                 LoadData(QString());
             }));
     connect(&FSession, &TSession::activitySaved, this,
@@ -400,7 +406,7 @@ bool TfrmMain::LoadSettings()
         FSession.SetUserName(login.UserName());
     }
     AtomicFile::RemoveLeftovers(FSession.DataFolder(), RunStarted);
-    FSession.SetSettings(CommonSettings::Load(FSession.DataFolder()));
+    FSession.SetSettings(readSettings(FSession.DataFolder()));
     return true;
 }
 
