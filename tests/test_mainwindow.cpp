@@ -13,8 +13,10 @@
 #include "session/Session.h"
 #include "support/DataFolderFixture.h"
 #include "editor_support.h"
+#include "home/TestHome.h"
 #include "ui/Gui.h"
 #include "ui/RadioGroup.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QCryptographicHash>
@@ -428,6 +430,8 @@ private slots:
             QVERIFY(QFile::setPermissions(FFolder->Path(), QFile::permissions(FFolder->Path()) | QFileDevice::ReadGroup
                                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                                                | QFileDevice::ExeOther));
+            // "nobody" must find the data folder through the settings, wherever the clone lives.
+            TestHome::LetOthersReadSettings();
         }
         MsgBox::QueueAnswer(MsgBox::Ok);
         FMain.reset();
@@ -557,6 +561,31 @@ private slots:
             file.WriteString(QStringLiteral("Settings"), QStringLiteral("eval_risk"), QStringLiteral("viel"));
         }
         QVERIFY_EXCEPTION_THROWN(CommonSettings::Load(FFolder->Path()), EConvertError);
+    }
+
+    // A bad value costs only itself: after its report the start goes on with its default, reads
+    // the other values and loads the clients.
+    void badSettingsValueIsReportedAndTheStartGoesOn()
+    {
+        {
+            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), true);
+            file.WriteString(QStringLiteral("Settings"), QStringLiteral("eval_highrisk"), QStringLiteral("9x0"));
+            file.WriteString(QStringLiteral("Settings"), QStringLiteral("eval_risk"), QStringLiteral("120"));
+        }
+        QStringList reported;
+        ui::SetErrorHandler([&](QWidget*, const ui::TReportedError& error) {
+            QVERIFY(error.Error);
+            reported << error.Message;
+        });
+        const auto restore = qScopeGuard([] { ui::SetErrorHandler(nullptr); });
+        TfrmMain* main = open();
+        QVERIFY(main);
+        QCOMPARE(reported, QStringList{QStringLiteral("'9x0' ist kein gültiger Integerwert")});
+        QCOMPARE(FSession->Settings().EvalHighRiskDays, 90);
+        QCOMPARE(FSession->Settings().EvalRiskDays, 120);
+        QCOMPARE(main->ClientTabs()->count(), 2);
+        QCOMPARE(main->RespPage()->Grid()->DataRowCount(), 2);
+        QCOMPARE(FDialogs, QList<TStartupDialog>{TStartupDialog::Evaluation});
     }
 
     void startupDialogs_data()
