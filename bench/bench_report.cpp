@@ -13,7 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -247,10 +247,11 @@ BENCHMARK(BM_RegistersInMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 
 int main(int argc, char** argv)
 {
-    // The TOM attachments are read into text documents, which need the GUI's font database.
+    // The TOM attachments are read into text documents, which need the GUI's font database; the
+    // conversion library's pages are widgets, which need a widget application.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     gDir = &dir;
     gClient = dir.filePath(QStringLiteral("Muster"));

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Every test program runs with a home of its own. Before main() it points HOME and
+// Every test and benchmark program runs with a home of its own. Before main() it points HOME and
 // the XDG folders (config, data, cache, runtime) into a new private temporary folder, which goes
 // at the end. Started by ctest, from an IDE or in a debugger alike, a program never reads or
 // writes the user's own settings (~/.config/Norvane), documents (the default data folder), cache,
