@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "review/EvaluationRules.h"
 #include "session/Session.h"
+#include "storage/Common.h"
 #include "shell/UnSettingsCommands.h"
 #include "ui/CommandHost.h"
 #include "ui/Guard.h"
@@ -21,7 +22,7 @@ namespace {
 
 enum { colId, colProcess, colRisk, colEdited };
 
-// Rows sort by the clicked column's text, letter case ignored.
+// Rows sort by the clicked column's text, by the rules of the language.
 class TEvaluationItem final : public QTreeWidgetItem
 {
 public:
@@ -30,7 +31,7 @@ public:
     bool operator<(const QTreeWidgetItem& other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : colProcess;
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+        return CompareTextLocale(text(column), other.text(column)) < 0;
     }
 };
 
