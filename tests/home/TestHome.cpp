@@ -41,6 +41,10 @@ public:
         setenv("XDG_RUNTIME_DIR", "/runtime");
         // Nor does a system-wide Norvane/Vellox.conf reach a test.
         setenv("XDG_CONFIG_DIRS", "/.config-system");
+        // What is written to relative paths (the conversion library's cookie jar) stays here
+        // too, whichever folder the program was started in.
+        if (::chdir(FPath.c_str()) != 0)
+            throw std::runtime_error("test home: cannot enter " + FPath);
     }
     ~THome()
     {
