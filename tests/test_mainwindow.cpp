@@ -16,6 +16,7 @@
 #include "home/TestHome.h"
 #include "ui/Gui.h"
 #include "ui/RadioGroup.h"
+#include "ui/ScreenFit.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QDirIterator>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -621,6 +624,27 @@ private slots:
 
     // A large index fills the grid at once; a row's height is fitted to its text when it comes
     // into view, and its row header stays blank.
+    // On a screen smaller than the window's 1100 x 760 it opens as large as the screen's available
+    // area allows, inside it, frame included ("Datei" and the right edge showing). The test screen
+    // (800 x 600) is lower than the window's least height: its title stays on the screen.
+    void windowFitsTheScreen()
+    {
+        ScreenFit::KeepWindowsOnScreen(); // as the program does
+        const auto stop = qScopeGuard([] { ScreenFit::KeepWindowsOnScreen(false); });
+        TfrmMain* main = open();
+        QVERIFY(main);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        const QRect available = main->screen()->availableGeometry();
+        const QRect frame = main->frameGeometry();
+        QVERIFY(available.width() < 1100);
+        QVERIFY2(frame.left() >= available.left() && frame.right() <= available.right(),
+                 qPrintable(QStringLiteral("%1 to %2").arg(frame.left()).arg(frame.right())));
+        QVERIFY(main->width() > available.width() - 40);
+        QCOMPARE(frame.top(), available.top());
+        QCOMPARE(main->height(), qMax(main->minimumHeight(), available.height() - (frame.height() - main->height())));
+    }
+
     void gridFitsRowsInView()
     {
         TActivityGrid grid(false);

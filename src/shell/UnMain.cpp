@@ -20,6 +20,7 @@
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
 #include "ui/OpenUrl.h"
+#include "ui/ScreenFit.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -31,7 +32,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -118,8 +118,7 @@ TfrmMain::TfrmMain(TSession& session, QWidget* parent)
     setWindowTitle(Caption);
     setMinimumSize(600, 600);
     resize(1100, 760);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    ScreenFit::FitToScreen(this, true); // centred, and no larger than the screen
 
     createCentralArea();
     createMenus();
