@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QDirIterator>
 #include <QMenu>
@@ -34,6 +35,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QScopeGuard>
 #include <QTreeWidget>
 #include <QtTest>
@@ -643,6 +646,46 @@ private slots:
         QVERIFY(main->width() > available.width() - 40);
         QCOMPARE(frame.top(), available.top());
         QCOMPARE(main->height(), qMax(main->minimumHeight(), available.height() - (frame.height() - main->height())));
+    }
+
+    // At the least window size (600 x 600) the address fields wrap long lines at their words (a
+    // long word anywhere): no line runs beyond a field's right edge. More than 9 lines scroll.
+    void addressFieldsWrapInANarrowWindow()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        main->resize(600, 600);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        main->PageControl()->setCurrentIndex(1);
+        TActivityPage* page = main->ProcessorPage();
+        page->SetAddressFields(QStringLiteral("Muster GmbH Informationstechnik und Datenverarbeitung als "
+                                              "Auftragsverarbeiter\r\nHauptstraße 1, Hinterhaus, 3. Obergeschoss "
+                                              "links\r\nPostfachnummerundnochmehrohneLeerzeichen"),
+                               QStringLiteral("EU-Vertreter Ltd."), QString());
+        auto* field = page->findChild<QPlainTextEdit*>(QStringLiteral("memPCData"));
+        QVERIFY(field && field->isVisible());
+        QTRY_VERIFY(field->document()->lastBlock().layout()->lineCount() > 0);
+        const qreal room = field->viewport()->width() - 2 * field->document()->documentMargin();
+        int lines = 0;
+        for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next()) {
+            QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                QVERIFY2(layout->lineAt(i).naturalTextWidth() <= room, qPrintable(block.text()));
+                ++lines;
+            }
+        }
+        QVERIFY(lines > 3); // the three lines wrapped
+        QVERIFY(!field->horizontalScrollBar()->isVisible());
+        QVERIFY(!field->verticalScrollBar()->isVisible());
+
+        QStringList many;
+        for (int i = 1; i <= 10; ++i)
+            many << QString::number(i);
+        page->SetAddressFields(many.mid(0, 9).join(QLatin1String("\r\n")), QString(), QString());
+        QTRY_VERIFY(!field->verticalScrollBar()->isVisible());
+        page->SetAddressFields(many.join(QLatin1String("\r\n")), QString(), QString());
+        QTRY_VERIFY(field->verticalScrollBar()->isVisible());
     }
 
     void gridFitsRowsInView()
