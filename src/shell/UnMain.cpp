@@ -27,7 +27,6 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>

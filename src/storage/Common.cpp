@@ -26,6 +26,7 @@ void explodeInto(const QString& separator, const QString& text, Add add)
         start = at + separator.size();
     }
 }
+
 const QCollator& germanCollator()
 {
     static const QCollator collator = [] {
@@ -44,6 +45,7 @@ QString wordSortKey(QString text)
     text.remove(QLatin1Char('\''));
     return text;
 }
+
 } // namespace
 
 QString LowerAZ(QString text)

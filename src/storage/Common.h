@@ -12,10 +12,11 @@ QString LowerAZ(QString text);
 // The program's two orders of text; each is below, equal to or above 0 as `a` sorts before,
 // with or after `b`.
 // By the letters A-Z only: ordinal, with a-z taken as A-Z and every other character as it is
-// ("_" after the letters, "Ä" after "Z"). For names compared as the file systems compare them.
+// ("_" after the letters, "Ä" after "Z"): the main window's lists, TOM titles, the registers.
 int CompareTextAZ(const QString& a, const QString& b);
 // By the rules of the German language, letter case ignored, as the platform sorts words: "Ä" with
-// "A", hyphens and apostrophes counted only between texts that are equal without them.
+// "A", hyphens and apostrophes counted only between texts that are equal without them. The
+// evaluation, the editors' lists, the users, the TOM measures.
 int CompareTextLocale(const QString& a, const QString& b);
 
 // Appends to `list`, in order, every piece of `text` that is followed by `separator`; text after

@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 
@@ -26,7 +25,7 @@ QMargins frameOf(const QWidget* window, bool* guessed)
     if (window->isVisible() && window->frameGeometry() != window->geometry())
         return marginsOf(window);
     for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other != window && other->isVisible() && !(other->windowType() == Qt::Popup)
+        if (other != window && other->isVisible() && other->windowType() != Qt::Popup
             && other->frameGeometry() != other->geometry())
             return marginsOf(other);
     }
@@ -70,12 +69,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!watched->isWidgetType())
+        // Every event of the application passes here: the cheap tests first.
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Move) || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && !event->spontaneous() && fits(widget)) {
+        if (!fits(widget))
+            return false;
+        if (type == QEvent::Show && !event->spontaneous()) {
             ScreenFit::FitToScreen(widget);
-        } else if (event->type() == QEvent::Move && widget->property(FrameGuessed).toBool() && widget->isVisible()
+        } else if (type == QEvent::Move && widget->property(FrameGuessed).toBool() && widget->isVisible()
                    && widget->frameGeometry() != widget->geometry()) {
             // The window system has framed the window: fit it once more with the real frame.
             widget->setProperty(FrameGuessed, QVariant());
