@@ -39,6 +39,11 @@ const QCollator& germanCollator()
 
 // Hyphens and apostrophes do not count in the platform's word sort ("Datenschutzerklärung"
 // comes before "Datenschutz-Folgenabschätzung").
+bool hasWordSigns(const QString& text)
+{
+    return text.contains(QLatin1Char('-')) || text.contains(QLatin1Char('\''));
+}
+
 QString wordSortKey(QString text)
 {
     text.remove(QLatin1Char('-'));
@@ -72,6 +77,9 @@ int CompareTextAZ(const QString& a, const QString& b)
 
 int CompareTextLocale(const QString& a, const QString& b)
 {
+    // Long lists (the evaluation of a large index) sort without copies where no sign is left out.
+    if (!hasWordSigns(a) && !hasWordSigns(b))
+        return germanCollator().compare(a, b);
     const int byWords = germanCollator().compare(wordSortKey(a), wordSortKey(b));
     return byWords != 0 ? byWords : germanCollator().compare(a, b);
 }
