@@ -17,11 +17,13 @@ QMargins marginsOf(const QWidget* window)
                     outer.bottom() - inner.bottom());
 }
 
-// The frame that the window system gives this window: its own once it is shown, else that of
-// another window already framed, else the style's idea of a title bar.
+// The frame that the window system gives this window: none for a frameless one, its own once it
+// is shown, else that of another window already framed, else the style's idea of a title bar.
 QMargins frameOf(const QWidget* window, bool* guessed)
 {
     *guessed = false;
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return QMargins();
     if (window->isVisible() && window->frameGeometry() != window->geometry())
         return marginsOf(window);
     for (const QWidget* other : QApplication::topLevelWidgets()) {
@@ -80,9 +82,15 @@ protected:
             ScreenFit::FitToScreen(widget);
         } else if (type == QEvent::Move && widget->property(FrameGuessed).toBool() && widget->isVisible()
                    && widget->frameGeometry() != widget->geometry()) {
-            // The window system has framed the window: fit it once more with the real frame.
+            // The window system has framed the window: fit it once more when the real frame,
+            // larger than the guess, reaches beyond the right or bottom edge. (While it frames a
+            // window, the window system may report it at the screen's corner for a moment.)
             widget->setProperty(FrameGuessed, QVariant());
-            ScreenFit::FitToScreen(widget);
+            const QScreen* screen = screenOf(widget);
+            const QRect frame = widget->frameGeometry();
+            if (screen && (frame.right() > screen->availableGeometry().right()
+                           || frame.bottom() > screen->availableGeometry().bottom()))
+                ScreenFit::FitToScreen(widget);
         }
         return false;
     }
