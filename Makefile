@@ -30,7 +30,8 @@ package: build
 
 bench: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target benchmarks
-	@cd $(BUILD) && for b in bin/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen ./$$b; done
+	@cd $(BUILD) && failed=; for b in bin/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen ./$$b || failed="$$failed $$b"; done; \
+	  if [ -n "$$failed" ]; then echo "bench: failed:$$failed" >&2; exit 1; fi
 
 test-asan: deps
 	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELLOX_ASAN=ON -DVELLOX_BENCH=OFF >/dev/null

@@ -150,7 +150,7 @@ BENCHMARK(BM_RegistersInMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 int main(int argc, char** argv)
 {
     // The TOM attachments are read into text documents, which need the GUI's font database; the
-    // conversion library's web engine needs a widget application (it crashes in a GUI one).
+    // conversion library's pages are widgets, which need a widget application.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -209,6 +209,8 @@ private slots:
         const int row = grid->FindRow(4) - 1;
         QVERIFY(row >= 0);
         QCOMPARE(ActivityMarker::NumberOfRow(grid, row), 4);
+        // The test screen is low: the window fitted into it would leave the grid no rows to show.
+        grid->setMinimumHeight(200);
         FMain->show();
         QVERIFY(QTest::qWaitForWindowExposed(FMain.get()));
         grid->scrollTo(grid->model()->index(row, 0));

@@ -5,6 +5,7 @@
 #include "backup_support.h"
 #include "platform/Clock.h"
 #include "support/DataFolderFixture.h"
+#include "ui/Gui.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
@@ -92,6 +93,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { Gui::InstallStyle(); }
+
     void init()
     {
         FData = std::make_unique<DataFolderFixture>(QStringLiteral("backup"));
@@ -123,8 +126,12 @@ private slots:
         QCOMPARE(path->maxLength(), 1024);
         QVERIFY(child<QLineEdit>(&dialog, "edtRestoreFile")->isReadOnly());
         for (const char* name : {"edtPassword", "edtPasswordConfirm", "edtRestorePassword"}) {
-            QCOMPARE(child<QLineEdit>(&dialog, name)->echoMode(), QLineEdit::Password);
-            QCOMPARE(child<QLineEdit>(&dialog, name)->maxLength(), 50);
+            auto* field = child<QLineEdit>(&dialog, name);
+            QCOMPARE(field->echoMode(), QLineEdit::Password);
+            QCOMPARE(field->maxLength(), 50);
+            field->setText(QStringLiteral("Kennwort-1ä"));
+            QCOMPARE(field->displayText(), QStringLiteral("***********"));
+            field->clear();
         }
         QCOMPARE(child<QToolButton>(&dialog, "btnBackupFile")->toolTip(), QStringLiteral("Sicherungsdatei wählen"));
         QCOMPARE(child<QToolButton>(&dialog, "btnRestoreFile")->toolTip(), QStringLiteral("Datensicherung wählen"));

@@ -310,6 +310,43 @@ private slots:
         QCOMPARE(LowerAZ(QString::fromUtf8("ÄBC-xyZ")), QString::fromUtf8("Äbc-xyz"));
     }
 
+    // The two orders of text: by the letters A-Z only (ordinal after folding a-z to A-Z), and by
+    // the rules of the language (German collation, case ignored, hyphens counted last).
+    void textOrders_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("byAZ");
+        QTest::addColumn<int>("byLanguage");
+        QTest::newRow("letter case") << "office" << "OFFICE" << 0 << 0;
+        QTest::newRow("letters") << "abc" << "ABD" << -1 << -1;
+        QTest::newRow("prefix") << "Off" << "office" << -1 << -1;
+        QTest::newRow("empty") << "" << "a" << -1 << -1;
+        QTest::newRow("umlaut as its letter") << "Ärztliche Übermittlung" << "Ohne Status" << 1 << -1;
+        QTest::newRow("umlaut case") << "ä" << "Ä" << 1 << 0;
+        QTest::newRow("sharp s as ss") << "Straße" << "Strassen" << 1 << -1;
+        QTest::newRow("digits before letters") << "2. Akte" << "Akte" << -1 << -1;
+        for (const char* sign : {"[", "\\", "]", "^", "_", "`"}) {
+            QTest::addRow("%s after Z by A-Z", sign) << QString::fromLatin1(sign) + QStringLiteral("x") << "Zeta" << 1 << -1;
+            QTest::addRow("%s before a by A-Z too", sign) << QString::fromLatin1(sign) + QStringLiteral("x") << "alpha" << 1 << -1;
+        }
+        QTest::newRow("hyphen not counted") << "Datenschutzerklärung" << "Datenschutz-Folgenabschätzung" << 1 << -1;
+        QTest::newRow("hyphen decides last") << "E-Mail" << "EMail" << -1 << -1;
+        QTest::newRow("blank counts") << "Feuer- und Rauchmeldeanlagen" << "Feuerlöscher Serverraum" << -1 << -1;
+    }
+    void textOrders()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, byAZ);
+        QFETCH(int, byLanguage);
+        const auto sign = [](int result) { return (result > 0) - (result < 0); };
+        QCOMPARE(sign(CompareTextAZ(a, b)), byAZ);
+        QCOMPARE(sign(CompareTextAZ(b, a)), -byAZ);
+        QCOMPARE(sign(CompareTextLocale(a, b)), byLanguage);
+        QCOMPARE(sign(CompareTextLocale(b, a)), -byLanguage);
+    }
+
     void changeDataFolder()
     {
         const QString oldPath = FFolder->FilePath(QStringLiteral("alt"));

@@ -436,6 +436,27 @@ private slots:
         QCOMPARE(victims.Items.first().Caption, QStringLiteral("Azubis"));
     }
 
+    // The editors' lists sort by the rules of the language, by any column; equal rows keep their
+    // order.
+    void listsSortByTheLanguage()
+    {
+        TCheckList list;
+        const char* const rows[][2] = {{"Zahnärzte", "Ost"}, {"Ärzte", "Übersee"}, {"beschäftigte", "Nord"},
+                                       {"_intern", "West"}, {"Beschäftigte", "nord"}};
+        for (const auto& row : rows)
+            list.Items << TListEntry{QString::fromUtf8(row[0]), {QString::fromUtf8(row[1])}, false};
+        const auto captions = [&list] {
+            QStringList c;
+            for (const TListEntry& e : qAsConst(list.Items))
+                c << e.Caption;
+            return c;
+        };
+        EditorLists::SortList(list, 0);
+        QCOMPARE(captions(), (QStringList{"_intern", "Ärzte", "beschäftigte", "Beschäftigte", "Zahnärzte"}));
+        EditorLists::SortList(list, 1);
+        QCOMPARE(captions(), (QStringList{"beschäftigte", "Beschäftigte", "Zahnärzte", "Ärzte", "_intern"}));
+    }
+
     void storedLists()
     {
         DataFolderFixture folder(QStringLiteral("editor"));

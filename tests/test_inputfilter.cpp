@@ -165,6 +165,8 @@ private slots:
             << QStringLiteral("Müller & Söhne / Co. KG") << QStringLiteral("Müller & Söhne  Co. KG") << false;
         QTest::newRow("name, whole text cleaned") << Field::NameLine << QStringLiteral("Alt ")
             << QStringLiteral("+Neu!") << QStringLiteral("Alt Neu") << true;
+        QTest::newRow("name, each line break one blank") << Field::NameLine << QString()
+            << QStringLiteral("Mehr\r\nZeilig\nTest\r") << QStringLiteral("Mehr Zeilig Test ") << false;
         QTest::newRow("address") << Field::AddressPlain << QString() << QStringLiteral("a;b|c%d")
             << QStringLiteral("abcd") << false;
         QTest::newRow("digits, blanks may be pasted") << Field::DigitsRich << QString()
@@ -188,18 +190,18 @@ private slots:
         QCOMPARE(caretOf(edit.get()), expected.size());
     }
 
-    // Every one-line input drops the line breaks of what comes in: the input boxes, the line
-    // edits of the whole program once the rule is installed, drop-downs' fields; a text set by
-    // the program stays as it is.
+    // Every one-line input turns each line break of what comes in into one blank (CR LF being one
+    // break): the input boxes, the line edits of the whole program once the rule is installed,
+    // drop-downs' fields; a text set by the program stays as it is.
     void oneLineInputs_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("input box, CR LF") << "input box" << "Mehrzeilig\r\nKategorie" << "Alt MehrzeiligKategorie";
-        QTest::newRow("input box, lone CR and LF") << "input box" << "\nA\rB\n" << "Alt AB";
-        QTest::newRow("any line edit") << "line edit" << "Mehrzeilig\r\nKategorie" << "Alt MehrzeiligKategorie";
-        QTest::newRow("drop-down") << "drop-down" << "a\r\n\r\nb" << "Alt ab";
+        QTest::newRow("input box, CR LF") << "input box" << "Mehrzeilig\r\nKategorie" << "Alt Mehrzeilig Kategorie";
+        QTest::newRow("input box, lone CR and LF") << "input box" << "\nA\rB\n" << "Alt  A B ";
+        QTest::newRow("any line edit") << "line edit" << "Mehr\nZeilig\r\nTest" << "Alt Mehr Zeilig Test";
+        QTest::newRow("drop-down") << "drop-down" << "a\r\n\r\nb" << "Alt a  b";
     }
     void oneLineInputs()
     {

@@ -3,6 +3,7 @@
 #include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "ui/Gui.h"
 #include "ui/InputFilter.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -62,7 +63,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { FHash = Accounts::HashPassword(QStringLiteral("Geheim12!")); }
+    void initTestCase()
+    {
+        Gui::InstallStyle();
+        FHash = Accounts::HashPassword(QStringLiteral("Geheim12!"));
+    }
 
     void init()
     {
@@ -74,6 +79,17 @@ private slots:
     {
         QCOMPARE(MsgBox::PendingAnswers(), 0);
         FFolder.reset();
+    }
+
+    // The password fields mask each character with "*", the user field shows the name.
+    void passwordFieldsShowStars()
+    {
+        TfrmLogin dialog(nullptr, usersFile());
+        for (const char* name : {"edtUser", "edtPwd", "edtPwdConfirm"})
+            child<QLineEdit>(&dialog, name)->setText(QStringLiteral("Jörg 1!"));
+        QCOMPARE(child<QLineEdit>(&dialog, "edtUser")->displayText(), QStringLiteral("Jörg 1!"));
+        QCOMPARE(child<QLineEdit>(&dialog, "edtPwd")->displayText(), QStringLiteral("*******"));
+        QCOMPARE(child<QLineEdit>(&dialog, "edtPwdConfirm")->displayText(), QStringLiteral("*******"));
     }
 
     void checks_data()

@@ -13,22 +13,30 @@
 #include "session/Session.h"
 #include "support/DataFolderFixture.h"
 #include "editor_support.h"
+#include "home/TestHome.h"
 #include "ui/Gui.h"
 #include "ui/RadioGroup.h"
+#include "ui/ScreenFit.h"
+#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QDirIterator>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QScopeGuard>
 #include <QTreeWidget>
 #include <QtTest>
@@ -428,6 +436,8 @@ private slots:
             QVERIFY(QFile::setPermissions(FFolder->Path(), QFile::permissions(FFolder->Path()) | QFileDevice::ReadGroup
                                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                                                | QFileDevice::ExeOther));
+            // "nobody" must find the data folder through the settings, wherever the clone lives.
+            TestHome::LetOthersReadSettings();
         }
         MsgBox::QueueAnswer(MsgBox::Ok);
         FMain.reset();
@@ -571,6 +581,31 @@ private slots:
         QVERIFY_EXCEPTION_THROWN(CommonSettings::Load(FFolder->Path()), EConvertError);
     }
 
+    // A bad value costs only itself: after its report the start goes on with its default, reads
+    // the other values and loads the clients.
+    void badSettingsValueIsReportedAndTheStartGoesOn()
+    {
+        {
+            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), true);
+            file.WriteString(QStringLiteral("Settings"), QStringLiteral("eval_highrisk"), QStringLiteral("9x0"));
+            file.WriteString(QStringLiteral("Settings"), QStringLiteral("eval_risk"), QStringLiteral("120"));
+        }
+        QStringList reported;
+        ui::SetErrorHandler([&](QWidget*, const ui::TReportedError& error) {
+            QVERIFY(error.Error);
+            reported << error.Message;
+        });
+        const auto restore = qScopeGuard([] { ui::SetErrorHandler(nullptr); });
+        TfrmMain* main = open();
+        QVERIFY(main);
+        QCOMPARE(reported, QStringList{QStringLiteral("'9x0' ist kein gültiger Integerwert")});
+        QCOMPARE(FSession->Settings().EvalHighRiskDays, 90);
+        QCOMPARE(FSession->Settings().EvalRiskDays, 120);
+        QCOMPARE(main->ClientTabs()->count(), 2);
+        QCOMPARE(main->RespPage()->Grid()->DataRowCount(), 2);
+        QCOMPARE(FDialogs, QList<TStartupDialog>{TStartupDialog::Evaluation});
+    }
+
     void startupDialogs_data()
     {
         QTest::addColumn<bool>("client");
@@ -604,6 +639,67 @@ private slots:
 
     // A large index fills the grid at once; a row's height is fitted to its text when it comes
     // into view, and its row header stays blank.
+    // On a screen smaller than the window's 1100 x 760 it opens as large as the screen's available
+    // area allows, inside it, frame included ("Datei" and the right edge showing). The test screen
+    // (800 x 600) is lower than the window's least height: its title stays on the screen.
+    void windowFitsTheScreen()
+    {
+        ScreenFit::KeepWindowsOnScreen(); // as the program does
+        const auto stop = qScopeGuard([] { ScreenFit::KeepWindowsOnScreen(false); });
+        TfrmMain* main = open();
+        QVERIFY(main);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        const QRect available = main->screen()->availableGeometry();
+        const QRect frame = main->frameGeometry();
+        QVERIFY(available.width() < 1100);
+        QVERIFY2(frame.left() >= available.left() && frame.right() <= available.right(),
+                 qPrintable(QStringLiteral("%1 to %2").arg(frame.left()).arg(frame.right())));
+        QVERIFY(main->width() > available.width() - 40);
+        QCOMPARE(frame.top(), available.top());
+        QCOMPARE(main->height(), qMax(main->minimumHeight(), available.height() - (frame.height() - main->height())));
+    }
+
+    // At the least window size (600 x 600) the address fields wrap long lines at their words (a
+    // long word anywhere): no line runs beyond a field's right edge. More than 9 lines scroll.
+    void addressFieldsWrapInANarrowWindow()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        main->resize(600, 600);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        main->PageControl()->setCurrentIndex(1);
+        TActivityPage* page = main->ProcessorPage();
+        page->SetAddressFields(QStringLiteral("Muster GmbH Informationstechnik und Datenverarbeitung als "
+                                              "Auftragsverarbeiter\r\nHauptstraße 1, Hinterhaus, 3. Obergeschoss "
+                                              "links\r\nPostfachnummerundnochmehrohneLeerzeichen"),
+                               QStringLiteral("EU-Vertreter Ltd."), QString());
+        auto* field = page->findChild<QPlainTextEdit*>(QStringLiteral("memPCData"));
+        QVERIFY(field && field->isVisible());
+        QTRY_VERIFY(field->document()->lastBlock().layout()->lineCount() > 0);
+        const qreal room = field->viewport()->width() - 2 * field->document()->documentMargin();
+        int lines = 0;
+        for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next()) {
+            QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                QVERIFY2(layout->lineAt(i).naturalTextWidth() <= room, qPrintable(block.text()));
+                ++lines;
+            }
+        }
+        QVERIFY(lines > 3); // the three lines wrapped
+        QVERIFY(!field->horizontalScrollBar()->isVisible());
+        QVERIFY(!field->verticalScrollBar()->isVisible());
+
+        QStringList many;
+        for (int i = 1; i <= 10; ++i)
+            many << QString::number(i);
+        page->SetAddressFields(many.mid(0, 9).join(QLatin1String("\r\n")), QString(), QString());
+        QTRY_VERIFY(!field->verticalScrollBar()->isVisible());
+        page->SetAddressFields(many.join(QLatin1String("\r\n")), QString(), QString());
+        QTRY_VERIFY(field->verticalScrollBar()->isVisible());
+    }
+
     void gridFitsRowsInView()
     {
         TActivityGrid grid(false);

@@ -22,6 +22,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -185,6 +188,37 @@ private slots:
         QCOMPARE(child<QLineEdit>(&dialog, "edtZoom")->text(), QStringLiteral("120"));
         QCOMPARE(dialog.PdfComponent()->pdfZoomFactor, 120);
         QCOMPARE(dialog.PdfComponent()->docSizePageSize, QStringLiteral("A4"));
+    }
+
+    // On a screen too low for the dialog (here 600 pixels) it fits, frame included, and its
+    // column of sections scrolls; the buttons stay in view.
+    void fitsTheScreen_data()
+    {
+        QTest::addColumn<int>("exec");
+        QTest::newRow("print") << int(pexPrint);
+        QTest::newRow("send") << int(pexSend);
+    }
+    void fitsTheScreen()
+    {
+        QFETCH(int, exec);
+        TfrmPrint dialog(nullptr, request(prComplete, shtResp, TPrintExec(exec)));
+        auto* scroll = child<QScrollArea>(&dialog, "sbPrint");
+        QVERIFY(scroll->widget()->sizeHint().height() > 600);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // The test screen is 800 pixels wide, less than the 838 of the send mode.
+        const QRect available = dialog.screen()->availableGeometry();
+        const QRect frame = dialog.frameGeometry();
+        QVERIFY(frame.top() >= available.top() && frame.bottom() <= available.bottom());
+        if (exec == pexPrint)
+            QVERIFY(available.contains(frame));
+        QPushButton* close = child<QPushButton>(&dialog, "btnClose");
+        QVERIFY(dialog.rect().contains(QRect(close->mapTo(&dialog, QPoint()), close->size())));
+        QVERIFY(scroll->verticalScrollBar()->isVisible());
+        QWidget* output = child<QWidget>(&dialog, "gbOutput");
+        scroll->ensureWidgetVisible(output);
+        QVERIFY(!output->visibleRegion().isEmpty());
+        QCOMPARE(scroll->widget()->width(), scroll->widget()->sizeHint().width());
     }
 
     void sectionInterplay()

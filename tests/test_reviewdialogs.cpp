@@ -218,6 +218,28 @@ private slots:
         QCOMPARE(column(dialog.ListView, 2), (QStringList{"", "Hohes Risiko", "Risiko", "Risiko"}));
     }
 
+    // Names sort by the rules of the language: "Ärztliche Übermittlung" with the "A".
+    void evaluationSortsByTheLanguage()
+    {
+        {
+            TConfigFile index(FFolder->FilePath(Client + QStringLiteral("/PROCS/vaindex.ini")), false);
+            const QString entry = QStringLiteral("8");
+            index.WriteString(entry, QStringLiteral("state"), QStringLiteral("active"));
+            index.WriteString(entry, QStringLiteral("date_created"), QStringLiteral("01.01.2025 08:00:00"));
+            index.WriteString(entry, QStringLiteral("date_edited"), QStringLiteral("01.01.2025 08:00:00"));
+            index.WriteString(entry, QStringLiteral("id"), entry);
+            index.WriteString(entry, QStringLiteral("process"), QStringLiteral("Ärztliche Übermittlung"));
+            index.WriteString(entry, QStringLiteral("risk_total"), QStringLiteral("2"));
+        }
+        QVERIFY(open());
+        TfrmEvaluate dialog(FMain.get(), *FSession, *FMain, sideResp);
+        const QStringList expected{"-", "Ärztliche Übermittlung", "Bewerbungen", "Lohnabrechnung", "Ohne Status"};
+        QCOMPARE(column(dialog.ListView, 1), expected);
+        emit dialog.ListView->header()->sectionClicked(0);
+        emit dialog.ListView->header()->sectionClicked(1);
+        QCOMPARE(column(dialog.ListView, 1), expected);
+    }
+
     // Cancelling the revision editor keeps the row; a saved review removes it. Rows whose name
     // no grid row carries open nothing.
     void evaluateCancelAndSave()

@@ -285,7 +285,7 @@ private slots:
 
     void opensWithTheSettingsShown()
     {
-        writeUsers({QStringLiteral("zora="), QStringLiteral("Anna="), QStringLiteral("max=")});
+        writeUsers({QStringLiteral("zora="), QStringLiteral("Anna="), QStringLiteral("Ömer="), QStringLiteral("max=")});
         TCommonSettings settings;
         settings.EncryptFiles = false;
         settings.EvalOnStartup = false;
@@ -306,7 +306,7 @@ private slots:
         QVERIFY(dialog.edtSaveDir->isReadOnly());
         QCOMPARE(dialog.edtSaveDir->maxLength(), 1024);
         QCOMPARE(dialog.rgEncryption->ItemIndex(), 1);
-        QCOMPARE(listEntries(dialog.lstUsers), QStringList({"Anna", "max", "zora"}));
+        QCOMPARE(listEntries(dialog.lstUsers), QStringList({"Anna", "max", "Ömer", "zora"})); // by the language
         QCOMPARE(dialog.edtEvalAfterCreation->value(), 3);
         QCOMPARE(dialog.edtEvalHighRisk->value(), 44);
         QCOMPARE(dialog.edtEvalRisk->value(), 55);

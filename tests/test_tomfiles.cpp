@@ -58,6 +58,21 @@ private slots:
         QCOMPARE(TomFiles::Captions(client(), TTomKind::tkAV), QStringList{"AV TEST"});
     }
 
+    // Titles in the order of the letters A-Z, as the printed attachments follow each other: the
+    // signs between "Z" and "a" after every letter, umlauts after them.
+    void listInOrderOfTheLettersAZ()
+    {
+        for (const char* name : {"VA_beta.rtf", "VA_[alt].rtf", "VA_Ärzte.rtf", "VA_^hoch.rtf", "VA_Zeta.rtf",
+                                 "VA__intern.rtf", "VA_`x.rtf", "VA_Alpha.rtf", "VA_]zu.rtf"})
+            FFolder->WriteFile(QStringLiteral("client/TOM/") + QString::fromUtf8(name), "x");
+        QStringList titles;
+        for (const TomFiles::TTomEntry& entry : TomFiles::List(client()))
+            titles << entry.Title;
+        QCOMPARE(titles, (QStringList{"Alpha", "beta", "Standard TOM", "Zeta", "[alt]", "]zu", "^hoch", "_intern",
+                                      "`x", QString::fromUtf8("Ärzte")}));
+        QCOMPARE(TomFiles::Captions(client(), TTomKind::tkVA).mid(4, 2), (QStringList{"VA [ALT]", "VA ]ZU"}));
+    }
+
     void listWithoutFolderAndWithCaseTwins()
     {
         QVERIFY(TomFiles::List(FFolder->FilePath(QStringLiteral("neu"))).isEmpty());

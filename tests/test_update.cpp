@@ -209,7 +209,10 @@ private slots:
         QCOMPARE(s.InstalledVersion, VersionInfo::FileVersion());
         QVERIFY(s.LocalVersionFile().endsWith(QStringLiteral("/vellox_setup_update.tmp")));
         QVERIFY(s.LocalSetupFile().endsWith(QStringLiteral("/vellox_setup.deb")));
-        QVERIFY2(!s.TempFolder.startsWith(QDir::tempPath()), qPrintable(s.TempFolder));
+        // The user's own cache, not the shared temporary folder (wherever HOME lies).
+        QCOMPARE(s.TempFolder, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                                   + QStringLiteral("/Norvane/Vellox"));
+        QVERIFY(QDir(s.TempFolder) != QDir(QDir::tempPath()));
         QCOMPARE(UpdateSettings::LoadInfo().MakerName, QStringLiteral("Norvane"));
         QCOMPARE(s.SetupMaxBytes, qint64(512) * 1024 * 1024);
         QCOMPARE(s.SetupDeadlineMs, 600 * 1000);

@@ -119,7 +119,7 @@ TCheckList LoadToms(const TClientFolder& client, TTomKind kind)
 void SortList(TCheckList& list, int column)
 {
     std::stable_sort(list.Items.begin(), list.Items.end(), [column](const TListEntry& a, const TListEntry& b) {
-        return CommonDataLists::LessAZ(ActivityLists::ColumnText(a, column), ActivityLists::ColumnText(b, column));
+        return CompareTextLocale(ActivityLists::ColumnText(a, column), ActivityLists::ColumnText(b, column)) < 0;
     });
 }
 

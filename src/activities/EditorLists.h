@@ -32,7 +32,7 @@ TCheckList LoadSubcontractors(const TClientFolder& client);
 // The TOM attachments of one kind as rows "VA " / "AV " + title, sorted.
 TCheckList LoadToms(const TClientFolder& client, TTomKind kind);
 
-// Ascending by `column` (0 the caption), letter case ignored; equal rows keep their order.
+// Ascending by `column` (0 the caption), by the rules of the language; equal rows keep their order.
 void SortList(TCheckList& list, int column);
 
 } // namespace EditorLists

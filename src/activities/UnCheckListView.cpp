@@ -1,6 +1,6 @@
 #include "activities/UnCheckListView.h"
 
-#include "commondata/CommonDataLists.h"
+#include "storage/Common.h"
 #include "ui/ColumnFit.h"
 
 #include <QHeaderView>
@@ -182,7 +182,7 @@ void TCheckListView::SortBy(int column)
     while (topLevelItemCount() > 0)
         items << takeTopLevelItem(0);
     std::stable_sort(items.begin(), items.end(), [column](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        return CommonDataLists::LessAZ(a->text(column), b->text(column));
+        return CompareTextLocale(a->text(column), b->text(column)) < 0;
     });
     addTopLevelItems(items);
     if (current)

@@ -42,15 +42,10 @@ QVector<TRow> Subcontractors(const TClientFolder& client)
                          QStringLiteral("service"), QStringLiteral("id")});
 }
 
-bool LessAZ(const QString& a, const QString& b)
-{
-    return LowerAZ(a) < LowerAZ(b);
-}
-
 void SortRows(QVector<TRow>& rows, int column)
 {
     std::stable_sort(rows.begin(), rows.end(), [column](const TRow& a, const TRow& b) {
-        return LessAZ(a.value(column), b.value(column));
+        return CompareTextAZ(a.value(column), b.value(column)) < 0;
     });
 }
 

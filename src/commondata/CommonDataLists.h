@@ -21,6 +21,5 @@ QVector<TRow> Subcontractors(const TClientFolder& client);
 
 // Ascending by the given column, comparing with A-Z case ignored.
 void SortRows(QVector<TRow>& rows, int column);
-bool LessAZ(const QString& a, const QString& b);
 
 } // namespace CommonDataLists

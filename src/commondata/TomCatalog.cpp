@@ -1,9 +1,9 @@
 #include "commondata/TomCatalog.h"
 
 #include "commondata/TomMeasures.h"
+#include "storage/Common.h"
 #include "storage/ZelClasses.h"
 
-#include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
@@ -107,25 +107,6 @@ const TSectionText SectionTexts[] = {
      "nennen Sie die Maßnahmen zu ihrem Schutz, soweit sie nicht bereits oben beschrieben sind:"},
 };
 
-const QCollator& collator()
-{
-    static const QCollator instance = [] {
-        QCollator c(QLocale(QLocale::German, QLocale::Germany));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return instance;
-}
-
-// Hyphens and apostrophes do not count in the platform's word sort ("Datenschutzerklärung"
-// comes before "Datenschutz-Folgenabschätzung").
-QString sortKey(QString text)
-{
-    text.remove(QLatin1Char('-'));
-    text.remove(QLatin1Char('\''));
-    return text;
-}
-
 } // namespace
 
 const QVector<TTomSection>& Sections()
@@ -183,10 +164,7 @@ const QStringList& Introduction()
 
 bool MeasureLess(const QString& a, const QString& b)
 {
-    const int byKey = collator().compare(sortKey(a), sortKey(b));
-    if (byKey != 0)
-        return byKey < 0;
-    return collator().compare(a, b) < 0;
+    return CompareTextLocale(a, b) < 0;
 }
 
 QStringList SortedMeasures(QStringList items)

@@ -44,11 +44,6 @@ QString findEntry(const QString& folder, const QString& name, QDir::Filters filt
     return QString();
 }
 
-int compareAZ(const QString& a, const QString& b)
-{
-    return LowerAZ(a).compare(LowerAZ(b));
-}
-
 } // namespace
 
 bool AcceptsTitleKey(QChar key)
@@ -137,8 +132,8 @@ QVector<TTomEntry> List(const QString& clientFolder)
     }
     std::stable_sort(result.begin(), result.end(), [](const TTomEntry& a, const TTomEntry& b) {
         if (a.Kind != b.Kind)
-            return compareAZ(TomKindText(a.Kind), TomKindText(b.Kind)) < 0;
-        return compareAZ(a.Title, b.Title) < 0;
+            return CompareTextAZ(TomKindText(a.Kind), TomKindText(b.Kind)) < 0;
+        return CompareTextAZ(a.Title, b.Title) < 0;
     });
     return result;
 }
@@ -150,7 +145,7 @@ QStringList Captions(const QString& clientFolder, TTomKind kind)
         if (entry.Kind == kind)
             captions << Caption(kind, entry.Title);
     std::stable_sort(captions.begin(), captions.end(),
-                     [](const QString& a, const QString& b) { return compareAZ(a, b) < 0; });
+                     [](const QString& a, const QString& b) { return CompareTextAZ(a, b) < 0; });
     return captions;
 }
 

@@ -16,6 +16,7 @@
 #include "ui/InputFilter.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
+#include "ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,7 +32,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -105,12 +107,19 @@ TfrmPrint::TfrmPrint(QWidget* parent, const TPrintRequest& request)
     connect(btnPrint, &QPushButton::clicked, this, &TfrmPrint::guardedRun);
     connect(btnClose, &QPushButton::clicked, this, &TfrmPrint::reject);
 
-    auto* column = new QVBoxLayout;
+    // On a screen too low for the whole column, the column scrolls.
+    auto* columnWidget = new QWidget(this);
+    auto* column = new QVBoxLayout(columnWidget);
+    column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(FStack);
     column->addWidget(gbOutput);
+    auto* scroll = named(new QScrollArea(this), "sbPrint");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* left = new QHBoxLayout;
     left->addWidget(imgPrint, 0, Qt::AlignTop);
-    left->addLayout(column);
+    left->addWidget(scroll);
     auto* top = new QHBoxLayout;
     top->addLayout(left);
     gbSend = buildSend();
@@ -144,8 +153,19 @@ TfrmPrint::TfrmPrint(QWidget* parent, const TPrintRequest& request)
     gbSend->setVisible(send);
     showPdfPanels();
     updatePrintButton();
-    // Send mode widens the dialog to 838 pixels for the group "Senden" at the right.
+    // Send mode widens the dialog to 838 pixels for the group "Senden" at the right. The column
+    // shows whole as far as the screen has room; it goes into its scroll area only now, when it
+    // shows what it is to show (the area measures it at once).
+    scroll->setWidget(columnWidget);
+    const QSize whole = columnWidget->sizeHint();
+    scroll->setMinimumSize(whole);
     QSize size = sizeHint();
+    const QSize room = ScreenFit::Room(this);
+    if (size.height() > room.height()) {
+        const int bar = scroll->verticalScrollBar()->sizeHint().width();
+        scroll->setMinimumSize(whole.width() + bar, 0);
+        size = QSize(size.width() + bar, room.height());
+    }
     if (send)
         size.setWidth(qMax(size.width(), SendModeWidth));
     setFixedSize(size);
@@ -336,8 +356,7 @@ void TfrmPrint::showEvent(QShowEvent* event)
     if (FShown)
         return;
     FShown = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    ScreenFit::FitToScreen(this, true);
     if (ReportSections::AutoStart(FRequest.Mode) && ReportSections::SectionCount(Selection()) > 0)
         tmrAutoStart->start();
 }

@@ -4,6 +4,7 @@
 #include "review/EvaluationRules.h"
 #include "session/Session.h"
 #include "shell/UnSettingsCommands.h"
+#include "storage/Common.h"
 #include "ui/CommandHost.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
@@ -21,7 +22,7 @@ namespace {
 
 enum { colId, colProcess, colRisk, colEdited };
 
-// Rows sort by the clicked column's text, letter case ignored.
+// Rows sort by the clicked column's text, by the rules of the language.
 class TEvaluationItem final : public QTreeWidgetItem
 {
 public:
@@ -30,7 +31,7 @@ public:
     bool operator<(const QTreeWidgetItem& other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : colProcess;
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+        return CompareTextLocale(text(column), other.text(column)) < 0;
     }
 };
 

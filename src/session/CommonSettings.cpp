@@ -10,24 +10,35 @@
 
 namespace CommonSettings {
 
-TCommonSettings Load(const QString& dataFolder)
+TCommonSettings Load(const QString& dataFolder, const TBadValueHandler& onBadValue)
 {
     TCommonSettings s;
     s.DebugHook = false;
     s.EncryptFiles = true;
     {
         const TConfigFile file = TConfigFile::ForReading(DataFolder::Join(dataFolder, DataFolder::SettingsFile), true);
-        s.EncryptFiles = file.ReadInteger(Section, QStringLiteral("encryption"), 0) == 0;
-        s.EvalOnStartup = file.ReadBool(Section, QStringLiteral("eval_onstartup"), true);
-        s.EvalAfterCreationDays = file.ReadInteger(Section, QStringLiteral("eval_aftercreation"), 14);
-        s.EvalHighRiskDays = file.ReadInteger(Section, QStringLiteral("eval_highrisk"), 90);
-        s.EvalRiskDays = file.ReadInteger(Section, QStringLiteral("eval_risk"), 180);
-        s.EvalLowRiskDays = file.ReadInteger(Section, QStringLiteral("eval_lowrisk"), 365);
-        s.FixItToolBarNoPopup = file.ReadBool(Section, QStringLiteral("fixit_notoolbarpopup"), false);
-        s.FixItToolBarNoDropDown =
-            file.ReadBool(Section, QStringLiteral("fixit_notoolbardropdown"), s.FixItToolBarNoPopup);
-        s.FixItManualRepaint = file.ReadBool(Section, QStringLiteral("fixit_manualrepaint"), true);
-        s.FixItHtmlpress = file.ReadBool(Section, QStringLiteral("fixit_htmlpress"), false);
+        // One bad value costs only itself: the start goes on with its default.
+        const auto integer = [&](const char* key, int def) {
+            try {
+                return file.ReadInteger(Section, QLatin1String(key), def);
+            } catch (const EConvertError&) {
+                if (!onBadValue)
+                    throw;
+                onBadValue();
+                return def;
+            }
+        };
+        const auto boolean = [&](const char* key, bool def) { return integer(key, def ? 1 : 0) != 0; };
+        s.EncryptFiles = integer("encryption", 0) == 0;
+        s.EvalOnStartup = boolean("eval_onstartup", true);
+        s.EvalAfterCreationDays = integer("eval_aftercreation", 14);
+        s.EvalHighRiskDays = integer("eval_highrisk", 90);
+        s.EvalRiskDays = integer("eval_risk", 180);
+        s.EvalLowRiskDays = integer("eval_lowrisk", 365);
+        s.FixItToolBarNoPopup = boolean("fixit_notoolbarpopup", false);
+        s.FixItToolBarNoDropDown = boolean("fixit_notoolbardropdown", s.FixItToolBarNoPopup);
+        s.FixItManualRepaint = boolean("fixit_manualrepaint", true);
+        s.FixItHtmlpress = boolean("fixit_htmlpress", false);
     }
     s.FixItHtmlpressExists = FixItHtmlpressIsInstalled(s.FixItHtmlpressPath);
     if (!s.FixItHtmlpressExists)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The installation's settings, held by the session (TSession::Settings()). Read from section
 // "Settings" of "system_0x03.ini" in the data folder.
 struct TCommonSettings {
@@ -25,12 +27,16 @@ namespace CommonSettings {
 
 inline const QString Section = QStringLiteral("Settings");
 
+// Called inside the catch block of a stored value that is no number (ui::CurrentError() names it).
+using TBadValueHandler = std::function<void()>;
+
 // Reads "system_0x03.ini" of the data folder (scrambled, never written); absent keys take their
-// defaults. A stored value that is no number raises EConvertError. Looks for htmlpress and turns
+// defaults. A stored value that is no number raises EConvertError; with `onBadValue` it is handed
+// there instead, keeps its default, and the other values are read. Looks for htmlpress and turns
 // "fixit_htmlpress" off for the run when it is missing.
 // "fixit_notoolbardropdown" holds the drop-down work-around; files of earlier versions kept both
 // toolbar work-arounds in "fixit_notoolbarpopup", which is read for it when the key is absent.
-TCommonSettings Load(const QString& dataFolder);
+TCommonSettings Load(const QString& dataFolder, const TBadValueHandler& onBadValue = {});
 
 // Copies "system_0x03.ini" over "system_0x04.ini" when it exists, then writes the stored fields
 // of `settings` into section "Settings" of "system_0x03.ini" (scrambled), in the order "encryption",

@@ -78,8 +78,12 @@ TActivityPage::TActivityPage(bool processor, QWidget* parent)
         FFields[i] = new QPlainTextEdit(this);
         FFields[i]->setObjectName(QStringLiteral("mem") + side + QLatin1String(names[i]));
         FFields[i]->setReadOnly(true);
-        FFields[i]->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // A narrow window wraps a long line at its words (a long word anywhere) rather than
+        // cutting it off at the field's right edge; more than 9 lines scroll.
+        FFields[i]->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        FFields[i]->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         FFields[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        FFields[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         FFields[i]->setMinimumWidth(60);
         FFields[i]->setFixedHeight(heightFor(FFields[i], MaxLinesWithoutScrollBar));
         FFields[i]->installEventFilter(this);
@@ -146,9 +150,6 @@ void TActivityPage::setField(int index, const QString& text)
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     field->setPlainText(shown);
     FLabels[index]->setEnabled(!text.isEmpty());
-    field->setVerticalScrollBarPolicy(field->document()->blockCount() > MaxLinesWithoutScrollBar
-                                          ? Qt::ScrollBarAlwaysOn
-                                          : Qt::ScrollBarAlwaysOff);
     // The name and address always show; representative and officer only when given.
     const bool visible = index == 0 || !text.isEmpty();
     field->setVisible(visible);

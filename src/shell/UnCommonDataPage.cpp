@@ -29,7 +29,7 @@ public:
     bool operator<(const QTreeWidgetItem& other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return CommonDataLists::LessAZ(text(column), other.text(column));
+        return CompareTextAZ(text(column), other.text(column)) < 0;
     }
 };
 

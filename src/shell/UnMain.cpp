@@ -20,18 +20,17 @@
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
 #include "ui/OpenUrl.h"
+#include "ui/ScreenFit.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -97,6 +96,12 @@ const QStringList& commandOrder(ICommandHost::TMenu menu)
     return file;
 }
 
+// A bad value in the settings file is reported and costs only itself: the start goes on.
+TCommonSettings readSettings(const QString& dataFolder)
+{
+    return CommonSettings::Load(dataFolder, [] { ui::ReportError(nullptr, ui::CurrentError()); });
+}
+
 int rankOf(const QStringList& order, const QObject* object)
 {
     const int rank = object ? order.indexOf(object->objectName()) : -1;
@@ -113,8 +118,7 @@ TfrmMain::TfrmMain(TSession& session, QWidget* parent)
     setWindowTitle(Caption);
     setMinimumSize(600, 600);
     resize(1100, 760);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    ScreenFit::FitToScreen(this, true); // centred, and no larger than the screen
 
     createCentralArea();
     createMenus();
@@ -135,7 +139,7 @@ void TfrmMain::connectSession()
     connect(&FSession, &TSession::reloadRequested, this, ui::Guarded(this, [this] {
                 // A restore brings its own settings file back; what is shown and written from
                 // now on follows it, not the settings of the data that was replaced.
-                FSession.SetSettings(CommonSettings::Load(FSession.DataFolder()));
+                FSession.SetSettings(readSettings(FSession.DataFolder()));
                 LoadData(QString());
             }));
     connect(&FSession, &TSession::activitySaved, this,
@@ -401,7 +405,7 @@ bool TfrmMain::LoadSettings()
         FSession.SetUserName(login.UserName());
     }
     AtomicFile::RemoveLeftovers(FSession.DataFolder(), RunStarted);
-    FSession.SetSettings(CommonSettings::Load(FSession.DataFolder()));
+    FSession.SetSettings(readSettings(FSession.DataFolder()));
     return true;
 }
 

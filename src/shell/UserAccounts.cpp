@@ -21,7 +21,7 @@ const QString PwdKey = QStringLiteral("pwd");
 
 bool lessByName(const QString& a, const QString& b)
 {
-    const int folded = a.compare(b, Qt::CaseInsensitive);
+    const int folded = CompareTextLocale(a, b);
     return folded != 0 ? folded < 0 : a < b;
 }
 

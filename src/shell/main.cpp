@@ -17,6 +17,7 @@
 #include "ui/Gui.h"
 #include "ui/Guard.h"
 #include "ui/InputFilter.h"
+#include "ui/ScreenFit.h"
 #include "update/UnUpdateCommands.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ int main(int argc, char* argv[])
     Gui::InstallGermanTranslation();
     Gui::InstallPendingEventsHook();
     InputFilter::KeepLineEditsOnOneLine();
+    ScreenFit::KeepWindowsOnScreen();
 
     // A crash of the last run is reported now, once; this run gets its own crash handler.
     Debugger::ShowCrashReport(nullptr);

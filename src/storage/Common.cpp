@@ -2,6 +2,8 @@
 
 #include "platform/PendingEvents.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QTextCodec>
 
 namespace {
@@ -24,6 +26,31 @@ void explodeInto(const QString& separator, const QString& text, Add add)
         start = at + separator.size();
     }
 }
+
+const QCollator& germanCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::German, QLocale::Germany));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+// Hyphens and apostrophes do not count in the platform's word sort ("Datenschutzerklärung"
+// comes before "Datenschutz-Folgenabschätzung").
+bool hasWordSigns(const QString& text)
+{
+    return text.contains(QLatin1Char('-')) || text.contains(QLatin1Char('\''));
+}
+
+QString wordSortKey(QString text)
+{
+    text.remove(QLatin1Char('-'));
+    text.remove(QLatin1Char('\''));
+    return text;
+}
+
 } // namespace
 
 QString LowerAZ(QString text)
@@ -46,6 +73,15 @@ int CompareTextAZ(const QString& a, const QString& b)
             return ca < cb ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int CompareTextLocale(const QString& a, const QString& b)
+{
+    // Long lists (the evaluation of a large index) sort without copies where no sign is left out.
+    if (!hasWordSigns(a) && !hasWordSigns(b))
+        return germanCollator().compare(a, b);
+    const int byWords = germanCollator().compare(wordSortKey(a), wordSortKey(b));
+    return byWords != 0 ? byWords : germanCollator().compare(a, b);
 }
 
 void Explode(const QString& separator, const QString& text, QStringList& list)

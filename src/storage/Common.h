@@ -9,9 +9,15 @@
 
 // Lower-cases A-Z only, as names in files and folders have always been compared.
 QString LowerAZ(QString text);
-// Compares ordinally, with a-z taken as A-Z and every other character as it is: below, equal
-// to or above 0 as `a` sorts before, with or after `b`.
+// The program's two orders of text; each is below, equal to or above 0 as `a` sorts before,
+// with or after `b`.
+// By the letters A-Z only: ordinal, with a-z taken as A-Z and every other character as it is
+// ("_" after the letters, "Ä" after "Z"): the main window's lists, TOM titles, the registers.
 int CompareTextAZ(const QString& a, const QString& b);
+// By the rules of the German language, letter case ignored, as the platform sorts words: "Ä" with
+// "A", hyphens and apostrophes counted only between texts that are equal without them. The
+// evaluation, the editors' lists, the users, the TOM measures.
+int CompareTextLocale(const QString& a, const QString& b);
 
 // Appends to `list`, in order, every piece of `text` that is followed by `separator`; text after
 // the last separator is dropped, pieces may be empty. Nothing happens when `separator` or

@@ -23,6 +23,15 @@ class TVelloxStyle final : public QProxyStyle
 public:
     using QProxyStyle::QProxyStyle;
 
+    // Password fields mask with "*", as the dialogs have always done, not with the style's dot.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                          const QWidget* widget) const override
     {

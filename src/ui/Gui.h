@@ -13,8 +13,8 @@ void InstallPendingEventsHook();
 // text fields) come from its German translation when that is installed.
 void InstallGermanTranslation();
 
-// The platform's style with a correction: titles of group boxes are given the width they are
-// drawn in (some styles measure the ink, which cuts a closing bracket).
+// The platform's style with corrections: titles of group boxes are given the width they are
+// drawn in (some styles measure the ink, which cuts a closing bracket); password fields show "*".
 void InstallStyle();
 
 // Makes the program's pictures (":/icons/...") available; call once after the application.

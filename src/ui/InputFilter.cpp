@@ -20,6 +20,27 @@
 
 namespace {
 
+// Each line break (CR LF, CR or LF) of text for a single line becomes one blank, so that the
+// lines of a pasted text stay apart as words. `caret`, when given, follows the text before it.
+QString breaksToBlanks(const QString& value, int* caret = nullptr)
+{
+    QString kept;
+    kept.reserve(value.size());
+    int removedBefore = 0;
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < value.size() && value.at(i + 1) == QLatin1Char('\n')) {
+            if (caret && i + 1 < *caret)
+                ++removedBefore;
+            ++i;
+        }
+        kept += c == QLatin1Char('\r') || c == QLatin1Char('\n') ? QChar(QLatin1Char(' ')) : c;
+    }
+    if (caret)
+        *caret -= removedBefore;
+    return kept;
+}
+
 // One per field, a child of the field, holding its rules.
 class TFieldFilter final : public QObject
 {
@@ -155,21 +176,9 @@ private:
         const QString value = FLine->text();
         if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')))
             return;
-        const int caret = FLine->cursorPosition();
-        int before = 0;
-        QString kept;
-        kept.reserve(value.size());
-        for (int i = 0; i < value.size(); ++i) {
-            const QChar c = value.at(i);
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-                if (i < caret)
-                    ++before;
-                continue;
-            }
-            kept += c;
-        }
-        FLine->setText(kept);
-        FLine->setCursorPosition(caret - before);
+        int caret = FLine->cursorPosition();
+        FLine->setText(breaksToBlanks(value, &caret));
+        FLine->setCursorPosition(caret);
     }
 
     static bool isTyping(const QKeyEvent* key)
@@ -232,8 +241,11 @@ private:
             QTimer::singleShot(0, this, [this] { clean(false); });
     }
 
-    QString cleaned(const QString& value) const
+    QString cleaned(QString value) const
     {
+        // Before the field's own rule: a list that allows no line break would join the lines.
+        if (FLine)
+            value = breaksToBlanks(value);
         switch (FMode) {
         case TMode::Allow:
             return TrimEx(value, FPasted);

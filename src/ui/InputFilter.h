@@ -19,11 +19,12 @@ class QWidget;
 // - an optional maximum length, also for multi-line fields;
 // - a clean-up when the field loses the focus (trimming by default).
 // Text set by the program (loading a file) is not touched.
-// Single-line fields never take a line break: CR and LF are dropped from whatever comes in
-// (paste, drop, input methods), with or without further rules.
+// Single-line fields never take a line break: each break (CR LF, CR or LF) of whatever comes in
+// (paste, drop, input methods) becomes one blank, with or without further rules.
 namespace InputFilter {
 
-// Drops CR and LF from text that comes into `edit`, as every filtered single-line field does.
+// Turns each line break of text that comes into `edit` into one blank, as every filtered
+// single-line field does.
 void OneLine(QLineEdit* edit);
 // Gives every line edit of the application (dialogs, input boxes, drop-downs) that rule once it
 // is first shown; call once after the application is created.
