@@ -104,7 +104,7 @@ public:
         writeFile(FDir.filePath(QStringLiteral("Muster/PROCS/vaindex.ini")), indexWithEntries(Entries));
         writeFile(FDir.filePath(QStringLiteral("Muster/PROCS/va1.ini")), activityFile());
         // The settings without scrambling, so that the files above are read as they stand.
-        TConfigFile settings(FDir.filePath(DataFolder::SettingsFile), true);
+        TConfigFile settings(FDir.filePath(DataFolder::SettingsFile), TStoreContext().Mode(true));
         settings.WriteInteger(QStringLiteral("Settings"), QStringLiteral("encryption"), 1);
         settings.WriteBool(QStringLiteral("Settings"), QStringLiteral("eval_onstartup"), false);
         SettingsStore::Write(SettingsStore::Store::Vellox, DataFolder::SaveDirValue, FDir.path());
@@ -157,7 +157,7 @@ void BM_SearchNotFound(benchmark::State& state)
         state.SkipWithError("start refused");
         return;
     }
-    TfrmSearch search(started.Window.get(), *started.Window);
+    TfrmSearch search(started.Window.get(), *started.Window, started.Session);
     search.edtSearch->setText(QStringLiteral("kommt nicht vor"));
     for (auto _ : state) {
         MsgBox::QueueAnswer(MsgBox::Ok); // "... nicht gefunden!"
@@ -198,7 +198,6 @@ int main(int argc, char** argv)
     Gui::InitResources();
     Gui::InstallPendingEventsHook();
     MsgBox::SetTestMode(true); // a box nobody answers would be a fault; it ends the run
-    TConfigFile::OverwritePauseMs = 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -133,7 +133,7 @@ void makeClient(const QString& folder)
     for (int n = 1; n <= Activities; ++n) {
         writeText(folder + QStringLiteral("/PROCS/va%1.ini").arg(n), activity(n, true));
         writeText(folder + QStringLiteral("/PROCS/av%1.ini").arg(n), activity(n, false));
-        JpegFile::Write(folder + QStringLiteral("/PROCS/IMG/va-risk%1.jpg").arg(n), picture, 90, &error);
+        JpegFile::Write(folder + QStringLiteral("/PROCS/IMG/va-risk%1.jpg").arg(n), picture, 90, TWriteGuard(), &error);
     }
 }
 
@@ -157,7 +157,7 @@ void buildBothSides()
         const std::optional<TReportDocument> doc = run.Build();
         const QString file = gDir->filePath(side == shtResp ? QStringLiteral("Muster/REPORTS/resp.html")
                                                             : QStringLiteral("Muster/REPORTS/pc.html"));
-        ReportOutput::Save(*doc, file);
+        ReportOutput::Save(*doc, file, TWriteGuard());
         if (side == shtResp) {
             gRespHtml = file;
             gHtmlBytes = doc->ToUtf8().size();
@@ -217,7 +217,7 @@ void BM_EverySectionHtml(benchmark::State& state)
     for (auto _ : state) {
         TReportRun run(o);
         const std::optional<TReportDocument> doc = run.Build();
-        ReportOutput::Save(*doc, file);
+        ReportOutput::Save(*doc, file, TWriteGuard());
     }
     state.counters["bytes"] = double(QFileInfo(file).size());
 }

@@ -3,6 +3,8 @@
 // list, the first client's views) and the peak memory it added. Goal: under 3 s.
 #include "platform/SettingsStore.h"
 #include "activities/ActivityIndex.h"
+#include "session/ActivityList.h"
+#include "session/ActivityTableModel.h"
 #include "session/Session.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnMain.h"
@@ -107,14 +109,14 @@ void BM_StartWithLongLine(benchmark::State& state)
 }
 BENCHMARK(BM_StartWithLongLine)->Arg(50)->ArgName("MB")->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The two halves of the index's start: reading the rows, and filling the grid with them.
+// The two halves of the index's start: reading the entries, and showing them in the grid.
 void BM_IndexRows(benchmark::State& state)
 {
     QTemporaryDir dir;
     const TClientFolder client = TClientFolder::AtPath(dir.path(), false);
     writeFile(client.IndexFile(sideResp), indexWithEntries(int(state.range(0))));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ActivityIndex::LoadShedule(client, sideResp).size());
+        benchmark::DoNotOptimize(ActivityIndex::Read(client, sideResp).Entries.size());
 }
 BENCHMARK(BM_IndexRows)->Arg(100000)->ArgName("entries")->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -123,11 +125,16 @@ void BM_GridRows(benchmark::State& state)
     QTemporaryDir dir;
     const TClientFolder client = TClientFolder::AtPath(dir.path(), false);
     writeFile(client.IndexFile(sideResp), indexWithEntries(int(state.range(0))));
-    const QVector<QStringList> rows = ActivityIndex::LoadShedule(client, sideResp);
     for (auto _ : state) {
+        state.PauseTiming();
+        TActivityList list(sideResp);
+        TActivityTableModel model(list);
         TActivityGrid grid(false);
+        grid.SetActivityModel(&model);
         grid.resize(1000, 600);
-        grid.SetRows(rows);
+        ActivityIndex::TIndex index = ActivityIndex::Read(client, sideResp);
+        state.ResumeTiming();
+        list.Reset(std::move(index));
     }
 }
 BENCHMARK(BM_GridRows)->Arg(100000)->ArgName("entries")->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -145,7 +152,6 @@ int main(int argc, char** argv)
     Gui::InitResources();
     Gui::InstallPendingEventsHook();
     MsgBox::SetTestMode(true); // a box at start would be a fault; it ends the run
-    TConfigFile::OverwritePauseMs = 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -504,7 +504,7 @@ private slots:
             // Root writes anywhere; only a read-only mount stops it.
             dataFolder = disk.Path(QStringLiteral("Daten"));
             QVERIFY(QDir().mkpath(dataFolder));
-            QVERIFY(DataFolder::CopyFolderContent(data(), dataFolder) == 0);
+            QVERIFY(DataFolder::CopyFolderContent(data(), dataFolder, TWriteGuard()) == 0);
             QVERIFY(disk.MakeReadOnly());
         } else if (BackupTest::IsRoot()) {
             QSKIP("needs a read-only mount, which could not be made");

@@ -1,4 +1,6 @@
+#include "clients/UnClientCommands.h"
 #include "commondata/CommonDataLists.h"
+#include "support/TestStore.h"
 #include "commondata/TomFiles.h"
 #include "platform/Desktop.h"
 #include "platform/SettingsStore.h"
@@ -10,12 +12,16 @@
 #include "shell/UnMain.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
+#include "session/ActivityList.h"
+#include "session/ActivityTableModel.h"
 #include "session/Session.h"
 #include "support/DataFolderFixture.h"
+#include "support/GridRows.h"
 #include "editor_support.h"
 #include "ui/Gui.h"
 #include "ui/RadioGroup.h"
 #include "ui/MsgBox.h"
+#include "ui/OpenUrl.h"
 
 #include <QCryptographicHash>
 #include <QDialog>
@@ -75,6 +81,7 @@ private:
         FSession = std::make_unique<TSession>();
         FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = [this](TStartupDialog d) { FDialogs << d; };
+        InstallClientCommands(*FMain, *FSession);
         if (!FMain->Initialize())
             return nullptr;
         return FMain.get();
@@ -82,7 +89,7 @@ private:
 
     QString indexValue(const QString& file, const QString& section, const QString& key)
     {
-        TConfigFile ini(FFolder->FilePath(file), false);
+        TConfigFile ini(FFolder->FilePath(file), TestStore::Mode(false));
         ini.SetAutoSave(false);
         return ini.ReadString(section, key, QStringLiteral("<none>"));
     }
@@ -219,7 +226,7 @@ private slots:
         QCOMPARE(shownDialog, QStringLiteral("frmAddClient"));
         QVERIFY(FDialogs.isEmpty());
         // Deleting without a client only beeps.
-        main->DeleteClient();
+        ClientCommands::DeleteClient(*main, *FSession);
         QVERIFY(MsgBox::ShownBoxes().isEmpty());
         QVERIFY(QDir(FFolder->Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
@@ -236,7 +243,7 @@ private slots:
             dialog->findChild<TRadioGroup*>(QStringLiteral("rgPcGroup"))->SetItemIndex(1);
             dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
         });
-        main->NewClient();
+        ClientCommands::NewClient(*main, *FSession);
         QCOMPARE(main->ClientTabs()->count(), 3);
         QCOMPARE(main->CurrentClient(), QStringLiteral("Neue Praxis"));
         QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Neue Praxis/categories.ini"))));
@@ -326,7 +333,8 @@ private slots:
     {
         TfrmMain* main = open();
         QVERIFY(main);
-        QSignalSpy opened(FSession.get(), &TSession::editActivityRequested);
+        QList<int> opened;
+        FSession->SetActivityEditor(sideResp, [&opened](int number) { return opened << number, false; });
         MsgBox::QueueAnswer(MsgBox::Ok);
         main->EditActivity(main->RespPage());
         QVERIFY(opened.isEmpty());
@@ -340,9 +348,7 @@ private slots:
         QCOMPARE(MsgBox::ShownBoxes().last().icon, MsgBox::Icon::Error);
         FFolder->WriteFile(QStringLiteral("Muster GmbH/PROCS/va1.ini"), "[FILE]\r\nversion=1\r\n");
         main->EditActivity(main->RespPage());
-        QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.first().at(0).value<TActivitySide>(), sideResp);
-        QCOMPARE(opened.first().at(1).toInt(), 1);
+        QCOMPARE(opened, QList<int>{1}); // the editor of the responsible party's side
     }
 
     void clientSwitch()
@@ -421,7 +427,7 @@ private slots:
             QVERIFY(QDir().mkpath(users));
         } else {
             {
-                TConfigFile file(users, true);
+                TConfigFile file(users, TestStore::Mode(true));
                 file.WriteString(QStringLiteral("Erika"), QStringLiteral("pwd"), QString());
             }
             QVERIFY(QFile::setPermissions(users, QFileDevice::WriteOwner));
@@ -480,10 +486,8 @@ private slots:
     void refusedScrambleKeyIsReported()
     {
         SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"), 0x0400);
-        TConfigFile::ResetScrambleKey();
         const auto restore = qScopeGuard([] {
             SettingsStore::Remove(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"));
-            TConfigFile::ResetScrambleKey();
         });
         MsgBox::QueueAnswer(MsgBox::Ok);
         QVERIFY(open());
@@ -491,7 +495,7 @@ private slots:
         QCOMPARE(MsgBox::ShownBoxes().first().icon, MsgBox::Icon::Warning);
         QVERIFY(MsgBox::ShownBoxes().first().text.contains(QStringLiteral("\"ScrambleKey\"")));
         QVERIFY(MsgBox::ShownBoxes().first().text.contains(QStringLiteral("1024")));
-        QCOMPARE(TConfigFile::ScrambleKey(), TConfigFile::DefaultScrambleKey);
+        QCOMPARE(FSession->Store().Key.Key, TConfigFile::DefaultScrambleKey);
     }
 
     void deleteClient()
@@ -499,7 +503,7 @@ private slots:
         TfrmMain* main = open();
         QVERIFY(main);
         MsgBox::QueueAnswer(MsgBox::No);
-        main->DeleteClient();
+        ClientCommands::DeleteClient(*main, *FSession);
         const MsgBox::Shown question = MsgBox::ShownBoxes().last();
         QCOMPARE(question.text, QString::fromUtf8("Sind Sie wirklich sicher, dass Sie den Mandant \"Muster GmbH\" löschen möchten?"));
         QCOMPARE(question.icon, MsgBox::Icon::Error);
@@ -507,7 +511,7 @@ private slots:
         QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Muster GmbH"))));
 
         MsgBox::QueueAnswer(MsgBox::Yes);
-        main->DeleteClient();
+        ClientCommands::DeleteClient(*main, *FSession);
         QVERIFY(!QFileInfo::exists(FFolder->FilePath(QStringLiteral("Muster GmbH"))));
         QCOMPARE(main->ClientTabs()->count(), 1);
         QCOMPARE(main->CurrentClient(), QStringLiteral("Verein e.V."));
@@ -535,13 +539,13 @@ private slots:
         QFETCH(int, highRisk);
         QFETCH(bool, htmlpress);
         if (!lines.isEmpty()) {
-            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), true);
+            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), TestStore::Mode(true));
             for (const QString& line : lines.mid(1)) {
                 const int eq = line.indexOf(QLatin1Char('='));
                 file.WriteString(QStringLiteral("Settings"), line.left(eq), line.mid(eq + 1));
             }
         }
-        const TCommonSettings s = CommonSettings::Load(FFolder->Path());
+        const TCommonSettings s = CommonSettings::Load(FFolder->Path(), TStoreContext());
         QCOMPARE(s.EncryptFiles, encrypt);
         QCOMPARE(s.EvalOnStartup, evalOnStartup);
         QCOMPARE(s.EvalHighRiskDays, highRisk);
@@ -553,10 +557,10 @@ private slots:
     void settingsValueNotANumberRaises()
     {
         {
-            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), true);
+            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), TestStore::Mode(true));
             file.WriteString(QStringLiteral("Settings"), QStringLiteral("eval_risk"), QStringLiteral("viel"));
         }
-        QVERIFY_EXCEPTION_THROWN(CommonSettings::Load(FFolder->Path()), EConvertError);
+        QVERIFY_EXCEPTION_THROWN(CommonSettings::Load(FFolder->Path(), TStoreContext()), EConvertError);
     }
 
     void startupDialogs_data()
@@ -594,19 +598,22 @@ private slots:
     // into view, and its row header stays blank.
     void gridFitsRowsInView()
     {
+        TActivityList list(sideResp);
+        TActivityTableModel model(list);
         TActivityGrid grid(false);
+        grid.SetActivityModel(&model);
         grid.resize(900, 400);
         QVector<QStringList> rows;
         const QString tall = QStringLiteral("Zweck mit viel Text, der in der schmalen Spalte über mehrere Zeilen umbricht");
         for (int i = 1; i <= 2000; ++i)
-            rows << QStringList{QString::number(i), QStringLiteral("Verarbeitung "), "", tall, "", "", "", "", "", ""};
-        grid.SetRows(rows);
+            rows << QStringList{QString::number(i), QStringLiteral("Verarbeitung"), "", tall, "", "", "", "", "", ""};
+        list.Reset(IndexOf(rows));
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         QVERIFY(grid.rowHeight(0) > ShellRules::MinDataRowHeight);
         QCOMPARE(grid.rowHeight(1500), ShellRules::MinDataRowHeight);
 
-        grid.scrollToItem(grid.item(1500, 1), QAbstractItemView::PositionAtTop);
+        grid.scrollTo(grid.model()->index(1500, 1), QAbstractItemView::PositionAtTop);
         const int top = grid.rowAt(0);
         QVERIFY(top > 1000);
         QVERIFY(grid.rowHeight(top) > ShellRules::MinDataRowHeight);
@@ -616,7 +623,7 @@ private slots:
         // A height the user set stays while he scrolls away and back.
         grid.setRowHeight(top, 200);
         grid.scrollToTop();
-        grid.scrollToItem(grid.item(top, 1), QAbstractItemView::PositionAtTop);
+        grid.scrollTo(grid.model()->index(top, 1), QAbstractItemView::PositionAtTop);
         QCOMPARE(grid.rowHeight(top), 200);
     }
 
@@ -644,12 +651,16 @@ private slots:
 
     void gridHeaderGrowsForLongTexts()
     {
+        TActivityList list(sideProcessor);
+        TActivityTableModel model(list);
         TActivityGrid wide(true);
+        wide.SetActivityModel(&model);
         wide.resize(1600, 300);
         wide.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wide));
         wide.MakeNicer();
         TActivityGrid grid(true);
+        grid.SetActivityModel(&model);
         grid.resize(400, 300);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -658,7 +669,7 @@ private slots:
         QVERIFY(grid.Header()->HeaderHeight() > wide.Header()->HeaderHeight());
         QVERIFY(grid.Header()->HeaderHeight() <= 80);
         QCOMPARE(grid.horizontalHeader()->height(), grid.Header()->HeaderHeight());
-        grid.SetRows({{"1", "A & B ", "", "", "", "", "", "", "", ""}});
+        list.Reset(IndexOf({{"1", "A & B"}}));
         QCOMPARE(grid.Cell(1, 1), QStringLiteral("A & B "));
         QVERIFY(grid.rowHeight(0) >= ShellRules::MinDataRowHeight);
     }
@@ -754,7 +765,9 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Delete);
         QVERIFY(editRequested.isEmpty() && deleteRequested.isEmpty());
 
-        grid->ShowSavedRow(3, {"3", "Neu ", "", "", "", "", "", "", "", ""}, true);
+        TActivityRecord record;
+        record.ProcessName = QStringLiteral("Neu");
+        QVERIFY(FSession->SaveActivity(sideResp, skNew, 3, record).Saved);
         QCOMPARE(grid->SelectedDataRow(), 1);
         QVERIFY(remove->isEnabled() && edit->isEnabled());
     }
@@ -792,14 +805,14 @@ private slots:
         int calls = 0;
         Desktop::SetOpenHandler([&](const QUrl&) { return ++calls > 1; });
         MsgBox::QueueAnswer(MsgBox::Retry);
-        QVERIFY(main->OpenURL(QStringLiteral("https://example.org/hilfe")));
+        QVERIFY(ui::OpenURL(main, QStringLiteral("https://example.org/hilfe")));
         QCOMPARE(calls, 2);
         QCOMPARE(MsgBox::ShownBoxes().last().text,
                  QString::fromUtf8("Die URL \"https://example.org/hilfe\" kann nicht geöffnet werden!\r\rFehler:\r"
                                    "Windows kann kein Programm finden, um die Datei zu öffnen."));
         QCOMPARE(MsgBox::ShownBoxes().last().buttons, MsgBox::Retry | MsgBox::Cancel);
         MsgBox::QueueAnswer(MsgBox::Cancel);
-        QVERIFY(!main->OpenURL(FFolder->FilePath(QStringLiteral("fehlt.pdf"))));
+        QVERIFY(!ui::OpenURL(main, FFolder->FilePath(QStringLiteral("fehlt.pdf"))));
         QVERIFY(MsgBox::ShownBoxes().last().text.endsWith(QLatin1String("Fehler:\rURL nicht gefunden")));
     }
 };

@@ -31,7 +31,7 @@ private:
         if (!doc)
             return QString();
         const QString html = ReportOutput::HtmlFileName(options.Folder, Clock::Now());
-        ReportOutput::Save(*doc, html);
+        ReportOutput::Save(*doc, html, TWriteGuard());
         const QString pdf = ReportOutput::PdfFileName(html);
         THtmlToPDF converter;
         converter.pdfZoomFactor = 120;

@@ -1,4 +1,5 @@
 #include "activities/ActivityFiles.h"
+#include "support/TestStore.h"
 #include "commondata/DepartmentFiles.h"
 #include "commondata/SubcontractorFiles.h"
 #include "commondata/TomFiles.h"
@@ -8,7 +9,10 @@
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
+#include "session/ActivityList.h"
 #include "support/DataFolderFixture.h"
+#include "support/FullDisk.h"
+#include "support/GridRows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +30,7 @@ const QDateTime Now(QDate(2026, 3, 2), QTime(9, 15, 0));
 
 QString iniValue(const QString& path, const QString& section, const QString& key)
 {
-    const TConfigFile file = TConfigFile::ForReading(path, false);
+    const TConfigFile file = TConfigFile::ForReading(path, TestStore::Mode(false));
     return file.ReadString(section, key, QStringLiteral("<none>"));
 }
 } // namespace
@@ -39,6 +43,7 @@ class TestSession : public QObject
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
     std::unique_ptr<TSession> FSession;
+    std::shared_ptr<TFullDisk> FDisk;
 
     const TClientFolder& client() const { return FSession->CurrentClient(); }
 
@@ -48,15 +53,15 @@ private slots:
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("editor"));
         FSession = std::make_unique<TSession>();
         FFolder->OpenSession(*FSession, Client);
+        FDisk = TFullDisk::In(*FSession);
         Clock::SetFixed(Now);
-        ActivityFiles::PictureReplacePauseMs = 0;
     }
     void cleanup()
     {
         FSession.reset();
+        FDisk.reset();
         FFolder.reset();
         Clock::SetFixed(QDateTime());
-        TConfigFile::SetSaveFaultAfterBytes(-1);
     }
 
     void clientPaths_data()
@@ -105,7 +110,6 @@ private slots:
         QSignalSpy settings(&session, &TSession::settingsChanged);
         QSignalSpy clientChanged(&session, &TSession::clientChanged);
         QSignalSpy reload(&session, &TSession::reloadRequested);
-        QSignalSpy edit(&session, &TSession::editActivityRequested);
         session.SetDataFolder(FFolder->Path());
         QVERIFY(!session.HasClient());
         QVERIFY_EXCEPTION_THROWN(session.CurrentClient(), EVelloxError);
@@ -132,12 +136,14 @@ private slots:
         QCOMPARE(clientChanged.size(), 2);
 
         session.RequestReload();
-        session.RequestEditActivity(sideProcessor, 4);
         QCOMPARE(reload.size(), 1);
-        QCOMPARE(edit.size(), 1);
-        QCOMPARE(edit.first().at(0).value<TActivitySide>(), sideProcessor);
-        QCOMPARE(edit.first().at(1).toInt(), 4);
-        SetLoginUserName(QString());
+        // The revision editor of a side is a direct call to the editor that side's commands set.
+        QList<int> edited;
+        QVERIFY(!session.EditActivity(sideProcessor, 4));
+        session.SetActivityEditor(sideProcessor, [&edited](int number) { return edited << number, true; });
+        QVERIFY(session.EditActivity(sideProcessor, 4));
+        QVERIFY(!session.EditActivity(sideResp, 4));
+        QCOMPARE(edited, QList<int>{4});
     }
 
     void activitySaveTellsTheViews()
@@ -151,18 +157,22 @@ private slots:
         const QList<QVariant> args = saved.first();
         QCOMPARE(args.at(0).value<TActivitySide>(), sideResp);
         QCOMPARE(args.at(1).toInt(), 2);
-        const QStringList row = args.at(2).toStringList();
+        // The list holds the row as the index now does before the signal goes out.
+        const TActivityList::TEntry* entry = FSession->Activities(sideResp).Find(2);
+        QVERIFY(entry);
+        const QStringList row = GridRow(*entry);
         QCOMPARE(row.value(0), QStringLiteral("2"));
         QCOMPARE(row.value(1), QStringLiteral("Bewerbungen neu "));
-        QCOMPARE(args.at(3).value<TSaveKind>(), skEdited);
+        QCOMPARE(args.at(2).value<TSaveKind>(), skEdited);
         QCOMPARE(iniValue(client().IndexFile(sideResp), QStringLiteral("2"), QStringLiteral("process")),
                  QStringLiteral("Bewerbungen neu"));
 
         // A save that fails tells nobody.
-        TConfigFile::SetSaveFaultAfterBytes(10);
+        FDisk->FailSave(10);
         QVERIFY(!FSession->SaveActivity(sideResp, skNew, 3, record).Saved);
-        TConfigFile::SetSaveFaultAfterBytes(-1);
+        FDisk->Off();
         QCOMPARE(saved.size(), 1);
+        QVERIFY(!FSession->Activities(sideResp).Find(3));
     }
 
     void deleteTellsTheViews()
@@ -269,7 +279,7 @@ private slots:
         const QDateTime before = QFileInfo(path).lastModified();
         QThread::msleep(20);
         {
-            TConfigFile file = TConfigFile::ForReading(path, encrypted);
+            TConfigFile file = TConfigFile::ForReading(path, TestStore::Mode(encrypted));
             QCOMPARE(file.ReadString(QStringLiteral("A"), QStringLiteral("key"), QString()).isEmpty(), false);
             file.WriteString(QStringLiteral("A"), QStringLiteral("neu"), QStringLiteral("x"));
             file.SetAutoSave(true); // a reader stays a reader
@@ -281,7 +291,7 @@ private slots:
         // A missing file stays missing.
         const QString missing = FFolder->FilePath(QStringLiteral("fehlt.ini"));
         {
-            TConfigFile file = TConfigFile::ForReading(missing, encrypted);
+            TConfigFile file = TConfigFile::ForReading(missing, TestStore::Mode(encrypted));
             file.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
         }
         QVERIFY(!QFileInfo::exists(missing));
@@ -296,7 +306,7 @@ private slots:
         QThread::msleep(20);
         QCOMPARE(ActivityFiles::NextActivityNumber(client(), sideResp), 3);
         QVERIFY(ActivityFiles::IsNameTaken(client(), sideResp, QStringLiteral("Bewerbungen"), skNew));
-        QVERIFY(ActivityFiles::UpdateMainProcessList(client(), sideResp, 2));
+        QVERIFY(!GridRow(client(), sideResp, 2).isEmpty());
         const TActivityRecord record = ActivityFiles::ReadProcess(client(), sideResp, 2);
         QCOMPARE(record.ProcessId, 2);
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/PROCS/vaindex.ini")), before);

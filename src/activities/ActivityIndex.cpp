@@ -1,11 +1,11 @@
 #include "activities/ActivityIndex.h"
 
 #include "activities/ActivityFiles.h"
-#include "platform/PendingEvents.h"
 #include "storage/Stamps.h"
 #include "storage/ZelClasses.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace ActivityIndex {
 
@@ -25,24 +25,232 @@ const QStringList& Headers()
     return headers;
 }
 
-QVector<QStringList> LoadShedule(const TClientFolder& client, TActivitySide side)
+// ---- stored dates ----
+
+namespace {
+
+// Two ASCII digits at `at`; -1 when there are none.
+int twoDigits(const QString& text, int at)
 {
-    QVector<QStringList> rows;
-    const QString indexFile = client.IndexFile(side);
-    if (!QFileInfo::exists(indexFile))
-        return rows;
-    const TConfigFile file = TConfigFile::ForReading(indexFile, client.Encrypted());
-    for (int n : ActivityFiles::IndexEntryNumbers(file)) {
-        PendingEvents::Process();
-        if (ActivityFiles::IsListedEntry(file, n))
-            rows << ActivityFiles::ReadProcessRow(file, n).Cells;
+    const ushort a = text.at(at).unicode();
+    const ushort b = text.at(at + 1).unicode();
+    if (a < '0' || a > '9' || b < '0' || b > '9')
+        return -1;
+    return (a - '0') * 10 + (b - '0');
+}
+
+} // namespace
+
+TStoredDate::TStoredDate(const QString& text)
+    : FPresent(true)
+{
+    // The forms the program writes ("dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy") are taken apart at
+    // once; any other text is converted as the store does when the date is asked for.
+    const int n = text.size();
+    if ((n == 10 || n == 19) && text.at(2) == QLatin1Char('.') && text.at(5) == QLatin1Char('.')) {
+        const int day = twoDigits(text, 0);
+        const int month = twoDigits(text, 3);
+        const int century = twoDigits(text, 6);
+        const int year = twoDigits(text, 8);
+        int hour = 0, minute = 0, second = 0;
+        bool ok = day >= 0 && month >= 0 && century >= 0 && year >= 0;
+        if (ok && n == 19) {
+            ok = text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':');
+            hour = ok ? twoDigits(text, 11) : -1;
+            minute = ok ? twoDigits(text, 14) : -1;
+            second = ok ? twoDigits(text, 17) : -1;
+            ok = hour >= 0 && minute >= 0 && second >= 0;
+        }
+        if (ok) {
+            FDate = QDate(century * 100 + year, month, day);
+            FTime = QTime(hour, minute, second);
+            if (FDate.isValid() && FTime.isValid())
+                return;
+        }
     }
-    return rows;
+    FDate = QDate();
+    FTime = QTime();
+    FText = text;
+}
+
+TStoredDate TStoredDate::Of(const QDateTime& moment)
+{
+    return TStoredDate(TConfigFile::DateToText(moment));
+}
+
+QDateTime TStoredDate::At(const QDateTime& def) const
+{
+    if (!FPresent)
+        return def;
+    if (FDate.isValid())
+        return QDateTime(FDate, FTime);
+    return TConfigFile::TextToDate(FText);
+}
+
+// ---- entries ----
+
+const QStringList& TActivityEntry::KeyNames()
+{
+    static const QStringList names{
+        QStringLiteral("state"),   QStringLiteral("date_created"), QStringLiteral("date_edited"),
+        QStringLiteral("id"),      QStringLiteral("process"),      QStringLiteral("agent"),
+        QStringLiteral("purpose"), QStringLiteral("victims"),      QStringLiteral("cat"),
+        QStringLiteral("reci"),    QStringLiteral("transfer"),     QStringLiteral("del"),
+        QStringLiteral("risk_total"), QStringLiteral("tom"),
+    };
+    return names;
+}
+
+bool TActivityEntry::IsListed() const
+{
+    return State == ActivityFiles::StateActive;
+}
+
+bool TActivityEntry::CountsAsActive() const
+{
+    return !Has(keyState) || State == ActivityFiles::StateActive;
+}
+
+int TActivityEntry::Risk() const
+{
+    return Has(keyRisk) ? TConfigFile::TextToInteger(RiskTotal) : 0;
+}
+
+const QString& TActivityEntry::ColumnText(int column) const
+{
+    static const QString none;
+    switch (column) {
+    case 1: return Process;
+    case 2: return Agent;
+    case 3: return Purpose;
+    case 4: return Victims;
+    case 5: return Cat;
+    case 6: return Reci;
+    case 7: return Transfer;
+    case 8: return Del;
+    case 9: return Tom;
+    default: return none;
+    }
+}
+
+QString CellText(const TActivityEntry& entry, int column)
+{
+    if (column == 0)
+        return QString::number(entry.Number);
+    // No editor field holds more; a damaged index with a huge value must not stall the grid.
+    constexpr int MaxCellLength = 4096;
+    const QString& stored = entry.ColumnText(column);
+    QString cell;
+    cell.reserve(qMin(stored.size(), MaxCellLength) + 1);
+    cell += QStringView(stored).left(MaxCellLength);
+    cell += QLatin1Char(' ');
+    return cell;
+}
+
+// ---- reading ----
+
+int TIndex::NextNumber() const
+{
+    return (HasIds ? TConfigFile::TextToInteger(Ids) : 0) + 1;
+}
+
+namespace {
+
+// Section "FILE" gets 0, a section named by a number in decimal (no sign, no leading zero) that
+// number; the others are of no interest.
+int sectionId(QStringView name)
+{
+    if (name.compare(QLatin1String("FILE"), Qt::CaseInsensitive) == 0 && name.size() == 4) {
+        // Only A-Z are folded, as the store folds section names.
+        for (const QChar c : name) {
+            if (c.unicode() > 'z')
+                return -1;
+        }
+        return 0;
+    }
+    if (name.isEmpty() || name.size() > 9 || name.front() == QLatin1Char('0'))
+        return -1;
+    int n = 0;
+    for (const QChar c : name) {
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return -1;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
+// The program's own states, shared by the entries instead of one copy each.
+QString sharedState(QString state)
+{
+    if (state == ActivityFiles::StateActive)
+        return ActivityFiles::StateActive;
+    if (state == ActivityFiles::StateDeleted)
+        return ActivityFiles::StateDeleted;
+    return state;
+}
+
+} // namespace
+
+TIndex Read(const TClientFolder& client, TActivitySide side)
+{
+    TIndex index;
+    const QString path = client.IndexFile(side);
+    if (!QFileInfo::exists(path))
+        return index;
+    index.Exists = true;
+    const TConfigFile file = TConfigFile::ForReading(path, client.FileMode());
+    using E = TActivityEntry;
+    QStringList keys = E::KeyNames();
+    const int idsKey = keys.size();
+    keys << QStringLiteral("ids");
+
+    // Entries come in their order; one that does not (after a gap, or before one that came
+    // early) waits aside until the walk from 1 reaches it.
+    QVector<TActivityEntry> entries;
+    QHash<int, TActivityEntry> aside;
+    file.ReadSections(keys, sectionId, [&](int id, QStringList& values, quint32 present) {
+        if (id == 0) {
+            index.HasIds = present & (quint32(1) << idsKey);
+            index.Ids = values.at(idsKey);
+            return;
+        }
+        TActivityEntry* at = nullptr;
+        if (id == entries.size() + 1) {
+            entries.append(TActivityEntry());
+            at = &entries.last();
+        } else {
+            at = &aside[id];
+        }
+        TActivityEntry& e = *at;
+        e.Number = id;
+        e.Present = present & ~(quint32(1) << idsKey);
+        e.State = sharedState(std::move(values[E::keyState]));
+        if (e.Has(E::keyCreated))
+            e.Created = TStoredDate(values.at(E::keyCreated));
+        if (e.Has(E::keyEdited))
+            e.Edited = TStoredDate(values.at(E::keyEdited));
+        e.Id = std::move(values[E::keyId]);
+        e.Process = std::move(values[E::keyProcess]);
+        e.Agent = std::move(values[E::keyAgent]);
+        e.Purpose = std::move(values[E::keyPurpose]);
+        e.Victims = std::move(values[E::keyVictims]);
+        e.Cat = std::move(values[E::keyCat]);
+        e.Reci = std::move(values[E::keyReci]);
+        e.Transfer = std::move(values[E::keyTransfer]);
+        e.Del = std::move(values[E::keyDel]);
+        e.RiskTotal = std::move(values[E::keyRisk]);
+        e.Tom = std::move(values[E::keyTom]);
+    });
+    for (auto it = aside.find(entries.size() + 1); it != aside.end(); it = aside.find(entries.size() + 1))
+        entries.append(aside.take(it.key()));
+    entries.squeeze();
+    index.Entries = std::move(entries);
+    return index;
 }
 
 void MarkDeleted(const TClientFolder& client, TActivitySide side, int number)
 {
-    TConfigFile file(client.IndexFile(side), client.Encrypted());
+    TConfigFile file(client.IndexFile(side), client.FileMode());
     Stamps::StampChange(file, 0);
     file.WriteString(QString::number(number), QStringLiteral("state"), ActivityFiles::StateDeleted);
 }
@@ -83,7 +291,7 @@ bool RenameSubcontractor(const TClientFolder& client, const QString& oldName, co
     const QString path = client.IndexFile(sideProcessor);
     if (!QFileInfo::exists(path))
         return false;
-    TConfigFile index(path, client.Encrypted());
+    TConfigFile index(path, client.FileMode());
     index.SetAutoSave(false);
     const QString reci = QStringLiteral("reci");
     const int ids = index.ReadInteger(QString::fromLatin1(Stamps::Section), QStringLiteral("ids"), 0);

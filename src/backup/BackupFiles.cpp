@@ -124,6 +124,7 @@ void WriteBackup(const QString& dataFolder, const QString& archivePath, const QS
     TEncryptedZipFile* archive = zip.ZipFile();
     archive->SetCipher(ConfiguredCipher());
     archive->OnProgress = progress;
+    archive->WriteGuard = TWriteGuard::Inside(dataFolder);
     // Only the top-level folder "Backup" stays out: a client named "Backup-Service GmbH" or a
     // folder "Backup" inside a client is data like any other.
     archive->Filter = [](const QString& relativePath, bool isFolder) {

@@ -16,7 +16,7 @@ class TConfigFile;
 class TReportFiles
 {
 public:
-    explicit TReportFiles(bool encrypted);
+    explicit TReportFiles(const TFileMode& mode);
     ~TReportFiles();
     TReportFiles(const TReportFiles&) = delete;
     TReportFiles& operator=(const TReportFiles&) = delete;
@@ -29,7 +29,7 @@ public:
     int OpenedCount() const { return int(FFiles.size()); }
 
 private:
-    bool FEncrypted;
+    TFileMode FMode;
     std::map<QString, std::unique_ptr<TConfigFile>> FFiles;
 };
 

@@ -219,7 +219,7 @@ QString PdfFileName(const QString& htmlFile)
     return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pdf");
 }
 
-void Save(const TReportDocument& doc, const QString& fileName)
+void Save(const TReportDocument& doc, const QString& fileName, const TWriteGuard& guard)
 {
     const QFileInfo info(fileName);
     if (!QDir().mkpath(info.absolutePath()))
@@ -233,7 +233,7 @@ void Save(const TReportDocument& doc, const QString& fileName)
         QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     // Block by block: a large record never stands in memory a second time as one text.
-    AtomicFile::TWriter file(fileName);
+    AtomicFile::TWriter file(fileName, guard);
     const QByteArray nl = TReportDocument::NL.toUtf8();
     for (const QString& block : doc.Blocks()) {
         file.Append(block.toUtf8());

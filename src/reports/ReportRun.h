@@ -68,6 +68,6 @@ QString PdfFileName(const QString& htmlFile);
 
 // Creates the folder when missing, makes an existing file of that name writable again and
 // writes the document in its place as UTF-8. Throws EFileError; the old file stays then.
-void Save(const TReportDocument& doc, const QString& fileName);
+void Save(const TReportDocument& doc, const QString& fileName, const TWriteGuard& guard);
 
 } // namespace ReportOutput

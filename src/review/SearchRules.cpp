@@ -11,13 +11,34 @@ bool IsSeparator(QChar c)
     return c.unicode() < 33 || c.unicode() > 255;
 }
 
-bool CellMatches(const QString& text, const QString& cell, const TOptions& options)
+namespace {
+
+// `text` in lower case into `buffer`, whose room is kept from cell to cell. Up to U+00FF a
+// character's lower case is one character, the same as the whole text's; beyond, the text's own
+// conversion decides.
+void lowerInto(QString& buffer, const QString& text)
 {
-    const QString t = options.CaseSensitive ? text : text.toLower();
-    const QString c = options.CaseSensitive ? cell : cell.toLower();
+    const QChar* from = text.constData();
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        if (from[i].unicode() > 0xFF) {
+            buffer = text.toLower();
+            return;
+        }
+    }
+    buffer.resize(n);
+    QChar* to = buffer.data();
+    for (int i = 0; i < n; ++i)
+        to[i] = from[i].toLower();
+}
+
+// The cell test with the search text already in the case it is compared in (`t`); `c` is the
+// cell's text in that case.
+bool matches(const QString& t, const QString& c, bool wholeWords)
+{
     if (t == c)
         return true;
-    if (!options.WholeWords)
+    if (!wholeWords)
         return c.contains(t);
     // An empty text occurs everywhere and would never let the rest shrink.
     if (t.isEmpty())
@@ -43,6 +64,17 @@ bool CellMatches(const QString& text, const QString& cell, const TOptions& optio
     return false;
 }
 
+} // namespace
+
+bool CellMatches(const QString& text, const QString& cell, const TOptions& options)
+{
+    if (options.CaseSensitive)
+        return matches(text, cell, options.WholeWords);
+    QString lowered;
+    lowerInto(lowered, cell);
+    return matches(text.toLower(), lowered, options.WholeWords);
+}
+
 const QVector<TScope>& Scopes()
 {
     static const QVector<TScope> scopes{
@@ -62,10 +94,19 @@ const QVector<TScope>& Scopes()
 TStep TSearch::Step(const QString& text, TDirection direction, const TOptions& options, const QVector<int>& columns,
                     const TGrid& grid)
 {
-    const auto matches = [&](int row) {
-        const QStringList cells = grid.Cells(row);
+    // The text in its case once; each cell into one buffer.
+    const QString t = options.CaseSensitive ? text : text.toLower();
+    QString lowered;
+    const auto rowMatches = [&](int row) {
         for (int column : columns) {
-            if (CellMatches(text, cells.value(column), options))
+            const QString cell = grid.Cell(row, column);
+            if (options.CaseSensitive) {
+                if (matches(t, cell, options.WholeWords))
+                    return true;
+                continue;
+            }
+            lowerInto(lowered, cell);
+            if (matches(t, lowered, options.WholeWords))
                 return true;
         }
         return false;
@@ -73,12 +114,12 @@ TStep TSearch::Step(const QString& text, TDirection direction, const TOptions& o
     int found = 0;
     if (direction == TDirection::Up) {
         for (int row = FSearchPos - 1; row >= 1 && !found; --row) {
-            if (row <= grid.RowCount && matches(row))
+            if (row <= grid.RowCount && rowMatches(row))
                 found = row;
         }
     } else {
         for (int row = FSearchPos + 1; row <= grid.RowCount && !found; ++row) {
-            if (matches(row))
+            if (rowMatches(row))
                 found = row;
         }
     }

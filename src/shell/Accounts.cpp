@@ -64,7 +64,7 @@ QString GetUserConfigBackupFile(const QString& dataFolder)
     return DataFolder::Join(dataFolder, DataFolder::AccountsBackupFile);
 }
 
-bool HasAccounts(const QString& usersFile)
+bool HasAccounts(const QString& usersFile, const TStoreContext& store)
 {
     const QFileInfo info(usersFile);
     if (!info.exists()) {
@@ -86,18 +86,18 @@ bool HasAccounts(const QString& usersFile)
                          usersFile);
     }
     // Throws when the file cannot be read, a folder in its place included.
-    TConfigFile file(usersFile, true);
+    TConfigFile file(usersFile, store.Mode(true));
     file.SetAutoSave(false);
     return file.GetSectionsCount() > 0;
 }
 
-TUser LookUp(const QString& usersFile, const QString& typedName)
+TUser LookUp(const QString& usersFile, const QString& typedName, const TStoreContext& store)
 {
     TUser user;
     user.UserName = typedName.trimmed();
     if (user.UserName.isEmpty())
         return user;
-    TConfigFile file(usersFile, true);
+    TConfigFile file(usersFile, store.Mode(true));
     file.SetAutoSave(false);
     QStringList sections;
     file.GetSections(&sections);
@@ -179,7 +179,7 @@ bool VerifyPassword(const QString& stored, const QString& password)
     return crypto_pwhash_str_verify(hash.constData(), secret.Data(), secret.Size()) == 0;
 }
 
-bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& password)
+bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& password, const TStoreContext& store)
 {
     if (!user.UserExists || (!user.Pwd.isEmpty() && IsHashed(user.Pwd)))
         return false;
@@ -187,7 +187,7 @@ bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& p
     // The settings dialog leaves the file read-only; it stays so after this write.
     const QFile::Permissions before = QFile::permissions(usersFile);
     {
-        TConfigFile file(usersFile, true);
+        TConfigFile file(usersFile, store.Mode(true));
         file.WriteString(user.Section, PwdKey, hash);
     }
     // The *User flags describe this process's access and would set owner bits when written back.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoreContext.h"
+
 #include <QString>
 
 // The user accounts of "system_0x01.ini" (always scrambled): one section per user, named as
@@ -26,10 +28,10 @@ QString GetUserConfigBackupFile(const QString& dataFolder);
 
 // True when the accounts file exists and holds at least one section; false when it is missing.
 // Throws EFileError when it exists but cannot be read: the caller must not open unguarded.
-bool HasAccounts(const QString& usersFile);
+bool HasAccounts(const QString& usersFile, const TStoreContext& store);
 
 // Looks the trimmed name up, ignoring A-Z case. Throws EFileError when the file is unreadable.
-TUser LookUp(const QString& usersFile, const QString& typedName);
+TUser LookUp(const QString& usersFile, const QString& typedName, const TStoreContext& store);
 
 // The checks of "Anmelden", in their order; Number 0 when the login may go on.
 struct TLoginCheck {
@@ -53,6 +55,6 @@ bool VerifyPassword(const QString& stored, const QString& password);
 
 // After the checks passed: a first password or a password still kept in clear is stored as its
 // hash. Returns true when the file was changed. Throws EFileError when it cannot be written.
-bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& password);
+bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& password, const TStoreContext& store);
 
 } // namespace Accounts

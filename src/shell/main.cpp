@@ -1,5 +1,6 @@
 #include "activities/UnActivityCommands.h"
 #include "backup/UnBackupCommands.h"
+#include "clients/UnClientCommands.h"
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnTomCommands.h"
 #include "platform/SingleInstance.h"
@@ -87,6 +88,7 @@ int main(int argc, char* argv[])
     // The composition root: one session, the main window, and the commands of each subsystem.
     TSession session;
     TfrmMain window(session);
+    InstallClientCommands(window, session);
     InstallActivityCommands(window, session);
     InstallProcessorCommands(window, session);
     InstallCommonDataCommands(window, session);

@@ -1,7 +1,6 @@
 #include "storage/ZelClasses.h"
 
 #include "platform/PendingEvents.h"
-#include "platform/SettingsStore.h"
 #include "storage/AtomicFile.h"
 #include "storage/Common.h"
 #include "storage/Errors.h"
@@ -10,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextCodec>
 #include <QThread>
 #include <QtEndian>
@@ -19,7 +19,6 @@
 #include <optional>
 
 const QString TConfigFile::Marker = QStringLiteral("{1BD8BB2F-3A47-4B3C-8D7E-5DF04D8B17E8}");
-int TConfigFile::OverwritePauseMs = 250;
 
 namespace {
 
@@ -28,16 +27,9 @@ constexpr int EventsEveryChars = 100;
 const QString EscapedCR = QStringLiteral("|chr:#13|");
 const QString EscapedLF = QStringLiteral("|chr:#10|");
 
-qint64 gSaveFaultAfterBytes = -1;
-int gSaveFaultSkip = 0;
-std::optional<quint16> gScrambleKey;
-// A configured key that was refused: files scrambled with it are still read.
-std::optional<quint16> gRefusedKey;
-QString gScrambleKeyProblem;
-
 QTextCodec* ansiCodec()
 {
-    static QTextCodec* codec = QTextCodec::codecForName("Windows-1252");
+    static QTextCodec* const codec = QTextCodec::codecForName("Windows-1252");
     return codec;
 }
 
@@ -144,24 +136,24 @@ QString base64Lines(const QString& value)
 
 } // namespace
 
-TConfigFile::TConfigFile(const QString& fileName, bool encrypted)
+TConfigFile::TConfigFile(const QString& fileName, const TFileMode& mode)
     : FFileName(fileName)
-    , FEncrypted(encrypted)
+    , FMode(mode)
     , FUncaughtAtCreate(std::uncaught_exceptions())
 {
     load();
 }
 
-TConfigFile::TConfigFile(const QString& fileName, bool encrypted, TReader)
-    : TConfigFile(fileName, encrypted)
+TConfigFile::TConfigFile(const QString& fileName, const TFileMode& mode, TReader)
+    : TConfigFile(fileName, mode)
 {
     FReader = true;
     FAutoSave = false;
 }
 
-TConfigFile TConfigFile::ForReading(const QString& fileName, bool encrypted)
+TConfigFile TConfigFile::ForReading(const QString& fileName, const TFileMode& mode)
 {
-    return TConfigFile(fileName, encrypted, TReader{});
+    return TConfigFile(fileName, mode, TReader{});
 }
 
 TConfigFile::~TConfigFile() noexcept(false)
@@ -213,9 +205,10 @@ void TConfigFile::load()
 
     if (!FSpans.isEmpty()) {
         const QString first = lineAt(0).toString();
-        std::optional<quint16> key = ScrambleKey();
+        const TScrambleKey& keys = FMode.Store.Key;
+        std::optional<quint16> key = keys.Key;
         if (EnDecodeStrEx(first, *key) != Marker)
-            key = gRefusedKey && EnDecodeStrEx(first, *gRefusedKey) == Marker ? gRefusedKey : std::nullopt;
+            key = keys.Refused && EnDecodeStrEx(first, *keys.Refused) == Marker ? keys.Refused : std::nullopt;
         if (key) {
             QChar* data = FText.data();
             for (const TSpan& span : qAsConst(FSpans)) {
@@ -371,13 +364,7 @@ QString TConfigFile::ReadString(const QString& section, const QString& key, cons
 int TConfigFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
     QString value;
-    if (!lookup(section, key, &value))
-        return def;
-    bool ok = false;
-    const int result = value.toInt(&ok, 10);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(value));
-    return result;
+    return lookup(section, key, &value) ? TextToInteger(value) : def;
 }
 
 bool TConfigFile::ReadBool(const QString& section, const QString& key, bool def) const
@@ -427,6 +414,75 @@ QStringList TConfigFile::ReadStrings(const QString& section, const QStringList& 
         }
     }
     return values;
+}
+
+void TConfigFile::ReadSections(const QStringList& keys, const TSectionId& idOf, const TSectionValues& found) const
+{
+    Q_ASSERT(keys.size() <= 32);
+    struct TOpen {
+        int Id;
+        QStringList Values;
+        quint32 Present = 0;
+    };
+    // Sections whose header came since the last empty line: a line belongs to each of them.
+    QVector<TOpen> open;
+    // The numbers of the sections met: a number no file of this size reaches densely (a
+    // damaged or hostile file) goes into a set rather than a vector of that size.
+    QVector<bool> seen;
+    QSet<int> seenFar;
+    const int dense = 2 * lineCount() + 16;
+    const auto close = [&] {
+        for (TOpen& section : open)
+            found(section.Id, section.Values, section.Present);
+        open.clear();
+    };
+    for (int i = 0, n = lineCount(); i < n; ++i) {
+        eventsAt(i);
+        const QStringView line = lineAt(i);
+        if (line.isEmpty()) {
+            close();
+            continue;
+        }
+        if (isHeader(line)) {
+            const int id = idOf(line.mid(1, line.size() - 2));
+            if (id < 0)
+                continue;
+            if (id < dense) {
+                if (id >= seen.size())
+                    seen.resize(qMin(dense, qMax(id + 1, seen.size() * 2)));
+                if (seen.at(id))
+                    continue; // the first section of a name counts
+                seen[id] = true;
+            } else {
+                if (seenFar.contains(id))
+                    continue;
+                seenFar.insert(id);
+            }
+            TOpen section{id, QStringList(), 0};
+            section.Values.reserve(keys.size());
+            for (int k = 0; k < keys.size(); ++k)
+                section.Values.append(QString());
+            open.append(std::move(section));
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0 || open.isEmpty())
+            continue;
+        const QStringView name = line.left(eq);
+        for (int k = 0; k < keys.size(); ++k) {
+            if (!equalsAZ(name, keys.at(k)))
+                continue;
+            const QString value = Unescape(line.mid(eq + 1).toString());
+            for (TOpen& section : open) {
+                if (!(section.Present & (quint32(1) << k))) {
+                    section.Values[k] = value;
+                    section.Present |= quint32(1) << k;
+                }
+            }
+            break;
+        }
+    }
+    close();
 }
 
 bool TConfigFile::SectionExists(const QString& section) const
@@ -617,11 +673,11 @@ void TConfigFile::Save()
         insertLine(1, QString());
     }
     QStringList lines = FItems;
-    if (FEncrypted) {
+    if (FMode.Encrypted) {
         // A character that scrambles to CR or LF would split its line when read back, and the
         // rest of the value and of the section would be lost. Such a file is written plain
         // instead: the reader takes it as plain by its marker, and every character stays.
-        const quint16 key = ScrambleKey();
+        const quint16 key = FMode.Store.Key.Key;
         bool breaksLine = false;
         for (QString& line : lines) {
             line = EnDecodeStrEx(line, key);
@@ -640,7 +696,8 @@ void TConfigFile::Save()
     };
 
     // Refuses a file that leads out of the data folder through a link, before anything changes.
-    const QString target = AtomicFile::ResolveTarget(FFileName);
+    const TWriteGuard& guard = FMode.Store.Guard;
+    const QString target = AtomicFile::ResolveTarget(FFileName, guard);
     const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath()))
         fail(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden").arg(info.absolutePath()));
@@ -648,26 +705,14 @@ void TConfigFile::Save()
         if (!info.isFile())
             fail(QStringLiteral("Der Pfad ist keine Datei"));
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (OverwritePauseMs > 0)
-            QThread::msleep(static_cast<unsigned long>(OverwritePauseMs));
+        if (FMode.Store.OverwritePauseMs > 0)
+            QThread::msleep(static_cast<unsigned long>(FMode.Store.OverwritePauseMs));
     }
 
     const QByteArray bytes = lines.isEmpty() ? QByteArray() : encode(lines);
-    if (gSaveFaultAfterBytes >= 0) {
-        if (gSaveFaultSkip > 0) {
-            --gSaveFaultSkip;
-        } else {
-            AtomicFile::InjectFault(gSaveFaultAfterBytes);
-            gSaveFaultAfterBytes = -1;
-        }
-    }
-    AtomicFile::Write(FFileName, bytes);
-}
-
-void TConfigFile::SetSaveFaultAfterBytes(qint64 bytes, int savesToSkip)
-{
-    gSaveFaultAfterBytes = bytes;
-    gSaveFaultSkip = savesToSkip;
+    if (guard.Faults)
+        guard.Faults->ConfigSaveStarting();
+    AtomicFile::Write(FFileName, bytes, guard);
 }
 
 // ---- text forms ----
@@ -684,35 +729,6 @@ QString TConfigFile::EnDecodeStrEx(const QString& text, quint16 key)
     return result;
 }
 
-quint16 TConfigFile::ScrambleKey()
-{
-    if (!gScrambleKey) {
-        gScrambleKey = DefaultScrambleKey;
-        gRefusedKey.reset();
-        gScrambleKeyProblem.clear();
-        const QVariant stored = SettingsStore::Read(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"));
-        if (stored.isValid()) {
-            bool ok = false;
-            const uint value = stored.toUInt(&ok);
-            if (ok && IsValidScrambleKey(value)) {
-                gScrambleKey = quint16(value);
-            } else {
-                if (ok && value > 0 && value <= 0xFFFF)
-                    gRefusedKey = quint16(value);
-                gScrambleKeyProblem =
-                    QStringLiteral("Der Schlüssel \"ScrambleKey\" in den Einstellungen (%1) ist ungültig: mit ihm "
-                                   "würden beim Verschlüsseln Zeichen verfälscht oder Zeilen getrennt. Es gilt der "
-                                   "Standardwert %2. Dateien, die mit dem eingestellten Schlüssel verschlüsselt sind, "
-                                   "werden weiterhin gelesen und beim nächsten Speichern mit dem Standardwert "
-                                   "geschrieben.")
-                        .arg(stored.toString())
-                        .arg(DefaultScrambleKey);
-            }
-        }
-    }
-    return *gScrambleKey;
-}
-
 bool TConfigFile::IsValidScrambleKey(uint key)
 {
     if (key == 0 || key > 0x03FF)
@@ -726,19 +742,6 @@ bool TConfigFile::IsValidScrambleKey(uint key)
             return false;
     }
     return true;
-}
-
-QString TConfigFile::ScrambleKeyProblem()
-{
-    ScrambleKey();
-    return gScrambleKeyProblem;
-}
-
-void TConfigFile::ResetScrambleKey()
-{
-    gScrambleKey.reset();
-    gRefusedKey.reset();
-    gScrambleKeyProblem.clear();
 }
 
 QString TConfigFile::Escape(const QString& value)
@@ -783,6 +786,15 @@ QString TConfigFile::DateToText(const QDateTime& value)
     if (value.time() == QTime(0, 0))
         return value.toString(QStringLiteral("dd.MM.yyyy"));
     return value.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+int TConfigFile::TextToInteger(const QString& text)
+{
+    bool ok = false;
+    const int result = text.toInt(&ok, 10);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+    return result;
 }
 
 QDateTime TConfigFile::TextToDate(const QString& text)

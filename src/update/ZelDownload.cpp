@@ -229,7 +229,7 @@ bool TZelDownload::transfer(const QString& url, const QString& fileName)
     // The file appears only complete: a failed or stopped transfer leaves nothing behind.
     std::optional<AtomicFile::TWriter> out;
     try {
-        out.emplace(fileName);
+        out.emplace(fileName, TWriteGuard()); // the download folder is no part of the data folder
     } catch (const EWriteError&) {
         return false;
     }
