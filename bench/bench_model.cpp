@@ -135,14 +135,14 @@ void BM_StartToShownGrid(benchmark::State& state)
     TLargeClient data;
     double afterFirstStart = 0;
     for (auto _ : state) {
-        TStarted started;
-        if (!started.Start())
+        auto started = std::make_unique<TStarted>();
+        if (!started->Start())
             state.SkipWithError("start refused");
         state.PauseTiming();
         // What the process holds once the first start is done, as the user's program would.
         if (afterFirstStart == 0)
             afterFirstStart = statusMb("VmRSS:");
-        started.Window.reset();
+        started.reset(); // closing is not part of the start
         state.ResumeTiming();
     }
     state.counters["rss_after_start_MB"] = afterFirstStart;

@@ -118,7 +118,7 @@ void BM_IndexRows(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(ActivityIndex::Read(client, sideResp).Entries.size());
 }
-BENCHMARK(BM_IndexRows)->Arg(100000)->ArgName("entries")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IndexRows)->Arg(100000)->ArgName("entries")->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_GridRows(benchmark::State& state)
 {

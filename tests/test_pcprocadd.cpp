@@ -175,6 +175,7 @@ private slots:
     {
         for (const char* name : {"avindex.ini", "av2.ini", "av4.ini"})
             QVERIFY(QFile::remove(procs(QLatin1String(name))));
+        FSession->SetClient(Client); // the session reads the client as it now is
         QVERIFY(open());
         QCOMPARE(child<QLabel>(FEditor, QStringLiteral("lblProcId"))->text(), QStringLiteral("1"));
         fillValid();

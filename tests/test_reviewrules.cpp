@@ -34,8 +34,8 @@ TGrid grid(const QStringList& names, int selectedRow)
 {
     TGrid g;
     g.RowCount = names.size();
-    g.Cell = [names](int row, int column) {
-        return column == 0 ? QString::number(row) : column == 1 ? names.value(row - 1) + QLatin1Char(' ') : QString();
+    g.Cell = [names](int row, int column, QString& text) {
+        text = column == 0 ? QString::number(row) : column == 1 ? names.value(row - 1) + QLatin1Char(' ') : QString();
     };
     g.SelectedRow = selectedRow;
     return g;

@@ -307,7 +307,7 @@ bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, co
         entry.Number = number;
         put(index, s, TEntry::keyState, &TEntry::State, StateActive);
         put(index, s, TEntry::keyCreated, nullptr, created);
-        entry.Created = ActivityIndex::TStoredDate(created);
+        entry.Created = ActivityIndex::TStoredDate(TConfigFile::Escape(created));
         put(index, s, TEntry::keyEdited, nullptr, TConfigFile::DateToText(now));
         entry.Edited = ActivityIndex::TStoredDate(TConfigFile::DateToText(now));
         put(index, s, TEntry::keyId, &TEntry::Id, QString::number(number));

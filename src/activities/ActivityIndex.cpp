@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 namespace ActivityIndex {
 
 namespace {
@@ -30,7 +32,7 @@ const QStringList& Headers()
 namespace {
 
 // Two ASCII digits at `at`; -1 when there are none.
-int twoDigits(const QString& text, int at)
+int twoDigits(QStringView text, int at)
 {
     const ushort a = text.at(at).unicode();
     const ushort b = text.at(at + 1).unicode();
@@ -41,7 +43,7 @@ int twoDigits(const QString& text, int at)
 
 } // namespace
 
-TStoredDate::TStoredDate(const QString& text)
+TStoredDate::TStoredDate(QStringView text)
     : FPresent(true)
 {
     // The forms the program writes ("dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy") are taken apart at
@@ -70,7 +72,7 @@ TStoredDate::TStoredDate(const QString& text)
     }
     FDate = QDate();
     FTime = QTime();
-    FText = text;
+    FText = TConfigFile::Unescape(text);
 }
 
 TStoredDate TStoredDate::Of(const QDateTime& moment)
@@ -133,18 +135,26 @@ const QString& TActivityEntry::ColumnText(int column) const
     }
 }
 
-QString CellText(const TActivityEntry& entry, int column)
+void CellText(const TActivityEntry& entry, int column, QString& text)
 {
-    if (column == 0)
-        return QString::number(entry.Number);
+    if (column == 0) {
+        text.setNum(entry.Number);
+        return;
+    }
     // No editor field holds more; a damaged index with a huge value must not stall the grid.
     constexpr int MaxCellLength = 4096;
-    const QString& stored = entry.ColumnText(column);
-    QString cell;
-    cell.reserve(qMin(stored.size(), MaxCellLength) + 1);
-    cell += QStringView(stored).left(MaxCellLength);
-    cell += QLatin1Char(' ');
-    return cell;
+    const QStringView stored = QStringView(entry.ColumnText(column)).left(MaxCellLength);
+    text.resize(stored.size() + 1);
+    QChar* to = text.data();
+    std::copy(stored.begin(), stored.end(), to);
+    to[stored.size()] = QLatin1Char(' ');
+}
+
+QString CellText(const TActivityEntry& entry, int column)
+{
+    QString text;
+    CellText(entry, column, text);
+    return text;
 }
 
 // ---- reading ----
@@ -179,14 +189,17 @@ int sectionId(QStringView name)
     return n;
 }
 
-// The program's own states, shared by the entries instead of one copy each.
-QString sharedState(QString state)
+// The texts most entries share (their state, their risk), one copy for all; any other as it
+// reads.
+QString shared(QStringView stored)
 {
-    if (state == ActivityFiles::StateActive)
-        return ActivityFiles::StateActive;
-    if (state == ActivityFiles::StateDeleted)
-        return ActivityFiles::StateDeleted;
-    return state;
+    static const QString common[] = {ActivityFiles::StateActive, ActivityFiles::StateDeleted, QStringLiteral("0"),
+                                     QStringLiteral("1"),         QStringLiteral("2"),          QStringLiteral("3")};
+    for (const QString& text : common) {
+        if (stored == text)
+            return text;
+    }
+    return TConfigFile::Unescape(stored);
 }
 
 } // namespace
@@ -208,10 +221,11 @@ TIndex Read(const TClientFolder& client, TActivitySide side)
     // early) waits aside until the walk from 1 reaches it.
     QVector<TActivityEntry> entries;
     QHash<int, TActivityEntry> aside;
-    file.ReadSections(keys, sectionId, [&](int id, QStringList& values, quint32 present) {
+    file.ReadSections(keys, sectionId, [&](int id, const TConfigFile::TSectionViews& values, quint32 present) {
+        const auto text = [&values](int key) { return TConfigFile::Unescape(values.at(key)); };
         if (id == 0) {
             index.HasIds = present & (quint32(1) << idsKey);
-            index.Ids = values.at(idsKey);
+            index.Ids = text(idsKey);
             return;
         }
         TActivityEntry* at = nullptr;
@@ -224,22 +238,22 @@ TIndex Read(const TClientFolder& client, TActivitySide side)
         TActivityEntry& e = *at;
         e.Number = id;
         e.Present = present & ~(quint32(1) << idsKey);
-        e.State = sharedState(std::move(values[E::keyState]));
+        e.State = shared(values.at(E::keyState));
         if (e.Has(E::keyCreated))
             e.Created = TStoredDate(values.at(E::keyCreated));
         if (e.Has(E::keyEdited))
             e.Edited = TStoredDate(values.at(E::keyEdited));
-        e.Id = std::move(values[E::keyId]);
-        e.Process = std::move(values[E::keyProcess]);
-        e.Agent = std::move(values[E::keyAgent]);
-        e.Purpose = std::move(values[E::keyPurpose]);
-        e.Victims = std::move(values[E::keyVictims]);
-        e.Cat = std::move(values[E::keyCat]);
-        e.Reci = std::move(values[E::keyReci]);
-        e.Transfer = std::move(values[E::keyTransfer]);
-        e.Del = std::move(values[E::keyDel]);
-        e.RiskTotal = std::move(values[E::keyRisk]);
-        e.Tom = std::move(values[E::keyTom]);
+        e.Id = text(E::keyId);
+        e.Process = text(E::keyProcess);
+        e.Agent = text(E::keyAgent);
+        e.Purpose = text(E::keyPurpose);
+        e.Victims = text(E::keyVictims);
+        e.Cat = text(E::keyCat);
+        e.Reci = text(E::keyReci);
+        e.Transfer = text(E::keyTransfer);
+        e.Del = text(E::keyDel);
+        e.RiskTotal = shared(values.at(E::keyRisk));
+        e.Tom = text(E::keyTom);
     });
     for (auto it = aside.find(entries.size() + 1); it != aside.end(); it = aside.find(entries.size() + 1))
         entries.append(aside.take(it.key()));

@@ -25,7 +25,8 @@ class TStoredDate
 {
 public:
     TStoredDate() = default;
-    explicit TStoredDate(const QString& text);
+    // `text` as it stands in the file (escapes and all).
+    explicit TStoredDate(QStringView text);
     static TStoredDate Of(const QDateTime& moment);
 
     bool IsPresent() const { return FPresent; }
@@ -80,6 +81,8 @@ struct TActivityEntry {
 // What a grid cell shows of an entry: column 0 its number, the others their stored text with
 // one blank appended (a damaged index with a huge value is cut to what an editor field holds).
 QString CellText(const TActivityEntry& entry, int column);
+// The same into `text`, whose room is used again (a search over many cells).
+void CellText(const TActivityEntry& entry, int column, QString& text);
 
 // The entries "1", "2", ... of an index up to the first missing section, in every state, and
 // "ids" of its section "FILE" (the highest number ever given) as stored.
@@ -114,3 +117,6 @@ QString ReplaceListEntries(const QString& list, const QString& oldName, const QS
 bool RenameSubcontractor(const TClientFolder& client, const QString& oldName, const QString& newName);
 
 } // namespace ActivityIndex
+
+Q_DECLARE_TYPEINFO(ActivityIndex::TStoredDate, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(ActivityIndex::TActivityEntry, Q_MOVABLE_TYPE);

@@ -13,23 +13,28 @@ bool IsSeparator(QChar c)
 
 namespace {
 
-// `text` in lower case into `buffer`, whose room is kept from cell to cell. Up to U+00FF a
-// character's lower case is one character, the same as the whole text's; beyond, the text's own
-// conversion decides.
-void lowerInto(QString& buffer, const QString& text)
+// `text` in lower case, in place. Up to U+00FF a character's lower case is one character, the
+// same as the whole text's; beyond, the text's own conversion decides.
+void toLower(QString& text)
 {
-    const QChar* from = text.constData();
     const int n = text.size();
+    const QChar* from = text.constData();
     for (int i = 0; i < n; ++i) {
         if (from[i].unicode() > 0xFF) {
-            buffer = text.toLower();
+            text = text.toLower();
             return;
         }
     }
-    buffer.resize(n);
-    QChar* to = buffer.data();
-    for (int i = 0; i < n; ++i)
-        to[i] = from[i].toLower();
+    QChar* to = text.data();
+    for (int i = 0; i < n; ++i) {
+        const ushort c = to[i].unicode();
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z')
+                to[i] = QChar(ushort(c + 32));
+        } else {
+            to[i] = to[i].toLower();
+        }
+    }
 }
 
 // The cell test with the search text already in the case it is compared in (`t`); `c` is the
@@ -70,8 +75,8 @@ bool CellMatches(const QString& text, const QString& cell, const TOptions& optio
 {
     if (options.CaseSensitive)
         return matches(text, cell, options.WholeWords);
-    QString lowered;
-    lowerInto(lowered, cell);
+    QString lowered = cell;
+    toLower(lowered);
     return matches(text.toLower(), lowered, options.WholeWords);
 }
 
@@ -96,17 +101,13 @@ TStep TSearch::Step(const QString& text, TDirection direction, const TOptions& o
 {
     // The text in its case once; each cell into one buffer.
     const QString t = options.CaseSensitive ? text : text.toLower();
-    QString lowered;
+    QString cell;
     const auto rowMatches = [&](int row) {
         for (int column : columns) {
-            const QString cell = grid.Cell(row, column);
-            if (options.CaseSensitive) {
-                if (matches(t, cell, options.WholeWords))
-                    return true;
-                continue;
-            }
-            lowerInto(lowered, cell);
-            if (matches(t, lowered, options.WholeWords))
+            grid.Cell(row, column, cell);
+            if (!options.CaseSensitive)
+                toLower(cell);
+            if (matches(t, cell, options.WholeWords))
                 return true;
         }
         return false;

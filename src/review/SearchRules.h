@@ -36,7 +36,8 @@ const QVector<TScope>& Scopes();
 
 struct TGrid {
     int RowCount = 0; // data rows
-    std::function<QString(int row, int column)> Cell;
+    // Puts the text of a cell into `text` (a search over many cells uses its room again).
+    std::function<void(int row, int column, QString& text)> Cell;
     int SelectedRow = 0; // 0 when no data row is selected
 };
 

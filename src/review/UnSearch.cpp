@@ -179,7 +179,7 @@ void TfrmSearch::SearchStep()
     const TActivityTableModel& model = FSession.ActivityModel(*side);
     TGrid grid;
     grid.RowCount = model.rowCount();
-    grid.Cell = [&model](int row, int column) { return model.CellText(row - 1, column); };
+    grid.Cell = [&model](int row, int column, QString& text) { model.CellText(row - 1, column, text); };
     grid.SelectedRow = selectedRow(0);
 
     const QString text = edtSearch->text();

@@ -55,9 +55,17 @@ int TActivityTableModel::RowOf(int number) const
 
 QString TActivityTableModel::CellText(int row, int column) const
 {
+    QString text;
+    CellText(row, column, text);
+    return text;
+}
+
+void TActivityTableModel::CellText(int row, int column, QString& text) const
+{
     if (row < 0 || row >= FList.ListedCount() || column < 0 || column >= ActivityIndex::ColumnCount)
-        return QString();
-    return ActivityIndex::CellText(FList.Listed(row), column);
+        text.clear();
+    else
+        ActivityIndex::CellText(FList.Listed(row), column, text);
 }
 
 int TActivityTableModel::rowCount(const QModelIndex& parent) const

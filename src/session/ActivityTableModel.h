@@ -24,6 +24,8 @@ public:
     int RowOf(int number) const;
     // The text row `row` shows in `column` (what the search searches); empty for the emptied row.
     QString CellText(int row, int column) const;
+    // The same into `text`, whose room is used again.
+    void CellText(int row, int column, QString& text) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

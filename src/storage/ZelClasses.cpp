@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QTextCodec>
 #include <QThread>
 #include <QtEndian>
@@ -79,7 +80,8 @@ void eventsAt(int walked)
 QVector<TConfigFile::TSpan> lineSpans(const QString& text)
 {
     QVector<TConfigFile::TSpan> spans;
-    spans.reserve(int(text.count(QLatin1Char('\n'))) + 1);
+    // About the lines of an index file; counting them first would cost a walk of its own.
+    spans.reserve(text.size() / 24 + 16);
     const QChar* data = text.constData();
     const int n = text.size();
     int start = 0;
@@ -205,17 +207,21 @@ void TConfigFile::load()
 
     if (!FSpans.isEmpty()) {
         const QString first = lineAt(0).toString();
+        // The key that turns the first line into the marker: the configured one, or a refused
+        // one that older files may still be scrambled with; none for a plain file.
         const TScrambleKey& keys = FMode.Store.Key;
-        std::optional<quint16> key = keys.Key;
-        if (EnDecodeStrEx(first, *key) != Marker)
-            key = keys.Refused && EnDecodeStrEx(first, *keys.Refused) == Marker ? keys.Refused : std::nullopt;
-        if (key) {
+        quint16 key = 0;
+        if (EnDecodeStrEx(first, keys.Key) == Marker)
+            key = keys.Key;
+        else if (keys.Refused && EnDecodeStrEx(first, *keys.Refused) == Marker)
+            key = *keys.Refused;
+        if (key != 0) {
             QChar* data = FText.data();
             for (const TSpan& span : qAsConst(FSpans)) {
                 for (int i = 0; i < span.Length; ++i) {
                     if ((i + 1) % EventsEveryChars == 0)
                         PendingEvents::Process(); // as EnDecodeStrEx does
-                    data[span.Start + i] = QChar(ushort(data[span.Start + i].unicode() ^ *key));
+                    data[span.Start + i] = QChar(ushort(data[span.Start + i].unicode() ^ key));
                 }
             }
         }
@@ -420,22 +426,30 @@ void TConfigFile::ReadSections(const QStringList& keys, const TSectionId& idOf, 
 {
     Q_ASSERT(keys.size() <= 32);
     struct TOpen {
-        int Id;
-        QStringList Values;
+        int Id = -1;
+        TSectionViews Values;
         quint32 Present = 0;
     };
     // Sections whose header came since the last empty line: a line belongs to each of them.
-    QVector<TOpen> open;
+    QVarLengthArray<TOpen, 2> open;
     // The numbers of the sections met: a number no file of this size reaches densely (a
     // damaged or hostile file) goes into a set rather than a vector of that size.
     QVector<bool> seen;
     QSet<int> seenFar;
     const int dense = 2 * lineCount() + 16;
     const auto close = [&] {
-        for (TOpen& section : open)
+        for (const TOpen& section : open)
             found(section.Id, section.Values, section.Present);
         open.clear();
     };
+    // A key line is told apart by its length and first letter before it is compared whole.
+    const auto folded = [](QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z' ? c.unicode() + 32 : c.unicode(); };
+    QVarLengthArray<int, 32> keyLength;
+    QVarLengthArray<ushort, 32> keyFirst;
+    for (const QString& key : keys) {
+        keyLength.append(key.size());
+        keyFirst.append(key.isEmpty() ? 0 : ushort(folded(key.at(0))));
+    }
     for (int i = 0, n = lineCount(); i < n; ++i) {
         eventsAt(i);
         const QStringView line = lineAt(i);
@@ -458,21 +472,25 @@ void TConfigFile::ReadSections(const QStringList& keys, const TSectionId& idOf, 
                     continue;
                 seenFar.insert(id);
             }
-            TOpen section{id, QStringList(), 0};
-            section.Values.reserve(keys.size());
-            for (int k = 0; k < keys.size(); ++k)
-                section.Values.append(QString());
-            open.append(std::move(section));
+            open.resize(open.size() + 1);
+            TOpen& section = open.last();
+            section.Id = id;
+            // A view is a plain value that resize() leaves as it finds it: empty them.
+            section.Values.resize(keys.size());
+            std::fill(section.Values.begin(), section.Values.end(), QStringView());
             continue;
         }
+        if (open.isEmpty())
+            continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0 || open.isEmpty())
+        if (eq <= 0)
             continue;
         const QStringView name = line.left(eq);
+        const ushort first = ushort(folded(name.front()));
         for (int k = 0; k < keys.size(); ++k) {
-            if (!equalsAZ(name, keys.at(k)))
+            if (keyLength[k] != eq || keyFirst[k] != first || !equalsAZ(name, keys.at(k)))
                 continue;
-            const QString value = Unescape(line.mid(eq + 1).toString());
+            const QStringView value = line.mid(eq + 1);
             for (TOpen& section : open) {
                 if (!(section.Present & (quint32(1) << k))) {
                     section.Values[k] = value;
@@ -750,6 +768,14 @@ QString TConfigFile::Escape(const QString& value)
     text.replace(QLatin1Char('\r'), EscapedCR);
     text.replace(QLatin1Char('\n'), EscapedLF);
     return text;
+}
+
+QString TConfigFile::Unescape(QStringView stored)
+{
+    // Most values hold no "|" at all, which is quick to tell.
+    if (stored.indexOf(QLatin1Char('|')) < 0 || !stored.contains(QLatin1String("|chr:#1")))
+        return stored.toString();
+    return Unescape(stored.toString());
 }
 
 QString TConfigFile::Unescape(const QString& stored)

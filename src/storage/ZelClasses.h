@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <functional>
@@ -56,11 +57,13 @@ public:
     // Many sections of a large file in one walk (the activity index), instead of a lookup per
     // key. `idOf` gives the sections of interest a small number (-1: not of interest; names that
     // differ only in A-Z case must get the same one); `found` is called once for each of them
-    // with its number, the values of `keys` as ReadString would give them (empty where a key is
-    // missing) and `present`, whose bit k tells that key k is there. As for every lookup, only the
-    // first section of a name counts, and a section's keys reach to the first empty line.
+    // with its number, the values of `keys` as they stand in the file (Unescape gives what
+    // ReadString would; empty where a key is missing; valid during the call) and `present`, whose
+    // bit k tells that key k is there. As for every lookup, only the first section of a name
+    // counts, and a section's keys reach to the first empty line.
     using TSectionId = std::function<int(QStringView name)>;
-    using TSectionValues = std::function<void(int id, QStringList& values, quint32 present)>;
+    using TSectionViews = QVarLengthArray<QStringView, 32>;
+    using TSectionValues = std::function<void(int id, const TSectionViews& values, quint32 present)>;
     void ReadSections(const QStringList& keys, const TSectionId& idOf, const TSectionValues& found) const;
 
     bool SectionExists(const QString& section) const;
@@ -99,6 +102,7 @@ public:
     static int TextToInteger(const QString& text);
     static QString Escape(const QString& value);
     static QString Unescape(const QString& stored);
+    static QString Unescape(QStringView stored);
     // Whether a value reads back as written. It does not when it holds an escape sequence as
     // text ("|chr:#13|", "|chr:#10|") or builds one with the escape of a line break beside it;
     // the writers refuse such a value (EVelloxError) instead of storing a line break.
