@@ -19,6 +19,7 @@
 #include "support/GridRows.h"
 #include "editor_support.h"
 #include "ui/Gui.h"
+#include "ui/Guard.h"
 #include "ui/RadioGroup.h"
 #include "ui/MsgBox.h"
 #include "ui/OpenUrl.h"
@@ -498,6 +499,32 @@ private slots:
         QCOMPARE(FSession->Store().Key.Key, TConfigFile::DefaultScrambleKey);
     }
 
+    // "Mandant bearbeiten": the saved client is loaded again; a name that could not go to the
+    // folder reaches the error report after that, and the client keeps its old name.
+    void editClientReloadsAndReportsAFailedRename()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        FFolder->WriteFile(QStringLiteral("Gamma"), "a file in the way");
+        const QString clientFile = QStringLiteral("Muster GmbH/client.ini");
+        const int version = indexValue(clientFile, QStringLiteral("FILE"), QStringLiteral("version")).toInt();
+        QList<ui::TReportedError> reported;
+        ui::SetErrorHandler([&reported](QWidget*, const ui::TReportedError& e) { reported << e; });
+        const auto noHandler = qScopeGuard([] { ui::SetErrorHandler(nullptr); });
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmEditClient"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("Gamma"));
+            dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        main->findChild<QAction*>(QStringLiteral("mnuClientEdit"))->trigger();
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(reported.first().Message, QStringLiteral("Ordner \"Gamma\" kann nicht umbenannt werden!"));
+        QCOMPARE(main->CurrentClient(), QStringLiteral("Muster GmbH"));
+        QCOMPARE(indexValue(clientFile, QStringLiteral("FILE"), QStringLiteral("version")).toInt(), version + 1);
+    }
+
     void deleteClient()
     {
         TfrmMain* main = open();
@@ -727,6 +754,112 @@ private slots:
         QCOMPARE(MsgBox::ShownBoxes().last().text,
                  QStringLiteral("Möchten Sie jetzt zum Mandant \"") + name + QStringLiteral("\" wechseln?"));
         QCOMPARE(main->CurrentClient(), name);
+    }
+
+    // The number column is the grid's left edge: no strip of another colour runs beside the rows
+    // or below them (the processor grid's white background shows any).
+    void gridHasNoStripAtItsLeftEdge()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        main->resize(1100, 900);
+        main->PageControl()->setCurrentIndex(1);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        TActivityGrid* grid = main->ProcessorPage()->Grid();
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QTest::qWait(20); // the column widths follow the window's final size
+        const QImage shot = grid->grab().toImage();
+        const QColor background = grid->palette().color(QPalette::Base);
+        const QPoint inViewport = grid->viewport()->mapTo(grid, QPoint(0, 0));
+        const int below = inViewport.y() + grid->visualRect(grid->model()->index(0, 0)).bottom() + 10;
+        QVERIFY(below < inViewport.y() + grid->viewport()->height());
+        for (int x = grid->frameWidth(); x < grid->frameWidth() + 8; ++x)
+            QCOMPARE(QColor(shot.pixel(x, below)), background);
+        // Beside the row, the number cell begins at the frame.
+        QCOMPARE(inViewport.x(), grid->frameWidth());
+    }
+
+    // At the least width of the window, headings and cells break between words only: a word
+    // wider than its column stays on its line rather than going on in the next.
+    void gridBreaksBetweenWords()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        main->resize(600, 900);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QTest::qWait(20);
+        TActivityGrid* grid = main->RespPage()->Grid();
+        QVERIFY(grid->columnWidth(4) < grid->fontMetrics().horizontalAdvance(QStringLiteral("Betroffenengruppe")));
+        // The rows of pixels in `area` of `shot` that hold text, counted as bands of lines.
+        const auto textLines = [](const QImage& shot, const QRect& area) {
+            int lines = 0;
+            bool inLine = false;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                bool ink = false;
+                for (int x = area.left(); x <= area.right() && !ink; ++x)
+                    ink = qGray(shot.pixel(x, y)) < 110;
+                if (ink && !inLine)
+                    ++lines;
+                inLine = ink;
+            }
+            return lines;
+        };
+        QHeaderView* header = grid->horizontalHeader();
+        const QImage heading = header->grab().toImage();
+        const QRect section(header->sectionViewportPosition(4) + 2, 3, header->sectionSize(4) - 4, header->height() - 6);
+        QCOMPARE(header->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Betroffenengruppe"));
+        QCOMPARE(textLines(heading, section), 1);
+
+        // "Lohnabrechnung" in the first row's name cell.
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("Lohnabrechnung "));
+        QVERIFY(grid->columnWidth(1) < grid->fontMetrics().horizontalAdvance(QStringLiteral("Lohnabrechnung")));
+        grid->clearSelection();
+        const QImage cells = grid->viewport()->grab().toImage();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 1)).adjusted(2, 2, -3, -3);
+        QCOMPARE(textLines(cells, cell), 1);
+    }
+
+    // The lines of a grid text: whole words, a word wider than the column cut with an ellipsis on
+    // its own line, stored line breaks kept.
+    void gridTextWrapsBetweenWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lineCount"); // -1: as the font has it
+        QTest::newRow("one long word") << "Betroffenengruppe" << 40 << 1;
+        QTest::newRow("words of the headings") << "Übermittlung in Drittstaaten" << 60 << -1;
+        QTest::newRow("a list") << "Beschäftigte, Bewerber, Kunden " << 70 << -1;
+        QTest::newRow("room for all") << "Gemeinsam Verantwortliche" << 400 << 1;
+        QTest::newRow("stored line break") << "Zweck\r\nzweite Zeile" << 400 << 2;
+    }
+    void gridTextWrapsBetweenWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, lineCount);
+        const QFont font = QApplication::font();
+        const QStringList lines = GridText::Lines(font, width, text);
+        QStringList words = QString(text).replace(QLatin1String("\r\n"), QLatin1String(" ")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QFontMetrics metrics(font);
+        for (const QString& line : lines) {
+            QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+            if (line.endsWith(QChar(0x2026))) {
+                // An elided word stands alone and keeps its beginning.
+                QVERIFY2(!words.isEmpty() && words.first().startsWith(line.chopped(1)), qPrintable(line));
+                words.removeFirst();
+                continue;
+            }
+            for (const QString& word : line.split(QLatin1Char(' '))) {
+                QVERIFY2(!words.isEmpty() && words.first() == word, qPrintable(line));
+                words.removeFirst();
+            }
+        }
+        QVERIFY2(words.isEmpty(), qPrintable(words.join(QLatin1Char('|'))));
+        if (lineCount >= 0)
+            QCOMPARE(lines.size(), lineCount);
+        QCOMPARE(GridText::Height(font, width, text), lines.size() * QFontMetrics(font).height());
     }
 
     // The row left after deleting the last activity is no activity row: it is drawn as empty

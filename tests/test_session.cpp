@@ -14,9 +14,11 @@
 #include "support/FullDisk.h"
 #include "support/GridRows.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QThread>
 #include <QtTest>
@@ -184,6 +186,100 @@ private slots:
         QCOMPARE(iniValue(client().IndexFile(sideResp), QStringLiteral("1"), QStringLiteral("state")),
                  QStringLiteral("del"));
         QVERIFY(QFileInfo::exists(client().ActivityFile(sideResp, 2)));
+    }
+
+    // A client's activities are read into the lists when it is selected; the lists hold what the
+    // saves wrote before their news go out, and nothing of a client that is no longer selected.
+    void listsFollowTheClientAndTheSaves()
+    {
+        QCOMPARE(FSession->Activities(sideResp).ListedCount(), 2);
+        QVERIFY(FSession->Activities(sideResp).IndexExists());
+        QVERIFY(!FSession->Activities(sideProcessor).IndexExists());
+
+        QStringList atTheNews;
+        const auto listed = [this](TActivitySide side) {
+            QStringList names;
+            for (int i = 0; i < FSession->Activities(side).ListedCount(); ++i)
+                names << FSession->Activities(side).Listed(i).Process;
+            return names.join(QLatin1Char('|'));
+        };
+        connect(FSession.get(), &TSession::activitySaved, this,
+                [&](TActivitySide side) { atTheNews << listed(side); });
+        connect(FSession.get(), &TSession::activityDeleted, this,
+                [&](TActivitySide side) { atTheNews << listed(side); });
+        const QString first = FSession->Activities(sideResp).Find(1)->Process;
+        const QString second = FSession->Activities(sideResp).Find(2)->Process;
+        TActivityRecord record = ActivityFiles::ReadProcess(client(), sideResp, 1);
+        record.ProcessName = QStringLiteral("Neu");
+        QCOMPARE(FSession->Activities(sideResp).NextNumber(), 3);
+        QVERIFY(FSession->SaveActivity(sideResp, skNew, 3, record).Saved);
+        FSession->DeleteActivity(sideResp, 1);
+        QCOMPARE(atTheNews, (QStringList{first + QLatin1Char('|') + second + QStringLiteral("|Neu"),
+                                         second + QStringLiteral("|Neu")}));
+        QCOMPARE(FSession->Activities(sideResp).NextNumber(), 4);
+        QCOMPARE(FSession->Activities(sideResp).Find(1)->State, QStringLiteral("del"));
+        // What the list holds is what a fresh read of the index gives.
+        const ActivityIndex::TIndex index = ActivityIndex::Read(client(), sideResp);
+        QCOMPARE(index.Entries.size(), FSession->Activities(sideResp).Entries().size());
+        for (const ActivityIndex::TActivityEntry& entry : index.Entries)
+            QCOMPARE(GridRow(*FSession->Activities(sideResp).Find(entry.Number)), GridRow(entry));
+
+        FSession->SetClient(QString());
+        QVERIFY(FSession->Activities(sideResp).Entries().isEmpty());
+        FSession->SetClient(Client);
+        QCOMPARE(FSession->Activities(sideResp).ListedCount(), 2);
+        FSession->SetDataFolder(FFolder->Path());
+        QVERIFY(FSession->Activities(sideResp).Entries().isEmpty());
+    }
+
+    // The folder no write may leave is the session's data folder: a client folder that leads
+    // out of it through a link is not written, and the list stays as it was.
+    void writesStayInTheSessionsDataFolder()
+    {
+        QTemporaryDir outside;
+        QVERIFY(QDir(outside.path()).mkpath(QStringLiteral("PROCS")));
+        QVERIFY(QDir(FFolder->Path()).mkpath(QStringLiteral("Link")));
+        QVERIFY(QFile::link(outside.path() + QStringLiteral("/PROCS"), FFolder->FilePath(QStringLiteral("Link/PROCS"))));
+        FSession->SetClient(QStringLiteral("Link"));
+        QCOMPARE(FSession->Store().Guard.Folder, QFileInfo(FFolder->Path()).absoluteFilePath());
+        TActivityRecord record;
+        record.ProcessName = QStringLiteral("Draußen");
+        const ActivityFiles::TActivitySaveResult result = FSession->SaveActivity(sideResp, skNew, 1, record);
+        QVERIFY(!result.Saved);
+        QVERIFY2(result.Message.contains(QStringLiteral("außerhalb des Datenordners")), qPrintable(result.Message));
+        QVERIFY(QDir(outside.path() + QStringLiteral("/PROCS")).isEmpty());
+        QVERIFY(FSession->Activities(sideResp).Entries().isEmpty());
+    }
+
+    // Clients are saved through the session, which tells where the data are.
+    void clientSavesTellTheViews()
+    {
+        QSignalSpy saved(FSession.get(), &TSession::clientSaved);
+        TClientData data;
+        data.Client = QStringLiteral("Neu");
+        FSession->CreateClient(data);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.last().at(0).toString(), QStringLiteral("Neu"));
+        QCOMPARE(saved.last().at(1).value<TSaveKind>(), skNew);
+        QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Neu/categories.ini"))));
+
+        data.Client = QStringLiteral("Umbenannt");
+        const TSession::TClientEdit edit = FSession->EditClient(QStringLiteral("Neu"), data);
+        QCOMPARE(edit.Name, QStringLiteral("Umbenannt"));
+        QVERIFY(edit.RenameError.isEmpty());
+        QCOMPARE(saved.last().at(0).toString(), QStringLiteral("Umbenannt"));
+        QCOMPARE(saved.last().at(1).value<TSaveKind>(), skEdited);
+        QCOMPARE(iniValue(FFolder->FilePath(QStringLiteral("Umbenannt/client.ini")), QStringLiteral("FILE"),
+                          QStringLiteral("version")),
+                 QStringLiteral("2"));
+
+        // A failed write tells nobody and throws for the dialog to show.
+        FDisk->FailSave(0);
+        data.Client = QStringLiteral("Voll");
+        QVERIFY_EXCEPTION_THROWN(FSession->CreateClient(data), EVelloxError);
+        FDisk->Off();
+        QCOMPARE(saved.size(), 2);
+        QVERIFY(!QFileInfo::exists(FFolder->FilePath(QStringLiteral("Voll"))));
     }
 
     void departmentSavesTellTheViews()

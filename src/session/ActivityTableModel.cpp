@@ -82,13 +82,22 @@ int TActivityTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant TActivityTableModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
         return QVariant();
-    return CellText(index.row(), index.column());
+    if (role == Qt::DisplayRole)
+        return CellText(index.row(), index.column());
+    // A narrow column cuts a long word; the tip shows the whole text.
+    if (role == Qt::ToolTipRole && index.column() > 0) {
+        const QString text = CellText(index.row(), index.column()).trimmed();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    return QVariant();
 }
 
 QVariant TActivityTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
+        return ActivityIndex::Headers().value(section);
     if (role != Qt::DisplayRole)
         return QVariant();
     // Rows carry no number of their own: the number is the first column.
