@@ -121,8 +121,9 @@ private:
     std::unique_ptr<TfrmMain> FMain;
     // The activities the session was asked to open in their revision editors.
     QVector<QPair<TActivitySide, int>> FEditRequests;
-    // Whether a requested editor saves.
+    // Whether a requested editor saves, and whether such a save failed (checked at the end).
     bool FEditorSaves = false;
+    bool FEditorSaveFailed = false;
 
     TfrmMain* open(const QString& client = Client)
     {
@@ -143,8 +144,7 @@ private:
                 TActivityRecord record;
                 record.ProcessName = FSession->Activities(side).Find(number)->Process.trimmed();
                 const bool saved = FSession->SaveActivity(side, skEdited, number, record).Saved;
-                if (!saved)
-                    qWarning("the stand-in editor could not save activity %d", number);
+                FEditorSaveFailed = FEditorSaveFailed || !saved;
                 return saved;
             });
         }
@@ -196,6 +196,7 @@ private slots:
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("review"));
         FEditRequests.clear();
         FEditorSaves = false;
+        FEditorSaveFailed = false;
         TfrmAssist::CountdownMs = 0;
     }
     void cleanup()
@@ -205,6 +206,7 @@ private slots:
         FFolder.reset();
         Clock::SetFixed(QDateTime());
         QCOMPARE(MsgBox::PendingAnswers(), 0);
+        QVERIFY2(!FEditorSaveFailed, "the stand-in editor could not save");
     }
 
     // ---- evaluation ----
