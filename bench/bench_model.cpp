@@ -3,6 +3,7 @@
 // first client's views, the window shown and painted; the splash wait left out) with the memory
 // the process holds afterwards, a search over the whole grid for a text it does not hold, and
 // the opening of the revision editor.
+#include "BenchSupport.h"
 #include "activities/UnActivityCommands.h"
 #include "activities/UnRespProcEdit.h"
 #include "platform/SettingsStore.h"
@@ -13,7 +14,6 @@
 #include "shell/UnMain.h"
 #include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
-#include "ui/Gui.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>
@@ -26,36 +26,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
 
 namespace {
 
 constexpr int Entries = 100000;
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray indexWithEntries(int entries)
-{
-    QByteArray text = TConfigFile::Marker.toLatin1() + "\r\n\r\n[FILE]\r\nversion=1\r\nrevision=0\r\nids="
-                      + QByteArray::number(entries) + "\r\n\r\n";
-    for (int i = 1; i <= entries; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        text += "[" + n + "]\r\nstate=active\r\ndate_created=01.02.2026 10:11:12\r\ndate_edited=03.04.2026 10:11:12\r\n"
-                "id=" + n + "\r\nprocess=Verarbeitungst\xc3\xa4tigkeit Nummer " + n + "\r\nagent=\r\n"
-                "purpose=Zweck der Verarbeitung|chr:#13||chr:#10|mit zweiter Zeile\r\n"
-                "victims=Besch\xc3\xa4" "ftigte, Bewerber, Kunden\r\ncat=Adressdaten, Bankverbindungen\r\n"
-                "reci=Buchhaltung, Finanzamt\r\ntransfer=\r\ndel=nach Ablauf der Aufbewahrungspflichten\r\n"
-                "risk_total=1\r\ntom=TOM Verwaltung\r\n\r\n";
-    }
-    return "\xEF\xBB\xBF" + text;
-}
 
 QByteArray activityFile()
 {
@@ -66,18 +41,6 @@ QByteArray activityFile()
              "purpose=Zweck der Verarbeitung\r\nvictims=Kunden|\r\ncat_normal=Adressdaten|\r\n"
              "reci_internal=Buchhaltung;x;;;|\r\ndel_deadline=nach Ablauf der Aufbewahrungspflichten|\r\n"
              "risk_total=1\r\ntoms=TOM Verwaltung|\r\n";
-}
-
-// A memory figure of /proc/self/status in MB.
-double statusMb(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::stod(line.substr(field.size())) / 1024.0;
-    }
-    return 0;
 }
 
 // Shows `widget` and lets the events run until the window system has it on screen, painted.
@@ -98,11 +61,11 @@ class TLargeClient
 public:
     TLargeClient()
     {
-        writeFile(FDir.filePath(QStringLiteral("Muster/client.ini")),
+        BenchData::WriteFile(FDir.filePath(QStringLiteral("Muster/client.ini")),
                   "\xEF\xBB\xBF" + TConfigFile::Marker.toLatin1()
                       + "\r\n\r\n[FILE]\r\nversion=1\r\n\r\n[CLIENT1]\r\nclient=Muster\r\nresp_data=Muster GmbH\r\n");
-        writeFile(FDir.filePath(QStringLiteral("Muster/PROCS/vaindex.ini")), indexWithEntries(Entries));
-        writeFile(FDir.filePath(QStringLiteral("Muster/PROCS/va1.ini")), activityFile());
+        BenchData::WriteFile(FDir.filePath(QStringLiteral("Muster/PROCS/vaindex.ini")), BenchData::IndexWithEntries(Entries));
+        BenchData::WriteFile(FDir.filePath(QStringLiteral("Muster/PROCS/va1.ini")), activityFile());
         // The settings without scrambling, so that the files above are read as they stand.
         TConfigFile settings(FDir.filePath(DataFolder::SettingsFile), TStoreContext().Mode(true));
         settings.WriteInteger(QStringLiteral("Settings"), QStringLiteral("encryption"), 1);
@@ -141,7 +104,7 @@ void BM_StartToShownGrid(benchmark::State& state)
         state.PauseTiming();
         // What the process holds once the first start is done, as the user's program would.
         if (afterFirstStart == 0)
-            afterFirstStart = statusMb("VmRSS:");
+            afterFirstStart = BenchData::StatusMb("VmRSS:");
         started.reset(); // closing is not part of the start
         state.ResumeTiming();
     }
@@ -189,19 +152,5 @@ BENCHMARK(BM_OpenRevisionEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    // Settings of this run only, never the user's.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Norvane"));
-    QApplication::setApplicationName(QStringLiteral("VelloxBench"));
-    Gui::InitResources();
-    Gui::InstallPendingEventsHook();
-    MsgBox::SetTestMode(true); // a box nobody answers would be a fault; it ends the run
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchData::RunWithWindows(argc, argv);
 }
