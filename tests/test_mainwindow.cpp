@@ -821,6 +821,38 @@ private slots:
         QCOMPARE(textLines(cells, cell), 1);
     }
 
+    // Without a row header, a row is made higher or lower by its lower edge in the number column,
+    // never below the least height.
+    void gridRowsResizeByTheirEdge()
+    {
+        TActivityList list(sideResp);
+        TActivityTableModel model(list);
+        TActivityGrid grid(false);
+        grid.SetActivityModel(&model);
+        grid.resize(900, 400);
+        list.Reset(IndexOf({{"1", "Eins"}, {"2", "Zwei"}}));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int before = grid.rowHeight(0);
+        const QPoint edge(grid.columnViewportPosition(0) + 10, grid.rowViewportPosition(0) + before - 1);
+        QWidget* viewport = grid.viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, edge);
+        QMouseEvent drag(QEvent::MouseMove, edge + QPoint(0, 40), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drag);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, edge + QPoint(0, 40));
+        QCOMPARE(grid.rowHeight(0), before + 40);
+        QCOMPARE(grid.SelectedRow(), 1); // the drag selected nothing new
+
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, edge + QPoint(0, 40));
+        QMouseEvent shrink(QEvent::MouseMove, edge + QPoint(0, -100), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &shrink);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, edge + QPoint(0, -100));
+        QCOMPARE(grid.rowHeight(0), ShellRules::MinDataRowHeight);
+        // Away from an edge a click selects as always.
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, grid.visualRect(model.index(1, 1)).center());
+        QCOMPARE(grid.SelectedRow(), 2);
+    }
+
     // The lines of a grid text: whole words, a word wider than the column cut with an ellipsis on
     // its own line, stored line breaks kept.
     void gridTextWrapsBetweenWords_data()

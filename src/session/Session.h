@@ -2,10 +2,10 @@
 
 #include "activities/ActivityFiles.h"
 #include "commondata/DepartmentFiles.h"
-#include "storage/ClientFiles.h"
 #include "commondata/SubcontractorFiles.h"
 #include "commondata/TomKind.h"
 #include "session/CommonSettings.h"
+#include "storage/ClientFiles.h"
 #include "storage/ClientFolder.h"
 
 #include <QObject>
