@@ -170,7 +170,7 @@ namespace {
 // number; the others are of no interest.
 int sectionId(QStringView name)
 {
-    if (name.compare(QLatin1String("FILE"), Qt::CaseInsensitive) == 0 && name.size() == 4) {
+    if (name.size() == 4 && name.compare(QLatin1String("FILE"), Qt::CaseInsensitive) == 0) {
         // Only A-Z are folded, as the store folds section names.
         for (const QChar c : name) {
             if (c.unicode() > 'z')
