@@ -64,7 +64,7 @@ void makeDataFolder(const QString& data)
     const QByteArray activity = readFile(first);
     const QString picture = client.RiskPicture(1);
     const QByteArray jpeg = QFile::exists(picture) ? readFile(picture) : QByteArray();
-    TConfigFile index(client.IndexFile(sideResp), false);
+    TConfigFile index(client.IndexFile(sideResp), TStoreContext().Mode(false));
     for (int n = 2; n <= Activities; ++n) {
         const QString file = client.ActivityFile(sideResp, n);
         QByteArray copy = activity;
@@ -203,8 +203,6 @@ int main(int argc, char** argv)
     QTemporaryDir out;
     dataDir = &data;
     outDir = &out;
-    TConfigFile::OverwritePauseMs = 0;
-    ActivityFiles::PictureReplacePauseMs = 0;
     makeDataFolder(data.path());
 
     TRatioReporter reporter;

@@ -117,7 +117,7 @@ inline void Make(const QString& folder)
     for (int n = 1; n <= Activities; ++n) {
         writeText(folder + QStringLiteral("/PROCS/va%1.ini").arg(n), activity(n, true));
         writeText(folder + QStringLiteral("/PROCS/av%1.ini").arg(n), activity(n, false));
-        JpegFile::Write(folder + QStringLiteral("/PROCS/IMG/va-risk%1.jpg").arg(n), picture, 90, &error);
+        JpegFile::Write(folder + QStringLiteral("/PROCS/IMG/va-risk%1.jpg").arg(n), picture, 90, TWriteGuard(), &error);
     }
 }
 

@@ -13,7 +13,7 @@ const char* const GridKeys[] = {"id", "process", "agent", "purpose", "victims", 
 QString makeIndex(const QTemporaryDir& dir, bool encrypted)
 {
     const QString path = dir.filePath(QStringLiteral("vaindex.ini"));
-    TConfigFile file(path, encrypted);
+    TConfigFile file(path, TStoreContext().Mode(encrypted));
     file.WriteInteger(QStringLiteral("FILE"), QStringLiteral("ids"), 1000);
     for (int i = 1; i <= 1000; ++i) {
         const QString s = QString::number(i);
@@ -50,7 +50,7 @@ void BM_GridLoad(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = makeIndex(dir, state.range(0) != 0);
     for (auto _ : state) {
-        TConfigFile file(path, state.range(0) != 0);
+        TConfigFile file(path, TStoreContext().Mode(state.range(0) != 0));
         file.SetAutoSave(false);
         readGrid(file, state);
     }
@@ -61,7 +61,7 @@ void BM_GridLoadReadsOnly(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = makeIndex(dir, false);
-    TConfigFile file(path, false);
+    TConfigFile file(path, TStoreContext().Mode(false));
     file.SetAutoSave(false);
     for (auto _ : state)
         readGrid(file, state);
@@ -71,12 +71,11 @@ BENCHMARK(BM_GridLoadReadsOnly)->Unit(benchmark::kMillisecond);
 void BM_WriteOneKey(benchmark::State& state)
 {
     // The pause before replacing a file is left out: it is a fixed wait, not work.
-    TConfigFile::OverwritePauseMs = 0;
     QTemporaryDir dir;
     const QString path = makeIndex(dir, false);
     int n = 0;
     for (auto _ : state) {
-        TConfigFile file(path, false);
+        TConfigFile file(path, TStoreContext().Mode(false));
         file.WriteString(QStringLiteral("500"), QStringLiteral("date_edited"), QString::number(++n));
     }
 }

@@ -53,7 +53,7 @@ void buildBothSides()
         const std::optional<TReportDocument> doc = run.Build();
         const QString file = gDir->filePath(side == shtResp ? QStringLiteral("Muster/REPORTS/resp.html")
                                                             : QStringLiteral("Muster/REPORTS/pc.html"));
-        ReportOutput::Save(*doc, file);
+        ReportOutput::Save(*doc, file, TWriteGuard());
         if (side == shtResp) {
             gRespHtml = file;
             gHtmlBytes = doc->ToUtf8().size();
@@ -91,8 +91,10 @@ void BM_RecordPdf(benchmark::State& state)
             pdf.Execute(gRespHtml, target);
             QElapsedTimer finishing;
             finishing.start();
-            ReportPdf::Finish(target, ReportPdf::DocumentData(QStringLiteral("Verarbeitungsverzeichnis"),
-                                                              QStringLiteral("Vellox"), QStringLiteral("1.0.0.0")));
+            ReportPdf::Finish(target,
+                              ReportPdf::DocumentData(QStringLiteral("Verarbeitungsverzeichnis"), QStringLiteral("Benchmark"),
+                                                      QStringLiteral("Vellox"), QStringLiteral("1.0.0.0")),
+                              TWriteGuard());
             state.counters["finish_ms"] = double(finishing.nsecsElapsed()) / 1e6;
         } catch (const EVelloxError& e) {
             state.SkipWithError(qPrintable(e.Message()));
@@ -119,7 +121,7 @@ void BM_EverySectionHtml(benchmark::State& state)
     for (auto _ : state) {
         TReportRun run(o);
         const std::optional<TReportDocument> doc = run.Build();
-        ReportOutput::Save(*doc, file);
+        ReportOutput::Save(*doc, file, TWriteGuard());
     }
     state.counters["bytes"] = double(QFileInfo(file).size());
 }

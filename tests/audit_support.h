@@ -86,10 +86,10 @@ public:
     TAuditClient()
         : FFolder(std::make_unique<DataFolderFixture>())
     {
-        FClient = TClientFolder(FFolder->Path(), ClientName, false);
+        FClient = TClientFolder(TStoreContext(), FFolder->Path(), ClientName, false);
         QDir().mkpath(FClient.Path());
         ClientFiles::CreateClientFile(FClient.Path(), MasterData(QStringLiteral("Dr. Daten Schutz\r\nds@audit.example")),
-                                      false, At(1, 5));
+                                      FClient.FileMode(), At(1, 5));
         for (const char* name : {"Personal", "Buchhaltung"}) {
             DepartmentFiles::TDepartment d;
             d.Department = QString::fromLatin1(name);
@@ -100,8 +100,6 @@ public:
         FFolder->WriteFile(ClientName + QStringLiteral("/TOM/VA_Datensicherung.rtf"),
                            "{\\rtf1\\ansi Sicherung jede Nacht.\\par}");
 
-        ActivityFiles::PictureReplacePauseMs = 0;
-        TConfigFile::OverwritePauseMs = 0;
         Save(1, skNew, Lohn(1), At(1, 10), QStringLiteral("erste"));
         Save(2, skNew, Complete(QStringLiteral("Altverfahren")), At(1, 11), QStringLiteral("erste"));
         Save(3, skNew, Complete(QStringLiteral("Bewerbermanagement")), At(1, 12), QStringLiteral("erste"));
@@ -112,13 +110,12 @@ public:
         Save(4, skNew, video, At(1, 15), QStringLiteral("erste"));
         Save(1, skEdited, Lohn(2), At(2, 1), QStringLiteral("erste"));
         ClientFiles::WriteClientVersion(FClient.Path(), MasterData(QStringLiteral("Dr. Neu\r\nds-neu@audit.example")),
-                                        false, At(3, 2));
+                                        As(QStringLiteral("erste")).FileMode(), At(3, 2));
         Save(5, skNew, Complete(QStringLiteral("Newsletter")), At(3, 5), QStringLiteral("zweite"));
         Delete(3, At(3, 10), QStringLiteral("zweite"));
         Save(1, skEdited, Lohn(3), At(3, 15), QStringLiteral("zweite"));
         Delete(2, At(3, 20), QStringLiteral("zweite"));
         ForgetDeletionDate(2);
-        SetLoginUserName(QString());
         Clock::SetFixed(QDateTime());
     }
 
@@ -140,8 +137,7 @@ public:
               TActivitySide side = sideResp)
     {
         Clock::SetFixed(moment);
-        SetLoginUserName(user);
-        const ActivityFiles::TActivitySaveResult saved = ActivityFiles::SaveActivity(FClient, side, kind, number, record);
+        const ActivityFiles::TActivitySaveResult saved = ActivityFiles::SaveActivity(As(user), side, kind, number, record);
         if (!saved.Saved)
             qFatal("fixture: activity %d not saved: %s", number, qPrintable(saved.Message));
     }
@@ -149,16 +145,23 @@ public:
     void Delete(int number, const QDateTime& moment, const QString& user, TActivitySide side = sideResp)
     {
         Clock::SetFixed(moment);
-        SetLoginUserName(user);
-        ActivityIndex::MarkDeleted(FClient, side, number);
+        ActivityIndex::MarkDeleted(As(user), side, number);
     }
 
     // An index written before deletions were dated.
     void ForgetDeletionDate(int number, TActivitySide side = sideResp)
     {
-        TConfigFile index(FClient.IndexFile(side), false);
+        TConfigFile index(FClient.IndexFile(side), FClient.FileMode());
         index.DeleteKey(QString::number(number), ActivityIndex::DeletedDateKey);
         index.DeleteKey(QString::number(number), ActivityIndex::DeletedAuthorKey);
+    }
+
+    // The client as `user` writes it: the stamps name that user.
+    TClientFolder As(const QString& user) const
+    {
+        TStoreContext store;
+        store.LoginName = user;
+        return TClientFolder(store, FFolder->Path(), ClientName, false);
     }
 
     const TClientFolder& Client() const { return FClient; }

@@ -107,7 +107,7 @@ inline void checkWheelStep(QWidget* editor, const QString& section)
 
 inline QString value(const QString& file, const QString& section, const QString& key)
 {
-    TConfigFile ini(file, false);
+    TConfigFile ini(file, TStoreContext().Mode(false));
     ini.SetAutoSave(false);
     return ini.ReadString(section, key, QStringLiteral("<none>"));
 }
@@ -124,7 +124,7 @@ inline bool PageFillsEditor(QWidget* editor)
 // The keys of `section` in the order they stand in the file.
 inline QStringList keysOf(const QString& path, const QString& section, bool encrypted = false)
 {
-    TConfigFile file(path, encrypted);
+    TConfigFile file(path, TStoreContext().Mode(encrypted));
     file.SetAutoSave(false);
     QStringList keys;
     bool inside = false;

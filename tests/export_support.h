@@ -36,7 +36,7 @@ inline void drawRiskPicture(const DataFolderFixture& folder, int number, int sev
     const QString picture = folder.FilePath(ClientName + QStringLiteral("/PROCS/IMG/va-risk%1.jpg").arg(number));
     QDir().mkpath(QFileInfo(picture).absolutePath());
     QString error;
-    if (!JpegFile::Write(picture, RiskMatrix::RenderRiskPicture(s, l), JpegFile::RiskPictureQuality, &error))
+    if (!JpegFile::Write(picture, RiskMatrix::RenderRiskPicture(s, l), JpegFile::RiskPictureQuality, TWriteGuard(), &error))
         qFatal("fixture: %s", qPrintable(error));
 }
 

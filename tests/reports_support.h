@@ -39,7 +39,7 @@ inline std::unique_ptr<DataFolderFixture> MakeClient()
     const QString picture = folder->FilePath(ClientName + QStringLiteral("/PROCS/IMG/va-risk1.jpg"));
     QDir().mkpath(QFileInfo(picture).absolutePath());
     QString error;
-    if (!JpegFile::Write(picture, RiskMatrix::RenderRiskPicture(severity, likelihood), JpegFile::RiskPictureQuality,
+    if (!JpegFile::Write(picture, RiskMatrix::RenderRiskPicture(severity, likelihood), JpegFile::RiskPictureQuality, TWriteGuard(),
                          &error))
         qFatal("fixture: %s", qPrintable(error));
     return folder;

@@ -1,4 +1,7 @@
 #include "activities/ActivityFiles.h"
+#include "support/FullDisk.h"
+#include "support/GridRows.h"
+#include "support/TestStore.h"
 #include "activities/JpegFile.h"
 #include "activities/RiskMatrix.h"
 #include "activities/UnActivitySave.h"
@@ -57,7 +60,7 @@ QStringList describe(const TCheckList& l)
 
 QString value(const QString& path, const QString& section, const QString& key, bool encrypted = false)
 {
-    TConfigFile file(path, encrypted);
+    TConfigFile file(path, TestStore::Mode(encrypted));
     file.SetAutoSave(false);
     return file.ReadString(section, key, QStringLiteral("<absent>"));
 }
@@ -99,13 +102,20 @@ class TestActivityFiles : public QObject
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
     QString FClient;
+    std::shared_ptr<TFullDisk> FDisk = std::make_shared<TFullDisk>();
 
-    TClientFolder folder(bool encrypted = false) const { return TClientFolder::AtPath(FClient, encrypted); }
+    // The client's files, stamped by "Erika", on a disk that can fill up.
+    TClientFolder folder(bool encrypted = false) const
+    {
+        TStoreContext store = TFullDisk::Store(FDisk);
+        store.LoginName = QStringLiteral("Erika");
+        return TClientFolder::AtPath(FClient, encrypted, store);
+    }
     QString indexFile(TActivitySide side = sideResp) const { return folder().IndexFile(side); }
 
     void writeIndex(const QList<QPair<QString, QString>>& entries, int ids)
     {
-        TConfigFile index(indexFile(), false);
+        TConfigFile index(indexFile(), TestStore::Mode(false));
         index.WriteInteger(QStringLiteral("FILE"), QStringLiteral("ids"), ids);
         for (int i = 0; i < entries.size(); ++i) {
             const QString s = QString::number(i + 1);
@@ -121,9 +131,7 @@ private slots:
     void initTestCase()
     {
         Clock::SetFixed(Now);
-        SetLoginUserName(QStringLiteral("Erika"));
         MsgBox::SetTestMode(true);
-        ActivityFiles::PictureReplacePauseMs = 0;
     }
     void init()
     {
@@ -132,7 +140,11 @@ private slots:
         QDir().mkpath(FClient);
         MsgBox::ResetTestState();
     }
-    void cleanup() { FFolder.reset(); }
+    void cleanup()
+    {
+        FDisk->Off();
+        FFolder.reset();
+    }
 
     // ---- list text forms ----
 
@@ -269,22 +281,21 @@ private slots:
                     {QStringLiteral("<gap>"), QString()},
                     {QStringLiteral("Hinten"), QStringLiteral("active")}},
                    4);
-        TConfigFile index(indexFile(), false);
+        TConfigFile index(indexFile(), TestStore::Mode(false));
         index.SetAutoSave(false);
         QCOMPARE(IndexEntryNumbers(index), (QVector<int>{1, 2}));
         QVERIFY(IsListedEntry(index, 1));
         QVERIFY(!IsListedEntry(index, 2));
         QVERIFY(CountsAsActive(index, 2));
         QCOMPARE(NextActivityNumber(folder(false), sideResp), 5);
-        const TProcessRow row = ReadProcessRow(index, 2);
-        QCOMPARE(row.Cells, (QStringList{"2", "Web ", " ", " ", " ", " ", " ", " ", " ", " "}));
+        QCOMPARE(GridRow(folder(false), sideResp, 2), (QStringList{"2", "Web ", " ", " ", " ", " ", " ", " ", " ", " "}));
     }
 
     // ---- saving ----
 
     void firstActivityCreatesEverything()
     {
-        ClientFiles::CreateCategoriesFile(FClient, false);
+        ClientFiles::CreateCategoriesFile(FClient, folder(false).FileMode());
         QVERIFY(!QDir(folder().ProcsFolder()).exists());
         const int number = NextActivityNumber(folder(false), sideResp);
         QCOMPARE(number, 1);
@@ -357,8 +368,8 @@ private slots:
         }
 
         // The grid row and the selection lists.
-        QVERIFY(result.Row.has_value());
-        QCOMPARE(result.Row->Cells,
+        QVERIFY(result.Entry.IsListed());
+        QCOMPARE(GridRow(result.Entry),
                  (QStringList{"1", "Lohnabrechnung ", " ", record.Purpose + ' ', "Kunden, Mitarbeiter ",
                               "Adressdaten, Bankverbindungen ", "Buchhaltung, Banken, Finanzamt ",
                               "Per Post in die Schweiz ", "nach Beendigung des Beschäftigungsverhältnisses ",
@@ -380,7 +391,7 @@ private slots:
     {
         const QString file = folder().ActivityFile(sideResp, 7);
         {
-            TConfigFile f(file, false);
+            TConfigFile f(file, TestStore::Mode(false));
             f.WriteInteger("FILE", "version", 3);
             f.WriteInteger("FILE", "revision", 2);
             f.WriteString("FILE", "date_created", "01.02.2024 10:00:00");
@@ -394,7 +405,7 @@ private slots:
                     {"F", "active"}, {"Alt", "del"}},
                    9);
         {
-            TConfigFile index(indexFile(), false);
+            TConfigFile index(indexFile(), TestStore::Mode(false));
             index.WriteString("7", "date_created", "01.02.2024 10:00:00");
         }
         QDir().mkpath(DataFolder::Join(folder().ProcsFolder(), "IMG"));
@@ -420,7 +431,7 @@ private slots:
         QCOMPARE(value(index, "7", "state"), QStringLiteral("active"));
         QCOMPARE(value(index, "7", "date_created"), QStringLiteral("01.02.2024 10:00:00"));
         QCOMPARE(value(index, "7", "date_edited"), NowText);
-        QCOMPARE(result.Row->Cells.first(), QStringLiteral("7"));
+        QCOMPARE(GridRow(result.Entry).first(), QStringLiteral("7"));
 
         const QImage decoded = JpegFile::Decode(FFolder->ReadFile(QStringLiteral("Muster GmbH/PROCS/IMG/va-risk7.jpg")));
         QCOMPARE(decoded.size(), QSize(433, 322));
@@ -435,7 +446,7 @@ private slots:
     {
         const QString file = folder().ActivityFile(sideResp, 1);
         {
-            TConfigFile f(file, false);
+            TConfigFile f(file, TestStore::Mode(false));
             f.WriteInteger("FILE", "version", 2);
         }
         QVERIFY(SaveActivity(folder(false), sideResp, skNew, 1, sampleRecord()).Saved);
@@ -479,7 +490,7 @@ private slots:
         QDir().mkpath(indexFile());
         const TActivitySaveResult failed = SaveActivity(folder(false), sideResp, skNew, 1, sampleRecord());
         QVERIFY(!failed.Saved);
-        QVERIFY(!failed.Row.has_value());
+        QCOMPARE(failed.Entry.Present, 0u);
         const QString file = folder().ActivityFile(sideResp, 1);
         QCOMPARE(value(file, "FILE", "version"), QStringLiteral("1"));
         // The user learns why OK did nothing: the message names the index.
@@ -499,7 +510,7 @@ private slots:
 
     void failedSaveOfActivityFileWritesNothingElse()
     {
-        TConfigFile::SetSaveFaultAfterBytes(10);
+        FDisk->FailSave(10);
         const TActivitySaveResult failed = SaveActivity(folder(false), sideResp, skNew, 1, sampleRecord());
         QVERIFY(!failed.Saved);
         // A full disk is reported with the file and the system's reason.
@@ -562,10 +573,10 @@ private slots:
 
     void processorSide()
     {
-        ClientFiles::CreateCategoriesFile(FClient, false);
+        ClientFiles::CreateCategoriesFile(FClient, folder(false).FileMode());
         {
             // A client whose categories.ini lacks "computing": its initial list goes to the backup.
-            TConfigFile categories(DataFolder::Join(FClient, DataFolder::CategoriesFile), false);
+            TConfigFile categories(DataFolder::Join(FClient, DataFolder::CategoriesFile), TestStore::Mode(false));
             categories.DeleteKey("CATEGORIES", "computing");
         }
         TActivityRecord record = sampleRecord();
@@ -614,7 +625,7 @@ private slots:
     {
         const QString file = folder().ActivityFile(sideResp, 3);
         {
-            TConfigFile f(file, false);
+            TConfigFile f(file, TestStore::Mode(false));
             f.WriteInteger("FILE", "version", 2);
             f.WriteString("VERSION2", "process_name", "Nur ein Name");
             f.WriteString("VERSION2", "risk_sev_c", "12");
@@ -641,11 +652,11 @@ private slots:
         QCOMPARE(back.RiskProhab, record.RiskProhab);
         QCOMPARE(back.RiskTotal, int(rskHigh));
         QVERIFY(back.Profiling);
-        QCOMPARE(UpdateMainProcessList(folder(true), sideResp, 1)->Cells.at(1), QStringLiteral("Lohnabrechnung "));
+        QCOMPARE(GridRow(folder(true), sideResp, 1).at(1), QStringLiteral("Lohnabrechnung "));
 
         // A rating that holds no number is the store's conversion error.
         {
-            TConfigFile f(file, false);
+            TConfigFile f(file, TestStore::Mode(false));
             f.WriteString("VERSION2", "risk_sev_c", "viel");
         }
         QVERIFY_EXCEPTION_THROWN(ReadProcess(folder(), sideResp, 3), EConvertError);

@@ -2,6 +2,8 @@
 // (a small tmpfs), a read-only folder, a killed process, and links that lead out of the data
 // folder. Each writer is checked: config files, TOM attachments (RTF) and risk pictures (JPEG).
 #include "activities/JpegFile.h"
+#include "support/FullDisk.h"
+#include "support/TestStore.h"
 #include "commondata/TomFiles.h"
 #include "storage/AtomicFile.h"
 #include "storage/Errors.h"
@@ -45,12 +47,12 @@ QImage noise(int side)
 
 // Writes about `size` bytes of new content with the program's writer of that kind. Returns
 // the error text, empty on success.
-QString writeWith(TWriter writer, const QString& path, int size)
+QString writeWith(TWriter writer, const QString& path, int size, const TStoreContext& store)
 {
     try {
         switch (writer) {
         case TWriter::Config: {
-            TConfigFile file(path, false);
+            TConfigFile file(path, store.Mode(false));
             file.SetAutoSave(false);
             file.WriteString(QStringLiteral("s"), QStringLiteral("k"), QString(size, QLatin1Char('n')));
             file.Save();
@@ -59,14 +61,14 @@ QString writeWith(TWriter writer, const QString& path, int size)
         case TWriter::Rtf: {
             QTextDocument document;
             document.setPlainText(QString(size, QLatin1Char('n')));
-            TomFiles::Save(path, document);
+            TomFiles::Save(path, document, store.Guard);
             break;
         }
         case TWriter::Jpeg: {
             QString error;
             // Noise compresses badly: about 1.3 bytes a pixel.
             const int side = qMax(8, int(std::sqrt(size / 1.3)));
-            if (!JpegFile::Write(path, noise(side), JpegFile::RiskPictureQuality, &error))
+            if (!JpegFile::Write(path, noise(side), JpegFile::RiskPictureQuality, store.Guard, &error))
                 return error;
             break;
         }
@@ -154,6 +156,8 @@ class TestAtomicFile : public QObject
 
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
+    std::shared_ptr<TFullDisk> FDisk;
+    TStoreContext FStore;
 
     static void writers()
     {
@@ -167,13 +171,13 @@ private slots:
     void init()
     {
         FFolder = std::make_unique<DataFolderFixture>();
-        TConfigFile::OverwritePauseMs = 0;
-        TConfigFile::ScrambleKey(); // read once here, not in a forked child or as another user
+        FDisk = std::make_shared<TFullDisk>();
+        FStore = TFullDisk::Store(FDisk);
     }
     void cleanup()
     {
-        AtomicFile::InjectFault(-1);
-        AtomicFile::SetGuardedFolder(QString());
+        FDisk.reset();
+        FStore = TStoreContext();
         FFolder.reset();
     }
 
@@ -185,8 +189,8 @@ private slots:
         QFETCH(TWriter, writer);
         const QString path = FFolder->FilePath(fileNameFor(writer));
         writeRaw(path, OldContent);
-        AtomicFile::InjectFault(10);
-        const QString error = writeWith(writer, path, 3000);
+        FDisk->FailWrite(10);
+        const QString error = writeWith(writer, path, 3000, FStore);
         QVERIFY2(error.contains(QStringLiteral("Datenträger ist voll")), qPrintable(error));
         if (writer != TWriter::Jpeg) // the picture's caller names the file
             QVERIFY2(error.contains(path), qPrintable(error));
@@ -194,7 +198,7 @@ private slots:
         QCOMPARE(entries(FFolder->Path()), QStringList{fileNameFor(writer)});
 
         // The fault was used up: the next write goes through.
-        QCOMPARE(writeWith(writer, path, 3000), QString());
+        QCOMPARE(writeWith(writer, path, 3000, FStore), QString());
         QVERIFY(readAll(path) != OldContent);
         QCOMPARE(entries(FFolder->Path()), QStringList{fileNameFor(writer)});
     }
@@ -202,9 +206,9 @@ private slots:
     void faultSkipsWrites()
     {
         const QString path = FFolder->FilePath(QStringLiteral("a.ini"));
-        AtomicFile::InjectFault(0, 1);
-        AtomicFile::Write(path, "eins");
-        QVERIFY_EXCEPTION_THROWN(AtomicFile::Write(path, "zwei"), EWriteError);
+        FDisk->FailWrite(0, 1);
+        AtomicFile::Write(path, "eins", FStore.Guard);
+        QVERIFY_EXCEPTION_THROWN(AtomicFile::Write(path, "zwei", FStore.Guard), EWriteError);
         QCOMPARE(readAll(path), QByteArray("eins"));
     }
 
@@ -230,7 +234,7 @@ private slots:
         writeRaw(path, OldContent);
         QVERIFY(fillUpTo(tmpfs.Path(), 4096));
 
-        const QString error = writeWith(writer, path, size);
+        const QString error = writeWith(writer, path, size, FStore);
         QVERIFY2(error.contains(QStringLiteral("Datenträger ist voll")), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("No space left on device")), qPrintable(error)); // the system's reason
         QCOMPARE(readAll(path), OldContent);
@@ -238,7 +242,7 @@ private slots:
 
         // With room again the same write succeeds.
         QVERIFY(QFile::remove(tmpfs.Path() + QStringLiteral("/filler")));
-        QCOMPARE(writeWith(writer, path, size), QString());
+        QCOMPARE(writeWith(writer, path, size, FStore), QString());
         QVERIFY(readAll(path).size() > 4096);
     }
 
@@ -269,7 +273,7 @@ private slots:
             TAsNobody nobody;
             if (!nobody.Effective())
                 QSKIP("cannot drop root's right to write everywhere");
-            error = writeWith(writer, path, 3000);
+            error = writeWith(writer, path, 3000, FStore);
         }
         QVERIFY2(error.contains(QStringLiteral("Der Ordner \"%1\" ist schreibgeschützt").arg(folder)), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("Permission denied")), qPrintable(error));
@@ -285,7 +289,7 @@ private slots:
         const QString path = tmpfs.Path() + QStringLiteral("/client.ini");
         writeRaw(path, OldContent);
         QVERIFY(tmpfs.RemountReadOnly());
-        const QString error = writeWith(TWriter::Config, path, 100);
+        const QString error = writeWith(TWriter::Config, path, 100, FStore);
         QVERIFY2(error.contains(QStringLiteral("ist schreibgeschützt")), qPrintable(error));
         QCOMPARE(readAll(path), OldContent);
     }
@@ -298,7 +302,7 @@ private slots:
         const QString first(400000, QLatin1Char('a'));
         const QString second(600000, QLatin1Char('b'));
         {
-            TConfigFile file(path, false);
+            TConfigFile file(path, TestStore::Mode(false));
             file.WriteString(QStringLiteral("s"), QStringLiteral("k"), first);
         }
         QRandomGenerator random(99);
@@ -308,7 +312,7 @@ private slots:
             QVERIFY(child >= 0);
             if (child == 0) {
                 for (int n = 0;; ++n) {
-                    TConfigFile file(path, false);
+                    TConfigFile file(path, TestStore::Mode(false));
                     file.SetAutoSave(false);
                     file.WriteString(QStringLiteral("s"), QStringLiteral("k"), n % 2 ? first : second);
                     file.Save();
@@ -320,7 +324,7 @@ private slots:
             ::waitpid(child, &status, 0);
             QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
-            TConfigFile file(path, false);
+            TConfigFile file(path, TestStore::Mode(false));
             file.SetAutoSave(false);
             const QString value = file.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString());
             QVERIFY2(value == first || value == second, qPrintable(QString::number(value.size())));
@@ -357,9 +361,9 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(linkPath).absolutePath()));
         const bool linkToFile = QFileInfo(target).fileName() == QFileInfo(link).fileName();
         QVERIFY(QFile::link(linkToFile ? outsideFile : outside.path(), linkPath));
-        AtomicFile::SetGuardedFolder(FFolder->Path());
+        FStore.Guard.Folder = TWriteGuard::Inside(FFolder->Path()).Folder;
 
-        const QString error = writeWith(writer, FFolder->FilePath(target), 3000);
+        const QString error = writeWith(writer, FFolder->FilePath(target), 3000, FStore);
         QVERIFY2(error.contains(QStringLiteral("außerhalb des Datenordners")), qPrintable(error));
         QCOMPARE(readAll(outsideFile), OldContent);
         QCOMPARE(modeOf(outsideFile), mode_t(0400));
@@ -376,9 +380,9 @@ private slots:
         QVERIFY(QFile::setPermissions(outsideFile, QFileDevice::ReadOwner));
         QVERIFY(QDir().mkpath(FFolder->FilePath(QStringLiteral("Mandant"))));
         QVERIFY(QFile::link(outside.path(), FFolder->FilePath(QStringLiteral("Mandant/TOM"))));
-        AtomicFile::SetGuardedFolder(FFolder->Path());
+        FStore.Guard.Folder = TWriteGuard::Inside(FFolder->Path()).Folder;
         QTextDocument document;
-        TomFiles::Load(FFolder->FilePath(QStringLiteral("Mandant/TOM/VA_Fremd.rtf")), &document);
+        TomFiles::Load(FFolder->FilePath(QStringLiteral("Mandant/TOM/VA_Fremd.rtf")), &document, FStore.Guard);
         QCOMPARE(document.toPlainText(), QStringLiteral("fremd"));
         QCOMPARE(modeOf(outsideFile), mode_t(0400));
     }
@@ -390,11 +394,11 @@ private slots:
         const QString target = FFolder->FilePath(QStringLiteral("ziel.ini"));
         writeRaw(source, QByteArray(3 << 20, 'q')); // more than one piece
         writeRaw(target, OldContent);
-        AtomicFile::InjectFault(2 << 20);
-        QVERIFY_EXCEPTION_THROWN(AtomicFile::Copy(source, target), EWriteError);
+        FDisk->FailWrite(2 << 20);
+        QVERIFY_EXCEPTION_THROWN(AtomicFile::Copy(source, target, FStore.Guard), EWriteError);
         QCOMPARE(readAll(target), OldContent);
         QCOMPARE(entries(FFolder->Path()), (QStringList{QStringLiteral("quelle.ini"), QStringLiteral("ziel.ini")}));
-        AtomicFile::Copy(source, target);
+        AtomicFile::Copy(source, target, FStore.Guard);
         QCOMPARE(readAll(target), readAll(source));
 
         TTmpfs tmpfs(QStringLiteral("size=1m"));
@@ -403,7 +407,7 @@ private slots:
         const QString full = tmpfs.Path() + QStringLiteral("/ziel.ini");
         writeRaw(full, OldContent);
         try {
-            AtomicFile::Copy(source, full);
+            AtomicFile::Copy(source, full, FStore.Guard);
             QFAIL("a copy larger than the file system succeeded");
         } catch (const EWriteError& e) {
             QVERIFY2(e.Message().contains(QStringLiteral("Datenträger ist voll")), qPrintable(e.Message()));
@@ -418,16 +422,16 @@ private slots:
     {
         QVERIFY(QDir().mkpath(FFolder->FilePath(QStringLiteral("Echt"))));
         QVERIFY(QFile::link(FFolder->FilePath(QStringLiteral("Echt")), FFolder->FilePath(QStringLiteral("Alias"))));
-        AtomicFile::SetGuardedFolder(FFolder->Path());
-        QCOMPARE(writeWith(TWriter::Config, FFolder->FilePath(QStringLiteral("Alias/client.ini")), 10), QString());
+        FStore.Guard.Folder = TWriteGuard::Inside(FFolder->Path()).Folder;
+        QCOMPARE(writeWith(TWriter::Config, FFolder->FilePath(QStringLiteral("Alias/client.ini")), 10, FStore), QString());
         QVERIFY(QFileInfo(FFolder->FilePath(QStringLiteral("Echt/client.ini"))).isFile());
         QVERIFY(QFileInfo(FFolder->FilePath(QStringLiteral("Alias"))).isSymLink());
 
         QVERIFY(QFile::link(FFolder->FilePath(QStringLiteral("Echt/client.ini")),
                             FFolder->FilePath(QStringLiteral("Echt/verweis.ini"))));
-        QCOMPARE(writeWith(TWriter::Config, FFolder->FilePath(QStringLiteral("Echt/verweis.ini")), 20), QString());
+        QCOMPARE(writeWith(TWriter::Config, FFolder->FilePath(QStringLiteral("Echt/verweis.ini")), 20, FStore), QString());
         QVERIFY(QFileInfo(FFolder->FilePath(QStringLiteral("Echt/verweis.ini"))).isSymLink());
-        TConfigFile file(FFolder->FilePath(QStringLiteral("Echt/client.ini")), false);
+        TConfigFile file(FFolder->FilePath(QStringLiteral("Echt/client.ini")), TestStore::Mode(false));
         file.SetAutoSave(false);
         QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()).size(), 20);
     }
@@ -494,13 +498,13 @@ private slots:
     void permissions()
     {
         const QString fresh = FFolder->FilePath(QStringLiteral("neu.ini"));
-        AtomicFile::Write(fresh, "x");
+        AtomicFile::Write(fresh, "x", FStore.Guard);
         const mode_t mask = ::umask(0);
         ::umask(mask);
         QCOMPARE(modeOf(fresh), mode_t(0666 & ~mask));
 
         QVERIFY(::chmod(QFile::encodeName(fresh).constData(), 0640) == 0);
-        AtomicFile::Write(fresh, "y");
+        AtomicFile::Write(fresh, "y", FStore.Guard);
         QCOMPARE(modeOf(fresh), mode_t(0640));
         QCOMPARE(readAll(fresh), QByteArray("y"));
     }

@@ -117,7 +117,6 @@ private slots:
         FMain.reset();
         FSession.reset();
         FFixture.reset();
-        AtomicFile::SetGuardedFolder(QString());
         Clock::SetFixed(QDateTime());
         QCOMPARE(MsgBox::PendingAnswers(), 0);
     }

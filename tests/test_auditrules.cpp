@@ -238,7 +238,7 @@ private slots:
     void deletionIsDated()
     {
         TAuditClient fixture;
-        const TConfigFile index = TConfigFile::ForReading(fixture.Client().IndexFile(sideResp), false);
+        const TConfigFile index = TConfigFile::ForReading(fixture.Client().IndexFile(sideResp), fixture.Client().FileMode());
         QCOMPARE(index.ReadString("3", "state", ""), QStringLiteral("del"));
         QCOMPARE(index.ReadDate("3", ActivityIndex::DeletedDateKey, QDateTime()), At(3, 10));
         QCOMPARE(index.ReadString("3", ActivityIndex::DeletedAuthorKey, ""), QStringLiteral("zweite"));

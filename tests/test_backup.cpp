@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "storage/AtomicFile.h"
 #include "storage/DataFolder.h"
+#include "support/FullDisk.h"
 #include "support/DataFolderFixture.h"
 
 #include <QTemporaryDir>
@@ -472,7 +473,7 @@ private slots:
             QSKIP("needs a tmpfs of its own, which could not be mounted");
         }
         QVERIFY(QDir().mkpath(dataFolder));
-        QVERIFY(DataFolder::CopyFolderContent(data(), dataFolder) == 0);
+        QVERIFY(DataFolder::CopyFolderContent(data(), dataFolder, TWriteGuard()) == 0);
         if (!lockedParent.isEmpty())
             QVERIFY(QFile::setPermissions(lockedParent, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         const QString archive = other(QStringLiteral("a.zrk"));
@@ -515,9 +516,10 @@ private slots:
         BackupFiles::WriteBackup(data(), archive, QString());
         FData->WriteFile(QStringLiteral("system_0x03.ini"), "geändert");
         const TTree before = Tree(data());
-        AtomicFile::InjectFault(0);
-        const SafeRestore::TRestoreResult result = SafeRestore::RestoreArchive(data(), archive, QString());
-        AtomicFile::InjectFault(-1);
+        const auto disk = std::make_shared<TFullDisk>();
+        disk->FailWrite(0);
+        const SafeRestore::TRestoreResult result =
+            SafeRestore::RestoreArchive(TFullDisk::Store(disk, data()).Guard, archive, QString());
         expectRefused(result, before);
         QVERIFY2(result.Error.contains(QStringLiteral("Datenträger ist voll")), qPrintable(result.Error));
     }
@@ -570,7 +572,7 @@ private slots:
             // Root writes anywhere; only a read-only mount stops it.
             dataFolder = disk.Path(QStringLiteral("Daten"));
             QVERIFY(QDir().mkpath(dataFolder));
-            QVERIFY(DataFolder::CopyFolderContent(data(), dataFolder) == 0);
+            QVERIFY(DataFolder::CopyFolderContent(data(), dataFolder, TWriteGuard()) == 0);
             QVERIFY(disk.MakeReadOnly());
         } else if (BackupTest::IsRoot()) {
             QSKIP("needs a read-only mount, which could not be made");

@@ -1,4 +1,6 @@
 #include "platform/Clock.h"
+#include "support/FullDisk.h"
+#include "support/TestStore.h"
 #include "clients/ClientStore.h"
 #include "clients/ClientValidation.h"
 #include "storage/DataFolder.h"
@@ -64,7 +66,7 @@ void clickChoice(QWidget* dialog, const char* group, int index)
 
 TConfigFile* openIni(const QString& path)
 {
-    auto* file = new TConfigFile(path, true);
+    auto* file = new TConfigFile(path, TestStore::Mode(true));
     file->SetAutoSave(false);
     return file;
 }
@@ -78,13 +80,23 @@ class TestClients : public QObject
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
     std::unique_ptr<TSession> FSession;
+    std::shared_ptr<TFullDisk> FDisk;
 
     QString dataFolder() const { return FFolder->Path(); }
+    // Files stamped by "Erika" on a disk that can fill up.
+    TStoreContext store() const
+    {
+        TStoreContext store = TFullDisk::Store(FDisk, dataFolder());
+        store.LoginName = QStringLiteral("Erika");
+        return store;
+    }
     // A session on the data folder, scrambling on, as the dialogs get it from the main window.
     TSession& session()
     {
         FSession = std::make_unique<TSession>();
         FFolder->OpenSession(*FSession, QString(), true);
+        FSession->SetUserName(QStringLiteral("Erika"));
+        FSession->SetStore(store());
         return *FSession;
     }
 
@@ -94,7 +106,7 @@ private:
         data.Client = name;
         data.RespData = ToStoredText(Address);
         data.PcData = ToStoredText(pcData);
-        ClientStore::CreateClient(dataFolder(), data, true);
+        ClientStore::CreateClient(dataFolder(), data, store().Mode(true));
     }
 
     QString clientValue(const QString& client, const QString& section, const QString& key)
@@ -110,13 +122,14 @@ private slots:
         MsgBox::SetTestMode(true);
         MsgBox::ResetTestState();
         Clock::SetFixed(Start);
-        SetLoginUserName(QStringLiteral("Erika"));
+        FDisk = std::make_shared<TFullDisk>();
     }
     void cleanup()
     {
         QCOMPARE(MsgBox::PendingAnswers(), 0);
         Clock::SetFixed(QDateTime());
-        TConfigFile::SetSaveFaultAfterBytes(-1);
+        FSession.reset();
+        FDisk.reset();
         FFolder.reset();
     }
 
@@ -241,10 +254,10 @@ private slots:
 
     void failedCreateLeavesNothing()
     {
-        TConfigFile::SetSaveFaultAfterBytes(10);
+        FDisk->FailSave(10);
         TClientData data;
         data.Client = QStringLiteral("Alpha");
-        QVERIFY_EXCEPTION_THROWN(ClientStore::CreateClient(dataFolder(), data, true), EFileError);
+        QVERIFY_EXCEPTION_THROWN(ClientStore::CreateClient(dataFolder(), data, store().Mode(true)), EFileError);
         QVERIFY(!QFileInfo::exists(FFolder->FilePath(QStringLiteral("Alpha"))));
     }
 
@@ -360,7 +373,7 @@ private slots:
     {
         TfrmAddClient dialog(nullptr, session());
         clickChoice(&dialog, "rgRespGroup", 0);
-        TConfigFile::SetSaveFaultAfterBytes(0);
+        FDisk->FailSave(0);
         MsgBox::QueueAnswer(MsgBox::Ok);
         child<QPushButton>(&dialog, "btnOK")->click();
         const MsgBox::Shown box = MsgBox::ShownBoxes().last();

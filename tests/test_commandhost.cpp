@@ -1,4 +1,5 @@
 #include "activities/UnActivityCommands.h"
+#include "support/TestStore.h"
 #include "activities/UnRespProcEdit.h"
 #include "session/Session.h"
 #include "shell/UnActivityGrid.h"
@@ -6,7 +7,10 @@
 #include "shell/UnMain.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
+#include "clients/UnClientCommands.h"
+#include "session/ActivityList.h"
 #include "support/DataFolderFixture.h"
+#include "support/GridRows.h"
 #include "ui/Guard.h"
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
@@ -53,6 +57,7 @@ private:
         FSession = std::make_unique<TSession>();
         FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = [](ShellRules::TStartupDialog) {};
+        InstallClientCommands(*FMain, *FSession);
         return FMain->Initialize() ? FMain.get() : nullptr;
     }
 
@@ -122,7 +127,8 @@ private slots:
         QCOMPARE(FMain->CurrentSide(), std::optional<TActivitySide>(sideResp));
         QVERIFY(FMain->SelectActivityRow(sideResp, 2));
         QCOMPARE(respGrid()->SelectedRow(), 2);
-        QCOMPARE(FMain->SelectedEntry(ICommandHost::TPage::Resp).value(1), QStringLiteral("Bewerbungen "));
+        QCOMPARE(GridRow(*FSession->Activities(sideResp).Find(FMain->SelectedActivity(sideResp))).value(1),
+                 QStringLiteral("Bewerbungen "));
         QVERIFY(!FMain->SelectActivityRow(sideResp, 9));
         QCOMPARE(respGrid()->SelectedRow(), 2);
         FMain->PageControl()->setCurrentIndex(2);
@@ -213,7 +219,7 @@ private slots:
         FMain->AddMenuCommand(ICommandHost::TMenu::Print, line, ICommandHost::TState::Always,
                               ICommandHost::TState::ActivityPage);
         QVERIFY(onRows->isVisible() && onRows->isEnabled() && respOnly->isVisible() && line->isVisible());
-        QVERIFY(FMain->HasActivities(sideResp) && FMain->HasActivities(sideProcessor));
+        QVERIFY(FSession->Activities(sideResp).HasListed() && FSession->Activities(sideProcessor).HasListed());
 
         FMain->PageControl()->setCurrentIndex(1);
         QVERIFY(onRows->isVisible() && onRows->isEnabled());
@@ -223,7 +229,7 @@ private slots:
 
         // A client without activities.
         FMain->LoadData(QStringLiteral("Verein e.V."));
-        QVERIFY(!FMain->HasActivities(sideResp));
+        QVERIFY(!FSession->Activities(sideResp).HasListed());
         QVERIFY(onRows->isVisible() && !onRows->isEnabled() && respOnly->isVisible());
 
         // The row that deleting the last activity leaves behind is no selected data row.
@@ -237,7 +243,7 @@ private slots:
         respGrid()->SelectRow(1);
         QCOMPARE(respGrid()->SelectedRow(), 1);
         QVERIFY(!onRow->isEnabled());
-        QVERIFY(!FMain->HasActivities(sideResp));
+        QVERIFY(!FSession->Activities(sideResp).HasListed());
     }
 
     // Drop-down buttons: on a page with its own menu, on the toolbar with a host menu that follows
@@ -326,18 +332,18 @@ private slots:
         QVERIFY(open());
         InstallActivityCommands(*FMain, *FSession);
         {
-            TConfigFile file(FFolder->FilePath(Client + QStringLiteral("/PROCS/va2.ini")), false);
+            TConfigFile file(FFolder->FilePath(Client + QStringLiteral("/PROCS/va2.ini")), TestStore::Mode(false));
             file.WriteString(QStringLiteral("VERSION3"), QStringLiteral("risk_sev_a"), QStringLiteral("viel"));
         }
         QList<ui::TReportedError> reported;
         ui::SetErrorHandler([&reported](QWidget*, const ui::TReportedError& e) { reported << e; });
-        FSession->RequestEditActivity(sideResp, 2);
+        FSession->EditActivity(sideResp, 2);
         QCOMPARE(reported.size(), 1);
         QCOMPARE(reported[0].ClassName, QStringLiteral("EConvertError"));
         QVERIFY(FMain->findChildren<TfrmRespProcEdit*>().isEmpty());
     }
 
-    // The session's request opens the revision editor of that activity.
+    // The session's call opens the revision editor of that activity.
     void editRequestOpensTheEditor()
     {
         QVERIFY(open());
@@ -349,10 +355,10 @@ private slots:
                 editor->reject();
             }
         });
-        FSession->RequestEditActivity(sideResp, 2);
+        FSession->EditActivity(sideResp, 2);
         QCOMPARE(opened, 2);
         // The processor's request is not for this side.
-        FSession->RequestEditActivity(sideProcessor, 2);
+        FSession->EditActivity(sideProcessor, 2);
         QTRY_VERIFY(FMain->findChildren<TfrmRespProcEdit*>().isEmpty());
     }
 
@@ -374,7 +380,7 @@ private slots:
     {
         QVERIFY(open());
         {
-            TConfigFile index(FFolder->FilePath(Client + QStringLiteral("/PROCS/vaindex.ini")), false);
+            TConfigFile index(FFolder->FilePath(Client + QStringLiteral("/PROCS/vaindex.ini")), TestStore::Mode(false));
             index.WriteString(QStringLiteral("1"), QStringLiteral("process"), QStringLiteral("Von außen"));
         }
         QCOMPARE(respGrid()->Cell(1, 1), QStringLiteral("Lohnabrechnung "));

@@ -1,4 +1,5 @@
 #include "activities/UnActivityEditor.h"
+#include "support/TestStore.h"
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnDepartmentAdd.h"
 #include "commondata/UnSubcontractorAdd.h"
@@ -189,7 +190,7 @@ private:
 
     QString iniValue(const QString& relative, const QString& section, const QString& key) const
     {
-        TConfigFile ini(FFolder->FilePath(relative), false);
+        TConfigFile ini(FFolder->FilePath(relative), TestStore::Mode(false));
         ini.SetAutoSave(false);
         return ini.ReadString(section, key, QStringLiteral("<none>"));
     }

@@ -1,4 +1,6 @@
 #include "platform/PendingEvents.h"
+#include "support/FullDisk.h"
+#include "support/TestStore.h"
 #include "platform/SettingsStore.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
@@ -35,6 +37,14 @@ private:
     std::unique_ptr<DataFolderFixture> FFolder;
     QString path(const QString& name = QStringLiteral("test.ini")) const { return FFolder->FilePath(name); }
 
+    // A store with the key of the settings store, read as the program reads it at start.
+    static TFileMode configured(bool encrypted)
+    {
+        TStoreContext store;
+        store.Key = TScrambleKey::FromSettings();
+        return store.Mode(encrypted);
+    }
+
     // A file of plain lines, CR LF ended, in UTF-8 without BOM (ANSI-compatible for ASCII).
     QString plainFile(const QByteArray& bytes, const QString& name = QStringLiteral("test.ini"))
     {
@@ -46,16 +56,12 @@ private slots:
     void init()
     {
         FFolder = std::make_unique<DataFolderFixture>();
-        TConfigFile::OverwritePauseMs = 0;
-        TConfigFile::ResetScrambleKey();
         PendingEvents::SetHook(nullptr);
     }
     void cleanup()
     {
         FFolder.reset();
         SettingsStore::Remove(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"));
-        TConfigFile::ResetScrambleKey();
-        TConfigFile::SetSaveFaultAfterBytes(-1);
         QLocale::setDefault(QLocale::c());
     }
 
@@ -102,7 +108,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        TConfigFile file(plainFile(content), false);
+        TConfigFile file(plainFile(content), TestStore::Mode(false));
         file.SetAutoSave(false);
         QCOMPARE(file.ReadString(section, key, QStringLiteral("<default>")), expected);
         QCOMPARE(file.KeyExists(section, key), expected != QLatin1String("<default>"));
@@ -116,7 +122,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        TConfigFile file(plainFile(content), false);
+        TConfigFile file(plainFile(content), TestStore::Mode(false));
         file.SetAutoSave(false);
         const QString def = QStringLiteral("<default>");
         const QStringList keys{key, QStringLiteral("fehlt"), QString(), key.toUpper()};
@@ -160,7 +166,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QStringList, after);
-        TConfigFile file(plainFile(crlf(before)), false);
+        TConfigFile file(plainFile(crlf(before)), TestStore::Mode(false));
         file.SetAutoSave(false);
         file.WriteString(section, key, QStringLiteral("v"));
         QCOMPARE(file.Items(), after);
@@ -172,7 +178,7 @@ private slots:
     // was appended, stays in its own section and leaves the other one alone.
     void unclosedSectionKeepsItsKeys()
     {
-        TConfigFile file(plainFile(crlf({"[a]", "y=1"})), false);
+        TConfigFile file(plainFile(crlf({"[a]", "y=1"})), TestStore::Mode(false));
         file.SetAutoSave(false);
         file.WriteString("b", "x", "old");
         file.WriteString("a", "x", "new");
@@ -185,7 +191,7 @@ private slots:
         // Inserts shift later sections; lookups must follow them.
         const QString file = path();
         {
-            TConfigFile ini(file, false);
+            TConfigFile ini(file, TestStore::Mode(false));
             for (int s = 1; s <= 30; ++s)
                 ini.WriteString(QString::number(s), QStringLiteral("id"), QString::number(s));
             for (int s = 30; s >= 1; --s)
@@ -198,7 +204,7 @@ private slots:
                          s == 5 ? QString() : QString::number(s));
             }
         }
-        TConfigFile reread(file, false);
+        TConfigFile reread(file, TestStore::Mode(false));
         reread.SetAutoSave(false);
         QCOMPARE(reread.GetSectionsCount(), 30);
         QCOMPARE(reread.ReadString(QStringLiteral("30"), QStringLiteral("name"), QString()), QStringLiteral("n30"));
@@ -223,10 +229,10 @@ private slots:
         for (bool encrypted : {false, true}) {
             QFile::remove(path());
             {
-                TConfigFile file(path(), encrypted);
+                TConfigFile file(path(), TestStore::Mode(encrypted));
                 file.WriteString(QStringLiteral("S"), QStringLiteral("k"), value);
             }
-            TConfigFile file(path(), !encrypted);
+            TConfigFile file(path(), TestStore::Mode(!encrypted));
             file.SetAutoSave(false);
             QCOMPARE(file.ReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), readBack);
         }
@@ -251,7 +257,7 @@ private slots:
         plainFile(QByteArray("[S]\r\nk=alt\r\n\r\n"));
         const QByteArray before = FFolder->ReadFile(QStringLiteral("test.ini"));
         try {
-            TConfigFile file(path(), false);
+            TConfigFile file(path(), TestStore::Mode(false));
             file.WriteString(QStringLiteral("S"), QStringLiteral("k"), value);
             QFAIL("the value was taken");
         } catch (const EVelloxError& e) {
@@ -285,7 +291,7 @@ private slots:
         const QDateTime midnight(QDate(2026, 12, 24), QTime(0, 0));
         const QString longText = QString(200, QLatin1Char('x')) + QString::fromUtf8(" ä\r\nZeile");
         {
-            TConfigFile file(path(), false);
+            TConfigFile file(path(), TestStore::Mode(false));
             file.WriteInteger(QStringLiteral("T"), QStringLiteral("int"), -42);
             file.WriteBool(QStringLiteral("T"), QStringLiteral("yes"), true);
             file.WriteBool(QStringLiteral("T"), QStringLiteral("no"), false);
@@ -293,7 +299,7 @@ private slots:
             file.WriteDate(QStringLiteral("T"), QStringLiteral("midnight"), midnight);
             file.WriteBase64(QStringLiteral("T"), QStringLiteral("b64"), longText);
         }
-        TConfigFile file(path(), false);
+        TConfigFile file(path(), TestStore::Mode(false));
         file.SetAutoSave(false);
         QCOMPARE(file.ReadString(QStringLiteral("T"), QStringLiteral("int"), QString()), QStringLiteral("-42"));
         QCOMPARE(file.ReadInteger(QStringLiteral("T"), QStringLiteral("int"), 0), -42);
@@ -336,7 +342,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, kind);
         FFolder->WriteFile(QStringLiteral("test.ini"), crlf({QStringLiteral("[s]"), QStringLiteral("k=") + stored}));
-        TConfigFile file(path(), false);
+        TConfigFile file(path(), TestStore::Mode(false));
         file.SetAutoSave(false);
         if (kind == 0)
             QVERIFY_EXCEPTION_THROWN(file.ReadInteger(QStringLiteral("s"), QStringLiteral("k"), 1), EConvertError);
@@ -353,17 +359,17 @@ private slots:
         FFolder->WriteFile(QStringLiteral("test.ini"), crlf(lines));
 
         // A plain file saved plain gains the marker and one empty line, nothing else.
-        { TConfigFile file(path(), false); }
+        { TConfigFile file(path(), TestStore::Mode(false)); }
         QCOMPARE(FFolder->ReadFile(QStringLiteral("test.ini")),
                  crlf(QStringList{TConfigFile::Marker, QString()} + lines));
 
         // Saved scrambled: no plain text left, marker included; the reader finds it by itself.
-        { TConfigFile file(path(), true); }
+        { TConfigFile file(path(), TestStore::Mode(true)); }
         const QByteArray scrambled = FFolder->ReadFile(QStringLiteral("test.ini"));
         QVERIFY(!scrambled.contains("Geheimnis"));
         QVERIFY(!scrambled.contains(TConfigFile::Marker.toLatin1()));
         {
-            TConfigFile file(path(), false);
+            TConfigFile file(path(), TestStore::Mode(false));
             QCOMPARE(file.Items().first(), TConfigFile::Marker);
             QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()), QStringLiteral("Geheimnis"));
             // Saving it with scrambling off writes it plain again.
@@ -376,16 +382,14 @@ private slots:
     void otherKeyIsReadAsPlain()
     {
         SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"), 0x0123);
-        TConfigFile::ResetScrambleKey();
-        QCOMPARE(TConfigFile::ScrambleKey(), quint16(0x0123));
+        QCOMPARE(configured(true).Store.Key.Key, quint16(0x0123));
         {
-            TConfigFile file(path(), true);
+            TConfigFile file(path(), configured(true));
             file.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
         }
         SettingsStore::Remove(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"));
-        TConfigFile::ResetScrambleKey();
-        QCOMPARE(TConfigFile::ScrambleKey(), TConfigFile::DefaultScrambleKey);
-        TConfigFile file(path(), false);
+        QCOMPARE(configured(false).Store.Key.Key, TConfigFile::DefaultScrambleKey);
+        TConfigFile file(path(), configured(false));
         file.SetAutoSave(false);
         QCOMPARE(file.Items().size(), 5);
         QVERIFY(file.Items().first() != TConfigFile::Marker);
@@ -399,13 +403,13 @@ private slots:
     {
         const QString value = QStringLiteral("Anschrift") + QChar(0x008A) + QStringLiteral("Zeile") + QChar(0x008D);
         {
-            TConfigFile file(path(), true);
+            TConfigFile file(path(), TestStore::Mode(true));
             file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_data"), value);
             file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_deputy"), QStringLiteral("Stellvertreter"));
             file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("pc_data"), QStringLiteral("Auftragnehmer"));
             file.WriteString(QStringLiteral("CLIENT2"), QStringLiteral("client"), QStringLiteral("zweite Fassung"));
         }
-        TConfigFile file(path(), true);
+        TConfigFile file(path(), TestStore::Mode(true));
         file.SetAutoSave(false);
         QCOMPARE(file.ReadString(QStringLiteral("CLIENT1"), QStringLiteral("resp_data"), QString()), value);
         QCOMPARE(file.ReadString(QStringLiteral("CLIENT1"), QStringLiteral("resp_deputy"), QString()),
@@ -436,8 +440,7 @@ private slots:
     {
         QFETCH(uint, key);
         SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"), key);
-        TConfigFile::ResetScrambleKey();
-        QCOMPARE(uint(TConfigFile::ScrambleKey()), key);
+        QCOMPARE(uint(configured(true).Store.Key.Key), key);
         QString all;
         for (uint c = 0; c <= 0xFFFF; ++c) {
             if (c < 0xD800 || c > 0xDFFF)
@@ -445,11 +448,11 @@ private slots:
         }
         all += QString::fromUtf8("📁");
         {
-            TConfigFile file(path(), true);
+            TConfigFile file(path(), configured(true));
             file.WriteString(QStringLiteral("s"), QStringLiteral("alle"), all);
             file.WriteString(QStringLiteral("s"), QStringLiteral("danach"), QStringLiteral("da"));
         }
-        TConfigFile file(path(), true);
+        TConfigFile file(path(), configured(true));
         file.SetAutoSave(false);
         QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("alle"), QString()), all);
         QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("danach"), QString()), QStringLiteral("da"));
@@ -479,13 +482,12 @@ private slots:
         QFETCH(QVariant, setting);
         QFETCH(uint, used);
         SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"), setting);
-        TConfigFile::ResetScrambleKey();
-        QCOMPARE(uint(TConfigFile::ScrambleKey()), used);
+        QCOMPARE(uint(configured(true).Store.Key.Key), used);
         {
-            TConfigFile file(path(), true);
+            TConfigFile file(path(), configured(true));
             file.WriteString(QStringLiteral("s"), QStringLiteral("k"), QString::fromUtf8("📁 Ordner"));
         }
-        TConfigFile file(path(), true);
+        TConfigFile file(path(), configured(true));
         file.SetAutoSave(false);
         QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()), QString::fromUtf8("📁 Ordner"));
     }
@@ -499,14 +501,12 @@ private slots:
             text += TConfigFile::EnDecodeStrEx(line, 0x0400) + QStringLiteral("\r\n");
         FFolder->WriteFile(QStringLiteral("test.ini"), Utf8Bom + text.toUtf8());
         SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"), 0x0400);
-        TConfigFile::ResetScrambleKey();
         {
-            TConfigFile file(path(), true);
+            TConfigFile file(path(), configured(true));
             QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()), QStringLiteral("Wert"));
         }
         SettingsStore::Remove(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"));
-        TConfigFile::ResetScrambleKey();
-        TConfigFile file(path(), false);
+        TConfigFile file(path(), configured(false));
         file.SetAutoSave(false);
         QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()), QStringLiteral("Wert"));
         QVERIFY(!FFolder->ReadFile(QStringLiteral("test.ini")).contains("Wert"));
@@ -563,7 +563,7 @@ private slots:
             body = body.mid(body.startsWith("\xEF") ? 3 : 2); // the codec's own mark
         FFolder->WriteFile(QStringLiteral("test.ini"), bom + body);
         {
-            TConfigFile file(path(), encrypted);
+            TConfigFile file(path(), TestStore::Mode(encrypted));
             QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("alt"), QString()), QString::fromUtf8("Größe"));
             file.WriteString(QStringLiteral("s"), QStringLiteral("neu"), added);
         }
@@ -574,7 +574,7 @@ private slots:
             QVERIFY2(saved.startsWith(expectedBom), saved.left(4).toHex().constData());
         if (expectedBom.isEmpty())
             QVERIFY(saved.contains(cp1252()->fromUnicode(added)));
-        TConfigFile file(path(), false);
+        TConfigFile file(path(), TestStore::Mode(false));
         file.SetAutoSave(false);
         QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("neu"), QString()), added);
         QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("alt"), QString()), QString::fromUtf8("Größe"));
@@ -583,7 +583,7 @@ private slots:
     void newFileIsUtf8WithBom()
     {
         {
-            TConfigFile file(FFolder->FilePath(QStringLiteral("neu/tief/x.ini")), false);
+            TConfigFile file(FFolder->FilePath(QStringLiteral("neu/tief/x.ini")), TestStore::Mode(false));
             file.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
         }
         QCOMPARE(FFolder->ReadFile(QStringLiteral("neu/tief/x.ini")),
@@ -594,7 +594,7 @@ private slots:
     {
         FFolder->WriteFile(QStringLiteral("test.ini"), crlf({QStringLiteral("[s]"), QStringLiteral("k=1")}));
         {
-            TConfigFile file(path(), true);
+            TConfigFile file(path(), TestStore::Mode(true));
             file.DeleteSection(QStringLiteral("s"));
             QVERIFY(file.Items().isEmpty());
         }
@@ -625,7 +625,7 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QString, section);
         QFETCH(QStringList, after);
-        TConfigFile file(plainFile(crlf(before)), false);
+        TConfigFile file(plainFile(crlf(before)), TestStore::Mode(false));
         file.SetAutoSave(false);
         file.DeleteSection(section);
         QCOMPARE(file.Items(), after);
@@ -634,8 +634,7 @@ private slots:
     void sectionListing()
     {
         TConfigFile file(plainFile(crlf({TConfigFile::Marker, "", "[FILE]", "v=1", "", "[x]", "", "[X]", "",
-                                         "[x]", "", "text [y]", ""})),
-                         false);
+                                         "[x]", "", "text [y]", ""})), TestStore::Mode(false));
         file.SetAutoSave(false);
         QStringList sections{QStringLiteral("stale")};
         file.GetSections(&sections);
@@ -652,7 +651,7 @@ private slots:
         QStringList lines{QStringLiteral("[s]")};
         for (int i = 0; i < 99; ++i)
             lines << QStringLiteral("k%1=%1").arg(i);
-        TConfigFile file(plainFile(crlf(lines)), false);
+        TConfigFile file(plainFile(crlf(lines)), TestStore::Mode(false));
         file.SetAutoSave(false);
         int calls = 0;
         PendingEvents::SetHook([&calls] { ++calls; });
@@ -669,7 +668,7 @@ private slots:
         const QByteArray content = crlf({QStringLiteral("[s]"), QStringLiteral("k=1")});
         FFolder->WriteFile(QStringLiteral("test.ini"), content);
         {
-            TConfigFile file(path(), true);
+            TConfigFile file(path(), TestStore::Mode(true));
             file.SetAutoSave(false);
             file.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("2"));
         }
@@ -681,7 +680,7 @@ private slots:
         const QByteArray content = crlf({QStringLiteral("[s]"), QStringLiteral("k=1")});
         FFolder->WriteFile(QStringLiteral("test.ini"), content);
         try {
-            TConfigFile file(path(), false);
+            TConfigFile file(path(), TestStore::Mode(false));
             file.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("2"));
             file.ReadInteger(QStringLiteral("s"), QStringLiteral("k"), 0);
             throw EVelloxError(QStringLiteral("abgebrochen"));
@@ -694,7 +693,7 @@ private slots:
     {
         QDir().mkpath(path(QStringLiteral("ordner.ini")));
         try {
-            TConfigFile file(path(QStringLiteral("ordner.ini")), false);
+            TConfigFile file(path(QStringLiteral("ordner.ini")), TestStore::Mode(false));
             QFAIL("no error raised");
         } catch (const EFileError& e) {
             QVERIFY(e.Message().contains(path(QStringLiteral("ordner.ini"))));
@@ -707,9 +706,10 @@ private slots:
     {
         const QByteArray content = crlf({TConfigFile::Marker, QString(), QStringLiteral("[s]"), QStringLiteral("k=alt"), QString()});
         FFolder->WriteFile(QStringLiteral("test.ini"), Utf8Bom + content);
-        TConfigFile::SetSaveFaultAfterBytes(10); // disk full after 10 bytes
+        auto disk = std::make_shared<TFullDisk>();
+        disk->FailSave(10); // disk full after 10 bytes
         try {
-            TConfigFile file(path(), false);
+            TConfigFile file(path(), TFullDisk::Store(disk).Mode(false));
             file.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("neu"));
             file.Save();
             file.SetAutoSave(false);
@@ -728,7 +728,7 @@ private slots:
         const QString target = path(QStringLiteral("kein_ordner/x.ini"));
         bool raised = false;
         try {
-            TConfigFile file(target, false);
+            TConfigFile file(target, TestStore::Mode(false));
             file.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
         } catch (const EFileError& e) {
             raised = e.Message().contains(target);
@@ -742,10 +742,10 @@ private slots:
         FFolder->WriteFile(QStringLiteral("test.ini"), crlf({QStringLiteral("[s]"), QStringLiteral("k=1")}));
         QFile::setPermissions(path(), QFileDevice::ReadOwner);
         {
-            TConfigFile file(path(), false);
+            TConfigFile file(path(), TestStore::Mode(false));
             file.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("2"));
         }
-        TConfigFile file(path(), false);
+        TConfigFile file(path(), TestStore::Mode(false));
         file.SetAutoSave(false);
         QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()), QStringLiteral("2"));
     }

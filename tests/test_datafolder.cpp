@@ -1,4 +1,6 @@
 #include "platform/Clock.h"
+#include "support/GridRows.h"
+#include "support/TestStore.h"
 #include "platform/SettingsStore.h"
 #include "activities/ActivityFiles.h"
 #include "storage/ClientFiles.h"
@@ -22,9 +24,17 @@ class TestDataFolder : public QObject
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
 
+    // The store of these tests: files stamped by "Erika".
+    static TStoreContext erika()
+    {
+        TStoreContext store;
+        store.LoginName = QStringLiteral("Erika");
+        return store;
+    }
+
     static QStringList fileLines(const QString& path)
     {
-        TConfigFile file(path, false);
+        TConfigFile file(path, TestStore::Mode(false));
         file.SetAutoSave(false);
         return file.Items();
     }
@@ -33,7 +43,6 @@ private slots:
     void initTestCase()
     {
         Clock::SetFixed(QDateTime(QDate(2026, 5, 4), QTime(13, 14, 15)));
-        SetLoginUserName(QStringLiteral("Erika"));
     }
     void init() { FFolder = std::make_unique<DataFolderFixture>(); }
     void cleanup() { FFolder.reset(); }
@@ -88,7 +97,7 @@ private slots:
     {
         const QString huge(1000000, QLatin1Char('x'));
         {
-            TConfigFile file(FFolder->FilePath(QStringLiteral("Muster/client.ini")), false);
+            TConfigFile file(FFolder->FilePath(QStringLiteral("Muster/client.ini")), TestStore::Mode(false));
             file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("client"), huge);
             file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_data"), huge);
             file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_agent"), QStringLiteral("Vertreter"));
@@ -100,16 +109,14 @@ private slots:
 
         const QString index = FFolder->FilePath(QStringLiteral("Muster/PROCS/vaindex.ini"));
         {
-            TConfigFile file(index, false);
+            TConfigFile file(index, TestStore::Mode(false));
             file.WriteString(QStringLiteral("1"), QStringLiteral("state"), QStringLiteral("active"));
             file.WriteString(QStringLiteral("1"), QStringLiteral("process"), huge);
             file.WriteString(QStringLiteral("1"), QStringLiteral("purpose"), QStringLiteral("Zweck"));
         }
-        TConfigFile file(index, false);
-        file.SetAutoSave(false);
-        const ActivityFiles::TProcessRow row = ActivityFiles::ReadProcessRow(file, 1);
-        QCOMPARE(row.Cells.at(1), QString(4096, QLatin1Char('x')) + QLatin1Char(' '));
-        QCOMPARE(row.Cells.at(3), QStringLiteral("Zweck "));
+        const QStringList row = GridRow(TClientFolder::AtPath(FFolder->FilePath(QStringLiteral("Muster")), false), sideResp, 1);
+        QCOMPARE(row.at(1), QString(4096, QLatin1Char('x')) + QLatin1Char(' '));
+        QCOMPARE(row.at(3), QStringLiteral("Zweck "));
     }
 
     void missingDataFolderHasNoClients()
@@ -144,11 +151,11 @@ private slots:
 
     void currentUserName()
     {
-        QCOMPARE(GetCurrentUserName(), QStringLiteral("Erika"));
-        SetLoginUserName(QString());
-        QVERIFY(!GetCurrentUserName().isEmpty());
-        QCOMPARE(GetCurrentUserName(), GetCurrentUserName());
-        SetLoginUserName(QStringLiteral("Erika"));
+        TStoreContext store = erika();
+        QCOMPARE(store.Author(), QStringLiteral("Erika"));
+        store.LoginName.clear();
+        QVERIFY(!store.Author().isEmpty());
+        QCOMPARE(store.Author(), TStoreContext().Author());
     }
 
     void newClientFiles()
@@ -159,8 +166,8 @@ private slots:
         data.RespGroup = true;
         data.RespData = QStringLiteral("Muster GmbH\r\nHauptstraße 1\r\n12345 Stadt");
         data.PcPrivacyOfficer = QStringLiteral("Dr. Daten");
-        ClientFiles::CreateClientFile(folder, data, true);
-        ClientFiles::CreateCategoriesFile(folder, true);
+        ClientFiles::CreateClientFile(folder, data, erika().Mode(true));
+        ClientFiles::CreateCategoriesFile(folder, erika().Mode(true));
 
         const QStringList client = fileLines(folder + QStringLiteral("/client.ini"));
         const QStringList expectedHead{TConfigFile::Marker, "", "[FILE]", "version=1", "revision=0",
@@ -178,7 +185,7 @@ private slots:
         QVERIFY(read.RespGroup);
         QCOMPARE(read.PcPrivacyOfficer, data.PcPrivacyOfficer);
 
-        TConfigFile categories(folder + QStringLiteral("/categories.ini"), true);
+        TConfigFile categories(folder + QStringLiteral("/categories.ini"), TestStore::Mode(true));
         categories.SetAutoSave(false);
         QCOMPARE(categories.ReadString("FILE", "version", ""), QStringLiteral("1"));
         QVERIFY(!categories.KeyExists("FILE", "date_added"));
@@ -228,13 +235,13 @@ private slots:
         const QString folder = FFolder->FilePath(QStringLiteral("M"));
         TClientData data;
         data.Client = QStringLiteral("alt");
-        ClientFiles::CreateClientFile(folder, data, false);
+        ClientFiles::CreateClientFile(folder, data, erika().Mode(false));
         Clock::SetFixed(QDateTime(QDate(2026, 6, 1), QTime(8, 0)));
         data.Client = QStringLiteral("neu");
-        QCOMPARE(ClientFiles::WriteClientVersion(folder, data, false), 2);
+        QCOMPARE(ClientFiles::WriteClientVersion(folder, data, erika().Mode(false)), 2);
         Clock::SetFixed(QDateTime(QDate(2026, 5, 4), QTime(13, 14, 15)));
 
-        TConfigFile file(folder + QStringLiteral("/client.ini"), false);
+        TConfigFile file(folder + QStringLiteral("/client.ini"), TestStore::Mode(false));
         file.SetAutoSave(false);
         QCOMPARE(file.ReadString("FILE", "revision", ""), QStringLiteral("1"));
         QCOMPARE(file.ReadString("FILE", "date_created", ""), QStringLiteral("04.05.2026 13:14:15"));
@@ -248,10 +255,10 @@ private slots:
         const QString folder = FFolder->FilePath(QStringLiteral("M"));
         // An old file without stamps: version counts from 0, creation stamps are added.
         FFolder->WriteFile(QStringLiteral("M/categories.ini"), "[CATEGORIES]\r\nsoftware=A|B|\r\ndeadline=X|\r\n");
-        ClientFiles::ReplaceCategories(TClientFolder::AtPath(folder, false),
+        ClientFiles::ReplaceCategories(TClientFolder::AtPath(folder, false, erika()),
                                        {{QStringLiteral("software"), QStringLiteral("A|B|C|")},
                                         {QStringLiteral("processing_law"), QStringLiteral("Art. 6|")}});
-        TConfigFile file(folder + QStringLiteral("/categories.ini"), false);
+        TConfigFile file(folder + QStringLiteral("/categories.ini"), TestStore::Mode(false));
         file.SetAutoSave(false);
         QCOMPARE(file.ReadString("FILE", "version", ""), QStringLiteral("1"));
         QCOMPARE(file.ReadString("FILE", "revision", ""), QStringLiteral("0"));
@@ -394,7 +401,7 @@ private slots:
         FFolder->WriteFile(QStringLiteral("alt/M/client.ini"), "x");
         QDir().mkpath(FFolder->FilePath(QStringLiteral("alt/neu")));
         QCOMPARE(DataFolder::CopyFolderContent(FFolder->FilePath(QStringLiteral("alt")),
-                                               FFolder->FilePath(QStringLiteral("alt/neu"))),
+                                               FFolder->FilePath(QStringLiteral("alt/neu")), TWriteGuard()),
                  0);
         QCOMPARE(FFolder->ReadFile(QStringLiteral("alt/neu/M/client.ini")), QByteArray("x"));
         QVERIFY(!QFileInfo::exists(FFolder->FilePath(QStringLiteral("alt/neu/neu"))));
@@ -407,7 +414,7 @@ private slots:
         // A folder where a file must go: that one file is skipped, the rest copied.
         QDir().mkpath(FFolder->FilePath(QStringLiteral("neu/a.ini")));
         QCOMPARE(DataFolder::CopyFolderContent(FFolder->FilePath(QStringLiteral("alt")),
-                                               FFolder->FilePath(QStringLiteral("neu"))),
+                                               FFolder->FilePath(QStringLiteral("neu")), TWriteGuard()),
                  1);
         QCOMPARE(FFolder->ReadFile(QStringLiteral("neu/b.ini")), QByteArray("b"));
     }

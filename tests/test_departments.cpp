@@ -1,4 +1,5 @@
 #include "commondata/CommonDataLists.h"
+#include "support/TestStore.h"
 #include "commondata/DepartmentFiles.h"
 #include "platform/Clock.h"
 #include "storage/DataFolder.h"
@@ -30,7 +31,7 @@ TDepartment department(const QString& name, const QString& first, const QString&
 
 QStringList sections(const QString& path)
 {
-    TConfigFile file(path, false);
+    TConfigFile file(path, TestStore::Mode(false));
     file.SetAutoSave(false);
     QStringList list;
     file.GetSections(&list);
@@ -40,7 +41,7 @@ QStringList sections(const QString& path)
 // The lines of one section, header and closing empty line left out.
 QStringList sectionLines(const QString& path, const QString& section)
 {
-    TConfigFile file(path, false);
+    TConfigFile file(path, TestStore::Mode(false));
     file.SetAutoSave(false);
     const QStringList& items = file.Items();
     const int header = items.indexOf(QLatin1Char('[') + section + QLatin1Char(']'));
@@ -63,7 +64,7 @@ private:
     QString file() const { return TClientFolder::AtPath(client(), false).DepartmentsFile(); }
     QString header(const char* key) const
     {
-        TConfigFile ini(file(), false);
+        TConfigFile ini(file(), TestStore::Mode(false));
         ini.SetAutoSave(false);
         return ini.ReadString(QStringLiteral("FILE"), QLatin1String(key), QStringLiteral("<none>"));
     }
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(d.Id, 1);
 
         const QString path = TClientFolder::AtPath(empty, false).DepartmentsFile();
-        const QString user = GetCurrentUserName();
+        const QString user = TStoreContext().Author();
         const QString now = TConfigFile::DateToText(First);
         QCOMPARE(sectionLines(path, QStringLiteral("FILE")),
                  QStringList({QStringLiteral("version=1"), QStringLiteral("revision=0"), "date_created=" + now,
@@ -109,7 +110,7 @@ private slots:
         TDepartment second = department(QStringLiteral("Vertrieb"), QStringLiteral("Anna"), QStringLiteral("Alt"));
         QCOMPARE(Add(TClientFolder::AtPath(empty, false), second, Later), TSaveResult::Saved);
         QCOMPARE(second.Id, 2);
-        TConfigFile ini(path, false);
+        TConfigFile ini(path, TestStore::Mode(false));
         ini.SetAutoSave(false);
         const QString s = QStringLiteral("FILE");
         QCOMPARE(ini.ReadInteger(s, QStringLiteral("version"), 0), 2);
@@ -131,7 +132,7 @@ private slots:
         QCOMPARE(header("revision"), QStringLiteral("3"));
         QCOMPARE(header("date_created"), QStringLiteral("01.02.2026 10:00:00"));
         QCOMPARE(header("author_created"), QStringLiteral("erste"));
-        QCOMPARE(header("author_edited"), GetCurrentUserName());
+        QCOMPARE(header("author_edited"), TStoreContext().Author());
     }
 
     void duplicates_data()

@@ -131,10 +131,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        AtomicFile::SetGuardedFolder(QString());
-    }
     void init()
     {
         Clock::SetFixed(Moment);
@@ -144,7 +140,6 @@ private slots:
     {
         FFolder.reset();
         Clock::SetFixed(QDateTime());
-        AtomicFile::InjectFault(-1);
     }
 
     // ---- the record as a document ----

@@ -117,7 +117,6 @@ private slots:
         Desktop::SetOpenHandler(nullptr);
         FFolder.reset();
         Clock::SetFixed(QDateTime());
-        AtomicFile::SetGuardedFolder(QString());
     }
 
     // The page's side is preset, the sections of the complete record are ticked, and the
@@ -295,7 +294,7 @@ private slots:
         QCOMPARE(requests[0].Side, shtPC);
         QCOMPARE(requests[0].PageCaption, QStringLiteral("Auftragsverarbeitung"));
         QCOMPARE(requests[0].Client.Name(), ClientName);
-        QCOMPARE(requests[0].Author, GetCurrentUserName());
+        QCOMPARE(requests[0].Author, session.Store().Author());
         QCOMPARE(requests[1].Side, shtNone);
     }
 };

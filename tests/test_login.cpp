@@ -1,4 +1,5 @@
 #include "shell/Accounts.h"
+#include "support/TestStore.h"
 #include "shell/UnLogin.h"
 #include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
@@ -43,13 +44,13 @@ private:
 
     void writeAccount(const QString& section, const QString& pwd)
     {
-        TConfigFile file(usersFile(), true);
+        TConfigFile file(usersFile(), TestStore::Mode(true));
         file.WriteString(section, QStringLiteral("pwd"), pwd);
     }
 
     QString storedPwd(const QString& section)
     {
-        TConfigFile file(usersFile(), true);
+        TConfigFile file(usersFile(), TestStore::Mode(true));
         file.SetAutoSave(false);
         return file.ReadString(section, QStringLiteral("pwd"), QStringLiteral("<none>"));
     }
@@ -84,7 +85,7 @@ private slots:
     // The password fields mask each character with "*", the user field shows the name.
     void passwordFieldsShowStars()
     {
-        TfrmLogin dialog(nullptr, usersFile());
+        TfrmLogin dialog(nullptr, usersFile(), TStoreContext());
         for (const char* name : {"edtUser", "edtPwd", "edtPwdConfirm"})
             child<QLineEdit>(&dialog, name)->setText(QStringLiteral("Jörg 1!"));
         QCOMPARE(child<QLineEdit>(&dialog, "edtUser")->displayText(), QStringLiteral("Jörg 1!"));
@@ -137,7 +138,7 @@ private slots:
         QFETCH(bool, focusUser);
         QFETCH(QString, message);
         writeAccount(User, stored == QLatin1String("<hash>") ? FHash : stored);
-        const TUser user = Accounts::LookUp(usersFile(), typedName);
+        const TUser user = Accounts::LookUp(usersFile(), typedName, TStoreContext());
         const Accounts::TLoginCheck result = Accounts::CheckLogin(user, password, confirmation);
         QCOMPARE(result.Number, check);
         QCOMPARE(result.Message, message);
@@ -149,14 +150,14 @@ private slots:
     {
         writeAccount(QStringLiteral("Erika Muster"), QString());
         writeAccount(User, QStringLiteral("klar"));
-        const TUser user = Accounts::LookUp(usersFile(), QStringLiteral("  max MUSTERMANN "));
+        const TUser user = Accounts::LookUp(usersFile(), QStringLiteral("  max MUSTERMANN "), TStoreContext());
         QVERIFY(user.UserExists);
         QCOMPARE(user.UserName, QStringLiteral("max MUSTERMANN"));
         QCOMPARE(user.Section, User);
         QCOMPARE(user.Pwd, QStringLiteral("klar"));
-        QVERIFY(!Accounts::LookUp(usersFile(), QStringLiteral("Max")).UserExists);
-        QVERIFY(Accounts::HasAccounts(usersFile()));
-        QVERIFY(!Accounts::HasAccounts(FFolder->FilePath(QStringLiteral("fehlt.ini"))));
+        QVERIFY(!Accounts::LookUp(usersFile(), QStringLiteral("Max"), TStoreContext()).UserExists);
+        QVERIFY(Accounts::HasAccounts(usersFile(), TStoreContext()));
+        QVERIFY(!Accounts::HasAccounts(FFolder->FilePath(QStringLiteral("fehlt.ini")), TStoreContext()));
         // The accounts file is always scrambled.
         QVERIFY(!FFolder->ReadFile(DataFolder::AccountsFile).contains("Mustermann"));
     }
@@ -181,7 +182,7 @@ private slots:
         writeAccount(User, QString());
         QFile::setPermissions(usersFile(), QFileDevice::ReadOwner | QFileDevice::ReadUser);
 
-        TfrmLogin dialog(nullptr, usersFile());
+        TfrmLogin dialog(nullptr, usersFile(), TStoreContext());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Anmeldung"));
         QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
         auto* user = child<QLineEdit>(&dialog, "edtUser");
@@ -232,7 +233,7 @@ private slots:
     void clearTextPasswordIsReplacedAtLogin()
     {
         writeAccount(User, QStringLiteral("alt"));
-        TfrmLogin dialog(nullptr, usersFile());
+        TfrmLogin dialog(nullptr, usersFile(), TStoreContext());
         enter(child<QLineEdit>(&dialog, "edtUser"), QStringLiteral("MAX MUSTERMANN"));
         QVERIFY(child<QLineEdit>(&dialog, "edtPwdConfirm")->isHidden());
 
@@ -252,14 +253,14 @@ private slots:
         QVERIFY(!FFolder->ReadFile(DataFolder::AccountsFile).contains("alt"));
 
         // A hashed password is left as it is.
-        QVERIFY(!Accounts::CompleteLogin(usersFile(), Accounts::LookUp(usersFile(), User), QStringLiteral("alt")));
+        QVERIFY(!Accounts::CompleteLogin(usersFile(), Accounts::LookUp(usersFile(), User, TStoreContext()), QStringLiteral("alt"), TStoreContext()));
         QCOMPARE(storedPwd(User), stored);
     }
 
     void unknownUserAndQuit()
     {
         writeAccount(User, FHash);
-        TfrmLogin dialog(nullptr, usersFile());
+        TfrmLogin dialog(nullptr, usersFile(), TStoreContext());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         auto* user = child<QLineEdit>(&dialog, "edtUser");

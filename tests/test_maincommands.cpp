@@ -1,6 +1,8 @@
 #include "backup/BackupFiles.h"
+#include "support/TestStore.h"
 #include "backup/UnBackup.h"
 #include "backup/UnBackupCommands.h"
+#include "clients/UnClientCommands.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "platform/VersionInfo.h"
@@ -125,6 +127,7 @@ private:
         FSession = std::make_unique<TSession>();
         FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = [](ShellRules::TStartupDialog) {};
+        InstallClientCommands(*FMain, *FSession);
         if (realPrint)
             InstallReportCommands(*FMain, *FSession);
         else
@@ -199,7 +202,6 @@ private slots:
         FMain.reset();
         FSession.reset();
         FFolder.reset();
-        AtomicFile::SetGuardedFolder(QString());
         Clock::SetFixed(QDateTime());
         QCOMPARE(MsgBox::PendingAnswers(), 0);
     }
@@ -592,7 +594,7 @@ private slots:
         auto* newClient = FMain->findChild<QToolButton*>(QStringLiteral("toolbtnNewClient"));
         QVERIFY(!newClient->menu());
         QCOMPARE(newClient->popupMode(), QToolButton::DelayedPopup);
-        TConfigFile file = TConfigFile::ForReading(FFolder->FilePath(QStringLiteral("system_0x03.ini")), true);
+        TConfigFile file = TConfigFile::ForReading(FFolder->FilePath(QStringLiteral("system_0x03.ini")), TestStore::Mode(true));
         QCOMPARE(file.ReadString(QStringLiteral("Settings"), QStringLiteral("eval_onstartup"), QString()),
                  QStringLiteral("0"));
     }
@@ -616,7 +618,7 @@ private slots:
         QVERIFY(found);
         QCOMPARE(reload.count(), 1);
         QCOMPARE(FSession->DataFolder(), other.path());
-        QCOMPARE(AtomicFile::GuardedFolder(), QFileInfo(other.path()).absoluteFilePath());
+        QCOMPARE(FSession->Store().Guard.Folder, QFileInfo(other.path()).absoluteFilePath());
         QCOMPARE(SettingsStore::Read(SettingsStore::Store::Vellox, QStringLiteral("SaveDir")).toString(), other.path());
         QCOMPARE(FMain->ClientTabs()->count(), 2);
         QCOMPARE(FMain->CurrentClient(), QStringLiteral("Anderer Mandant"));
@@ -630,18 +632,18 @@ private slots:
         QVERIFY(open());
         const QString settingsFile = FFolder->FilePath(QStringLiteral("system_0x03.ini"));
         const auto setHighRiskDays = [&](int days) {
-            TConfigFile settings(settingsFile, true);
+            TConfigFile settings(settingsFile, TestStore::Mode(true));
             settings.WriteInteger(QStringLiteral("Settings"), QStringLiteral("eval_highrisk"), days);
         };
         setHighRiskDays(45);
         const QString archive = FFolder->FilePath(QStringLiteral("Backup/vorher.zrk"));
         BackupFiles::WriteBackup(FFolder->Path(), archive, QString());
         {
-            TConfigFile index(FFolder->FilePath(Muster + QStringLiteral("/PROCS/vaindex.ini")), false);
+            TConfigFile index(FFolder->FilePath(Muster + QStringLiteral("/PROCS/vaindex.ini")), TestStore::Mode(false));
             index.WriteString(QStringLiteral("1"), QStringLiteral("process"), QStringLiteral("Nach der Sicherung"));
         }
         setHighRiskDays(30);
-        FSession->SetSettings(CommonSettings::Load(FFolder->Path()));
+        FSession->SetSettings(CommonSettings::Load(FFolder->Path(), TStoreContext()));
         QCOMPARE(FSession->Settings().EvalHighRiskDays, 30);
         FMain->LoadData(Verein);
         QCOMPARE(FMain->CurrentClient(), Verein);

@@ -1,4 +1,6 @@
+#include "clients/UnClientCommands.h"
 #include "commondata/CommonDataLists.h"
+#include "support/TestStore.h"
 #include "commondata/TomFiles.h"
 #include "platform/Desktop.h"
 #include "platform/SettingsStore.h"
@@ -10,15 +12,20 @@
 #include "shell/UnMain.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
+#include "session/ActivityList.h"
+#include "session/ActivityTableModel.h"
 #include "session/Session.h"
 #include "support/DataFolderFixture.h"
+#include "support/GridRows.h"
 #include "editor_support.h"
 #include "home/TestHome.h"
 #include "ui/Gui.h"
+#include "ui/Guard.h"
 #include "ui/RadioGroup.h"
 #include "ui/ScreenFit.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
+#include "ui/OpenUrl.h"
 
 #include <QCryptographicHash>
 #include <QDialog>
@@ -83,6 +90,7 @@ private:
         FSession = std::make_unique<TSession>();
         FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = [this](TStartupDialog d) { FDialogs << d; };
+        InstallClientCommands(*FMain, *FSession);
         if (!FMain->Initialize())
             return nullptr;
         return FMain.get();
@@ -90,7 +98,7 @@ private:
 
     QString indexValue(const QString& file, const QString& section, const QString& key)
     {
-        TConfigFile ini(FFolder->FilePath(file), false);
+        TConfigFile ini(FFolder->FilePath(file), TestStore::Mode(false));
         ini.SetAutoSave(false);
         return ini.ReadString(section, key, QStringLiteral("<none>"));
     }
@@ -227,7 +235,7 @@ private slots:
         QCOMPARE(shownDialog, QStringLiteral("frmAddClient"));
         QVERIFY(FDialogs.isEmpty());
         // Deleting without a client only beeps.
-        main->DeleteClient();
+        ClientCommands::DeleteClient(*main, *FSession);
         QVERIFY(MsgBox::ShownBoxes().isEmpty());
         QVERIFY(QDir(FFolder->Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
@@ -244,7 +252,7 @@ private slots:
             dialog->findChild<TRadioGroup*>(QStringLiteral("rgPcGroup"))->SetItemIndex(1);
             dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
         });
-        main->NewClient();
+        ClientCommands::NewClient(*main, *FSession);
         QCOMPARE(main->ClientTabs()->count(), 3);
         QCOMPARE(main->CurrentClient(), QStringLiteral("Neue Praxis"));
         QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Neue Praxis/categories.ini"))));
@@ -334,7 +342,8 @@ private slots:
     {
         TfrmMain* main = open();
         QVERIFY(main);
-        QSignalSpy opened(FSession.get(), &TSession::editActivityRequested);
+        QList<int> opened;
+        FSession->SetActivityEditor(sideResp, [&opened](int number) { return opened << number, false; });
         MsgBox::QueueAnswer(MsgBox::Ok);
         main->EditActivity(main->RespPage());
         QVERIFY(opened.isEmpty());
@@ -348,9 +357,7 @@ private slots:
         QCOMPARE(MsgBox::ShownBoxes().last().icon, MsgBox::Icon::Error);
         FFolder->WriteFile(QStringLiteral("Muster GmbH/PROCS/va1.ini"), "[FILE]\r\nversion=1\r\n");
         main->EditActivity(main->RespPage());
-        QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.first().at(0).value<TActivitySide>(), sideResp);
-        QCOMPARE(opened.first().at(1).toInt(), 1);
+        QCOMPARE(opened, QList<int>{1}); // the editor of the responsible party's side
     }
 
     void clientSwitch()
@@ -429,7 +436,7 @@ private slots:
             QVERIFY(QDir().mkpath(users));
         } else {
             {
-                TConfigFile file(users, true);
+                TConfigFile file(users, TestStore::Mode(true));
                 file.WriteString(QStringLiteral("Erika"), QStringLiteral("pwd"), QString());
             }
             QVERIFY(QFile::setPermissions(users, QFileDevice::WriteOwner));
@@ -502,10 +509,8 @@ private slots:
     void refusedScrambleKeyIsReported()
     {
         SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"), 0x0400);
-        TConfigFile::ResetScrambleKey();
         const auto restore = qScopeGuard([] {
             SettingsStore::Remove(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"));
-            TConfigFile::ResetScrambleKey();
         });
         MsgBox::QueueAnswer(MsgBox::Ok);
         QVERIFY(open());
@@ -513,7 +518,33 @@ private slots:
         QCOMPARE(MsgBox::ShownBoxes().first().icon, MsgBox::Icon::Warning);
         QVERIFY(MsgBox::ShownBoxes().first().text.contains(QStringLiteral("\"ScrambleKey\"")));
         QVERIFY(MsgBox::ShownBoxes().first().text.contains(QStringLiteral("1024")));
-        QCOMPARE(TConfigFile::ScrambleKey(), TConfigFile::DefaultScrambleKey);
+        QCOMPARE(FSession->Store().Key.Key, TConfigFile::DefaultScrambleKey);
+    }
+
+    // "Mandant bearbeiten": the saved client is loaded again; a name that could not go to the
+    // folder reaches the error report after that, and the client keeps its old name.
+    void editClientReloadsAndReportsAFailedRename()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        FFolder->WriteFile(QStringLiteral("Gamma"), "a file in the way");
+        const QString clientFile = QStringLiteral("Muster GmbH/client.ini");
+        const int version = indexValue(clientFile, QStringLiteral("FILE"), QStringLiteral("version")).toInt();
+        QList<ui::TReportedError> reported;
+        ui::SetErrorHandler([&reported](QWidget*, const ui::TReportedError& e) { reported << e; });
+        const auto noHandler = qScopeGuard([] { ui::SetErrorHandler(nullptr); });
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmEditClient"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("Gamma"));
+            dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        main->findChild<QAction*>(QStringLiteral("mnuClientEdit"))->trigger();
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(reported.first().Message, QStringLiteral("Ordner \"Gamma\" kann nicht umbenannt werden!"));
+        QCOMPARE(main->CurrentClient(), QStringLiteral("Muster GmbH"));
+        QCOMPARE(indexValue(clientFile, QStringLiteral("FILE"), QStringLiteral("version")).toInt(), version + 1);
     }
 
     void deleteClient()
@@ -521,7 +552,7 @@ private slots:
         TfrmMain* main = open();
         QVERIFY(main);
         MsgBox::QueueAnswer(MsgBox::No);
-        main->DeleteClient();
+        ClientCommands::DeleteClient(*main, *FSession);
         const MsgBox::Shown question = MsgBox::ShownBoxes().last();
         QCOMPARE(question.text, QString::fromUtf8("Sind Sie wirklich sicher, dass Sie den Mandant \"Muster GmbH\" löschen möchten?"));
         QCOMPARE(question.icon, MsgBox::Icon::Error);
@@ -529,7 +560,7 @@ private slots:
         QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Muster GmbH"))));
 
         MsgBox::QueueAnswer(MsgBox::Yes);
-        main->DeleteClient();
+        ClientCommands::DeleteClient(*main, *FSession);
         QVERIFY(!QFileInfo::exists(FFolder->FilePath(QStringLiteral("Muster GmbH"))));
         QCOMPARE(main->ClientTabs()->count(), 1);
         QCOMPARE(main->CurrentClient(), QStringLiteral("Verein e.V."));
@@ -557,13 +588,13 @@ private slots:
         QFETCH(int, highRisk);
         QFETCH(bool, htmlpress);
         if (!lines.isEmpty()) {
-            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), true);
+            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), TestStore::Mode(true));
             for (const QString& line : lines.mid(1)) {
                 const int eq = line.indexOf(QLatin1Char('='));
                 file.WriteString(QStringLiteral("Settings"), line.left(eq), line.mid(eq + 1));
             }
         }
-        const TCommonSettings s = CommonSettings::Load(FFolder->Path());
+        const TCommonSettings s = CommonSettings::Load(FFolder->Path(), TStoreContext());
         QCOMPARE(s.EncryptFiles, encrypt);
         QCOMPARE(s.EvalOnStartup, evalOnStartup);
         QCOMPARE(s.EvalHighRiskDays, highRisk);
@@ -575,10 +606,10 @@ private slots:
     void settingsValueNotANumberRaises()
     {
         {
-            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), true);
+            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), TestStore::Mode(true));
             file.WriteString(QStringLiteral("Settings"), QStringLiteral("eval_risk"), QStringLiteral("viel"));
         }
-        QVERIFY_EXCEPTION_THROWN(CommonSettings::Load(FFolder->Path()), EConvertError);
+        QVERIFY_EXCEPTION_THROWN(CommonSettings::Load(FFolder->Path(), TStoreContext()), EConvertError);
     }
 
     // A bad value costs only itself: after its report the start goes on with its default, reads
@@ -586,7 +617,7 @@ private slots:
     void badSettingsValueIsReportedAndTheStartGoesOn()
     {
         {
-            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), true);
+            TConfigFile file(FFolder->FilePath(QStringLiteral("system_0x03.ini")), TestStore::Mode(true));
             file.WriteString(QStringLiteral("Settings"), QStringLiteral("eval_highrisk"), QStringLiteral("9x0"));
             file.WriteString(QStringLiteral("Settings"), QStringLiteral("eval_risk"), QStringLiteral("120"));
         }
@@ -702,19 +733,22 @@ private slots:
 
     void gridFitsRowsInView()
     {
+        TActivityList list(sideResp);
+        TActivityTableModel model(list);
         TActivityGrid grid(false);
+        grid.SetActivityModel(&model);
         grid.resize(900, 400);
         QVector<QStringList> rows;
         const QString tall = QStringLiteral("Zweck mit viel Text, der in der schmalen Spalte über mehrere Zeilen umbricht");
         for (int i = 1; i <= 2000; ++i)
-            rows << QStringList{QString::number(i), QStringLiteral("Verarbeitung "), "", tall, "", "", "", "", "", ""};
-        grid.SetRows(rows);
+            rows << QStringList{QString::number(i), QStringLiteral("Verarbeitung"), "", tall, "", "", "", "", "", ""};
+        list.Reset(IndexOf(rows));
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         QVERIFY(grid.rowHeight(0) > ShellRules::MinDataRowHeight);
         QCOMPARE(grid.rowHeight(1500), ShellRules::MinDataRowHeight);
 
-        grid.scrollToItem(grid.item(1500, 1), QAbstractItemView::PositionAtTop);
+        grid.scrollTo(grid.model()->index(1500, 1), QAbstractItemView::PositionAtTop);
         const int top = grid.rowAt(0);
         QVERIFY(top > 1000);
         QVERIFY(grid.rowHeight(top) > ShellRules::MinDataRowHeight);
@@ -724,7 +758,7 @@ private slots:
         // A height the user set stays while he scrolls away and back.
         grid.setRowHeight(top, 200);
         grid.scrollToTop();
-        grid.scrollToItem(grid.item(top, 1), QAbstractItemView::PositionAtTop);
+        grid.scrollTo(grid.model()->index(top, 1), QAbstractItemView::PositionAtTop);
         QCOMPARE(grid.rowHeight(top), 200);
     }
 
@@ -752,12 +786,16 @@ private slots:
 
     void gridHeaderGrowsForLongTexts()
     {
+        TActivityList list(sideProcessor);
+        TActivityTableModel model(list);
         TActivityGrid wide(true);
+        wide.SetActivityModel(&model);
         wide.resize(1600, 300);
         wide.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wide));
         wide.MakeNicer();
         TActivityGrid grid(true);
+        grid.SetActivityModel(&model);
         grid.resize(400, 300);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -766,7 +804,7 @@ private slots:
         QVERIFY(grid.Header()->HeaderHeight() > wide.Header()->HeaderHeight());
         QVERIFY(grid.Header()->HeaderHeight() <= 80);
         QCOMPARE(grid.horizontalHeader()->height(), grid.Header()->HeaderHeight());
-        grid.SetRows({{"1", "A & B ", "", "", "", "", "", "", "", ""}});
+        list.Reset(IndexOf({{"1", "A & B"}}));
         QCOMPARE(grid.Cell(1, 1), QStringLiteral("A & B "));
         QVERIFY(grid.rowHeight(0) >= ShellRules::MinDataRowHeight);
     }
@@ -826,6 +864,144 @@ private slots:
         QCOMPARE(main->CurrentClient(), name);
     }
 
+    // The number column is the grid's left edge: no strip of another colour runs beside the rows
+    // or below them (the processor grid's white background shows any).
+    void gridHasNoStripAtItsLeftEdge()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        main->resize(1100, 900);
+        main->PageControl()->setCurrentIndex(1);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        TActivityGrid* grid = main->ProcessorPage()->Grid();
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QTest::qWait(20); // the column widths follow the window's final size
+        const QImage shot = grid->grab().toImage();
+        const QColor background = grid->palette().color(QPalette::Base);
+        const QPoint inViewport = grid->viewport()->mapTo(grid, QPoint(0, 0));
+        const int below = inViewport.y() + grid->visualRect(grid->model()->index(0, 0)).bottom() + 10;
+        QVERIFY(below < inViewport.y() + grid->viewport()->height());
+        for (int x = grid->frameWidth(); x < grid->frameWidth() + 8; ++x)
+            QCOMPARE(QColor(shot.pixel(x, below)), background);
+        // Beside the row, the number cell begins at the frame.
+        QCOMPARE(inViewport.x(), grid->frameWidth());
+    }
+
+    // At the least width of the window, headings and cells break between words only: a word
+    // wider than its column stays on its line rather than going on in the next.
+    void gridBreaksBetweenWords()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        main->resize(600, 900);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QTest::qWait(20);
+        TActivityGrid* grid = main->RespPage()->Grid();
+        QVERIFY(grid->columnWidth(4) < grid->fontMetrics().horizontalAdvance(QStringLiteral("Betroffenengruppe")));
+        // The rows of pixels in `area` of `shot` that hold text, counted as bands of lines.
+        const auto textLines = [](const QImage& shot, const QRect& area) {
+            int lines = 0;
+            bool inLine = false;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                bool ink = false;
+                for (int x = area.left(); x <= area.right() && !ink; ++x)
+                    ink = qGray(shot.pixel(x, y)) < 110;
+                if (ink && !inLine)
+                    ++lines;
+                inLine = ink;
+            }
+            return lines;
+        };
+        QHeaderView* header = grid->horizontalHeader();
+        const QImage heading = header->grab().toImage();
+        const QRect section(header->sectionViewportPosition(4) + 2, 3, header->sectionSize(4) - 4, header->height() - 6);
+        QCOMPARE(header->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Betroffenengruppe"));
+        QCOMPARE(textLines(heading, section), 1);
+
+        // "Lohnabrechnung" in the first row's name cell.
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("Lohnabrechnung "));
+        QVERIFY(grid->columnWidth(1) < grid->fontMetrics().horizontalAdvance(QStringLiteral("Lohnabrechnung")));
+        grid->clearSelection();
+        const QImage cells = grid->viewport()->grab().toImage();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 1)).adjusted(2, 2, -3, -3);
+        QCOMPARE(textLines(cells, cell), 1);
+    }
+
+    // Without a row header, a row is made higher or lower by its lower edge in the number column,
+    // never below the least height.
+    void gridRowsResizeByTheirEdge()
+    {
+        TActivityList list(sideResp);
+        TActivityTableModel model(list);
+        TActivityGrid grid(false);
+        grid.SetActivityModel(&model);
+        grid.resize(900, 400);
+        list.Reset(IndexOf({{"1", "Eins"}, {"2", "Zwei"}}));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int before = grid.rowHeight(0);
+        const QPoint edge(grid.columnViewportPosition(0) + 10, grid.rowViewportPosition(0) + before - 1);
+        QWidget* viewport = grid.viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, edge);
+        QMouseEvent drag(QEvent::MouseMove, edge + QPoint(0, 40), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drag);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, edge + QPoint(0, 40));
+        QCOMPARE(grid.rowHeight(0), before + 40);
+        QCOMPARE(grid.SelectedRow(), 1); // the drag selected nothing new
+
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, edge + QPoint(0, 40));
+        QMouseEvent shrink(QEvent::MouseMove, edge + QPoint(0, -100), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &shrink);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, edge + QPoint(0, -100));
+        QCOMPARE(grid.rowHeight(0), ShellRules::MinDataRowHeight);
+        // Away from an edge a click selects as always.
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, grid.visualRect(model.index(1, 1)).center());
+        QCOMPARE(grid.SelectedRow(), 2);
+    }
+
+    // The lines of a grid text: whole words, a word wider than the column cut with an ellipsis on
+    // its own line, stored line breaks kept.
+    void gridTextWrapsBetweenWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lineCount"); // -1: as the font has it
+        QTest::newRow("one long word") << "Betroffenengruppe" << 40 << 1;
+        QTest::newRow("words of the headings") << "Übermittlung in Drittstaaten" << 60 << -1;
+        QTest::newRow("a list") << "Beschäftigte, Bewerber, Kunden " << 70 << -1;
+        QTest::newRow("room for all") << "Gemeinsam Verantwortliche" << 400 << 1;
+        QTest::newRow("stored line break") << "Zweck\r\nzweite Zeile" << 400 << 2;
+    }
+    void gridTextWrapsBetweenWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, lineCount);
+        const QFont font = QApplication::font();
+        const QStringList lines = GridText::Lines(font, width, text);
+        QStringList words = QString(text).replace(QLatin1String("\r\n"), QLatin1String(" ")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QFontMetrics metrics(font);
+        for (const QString& line : lines) {
+            QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+            if (line.endsWith(QChar(0x2026))) {
+                // An elided word stands alone and keeps its beginning.
+                QVERIFY2(!words.isEmpty() && words.first().startsWith(line.chopped(1)), qPrintable(line));
+                words.removeFirst();
+                continue;
+            }
+            for (const QString& word : line.split(QLatin1Char(' '))) {
+                QVERIFY2(!words.isEmpty() && words.first() == word, qPrintable(line));
+                words.removeFirst();
+            }
+        }
+        QVERIFY2(words.isEmpty(), qPrintable(words.join(QLatin1Char('|'))));
+        if (lineCount >= 0)
+            QCOMPARE(lines.size(), lineCount);
+        QCOMPARE(GridText::Height(font, width, text), lines.size() * QFontMetrics(font).height());
+    }
+
     // The row left after deleting the last activity is no activity row: it is drawn as empty
     // even while selected, and the row commands of the page are off until a row is saved again.
     void emptiedRowIsNoActivityRow()
@@ -862,7 +1038,9 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Delete);
         QVERIFY(editRequested.isEmpty() && deleteRequested.isEmpty());
 
-        grid->ShowSavedRow(3, {"3", "Neu ", "", "", "", "", "", "", "", ""}, true);
+        TActivityRecord record;
+        record.ProcessName = QStringLiteral("Neu");
+        QVERIFY(FSession->SaveActivity(sideResp, skNew, 3, record).Saved);
         QCOMPARE(grid->SelectedDataRow(), 1);
         QVERIFY(remove->isEnabled() && edit->isEnabled());
     }
@@ -900,14 +1078,14 @@ private slots:
         int calls = 0;
         Desktop::SetOpenHandler([&](const QUrl&) { return ++calls > 1; });
         MsgBox::QueueAnswer(MsgBox::Retry);
-        QVERIFY(main->OpenURL(QStringLiteral("https://example.org/hilfe")));
+        QVERIFY(ui::OpenURL(main, QStringLiteral("https://example.org/hilfe")));
         QCOMPARE(calls, 2);
         QCOMPARE(MsgBox::ShownBoxes().last().text,
                  QString::fromUtf8("Die URL \"https://example.org/hilfe\" kann nicht geöffnet werden!\r\rFehler:\r"
                                    "Windows kann kein Programm finden, um die Datei zu öffnen."));
         QCOMPARE(MsgBox::ShownBoxes().last().buttons, MsgBox::Retry | MsgBox::Cancel);
         MsgBox::QueueAnswer(MsgBox::Cancel);
-        QVERIFY(!main->OpenURL(FFolder->FilePath(QStringLiteral("fehlt.pdf"))));
+        QVERIFY(!ui::OpenURL(main, FFolder->FilePath(QStringLiteral("fehlt.pdf"))));
         QVERIFY(MsgBox::ShownBoxes().last().text.endsWith(QLatin1String("Fehler:\rURL nicht gefunden")));
     }
 };

@@ -13,6 +13,7 @@
 #include "storage/ClientFiles.h"
 #include "session/Session.h"
 #include "support/DataFolderFixture.h"
+#include "support/FullDisk.h"
 #include "ui/Gui.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -66,6 +67,7 @@ class TestPCProcAdd : public QObject
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
     std::unique_ptr<TSession> FSession;
+    std::shared_ptr<TFullDisk> FDisk;
     std::unique_ptr<TfrmMain> FMain;
     QPointer<TfrmPCProcAdd> FEditor;
 
@@ -114,6 +116,7 @@ private slots:
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("processor"));
         FSession = std::make_unique<TSession>();
         FFolder->OpenSession(*FSession, Client);
+        FDisk = TFullDisk::In(*FSession);
         Clock::SetFixed(Now);
     }
     void cleanup()
@@ -122,7 +125,7 @@ private slots:
         FMain.reset();
         FSession.reset();
         Clock::SetFixed(QDateTime());
-        TConfigFile::SetSaveFaultAfterBytes(-1);
+        FDisk.reset();
         FFolder.reset();
         QCOMPARE(MsgBox::PendingAnswers(), 0);
     }
@@ -172,6 +175,7 @@ private slots:
     {
         for (const char* name : {"avindex.ini", "av2.ini", "av4.ini"})
             QVERIFY(QFile::remove(procs(QLatin1String(name))));
+        FSession->SetClient(Client); // the session reads the client as it now is
         QVERIFY(open());
         QCOMPARE(child<QLabel>(FEditor, QStringLiteral("lblProcId"))->text(), QStringLiteral("1"));
         fillValid();
@@ -433,10 +437,10 @@ private slots:
         QVERIFY(open());
         fillValid();
         const auto before = snapshot(client());
-        TConfigFile::SetSaveFaultAfterBytes(10);
+        FDisk->FailSave(10);
         MsgBox::QueueAnswer(MsgBox::Ok);
         clickOK();
-        TConfigFile::SetSaveFaultAfterBytes(-1);
+        FDisk->Off();
         // Each failure is shown with the file that could not be written; the editor stays open.
         QCOMPARE(MsgBox::ShownBoxes().size(), 1);
         QVERIFY(MsgBox::ShownBoxes().last().text.contains(QStringLiteral("av5.ini")));
@@ -444,10 +448,10 @@ private slots:
         QCOMPARE(snapshot(client()), before);
 
         // The activity file is written, the index is not.
-        TConfigFile::SetSaveFaultAfterBytes(10, 1);
+        FDisk->FailSave(10, 1);
         MsgBox::QueueAnswer(MsgBox::Ok);
         clickOK();
-        TConfigFile::SetSaveFaultAfterBytes(-1);
+        FDisk->Off();
         QCOMPARE(MsgBox::ShownBoxes().size(), 2);
         QVERIFY(MsgBox::ShownBoxes().last().text.contains(QStringLiteral("avindex.ini")));
         QVERIFY(FEditor->isVisible());

@@ -1,4 +1,5 @@
 #include "activities/ActivityFiles.h"
+#include "support/TestStore.h"
 #include "activities/EditorRules.h"
 #include "activities/UnActivityCommands.h"
 #include "editor_support.h"
@@ -11,6 +12,7 @@
 #include "shell/UnMain.h"
 #include "session/Session.h"
 #include "support/DataFolderFixture.h"
+#include "support/FullDisk.h"
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
 
@@ -41,6 +43,7 @@ class TestPCProcEdit : public QObject
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
     std::unique_ptr<TSession> FSession;
+    std::shared_ptr<TFullDisk> FDisk;
     std::unique_ptr<TfrmMain> FMain;
     QPointer<TfrmPCProcEdit> FEditor;
 
@@ -94,6 +97,7 @@ private slots:
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("processor"));
         FSession = std::make_unique<TSession>();
         FFolder->OpenSession(*FSession, Client);
+        FDisk = TFullDisk::In(*FSession);
         Clock::SetFixed(Now);
     }
     void cleanup()
@@ -102,7 +106,7 @@ private slots:
         FMain.reset();
         FSession.reset();
         Clock::SetFixed(QDateTime());
-        TConfigFile::SetSaveFaultAfterBytes(-1);
+        FDisk.reset();
         FFolder.reset();
         QCOMPARE(MsgBox::PendingAnswers(), 0);
     }
@@ -211,7 +215,7 @@ private slots:
         QFETCH(QString, otherName);
         QFETCH(bool, taken);
         if (!otherName.isEmpty()) {
-            TConfigFile index(procs(QStringLiteral("avindex.ini")), false);
+            TConfigFile index(procs(QStringLiteral("avindex.ini")), TestStore::Mode(false));
             index.WriteString(QStringLiteral("1"), QStringLiteral("process"), otherName);
         }
         QVERIFY(open(2));
@@ -239,7 +243,7 @@ private slots:
         QVERIFY(open(2));
         const QByteArray index = FFolder->ReadFile(Client + QStringLiteral("/PROCS/avindex.ini"));
         const QByteArray file = FFolder->ReadFile(Client + QStringLiteral("/PROCS/av2.ini"));
-        TConfigFile::SetSaveFaultAfterBytes(10);
+        FDisk->FailSave(10);
         MsgBox::QueueAnswer(MsgBox::Ok);
         clickOK();
         // The editor stays open and says why.
@@ -295,7 +299,7 @@ private slots:
 
         // A double click opens the revision editor too; it closes without a change.
         const QString again = runModal<TfrmPCProcEdit>(
-            [grid] { emit grid->cellDoubleClicked(2, 1); },
+            [grid] { emit grid->doubleClicked(grid->model()->index(1, 1)); },
             [](TfrmPCProcEdit* editor) {
                 MsgBox::QueueAnswer(MsgBox::Yes);
                 editor->CancelClicked();

@@ -93,7 +93,7 @@ private slots:
         QFETCH(QList<QSizeF>, sizes);
         const QString pdf = FDir.filePath(QStringLiteral("Bericht ä.pdf"));
         QVERIFY(writePdf(pdf, sizes));
-        PdfFinish::Finish(pdf, Data, true);
+        PdfFinish::Finish(pdf, Data, true, TWriteGuard());
 
         const QStringList texts = PdfSupport::PageTexts(pdf);
         QCOMPARE(texts.size(), sizes.size());
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(writePdf(source, {QSizeF(595, 842), QSizeF(595, 842)}));
         const QByteArray before = bytesOf(source);
         PdfFinish::Finish(source, target, {QStringLiteral("TOM Anlagen"), QString(), QStringLiteral("Htmlpress 1.0")},
-                          false);
+                          false, TWriteGuard());
         QCOMPARE(bytesOf(source), before);
         QVERIFY(!PdfSupport::PageTexts(target).join(QString()).contains(QStringLiteral("Seite")));
         const QString details = info(target);
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(PdfFinish::PageNumbersWanted(), wanted);
         const QString pdf = FDir.filePath(QStringLiteral("einstellung.pdf"));
         QVERIFY(writePdf(pdf, {QSizeF(595, 842)}));
-        ReportPdf::Finish(pdf, Data);
+        ReportPdf::Finish(pdf, Data, TWriteGuard());
         QCOMPARE(PdfSupport::PageTexts(pdf).join(QString()).contains(QStringLiteral("Seite 1 von 1")), wanted);
         SettingsStore::Remove(SettingsStore::Store::Vellox, name);
     }
@@ -182,8 +182,8 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         const QString pdf = FDir.filePath(QStringLiteral("kaputt.pdf"));
-        AtomicFile::Write(pdf, bytes);
-        QVERIFY_EXCEPTION_THROWN(PdfFinish::Finish(pdf, Data, true), EVelloxError);
+        AtomicFile::Write(pdf, bytes, TWriteGuard());
+        QVERIFY_EXCEPTION_THROWN(PdfFinish::Finish(pdf, Data, true, TWriteGuard()), EVelloxError);
         QCOMPARE(bytesOf(pdf), bytes);
         QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("kaputt.pdf.*")}, QDir::Files), QStringList());
     }
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(QFile::copy(made, pdf));
         if (readOnly)
             QVERIFY(disk.RemountReadOnly());
-        QVERIFY_EXCEPTION_THROWN(PdfFinish::Finish(pdf, Data, true), EWriteError);
+        QVERIFY_EXCEPTION_THROWN(PdfFinish::Finish(pdf, Data, true, TWriteGuard()), EWriteError);
         QCOMPARE(bytesOf(pdf), before);
         QCOMPARE(QDir(QFileInfo(pdf).path()).entryList(QDir::Files), QStringList{QStringLiteral("bericht.pdf")});
     }
@@ -240,7 +240,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, title);
         const QString html = FDir.filePath(QStringLiteral("bericht.html"));
-        AtomicFile::Write(html, bytes);
+        AtomicFile::Write(html, bytes, TWriteGuard());
         QCOMPARE(ReportPdf::HtmlTitle(html).isEmpty(), title.isEmpty());
         if (!title.isEmpty())
             QCOMPARE(ReportPdf::HtmlTitle(html), title);

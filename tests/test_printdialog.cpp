@@ -1,3 +1,4 @@
+#include "storage/StoreContext.h"
 #include "pdf_support.h"
 #include "reports_support.h"
 
@@ -415,7 +416,7 @@ private slots:
         QVERIFY(PdfSupport::PageText(pdf, pages).contains(QStringLiteral("Seite %1 von %1").arg(pages)));
         const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Verarbeitungsverzeichnis\n"))), qPrintable(info));
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+") + QRegularExpression::escape(GetCurrentUserName()))),
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+") + QRegularExpression::escape(TStoreContext().Author()))),
                  qPrintable(info));
     }
 

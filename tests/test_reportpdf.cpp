@@ -1,3 +1,4 @@
+#include "storage/StoreContext.h"
 #include "pdf_support.h"
 #include "reports_support.h"
 
@@ -36,7 +37,7 @@ private:
         if (!doc)
             return QString();
         const QString html = ReportOutput::HtmlFileName(options.Folder, Clock::Now());
-        ReportOutput::Save(*doc, html);
+        ReportOutput::Save(*doc, html, TWriteGuard());
         const QString pdf = ReportOutput::PdfFileName(html);
         THtmlToPDF converter;
         converter.pdfZoomFactor = zoom;
@@ -45,8 +46,10 @@ private:
         converter.OnError = [&problems](IWkConverter*, const QString& m) { problems << m; };
         if (!converter.Execute(html, pdf) || !problems.isEmpty())
             return QString();
-        ReportPdf::Finish(pdf, ReportPdf::DocumentData(ReportSections::Title(options.Selection), options.Application,
-                                                       options.Version));
+        ReportPdf::Finish(pdf,
+                          ReportPdf::DocumentData(ReportSections::Title(options.Selection), TStoreContext().Author(),
+                                                  options.Application, options.Version),
+                          TWriteGuard());
         const QString keep = qEnvironmentVariable("VELLOX_KEEP_REPORT");
         if (!keep.isEmpty()) {
             QDir().mkpath(keep);
@@ -220,7 +223,7 @@ private slots:
         const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("(^|\\n)Title:\\s+Verarbeitungsverzeichnis\\n"))), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("\\nAuthor:\\s+")
-                                                  + QRegularExpression::escape(GetCurrentUserName()) + QStringLiteral("\\n"))),
+                                                  + QRegularExpression::escape(TStoreContext().Author()) + QStringLiteral("\\n"))),
                  qPrintable(info));
         QVERIFY2(info.contains(QStringLiteral("DS-GVO - Vellox Verarbeitungverzeichnis 1.3.0.131")), qPrintable(info));
         // Text, foot and signature lines in one sans-serif face.

@@ -251,11 +251,11 @@ private slots:
         const TClientFolder folder = Client(*FFolder);
         const QString name = ReportOutput::HtmlFileName(folder, Clock::Now());
         const TRunResult first = run(options(shtResp, {boxGeneralForm}));
-        ReportOutput::Save(*first.Doc, name);
+        ReportOutput::Save(*first.Doc, name, TWriteGuard());
         QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         const TRunResult second = run(options(shtResp, {boxOverview}));
         QCOMPARE(ReportOutput::HtmlFileName(folder, Clock::Now()), name);
-        ReportOutput::Save(*second.Doc, name);
+        ReportOutput::Save(*second.Doc, name, TWriteGuard());
         QVERIFY(QFile::permissions(name) & QFileDevice::WriteOwner);
         QFile file(name);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -283,7 +283,7 @@ private slots:
         else
             FFolder->WriteFile(ClientName + QLatin1Char('/') + blocker, "in the way");
         const TRunResult result = run(options(shtResp, {boxGeneralForm}));
-        QVERIFY_EXCEPTION_THROWN(ReportOutput::Save(*result.Doc, ReportOutput::HtmlFileName(folder, Moment)), EFileError);
+        QVERIFY_EXCEPTION_THROWN(ReportOutput::Save(*result.Doc, ReportOutput::HtmlFileName(folder, Moment), TWriteGuard()), EFileError);
         if (!blocker.endsWith(QLatin1Char('/')))
             QCOMPARE(FFolder->ReadFile(ClientName + QLatin1Char('/') + blocker), QByteArray("in the way"));
     }

@@ -110,7 +110,6 @@ private slots:
         FSession = std::make_unique<TSession>();
         FFolder->OpenSession(*FSession, Client);
         Clock::SetFixed(Now);
-        ActivityFiles::PictureReplacePauseMs = 0;
     }
     void cleanup()
     {

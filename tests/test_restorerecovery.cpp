@@ -188,11 +188,11 @@ private slots:
         const QString path = FOther->filePath(QStringLiteral("x.journal"));
         RestoreJournal::TJournal journal;
         journal.Out = QStringList{QStringLiteral("Mandant"), name};
-        RestoreJournal::Write(path, journal);
+        RestoreJournal::Write(path, journal, TWriteGuard());
         RestoreJournal::TJournal read;
         QVERIFY(!RestoreJournal::Read(path, &read));
         journal.Out.removeLast();
-        RestoreJournal::Write(path, journal);
+        RestoreJournal::Write(path, journal, TWriteGuard());
         QVERIFY(RestoreJournal::Read(path, &read));
         QCOMPARE(read.Out, QStringList{QStringLiteral("Mandant")});
     }
@@ -210,7 +210,7 @@ private slots:
         }
         BackupTest::WriteFile(oldFolder + QStringLiteral("/system_0x03.ini"), "[Settings]\r\nalt\r\n");
         QVERIFY(QDir().mkpath(newFolder));
-        QCOMPARE(DataFolder::CopyFolderContent(oldFolder, newFolder), 0);
+        QCOMPARE(DataFolder::CopyFolderContent(oldFolder, newFolder, TWriteGuard()), 0);
         for (int i = 0; i < 80; i += 2)
             BackupTest::WriteFile(QStringLiteral("%1/Mandant %2/client.ini").arg(newFolder).arg(i, 3, 10, QLatin1Char('0')), "neu");
         for (int i = 0; i < 30; ++i)

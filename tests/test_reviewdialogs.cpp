@@ -1,4 +1,5 @@
 #include "activities/ActivityFiles.h"
+#include "support/TestStore.h"
 #include "activities/UnRespProcAdd.h"
 #include "platform/Clock.h"
 #include "review/AssistRules.h"
@@ -7,6 +8,7 @@
 #include "review/UnEvaluation.h"
 #include "review/UnReviewCommands.h"
 #include "review/UnSearch.h"
+#include "session/ActivityList.h"
 #include "session/Session.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
@@ -119,8 +121,9 @@ private:
     std::unique_ptr<TfrmMain> FMain;
     // The activities the session was asked to open in their revision editors.
     QVector<QPair<TActivitySide, int>> FEditRequests;
-    // Whether a requested editor saves.
+    // Whether a requested editor saves, and whether such a save failed (checked at the end).
     bool FEditorSaves = false;
+    bool FEditorSaveFailed = false;
 
     TfrmMain* open(const QString& client = Client)
     {
@@ -131,35 +134,51 @@ private:
             return nullptr;
         if (client != Client)
             FMain->LoadData(client);
-        // The revision editor stands in here: it saves what the grid shows, or is cancelled.
-        QObject::connect(FSession.get(), &TSession::editActivityRequested, FMain.get(),
-                         [this](TActivitySide side, int number) {
-                             FEditRequests << qMakePair(side, number);
-                             if (!FEditorSaves)
-                                 return;
-                             TActivityRecord record;
-                             record.ProcessName = FMain->ActivityCells(side, FMain->FindActivityRow(side, number))
-                                                      .value(1)
-                                                      .trimmed();
-                             QVERIFY(FSession->SaveActivity(side, skEdited, number, record).Saved);
-                         });
+        // The revision editor stands in here: it saves the activity under the name it has, or is
+        // cancelled.
+        for (const TActivitySide side : {sideResp, sideProcessor}) {
+            FSession->SetActivityEditor(side, [this, side](int number) {
+                FEditRequests << qMakePair(side, number);
+                if (!FEditorSaves)
+                    return false;
+                TActivityRecord record;
+                record.ProcessName = FSession->Activities(side).Find(number)->Process.trimmed();
+                const bool saved = FSession->SaveActivity(side, skEdited, number, record).Saved;
+                FEditorSaveFailed = FEditorSaveFailed || !saved;
+                return saved;
+            });
+        }
         return FMain.get();
     }
 
     TActivityGrid* respGrid() const { return FMain->RespPage()->Grid(); }
 
-    // A grid of nine search rows numbered 11 to 19; the names in column 1, purposes in column 3.
+    // A client with nine search rows: the names in column 1, purposes in column 3.
     void fillSearchGrid()
     {
         const QStringList names{"A", "B", "C", "D", "Kunden", "E", "Kunden neu", "F", "Alte Kunden"};
-        QVector<QStringList> rows;
-        for (int i = 0; i < names.size(); ++i) {
-            QStringList cells{QString::number(11 + i), names[i] + QLatin1Char(' ')};
-            for (int c = 2; c < 10; ++c)
-                cells << (c == 3 ? QStringLiteral("Zweck %1 ").arg(i + 1) : QStringLiteral(" "));
-            rows << cells;
+        {
+            TConfigFile index(FSession->CurrentClient().IndexFile(sideResp), TestStore::Mode(false));
+            index.SetAutoSave(false);
+            for (int i = 0; i < names.size(); ++i) {
+                const QString section = QString::number(i + 1);
+                index.WriteString(section, QStringLiteral("state"), QStringLiteral("active"));
+                index.WriteString(section, QStringLiteral("process"), names[i]);
+                index.WriteString(section, QStringLiteral("purpose"), QStringLiteral("Zweck %1").arg(i + 1));
+            }
+            index.Save();
         }
-        respGrid()->SetRows(rows);
+        FMain->LoadData(FMain->CurrentClient());
+        QCOMPARE(respGrid()->DataRowCount(), names.size());
+    }
+
+    // The name of activity `number` of the responsible party becomes `name`, saved as the editor
+    // saves it.
+    void rename(int number, const QString& name)
+    {
+        TActivityRecord record;
+        record.ProcessName = name;
+        QVERIFY(FSession->SaveActivity(sideResp, skEdited, number, record).Saved);
     }
 
     QAction* action(const QString& name) const { return FMain->findChild<QAction*>(name); }
@@ -169,8 +188,6 @@ private slots:
     {
         Gui::InitResources();
         MsgBox::SetTestMode(true);
-        TConfigFile::OverwritePauseMs = 0;
-        ActivityFiles::PictureReplacePauseMs = 0;
     }
     void init()
     {
@@ -179,6 +196,7 @@ private slots:
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("review"));
         FEditRequests.clear();
         FEditorSaves = false;
+        FEditorSaveFailed = false;
         TfrmAssist::CountdownMs = 0;
     }
     void cleanup()
@@ -188,6 +206,7 @@ private slots:
         FFolder.reset();
         Clock::SetFixed(QDateTime());
         QCOMPARE(MsgBox::PendingAnswers(), 0);
+        QVERIFY2(!FEditorSaveFailed, "the stand-in editor could not save");
     }
 
     // ---- evaluation ----
@@ -222,7 +241,7 @@ private slots:
     void evaluationSortsByTheLanguage()
     {
         {
-            TConfigFile index(FFolder->FilePath(Client + QStringLiteral("/PROCS/vaindex.ini")), false);
+            TConfigFile index(FFolder->FilePath(Client + QStringLiteral("/PROCS/vaindex.ini")), TestStore::Mode(false));
             const QString entry = QStringLiteral("8");
             index.WriteString(entry, QStringLiteral("state"), QStringLiteral("active"));
             index.WriteString(entry, QStringLiteral("date_created"), QStringLiteral("01.01.2025 08:00:00"));
@@ -287,7 +306,7 @@ private slots:
         QVERIFY(MsgBox::ShownBoxes().isEmpty());
 
         // The saved reviews are no longer due.
-        const auto due = EvaluationRules::DueRows(FSession->CurrentClient(), sideResp, Now, FSession->Settings());
+        const auto due = EvaluationRules::DueRows(FSession->Activities(sideResp), Now, FSession->Settings());
         QCOMPARE(due->size(), 2);
     }
 
@@ -319,6 +338,7 @@ private slots:
         FFolder->WriteFile(Client + QStringLiteral("/PROCS/avindex.ini"),
                            "[1]\nstate=active\ndate_created=01.06.2026 08:00:00\ndate_edited=02.06.2026 08:00:00\n"
                            "id=1\nprocess=Hosting\nrisk_total=1\n");
+        FMain->LoadData(Client); // the session reads the changed index
         {
             TfrmEvaluate dialog(FMain.get(), *FSession, *FMain, sideProcessor);
             QCOMPARE(dialog.ListView->topLevelItemCount(), 0);
@@ -331,6 +351,7 @@ private slots:
             QCOMPARE(MsgBox::ShownBoxes().first().icon, MsgBox::Icon::Information);
         }
         QVERIFY(QFile::remove(FSession->CurrentClient().IndexFile(sideProcessor)));
+        FMain->LoadData(Client);
         TfrmEvaluate dialog(FMain.get(), *FSession, *FMain, sideProcessor);
         QVERIFY(!dialog.Timer.isActive());
         dialog.show();
@@ -437,7 +458,9 @@ private slots:
         FMain->PageControl()->setCurrentIndex(1);
         QVERIFY(!action(QStringLiteral("mnuProcessAssist"))->isEnabled());
         QVERIFY(action(QStringLiteral("mnuProcessEvaluate"))->isEnabled());
-        FMain->ProcessorPage()->Grid()->SetRows({});
+        // The processor's activities deleted: its page has none to evaluate.
+        while (FSession->Activities(sideProcessor).HasListed())
+            FSession->DeleteActivity(sideProcessor, FSession->Activities(sideProcessor).Listed(0).Number);
         QString opened = whileModal([&] { action(QStringLiteral("mnuProcessEvaluate"))->trigger(); },
                                     [](QWidget* modal) { modal->close(); });
         QCOMPARE(opened, QString());
@@ -669,7 +692,7 @@ private slots:
         QVERIFY(DepartmentFiles::Read(client, QStringLiteral("Geschäftsführung-Eva-Chefin"), read));
         QCOMPARE(read.Id, 1);
         QCOMPARE(read.Title, QStringLiteral("Dr."));
-        const TConfigFile file = TConfigFile::ForReading(client.DepartmentsFile(), client.Encrypted());
+        const TConfigFile file = TConfigFile::ForReading(client.DepartmentsFile(), TestStore::Mode(client.Encrypted()));
         QCOMPARE(file.ReadInteger(QStringLiteral("FILE"), QStringLiteral("version"), 0), 1);
         QTreeWidget* list = FMain->CommonDataPage()->List(TCommonDataPage::lstDepartments);
         QCOMPARE(list->topLevelItemCount(), 1);
@@ -703,7 +726,7 @@ private slots:
     void searchEnabling()
     {
         QVERIFY(open());
-        TfrmSearch search(FMain.get(), *FMain);
+        TfrmSearch search(FMain.get(), *FMain, *FSession);
         QCOMPARE(search.windowTitle(), QStringLiteral("Suche"));
         QVERIFY(search.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!search.isModal());
@@ -734,7 +757,7 @@ private slots:
         QVERIFY(open());
         fillSearchGrid();
         respGrid()->SelectRow(1);
-        TfrmSearch search(FMain.get(), *FMain);
+        TfrmSearch search(FMain.get(), *FMain, *FSession);
         search.show();
         search.edtSearch->setText(QStringLiteral("kunden"));
         QVector<int> selected;
@@ -756,7 +779,7 @@ private slots:
         QCOMPARE(respGrid()->SelectedRow(), 5);
 
         // Case and whole words: "Kunden neu" and "Alte Kunden" hold the word, "Kundenkartei" not.
-        respGrid()->SetCell(1, 7, QStringLiteral("Kundenkartei "));
+        rename(7, QStringLiteral("Kundenkartei"));
         search.chbWholeWords->click();
         search.rgDirection->Button(1)->click();
         QCOMPARE(search.SearchPos(), 5);
@@ -777,7 +800,7 @@ private slots:
     {
         QVERIFY(open());
         fillSearchGrid();
-        TfrmSearch search(FMain.get(), *FMain);
+        TfrmSearch search(FMain.get(), *FMain, *FSession);
         search.edtSearch->setText(QStringLiteral("kunden"));
         respGrid()->SelectRow(7);
         search.rgDirection->Button(2)->click();

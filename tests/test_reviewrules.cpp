@@ -1,4 +1,6 @@
 #include "commondata/DepartmentFiles.h"
+#include "session/ActivityList.h"
+#include "support/TestStore.h"
 #include "review/AssistRules.h"
 #include "review/EvaluationRules.h"
 #include "review/SearchRules.h"
@@ -32,8 +34,8 @@ TGrid grid(const QStringList& names, int selectedRow)
 {
     TGrid g;
     g.RowCount = names.size();
-    g.Cells = [names](int row) {
-        return QStringList{QString::number(row), names.value(row - 1) + QLatin1Char(' ')};
+    g.Cell = [names](int row, int column, QString& text) {
+        text = column == 0 ? QString::number(row) : column == 1 ? names.value(row - 1) + QLatin1Char(' ') : QString();
     };
     g.SelectedRow = selectedRow;
     return g;
@@ -41,7 +43,7 @@ TGrid grid(const QStringList& names, int selectedRow)
 
 QString fileSection(const QString& path, const QString& key)
 {
-    const TConfigFile file = TConfigFile::ForReading(path, false);
+    const TConfigFile file = TConfigFile::ForReading(path, TestStore::Mode(false));
     return file.ReadString(QStringLiteral("FILE"), key, QStringLiteral("<none>"));
 }
 
@@ -55,20 +57,30 @@ class TestReviewRules : public QObject
 
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
+    QString FUser;
 
-    TClientFolder client() const { return TClientFolder(FFolder->Path(), Client, false); }
+    // The client's files, stamped by FUser.
+    TClientFolder client() const
+    {
+        TStoreContext store;
+        store.LoginName = FUser;
+        return TClientFolder(store, FFolder->Path(), Client, false);
+    }
+    // The due rows of a side, from the list the session would hold of the client.
+    std::optional<QVector<EvaluationRules::TRow>> dueRows(TActivitySide side, const QDateTime& now) const
+    {
+        TActivityList activities(side);
+        activities.Reset(ActivityIndex::Read(client(), side));
+        return EvaluationRules::DueRows(activities, now, TCommonSettings());
+    }
 
 private slots:
     void init()
     {
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("review"));
-        SetLoginUserName(QStringLiteral("prüfer"));
+        FUser = QStringLiteral("prüfer");
     }
-    void cleanup()
-    {
-        SetLoginUserName(QString());
-        FFolder.reset();
-    }
+    void cleanup() { FFolder.reset(); }
 
     // ---- due rule ----
 
@@ -147,7 +159,7 @@ private slots:
     // without "state" counted as active, missing dates as the zero date.
     void dueRowsOfTheIndex()
     {
-        const auto rows = EvaluationRules::DueRows(client(), sideResp, at(15, 6, 2026, 10), TCommonSettings());
+        const auto rows = dueRows(sideResp, at(15, 6, 2026, 10));
         QVERIFY(rows);
         QStringList listed;
         for (const EvaluationRules::TRow& row : *rows)
@@ -159,7 +171,7 @@ private slots:
                              QStringLiteral("-|-|Risiko|01.01.2025 08:00"),
                          }));
 
-        const auto processor = EvaluationRules::DueRows(client(), sideProcessor, at(15, 6, 2026, 10), TCommonSettings());
+        const auto processor = dueRows(sideProcessor, at(15, 6, 2026, 10));
         QVERIFY(processor);
         QCOMPARE(processor->size(), 1);
         QCOMPARE(processor->at(0).Process, QStringLiteral("Hosting"));
@@ -168,16 +180,16 @@ private slots:
     void dueRowsWithoutIndexOrWithBadValues()
     {
         QVERIFY(QFile::remove(client().IndexFile(sideProcessor)));
-        QVERIFY(!EvaluationRules::DueRows(client(), sideProcessor, at(15, 6, 2026, 10), TCommonSettings()));
+        QVERIFY(!dueRows(sideProcessor, at(15, 6, 2026, 10)));
 
         FFolder->WriteFile(Client + QStringLiteral("/PROCS/avindex.ini"),
                            "[1]\nstate=active\ndate_created=gestern\nid=1\nprocess=A\n");
         QVERIFY_EXCEPTION_THROWN(
-            EvaluationRules::DueRows(client(), sideProcessor, at(15, 6, 2026, 10), TCommonSettings()), EConvertError);
+            dueRows(sideProcessor, at(15, 6, 2026, 10)), EConvertError);
         FFolder->WriteFile(Client + QStringLiteral("/PROCS/avindex.ini"),
                            "[1]\nstate=active\nrisk_total=hoch\nid=1\nprocess=A\n");
         QVERIFY_EXCEPTION_THROWN(
-            EvaluationRules::DueRows(client(), sideProcessor, at(15, 6, 2026, 10), TCommonSettings()), EConvertError);
+            dueRows(sideProcessor, at(15, 6, 2026, 10)), EConvertError);
     }
 
     // ---- search ----
@@ -403,7 +415,7 @@ private slots:
         const QStringList second{QStringLiteral("Versand"), QStringLiteral("Zeitung")};
         AssistRules::WriteTodoList(folder, second);
         QCOMPARE(AssistRules::ReadTodoList(folder), second);
-        const TConfigFile file = TConfigFile::ForReading(folder.TodoFile(), encrypted);
+        const TConfigFile file = TConfigFile::ForReading(folder.TodoFile(), TestStore::Mode(encrypted));
         QVERIFY(!file.KeyExists(QStringLiteral("todo"), QStringLiteral("3")));
         QVERIFY(!file.SectionExists(QStringLiteral("FILE")));
 
@@ -452,7 +464,7 @@ private slots:
         // Version 1 again: creation stamps anew, version stays, the same section is overwritten
         // with the next id.
         const QDateTime second = at(3, 3, 2026, 10);
-        SetLoginUserName(QStringLiteral("zweite"));
+        FUser = QStringLiteral("zweite");
         d.Phone = QStringLiteral("999");
         QVERIFY(DepartmentFiles::SaveMainDepartment(client(), d, second));
         QCOMPARE(d.Id, 2);

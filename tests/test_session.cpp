@@ -1,4 +1,5 @@
 #include "activities/ActivityFiles.h"
+#include "support/TestStore.h"
 #include "commondata/DepartmentFiles.h"
 #include "commondata/SubcontractorFiles.h"
 #include "commondata/TomFiles.h"
@@ -8,11 +9,16 @@
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
+#include "session/ActivityList.h"
 #include "support/DataFolderFixture.h"
+#include "support/FullDisk.h"
+#include "support/GridRows.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QThread>
 #include <QtTest>
@@ -26,7 +32,7 @@ const QDateTime Now(QDate(2026, 3, 2), QTime(9, 15, 0));
 
 QString iniValue(const QString& path, const QString& section, const QString& key)
 {
-    const TConfigFile file = TConfigFile::ForReading(path, false);
+    const TConfigFile file = TConfigFile::ForReading(path, TestStore::Mode(false));
     return file.ReadString(section, key, QStringLiteral("<none>"));
 }
 } // namespace
@@ -39,6 +45,7 @@ class TestSession : public QObject
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
     std::unique_ptr<TSession> FSession;
+    std::shared_ptr<TFullDisk> FDisk;
 
     const TClientFolder& client() const { return FSession->CurrentClient(); }
 
@@ -48,15 +55,15 @@ private slots:
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("editor"));
         FSession = std::make_unique<TSession>();
         FFolder->OpenSession(*FSession, Client);
+        FDisk = TFullDisk::In(*FSession);
         Clock::SetFixed(Now);
-        ActivityFiles::PictureReplacePauseMs = 0;
     }
     void cleanup()
     {
         FSession.reset();
+        FDisk.reset();
         FFolder.reset();
         Clock::SetFixed(QDateTime());
-        TConfigFile::SetSaveFaultAfterBytes(-1);
     }
 
     void clientPaths_data()
@@ -105,7 +112,6 @@ private slots:
         QSignalSpy settings(&session, &TSession::settingsChanged);
         QSignalSpy clientChanged(&session, &TSession::clientChanged);
         QSignalSpy reload(&session, &TSession::reloadRequested);
-        QSignalSpy edit(&session, &TSession::editActivityRequested);
         session.SetDataFolder(FFolder->Path());
         QVERIFY(!session.HasClient());
         QVERIFY_EXCEPTION_THROWN(session.CurrentClient(), EVelloxError);
@@ -132,12 +138,14 @@ private slots:
         QCOMPARE(clientChanged.size(), 2);
 
         session.RequestReload();
-        session.RequestEditActivity(sideProcessor, 4);
         QCOMPARE(reload.size(), 1);
-        QCOMPARE(edit.size(), 1);
-        QCOMPARE(edit.first().at(0).value<TActivitySide>(), sideProcessor);
-        QCOMPARE(edit.first().at(1).toInt(), 4);
-        SetLoginUserName(QString());
+        // The revision editor of a side is a direct call to the editor that side's commands set.
+        QList<int> edited;
+        QVERIFY(!session.EditActivity(sideProcessor, 4));
+        session.SetActivityEditor(sideProcessor, [&edited](int number) { return edited << number, true; });
+        QVERIFY(session.EditActivity(sideProcessor, 4));
+        QVERIFY(!session.EditActivity(sideResp, 4));
+        QCOMPARE(edited, QList<int>{4});
     }
 
     void activitySaveTellsTheViews()
@@ -151,18 +159,22 @@ private slots:
         const QList<QVariant> args = saved.first();
         QCOMPARE(args.at(0).value<TActivitySide>(), sideResp);
         QCOMPARE(args.at(1).toInt(), 2);
-        const QStringList row = args.at(2).toStringList();
+        // The list holds the row as the index now does before the signal goes out.
+        const TActivityList::TEntry* entry = FSession->Activities(sideResp).Find(2);
+        QVERIFY(entry);
+        const QStringList row = GridRow(*entry);
         QCOMPARE(row.value(0), QStringLiteral("2"));
         QCOMPARE(row.value(1), QStringLiteral("Bewerbungen neu "));
-        QCOMPARE(args.at(3).value<TSaveKind>(), skEdited);
+        QCOMPARE(args.at(2).value<TSaveKind>(), skEdited);
         QCOMPARE(iniValue(client().IndexFile(sideResp), QStringLiteral("2"), QStringLiteral("process")),
                  QStringLiteral("Bewerbungen neu"));
 
         // A save that fails tells nobody.
-        TConfigFile::SetSaveFaultAfterBytes(10);
+        FDisk->FailSave(10);
         QVERIFY(!FSession->SaveActivity(sideResp, skNew, 3, record).Saved);
-        TConfigFile::SetSaveFaultAfterBytes(-1);
+        FDisk->Off();
         QCOMPARE(saved.size(), 1);
+        QVERIFY(!FSession->Activities(sideResp).Find(3));
     }
 
     void deleteTellsTheViews()
@@ -174,6 +186,100 @@ private slots:
         QCOMPARE(iniValue(client().IndexFile(sideResp), QStringLiteral("1"), QStringLiteral("state")),
                  QStringLiteral("del"));
         QVERIFY(QFileInfo::exists(client().ActivityFile(sideResp, 2)));
+    }
+
+    // A client's activities are read into the lists when it is selected; the lists hold what the
+    // saves wrote before their news go out, and nothing of a client that is no longer selected.
+    void listsFollowTheClientAndTheSaves()
+    {
+        QCOMPARE(FSession->Activities(sideResp).ListedCount(), 2);
+        QVERIFY(FSession->Activities(sideResp).IndexExists());
+        QVERIFY(!FSession->Activities(sideProcessor).IndexExists());
+
+        QStringList atTheNews;
+        const auto listed = [this](TActivitySide side) {
+            QStringList names;
+            for (int i = 0; i < FSession->Activities(side).ListedCount(); ++i)
+                names << FSession->Activities(side).Listed(i).Process;
+            return names.join(QLatin1Char('|'));
+        };
+        connect(FSession.get(), &TSession::activitySaved, this,
+                [&](TActivitySide side) { atTheNews << listed(side); });
+        connect(FSession.get(), &TSession::activityDeleted, this,
+                [&](TActivitySide side) { atTheNews << listed(side); });
+        const QString first = FSession->Activities(sideResp).Find(1)->Process;
+        const QString second = FSession->Activities(sideResp).Find(2)->Process;
+        TActivityRecord record = ActivityFiles::ReadProcess(client(), sideResp, 1);
+        record.ProcessName = QStringLiteral("Neu");
+        QCOMPARE(FSession->Activities(sideResp).NextNumber(), 3);
+        QVERIFY(FSession->SaveActivity(sideResp, skNew, 3, record).Saved);
+        FSession->DeleteActivity(sideResp, 1);
+        QCOMPARE(atTheNews, (QStringList{first + QLatin1Char('|') + second + QStringLiteral("|Neu"),
+                                         second + QStringLiteral("|Neu")}));
+        QCOMPARE(FSession->Activities(sideResp).NextNumber(), 4);
+        QCOMPARE(FSession->Activities(sideResp).Find(1)->State, QStringLiteral("del"));
+        // What the list holds is what a fresh read of the index gives.
+        const ActivityIndex::TIndex index = ActivityIndex::Read(client(), sideResp);
+        QCOMPARE(index.Entries.size(), FSession->Activities(sideResp).Entries().size());
+        for (const ActivityIndex::TActivityEntry& entry : index.Entries)
+            QCOMPARE(GridRow(*FSession->Activities(sideResp).Find(entry.Number)), GridRow(entry));
+
+        FSession->SetClient(QString());
+        QVERIFY(FSession->Activities(sideResp).Entries().isEmpty());
+        FSession->SetClient(Client);
+        QCOMPARE(FSession->Activities(sideResp).ListedCount(), 2);
+        FSession->SetDataFolder(FFolder->Path());
+        QVERIFY(FSession->Activities(sideResp).Entries().isEmpty());
+    }
+
+    // The folder no write may leave is the session's data folder: a client folder that leads
+    // out of it through a link is not written, and the list stays as it was.
+    void writesStayInTheSessionsDataFolder()
+    {
+        QTemporaryDir outside;
+        QVERIFY(QDir(outside.path()).mkpath(QStringLiteral("PROCS")));
+        QVERIFY(QDir(FFolder->Path()).mkpath(QStringLiteral("Link")));
+        QVERIFY(QFile::link(outside.path() + QStringLiteral("/PROCS"), FFolder->FilePath(QStringLiteral("Link/PROCS"))));
+        FSession->SetClient(QStringLiteral("Link"));
+        QCOMPARE(FSession->Store().Guard.Folder, QFileInfo(FFolder->Path()).absoluteFilePath());
+        TActivityRecord record;
+        record.ProcessName = QStringLiteral("Draußen");
+        const ActivityFiles::TActivitySaveResult result = FSession->SaveActivity(sideResp, skNew, 1, record);
+        QVERIFY(!result.Saved);
+        QVERIFY2(result.Message.contains(QStringLiteral("außerhalb des Datenordners")), qPrintable(result.Message));
+        QVERIFY(QDir(outside.path() + QStringLiteral("/PROCS")).isEmpty());
+        QVERIFY(FSession->Activities(sideResp).Entries().isEmpty());
+    }
+
+    // Clients are saved through the session, which tells where the data are.
+    void clientSavesTellTheViews()
+    {
+        QSignalSpy saved(FSession.get(), &TSession::clientSaved);
+        TClientData data;
+        data.Client = QStringLiteral("Neu");
+        FSession->CreateClient(data);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.last().at(0).toString(), QStringLiteral("Neu"));
+        QCOMPARE(saved.last().at(1).value<TSaveKind>(), skNew);
+        QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Neu/categories.ini"))));
+
+        data.Client = QStringLiteral("Umbenannt");
+        const TSession::TClientEdit edit = FSession->EditClient(QStringLiteral("Neu"), data);
+        QCOMPARE(edit.Name, QStringLiteral("Umbenannt"));
+        QVERIFY(edit.RenameError.isEmpty());
+        QCOMPARE(saved.last().at(0).toString(), QStringLiteral("Umbenannt"));
+        QCOMPARE(saved.last().at(1).value<TSaveKind>(), skEdited);
+        QCOMPARE(iniValue(FFolder->FilePath(QStringLiteral("Umbenannt/client.ini")), QStringLiteral("FILE"),
+                          QStringLiteral("version")),
+                 QStringLiteral("2"));
+
+        // A failed write tells nobody and throws for the dialog to show.
+        FDisk->FailSave(0);
+        data.Client = QStringLiteral("Voll");
+        QVERIFY_EXCEPTION_THROWN(FSession->CreateClient(data), EVelloxError);
+        FDisk->Off();
+        QCOMPARE(saved.size(), 2);
+        QVERIFY(!QFileInfo::exists(FFolder->FilePath(QStringLiteral("Voll"))));
     }
 
     void departmentSavesTellTheViews()
@@ -269,7 +375,7 @@ private slots:
         const QDateTime before = QFileInfo(path).lastModified();
         QThread::msleep(20);
         {
-            TConfigFile file = TConfigFile::ForReading(path, encrypted);
+            TConfigFile file = TConfigFile::ForReading(path, TestStore::Mode(encrypted));
             QCOMPARE(file.ReadString(QStringLiteral("A"), QStringLiteral("key"), QString()).isEmpty(), false);
             file.WriteString(QStringLiteral("A"), QStringLiteral("neu"), QStringLiteral("x"));
             file.SetAutoSave(true); // a reader stays a reader
@@ -281,7 +387,7 @@ private slots:
         // A missing file stays missing.
         const QString missing = FFolder->FilePath(QStringLiteral("fehlt.ini"));
         {
-            TConfigFile file = TConfigFile::ForReading(missing, encrypted);
+            TConfigFile file = TConfigFile::ForReading(missing, TestStore::Mode(encrypted));
             file.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
         }
         QVERIFY(!QFileInfo::exists(missing));
@@ -296,7 +402,7 @@ private slots:
         QThread::msleep(20);
         QCOMPARE(ActivityFiles::NextActivityNumber(client(), sideResp), 3);
         QVERIFY(ActivityFiles::IsNameTaken(client(), sideResp, QStringLiteral("Bewerbungen"), skNew));
-        QVERIFY(ActivityFiles::UpdateMainProcessList(client(), sideResp, 2));
+        QVERIFY(!GridRow(client(), sideResp, 2).isEmpty());
         const TActivityRecord record = ActivityFiles::ReadProcess(client(), sideResp, 2);
         QCOMPARE(record.ProcessId, 2);
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/PROCS/vaindex.ini")), before);

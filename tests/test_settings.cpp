@@ -1,15 +1,19 @@
 #include "platform/Desktop.h"
+#include "support/TestStore.h"
 #include "platform/ExceptionTracking.h"
 #include "platform/SettingsStore.h"
 #include "shell/Accounts.h"
 #include "session/CommonSettings.h"
 #include "shell/UnDebugger.h"
+#include "session/Session.h"
 #include "shell/UnSettings.h"
+#include "shell/UnSettingsCommands.h"
 #include "shell/UserAccounts.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/FullDisk.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
 
@@ -42,7 +46,7 @@ const QString Settings = QStringLiteral("Settings");
 // The keys of section "Settings" in file order.
 QStringList settingsKeys(const QString& fileName)
 {
-    TConfigFile file(fileName, true);
+    TConfigFile file(fileName, TestStore::Mode(true));
     file.SetAutoSave(false);
     QStringList keys;
     bool inside = false;
@@ -93,13 +97,23 @@ class TestSettings : public QObject
 
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
+    std::unique_ptr<TSession> FSession;
+    std::shared_ptr<TFullDisk> FDisk;
+
+    // OK as the settings command applies it, through the test's session.
+    TfrmSettings::TApply applier()
+    {
+        return [this](QWidget* dialog, const TSettingsEdit& edit) {
+            return SettingsCommands::Apply(dialog, *FSession, edit);
+        };
+    }
 
     QString usersFile() const { return Accounts::GetUserConfigFile(FFolder->Path()); }
     QString settingsFile() const { return FFolder->FilePath(DataFolder::SettingsFile); }
 
     void writeUsers(const QStringList& users)
     {
-        TConfigFile file(usersFile(), true);
+        TConfigFile file(usersFile(), TestStore::Mode(true));
         for (const QString& entry : users) {
             const int eq = entry.indexOf(QLatin1Char('='));
             file.WriteString(entry.left(eq), QStringLiteral("pwd"), entry.mid(eq + 1));
@@ -111,7 +125,7 @@ private:
         QStringList users;
         if (!QFileInfo::exists(usersFile()))
             return users;
-        TConfigFile file(usersFile(), true);
+        TConfigFile file(usersFile(), TestStore::Mode(true));
         file.SetAutoSave(false);
         QStringList sections;
         file.GetSections(&sections);
@@ -131,6 +145,9 @@ private slots:
     void init()
     {
         FFolder = std::make_unique<DataFolderFixture>();
+        FSession = std::make_unique<TSession>();
+        FFolder->OpenSession(*FSession, QString());
+        FDisk = TFullDisk::In(*FSession);
         MsgBox::SetTestMode(true);
         MsgBox::ResetTestState();
         Desktop::SetOpenHandler([](const QUrl&) { return true; });
@@ -142,7 +159,8 @@ private slots:
         Debugger::DisableHoookDebugger();
         Desktop::SetOpenHandler(nullptr);
         SettingsStore::Remove(SettingsStore::Store::Htmlpress, QStringLiteral("AppPath"));
-        TConfigFile::SetSaveFaultAfterBytes(-1);
+        FSession.reset();
+        FDisk.reset();
         FFolder.reset();
     }
 
@@ -152,7 +170,7 @@ private slots:
     {
         {
             // An earlier file: keys in another order, a key of its own, another section.
-            TConfigFile file(settingsFile(), true);
+            TConfigFile file(settingsFile(), TestStore::Mode(true));
             file.WriteBool(Settings, QStringLiteral("fixit_htmlpress"), false);
             file.WriteString(Settings, QStringLiteral("eigener_wert"), QStringLiteral("bleibt"));
             file.WriteInteger(Settings, QStringLiteral("eval_risk"), 100);
@@ -163,7 +181,8 @@ private slots:
 
         TCommonSettings settings;
         settings.UserName = QStringLiteral("Erika");
-        TfrmSettings dialog(nullptr, FFolder->Path(), settings);
+        FSession->SetUserName(settings.UserName);
+        TfrmSettings dialog(nullptr, FFolder->Path(), settings, FSession->Store(), applier());
         dialog.rgEncryption->Button(1)->click();
         dialog.edtEvalAfterCreation->setValue(7);
         dialog.edtEvalHighRisk->setValue(30);
@@ -182,11 +201,11 @@ private slots:
                               "fixit_manualrepaint", "fixit_htmlpress"}));
         // Always scrambled.
         QVERIFY(!FFolder->ReadFile(DataFolder::SettingsFile).contains("eval_risk"));
-        TConfigFile file(settingsFile(), true);
+        TConfigFile file(settingsFile(), TestStore::Mode(true));
         file.SetAutoSave(false);
         QCOMPARE(file.ReadString(QStringLiteral("Other"), QStringLiteral("key"), QString()), QStringLiteral("value"));
 
-        const TCommonSettings read = CommonSettings::Load(FFolder->Path());
+        const TCommonSettings read = CommonSettings::Load(FFolder->Path(), TStoreContext());
         QCOMPARE(read.EncryptFiles, false);
         QCOMPARE(read.EvalOnStartup, false);
         QCOMPARE(read.EvalAfterCreationDays, 7);
@@ -197,7 +216,7 @@ private slots:
         QCOMPARE(read.FixItToolBarNoPopup, false);
         QCOMPARE(read.FixItManualRepaint, true);
 
-        const TCommonSettings& handed = dialog.Settings();
+        const TCommonSettings& handed = FSession->Settings();
         QCOMPARE(handed.EncryptFiles, false);
         QCOMPARE(handed.EvalRiskDays, 60);
         QCOMPARE(handed.FixItToolBarNoDropDown, true);
@@ -210,7 +229,7 @@ private slots:
     {
         // A first start's data folder does not exist yet; OK creates it with the settings.
         const QString folder = FFolder->FilePath(QStringLiteral("neu"));
-        TfrmSettings dialog(nullptr, folder, TCommonSettings());
+        TfrmSettings dialog(nullptr, folder, TCommonSettings(), FSession->Store(), applier());
         dialog.btnOK->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/system_0x03.ini")));
@@ -221,7 +240,7 @@ private slots:
     {
         writeUsers({QStringLiteral("Max=")});
         const QByteArray users = FFolder->ReadFile(DataFolder::AccountsFile);
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings());
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier());
         dialog.rgEncryption->Button(1)->click();
         dialog.edtEvalRisk->setValue(12);
         dialog.rgDebugger->Button(0)->click();
@@ -237,13 +256,13 @@ private slots:
     void failedSaveKeepsTheDialogOpen()
     {
         {
-            TConfigFile file(settingsFile(), true);
+            TConfigFile file(settingsFile(), TestStore::Mode(true));
             file.WriteInteger(Settings, QStringLiteral("eval_risk"), 100);
         }
         const QByteArray before = FFolder->ReadFile(DataFolder::SettingsFile);
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings());
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier());
         dialog.edtEvalRisk->setValue(12);
-        TConfigFile::SetSaveFaultAfterBytes(10);
+        FDisk->FailSave(10);
         MsgBox::QueueAnswer(MsgBox::Ok);
         dialog.btnOK->click();
         QCOMPARE(MsgBox::ShownBoxes().last().icon, MsgBox::Icon::Error);
@@ -269,14 +288,14 @@ private slots:
         QFETCH(bool, noDropDown);
         QFETCH(bool, noPopup);
         {
-            TConfigFile file(settingsFile(), true);
+            TConfigFile file(settingsFile(), TestStore::Mode(true));
             file.WriteInteger(Settings, QStringLiteral("encryption"), 0);
             if (!dropDown.isEmpty())
                 file.WriteString(Settings, QStringLiteral("fixit_notoolbardropdown"), dropDown);
             if (!popup.isEmpty())
                 file.WriteString(Settings, QStringLiteral("fixit_notoolbarpopup"), popup);
         }
-        const TCommonSettings read = CommonSettings::Load(FFolder->Path());
+        const TCommonSettings read = CommonSettings::Load(FFolder->Path(), TStoreContext());
         QCOMPARE(read.FixItToolBarNoDropDown, noDropDown);
         QCOMPARE(read.FixItToolBarNoPopup, noPopup);
     }
@@ -295,7 +314,7 @@ private slots:
         settings.EvalLowRiskDays = 66;
         settings.FixItToolBarNoPopup = true;
         settings.DebugHook = true;
-        TfrmSettings dialog(nullptr, FFolder->Path(), settings, TfrmSettings::TPage::Security);
+        TfrmSettings dialog(nullptr, FFolder->Path(), settings, FSession->Store(), applier(), TfrmSettings::TPage::Security);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Einstellungen"));
         QCOMPARE(dialog.PageControl->tabText(dialog.PageControl->currentIndex()), QStringLiteral("Sicherheit"));
         QStringList pages;
@@ -342,7 +361,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(int, saved);
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), TfrmSettings::TPage::Evaluation);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Evaluation);
         auto* box = dialog.findChild<QSpinBox*>(field);
         QVERIFY(box);
         editOf(box)->clear();
@@ -350,7 +369,7 @@ private slots:
         leave(box, editOf(box)->text());
         QCOMPARE(box->value(), saved);
         dialog.btnOK->click();
-        const TCommonSettings read = CommonSettings::Load(FFolder->Path());
+        const TCommonSettings read = CommonSettings::Load(FFolder->Path(), TStoreContext());
         const int stored = field == QLatin1String("edtEvalAfterCreation") ? read.EvalAfterCreationDays
             : field == QLatin1String("edtEvalHighRisk")                   ? read.EvalHighRiskDays
             : field == QLatin1String("edtEvalRisk")                       ? read.EvalRiskDays
@@ -360,7 +379,7 @@ private slots:
 
     void manualRepaintCannotBeCleared()
     {
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), TfrmSettings::TPage::Troubleshooting);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Troubleshooting);
         QVERIFY(dialog.chbManualRepaint->isChecked());
         dialog.chbManualRepaint->click();
         QVERIFY(dialog.chbManualRepaint->isChecked());
@@ -370,7 +389,7 @@ private slots:
     {
         TCommonSettings settings;
         settings.FixItHtmlpressExists = false;
-        TfrmSettings dialog(nullptr, FFolder->Path(), settings, TfrmSettings::TPage::Troubleshooting);
+        TfrmSettings dialog(nullptr, FFolder->Path(), settings, FSession->Store(), applier(), TfrmSettings::TPage::Troubleshooting);
         QVERIFY(!dialog.pnlHtmlpress->isHidden());
         QVERIFY(!dialog.chbHtmlpress->isEnabled());
 
@@ -409,30 +428,30 @@ private slots:
         QVERIFY(dialog.chbHtmlpress->isChecked());
 
         dialog.btnOK->click();
-        QVERIFY(dialog.Settings().FixItHtmlpressExists);
-        QVERIFY(dialog.Settings().FixItHtmlpress);
-        QCOMPARE(dialog.Settings().FixItHtmlpressPath, helper);
+        QVERIFY(FSession->Settings().FixItHtmlpressExists);
+        QVERIFY(FSession->Settings().FixItHtmlpress);
+        QCOMPARE(FSession->Settings().FixItHtmlpressPath, helper);
     }
 
     void debuggerModeForThisRunOnly()
     {
-        TfrmSettings on(nullptr, FFolder->Path(), TCommonSettings(), TfrmSettings::TPage::Debugger);
+        TfrmSettings on(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Debugger);
         QCOMPARE(on.rgDebugger->ItemIndex(), 1);
         on.rgDebugger->Button(0)->click();
         on.btnOK->click();
         QVERIFY(Debugger::HookDebuggerEnabled());
-        QVERIFY(on.Settings().DebugHook);
+        QVERIFY(FSession->Settings().DebugHook);
         // Never stored.
         QVERIFY(!FFolder->ReadFile(DataFolder::SettingsFile).isEmpty());
         QVERIFY(!settingsKeys(settingsFile()).contains(QStringLiteral("debughook")));
-        QVERIFY(!CommonSettings::Load(FFolder->Path()).DebugHook);
+        QVERIFY(!CommonSettings::Load(FFolder->Path(), TStoreContext()).DebugHook);
 
-        TfrmSettings off(nullptr, FFolder->Path(), on.Settings(), TfrmSettings::TPage::Debugger);
+        TfrmSettings off(nullptr, FFolder->Path(), FSession->Settings(), FSession->Store(), applier(), TfrmSettings::TPage::Debugger);
         QCOMPARE(off.rgDebugger->ItemIndex(), 0);
         off.rgDebugger->Button(1)->click();
         off.btnOK->click();
         QVERIFY(!Debugger::HookDebuggerEnabled());
-        QVERIFY(!off.Settings().DebugHook);
+        QVERIFY(!FSession->Settings().DebugHook);
     }
 
     // ---- the data folder ----
@@ -442,7 +461,7 @@ private slots:
         DataFolderFixture target;
         // Back to this test's folder: the second fixture pointed the stored folder at itself.
         SettingsStore::Write(SettingsStore::Store::Vellox, DataFolder::SaveDirValue, FFolder->Path());
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings());
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier());
 
         MsgBox::QueueText(FFolder->FilePath(QStringLiteral("fehlt")));
         dialog.btnSelectDir->click();
@@ -541,7 +560,7 @@ private slots:
             writeUsers(before);
         const QByteArray original = FFolder->ReadFile(DataFolder::AccountsFile);
 
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), TfrmSettings::TPage::Security);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Security);
         if (!selected.isEmpty())
             select(dialog, selected);
         for (const QString& text : typed) {
@@ -599,8 +618,8 @@ private slots:
     void deletingTheLastUserRemovesTheLogin()
     {
         writeUsers({QStringLiteral("Max=klar")});
-        QVERIFY(Accounts::HasAccounts(usersFile()));
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), TfrmSettings::TPage::Security);
+        QVERIFY(Accounts::HasAccounts(usersFile(), TStoreContext()));
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Security);
         select(dialog, QStringLiteral("Max"));
         MsgBox::QueueAnswer(MsgBox::Yes);
         MsgBox::QueueAnswer(MsgBox::Ok);
@@ -608,7 +627,7 @@ private slots:
         QCOMPARE(dialog.lstUsers->count(), 0);
         QVERIFY(!dialog.actDeleteUser->isEnabled());
         // The next start asks for no login.
-        QVERIFY(!Accounts::HasAccounts(usersFile()));
+        QVERIFY(!Accounts::HasAccounts(usersFile(), TStoreContext()));
     }
 
     // A damaged accounts file never reads as "no accounts": the start, the login, the list and
@@ -666,10 +685,10 @@ private slots:
             }
             return false;
         };
-        QVERIFY(refused([this] { Accounts::HasAccounts(usersFile()); }));
-        QVERIFY(refused([this] { Accounts::LookUp(usersFile(), QStringLiteral("Erika")); }));
-        QVERIFY(refused([this] { UserAccounts::List(usersFile()); }));
-        QVERIFY(refused([this] { UserAccounts::AddUser(FFolder->Path(), QStringLiteral("Moritz")); }));
+        QVERIFY(refused([this] { Accounts::HasAccounts(usersFile(), TStoreContext()); }));
+        QVERIFY(refused([this] { Accounts::LookUp(usersFile(), QStringLiteral("Erika"), TStoreContext()); }));
+        QVERIFY(refused([this] { UserAccounts::List(usersFile(), TStoreContext()); }));
+        QVERIFY(refused([this] { UserAccounts::AddUser(FFolder->Path(), QStringLiteral("Moritz"), TStoreContext()); }));
         QCOMPARE(FFolder->ReadFile(DataFolder::AccountsFile), bytes);
         QVERIFY(!QFileInfo::exists(Accounts::GetUserConfigBackupFile(FFolder->Path())));
     }
@@ -678,36 +697,36 @@ private slots:
     // login; a store written plain (a name that would scramble to a line break) holds accounts.
     void accountsFilesOfTheProgram()
     {
-        QVERIFY(!Accounts::HasAccounts(usersFile()));
-        UserAccounts::AddUser(FFolder->Path(), QStringLiteral("Erika"));
-        UserAccounts::DeleteUser(FFolder->Path(), QStringLiteral("Erika"));
+        QVERIFY(!Accounts::HasAccounts(usersFile(), TStoreContext()));
+        UserAccounts::AddUser(FFolder->Path(), QStringLiteral("Erika"), TStoreContext());
+        UserAccounts::DeleteUser(FFolder->Path(), QStringLiteral("Erika"), TStoreContext());
         QVERIFY(QFileInfo(usersFile()).size() > 0);
-        QVERIFY(!Accounts::HasAccounts(usersFile()));
+        QVERIFY(!Accounts::HasAccounts(usersFile(), TStoreContext()));
         QVERIFY(QFile::remove(usersFile()));
         {
-            TConfigFile plain(usersFile(), false);
+            TConfigFile plain(usersFile(), TestStore::Mode(false));
             plain.WriteString(QStringLiteral("Erika"), QStringLiteral("pwd"), QString());
         }
         QVERIFY(FFolder->ReadFile(DataFolder::AccountsFile).contains("[Erika]"));
-        QVERIFY(Accounts::HasAccounts(usersFile()));
-        QVERIFY(Accounts::LookUp(usersFile(), QStringLiteral("erika")).UserExists);
+        QVERIFY(Accounts::HasAccounts(usersFile(), TStoreContext()));
+        QVERIFY(Accounts::LookUp(usersFile(), QStringLiteral("erika"), TStoreContext()).UserExists);
     }
 
     void newUserSetsAPasswordAtTheNextLogin()
     {
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), TfrmSettings::TPage::Security);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Security);
         MsgBox::QueueText(QStringLiteral("Erika Muster"));
         MsgBox::QueueAnswer(MsgBox::Ok);
         dialog.actNewUser->trigger();
         // The next start asks for a login; the new user's first password follows the rules.
-        QVERIFY(Accounts::HasAccounts(usersFile()));
-        const TUser user = Accounts::LookUp(usersFile(), QStringLiteral("erika muster"));
+        QVERIFY(Accounts::HasAccounts(usersFile(), TStoreContext()));
+        const TUser user = Accounts::LookUp(usersFile(), QStringLiteral("erika muster"), TStoreContext());
         QVERIFY(user.UserExists);
         QVERIFY(user.Pwd.isEmpty());
         QCOMPARE(Accounts::CheckLogin(user, QStringLiteral("abcdefgh"), QStringLiteral("abcdefgh")).Number, 7);
         QCOMPARE(Accounts::CheckLogin(user, QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1")).Number, 0);
-        QVERIFY(Accounts::CompleteLogin(usersFile(), user, QStringLiteral("abcdefg1")));
-        QVERIFY(Accounts::VerifyPassword(Accounts::LookUp(usersFile(), QStringLiteral("Erika Muster")).Pwd,
+        QVERIFY(Accounts::CompleteLogin(usersFile(), user, QStringLiteral("abcdefg1"), TStoreContext()));
+        QVERIFY(Accounts::VerifyPassword(Accounts::LookUp(usersFile(), QStringLiteral("Erika Muster"), TStoreContext()).Pwd,
                                          QStringLiteral("abcdefg1")));
     }
 
@@ -716,7 +735,7 @@ private slots:
         // The file every command leaves read-only takes the next command all the same.
         writeUsers({QStringLiteral("Max=")});
         QFile::setPermissions(usersFile(), QFileDevice::ReadOwner | QFileDevice::ReadUser);
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), TfrmSettings::TPage::Security);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Security);
         MsgBox::QueueText(QStringLiteral("Erika"));
         MsgBox::QueueAnswer(MsgBox::Ok);
         dialog.actNewUser->trigger();
@@ -745,7 +764,7 @@ private slots:
         QFETCH(QString, what);
         writeUsers({QStringLiteral("Max=klar")});
         QFile::setPermissions(usersFile(), QFileDevice::ReadOwner | QFileDevice::ReadUser);
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), TfrmSettings::TPage::Security);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Security);
         const QByteArray original = FFolder->ReadFile(DataFolder::AccountsFile);
 
         // The fault, as root or as a plain user can make it.
@@ -765,7 +784,7 @@ private slots:
                 QSKIP("root writes into read-only folders");
             QFile::setPermissions(FFolder->Path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         } else if (fault == QLatin1String("full")) {
-            TConfigFile::SetSaveFaultAfterBytes(16);
+            FDisk->FailSave(16);
         } else {
             QFile::remove(usersFile());
             QDir().mkdir(usersFile()); // a folder where the file should be

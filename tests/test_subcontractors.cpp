@@ -1,4 +1,5 @@
 #include "activities/ActivityIndex.h"
+#include "support/TestStore.h"
 #include "commondata/CommonDataLists.h"
 #include "commondata/SubcontractorFiles.h"
 #include "storage/DataFolder.h"
@@ -34,7 +35,7 @@ TSubcontractor subcontractor(const QString& name, const QString& service)
 
 QStringList sections(const QString& path)
 {
-    TConfigFile file(path, false);
+    TConfigFile file(path, TestStore::Mode(false));
     file.SetAutoSave(false);
     QStringList list;
     file.GetSections(&list);
@@ -43,7 +44,7 @@ QStringList sections(const QString& path)
 
 QString value(const QString& path, const QString& section, const QString& key)
 {
-    TConfigFile file(path, false);
+    TConfigFile file(path, TestStore::Mode(false));
     file.SetAutoSave(false);
     return file.ReadString(section, key, QStringLiteral("<none>"));
 }
@@ -82,7 +83,7 @@ private slots:
             QStringLiteral("Druckerei Klein-Druck der Rechnungen"),
                                               QStringLiteral("Druckerei Klein-Versand der Rechnungen")}));
         // Keys in their order, "id" first.
-        TConfigFile ini(path, false);
+        TConfigFile ini(path, TestStore::Mode(false));
         ini.SetAutoSave(false);
         const QStringList& items = ini.Items();
         const int header = items.indexOf(QStringLiteral("[Druckerei Klein-Versand der Rechnungen]"));

@@ -591,7 +591,7 @@ private slots:
         const QString file = tomFile(QStringLiteral("VA_Datensicherung.rtf"));
         QTextDocument original;
         BuildDocument(&original, {QStringLiteral("C  <B 10>Datensicherung"), QStringLiteral("L  <8>täglich")});
-        TomFiles::Save(file, original);
+        TomFiles::Save(file, original, TWriteGuard());
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
 
         QPointer<TfrmTOMsEdit> dialog = TomCommands::EditTom(*FSession, FMain.get(), tomFile(QStringLiteral("va_DATENSICHERUNG.rtf")));

@@ -122,7 +122,7 @@ private slots:
         const QString path = tom(QStringLiteral("VA_Standard TOM.rtf"));
         QFile::setPermissions(path, QFileDevice::ReadOwner);
         QTextDocument document;
-        TomFiles::Load(TomFiles::FileNameFromCaption(client(), QStringLiteral("VA STANDARD TOM")), &document);
+        TomFiles::Load(TomFiles::FileNameFromCaption(client(), QStringLiteral("VA STANDARD TOM")), &document, TWriteGuard());
         QCOMPARE(DescribeDocument(document), StandardTom);
         QVERIFY(QFile::permissions(path) & QFileDevice::WriteOwner);
         QVERIFY(!document.isModified());
@@ -132,7 +132,7 @@ private slots:
     {
         FFolder->WriteFile(QStringLiteral("client/TOM/AV_Text.rtf"), "Gr\xfc\xdf" "e\r\nzweite Zeile");
         QTextDocument document;
-        TomFiles::Load(tom(QStringLiteral("AV_Text.rtf")), &document);
+        TomFiles::Load(tom(QStringLiteral("AV_Text.rtf")), &document, TWriteGuard());
         QCOMPARE(DescribeDocument(document), (QStringList{"L  <8>Grüße", "L  <8>zweite Zeile"}));
     }
 
@@ -140,7 +140,7 @@ private slots:
     {
         QTextDocument document;
         const QString missing = tom(QStringLiteral("VA_Fehlt.rtf"));
-        QCOMPARE(errorOf([&] { TomFiles::Load(missing, &document); }),
+        QCOMPARE(errorOf([&] { TomFiles::Load(missing, &document, TWriteGuard()); }),
                  QStringLiteral("\"") + missing
                      + QStringLiteral("\" kann nicht geöffnet werden! Stellen Sie sicher, dass die Datei vorhanden "
                                       "ist und versuchen Sie es erneut!"));
@@ -150,7 +150,7 @@ private slots:
             QSKIP("no /proc/self/mem to read from");
         const QString unreadable = tom(QStringLiteral("VA_Kaputt.rtf"));
         QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), unreadable));
-        const QString message = errorOf([&] { TomFiles::Load(unreadable, &document); });
+        const QString message = errorOf([&] { TomFiles::Load(unreadable, &document, TWriteGuard()); });
         const QString start = QStringLiteral("\"") + unreadable
                               + QStringLiteral("\" kann nicht geöffnet werden! Stellen Sie sicher, dass die Datei von "
                                                "keinem anderen Programm verwendet wird, Sie die Rechte haben die Datei "
@@ -169,10 +169,10 @@ private slots:
         const QString newClient = FFolder->FilePath(QStringLiteral("neu"));
         QVERIFY(QDir().mkpath(newClient));
         const QString file = TomFiles::FileName(newClient, TTomKind::tkVA, data.Title);
-        TomFiles::Save(file, document);
+        TomFiles::Save(file, document, TWriteGuard());
         QCOMPARE(QDir(newClient + QStringLiteral("/TOM")).entryList(QDir::Files), QStringList{"VA_Erste.rtf"});
         QTextDocument loaded;
-        TomFiles::Load(file, &loaded);
+        TomFiles::Load(file, &loaded, TWriteGuard());
         QCOMPARE(DescribeDocument(loaded), DescribeDocument(document));
         QCOMPARE(TomFiles::Captions(newClient, TTomKind::tkVA), QStringList{"VA ERSTE"});
     }
@@ -182,10 +182,10 @@ private slots:
     {
         QTextDocument document;
         BuildDocument(&document, {"L  <8>neu"});
-        TomFiles::Save(TomFiles::FileNameFromCaption(client(), QStringLiteral("VA STANDARD TOM")), document);
+        TomFiles::Save(TomFiles::FileNameFromCaption(client(), QStringLiteral("VA STANDARD TOM")), document, TWriteGuard());
         QCOMPARE(tomFiles(), QStringList{"VA_Standard TOM.rtf"});
         QTextDocument loaded;
-        TomFiles::Load(tom(QStringLiteral("VA_Standard TOM.rtf")), &loaded);
+        TomFiles::Load(tom(QStringLiteral("VA_Standard TOM.rtf")), &loaded, TWriteGuard());
         QCOMPARE(DescribeDocument(loaded), QStringList{"L  <8>neu"});
     }
 
@@ -196,14 +196,14 @@ private slots:
 
         FFolder->WriteFile(QStringLiteral("blockiert/TOM"), "a file where the folder belongs");
         const QString folder = FFolder->FilePath(QStringLiteral("blockiert/TOM"));
-        QCOMPARE(errorOf([&] { TomFiles::Save(folder + QStringLiteral("/VA_X.rtf"), document); }),
+        QCOMPARE(errorOf([&] { TomFiles::Save(folder + QStringLiteral("/VA_X.rtf"), document, TWriteGuard()); }),
                  QStringLiteral("Es kann nicht gespeichert werden! Der Speicherordner \"") + folder
                      + QStringLiteral("\" kann nicht angelegt werden. Legen Sie den Ordner an und versuchen Sie es "
                                       "erneut."));
 
         const QString target = tom(QStringLiteral("VA_Ordner.rtf"));
         QVERIFY(QDir().mkpath(target));
-        const QString message = errorOf([&] { TomFiles::Save(target, document); });
+        const QString message = errorOf([&] { TomFiles::Save(target, document, TWriteGuard()); });
         const QString start = QStringLiteral("Die Datei \"") + target
                               + QStringLiteral("\" kann nicht gespeichert werden! Stellen sie sicher, dass der "
                                                "Speicheordner beschreibbar, das Laufwerk verfügbar und mindestens 1 MB "

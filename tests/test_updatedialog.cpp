@@ -1,10 +1,12 @@
 #include "platform/Desktop.h"
 #include "storage/AtomicFile.h"
+#include "support/FullDisk.h"
 #include "support/LocalHttpServer.h"
 #include "support/SigningKey.h"
 #include "ui/MsgBox.h"
 #include "update/UnUpdate.h"
 #include "update/UpdateCheck.h"
+#include "update/ZelDownload.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -435,9 +437,10 @@ private slots:
     {
         QFETCH(int, writesToSkip);
         serveUpdate();
-        AtomicFile::InjectFault(4, writesToSkip);
-        const auto restore = qScopeGuard([] { AtomicFile::InjectFault(-1); });
         TfrmUpdate dialog(nullptr, settings());
+        const auto disk = std::make_shared<TFullDisk>();
+        disk->FailWrite(4, writesToSkip);
+        dialog.findChild<TZelDownload*>()->WriteGuard.Faults = disk;
         if (writesToSkip > 0)
             MsgBox::QueueAnswer(MsgBox::Yes);
         MsgBox::QueueAnswer(MsgBox::Ok);

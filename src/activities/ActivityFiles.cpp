@@ -21,8 +21,6 @@
 
 namespace ActivityFiles {
 
-int PictureReplacePauseMs = 250;
-
 namespace {
 
 const QString FileSection = QString::fromLatin1(Stamps::Section);
@@ -94,7 +92,7 @@ TSaveOutcome writePicture(const TClientFolder& client, int number, const TActivi
     const QString procsFolder = QFileInfo(client.ProcsFolder()).absoluteFilePath();
     try {
         // Nothing is made, reset or removed through a link that leads out of the data folder.
-        AtomicFile::ResolveTarget(picture);
+        AtomicFile::ResolveTarget(picture, client.Store().Guard);
     } catch (const EWriteError& e) {
         return {false, PictureErrorMessage(QDir::toNativeSeparators(picture), QDir::toNativeSeparators(imgFolder),
                                            DriveOf(imgFolder), e.Reason())};
@@ -109,14 +107,15 @@ TSaveOutcome writePicture(const TClientFolder& client, int number, const TActivi
             // Give a viewer that still holds the old picture the chance to let go of it.
             QFile::remove(picture);
             PendingEvents::Process();
-            if (PictureReplacePauseMs > 0)
-                QThread::msleep(static_cast<unsigned long>(PictureReplacePauseMs));
+            const int pause = client.Store().PictureReplacePauseMs;
+            if (pause > 0)
+                QThread::msleep(static_cast<unsigned long>(pause));
             PendingEvents::Process();
         }
     }
     QString error;
     const QImage image = RiskMatrix::RenderRiskPicture(record.RiskSev, record.RiskProhab);
-    if (!JpegFile::Write(picture, image, JpegFile::RiskPictureQuality, &error)) {
+    if (!JpegFile::Write(picture, image, JpegFile::RiskPictureQuality, client.Store().Guard, &error)) {
         return {false, PictureErrorMessage(QDir::toNativeSeparators(picture), QDir::toNativeSeparators(imgFolder),
                                            DriveOf(imgFolder), error)};
     }
@@ -194,14 +193,14 @@ bool CountsAsActive(const TConfigFile& index, int number)
 
 int NextActivityNumber(const TClientFolder& client, TActivitySide side)
 {
-    const TConfigFile index = TConfigFile::ForReading(client.IndexFile(side), client.Encrypted());
+    const TConfigFile index = TConfigFile::ForReading(client.IndexFile(side), client.FileMode());
     return index.ReadInteger(FileSection, IdsKey, 0) + 1;
 }
 
 bool IsNameTaken(const TClientFolder& client, TActivitySide side, const QString& name, TSaveKind kind,
                  const QString& originalName)
 {
-    const TConfigFile index = TConfigFile::ForReading(client.IndexFile(side), client.Encrypted());
+    const TConfigFile index = TConfigFile::ForReading(client.IndexFile(side), client.FileMode());
     // An edited activity that keeps its name may share it; a renamed one may not take another's.
     int count = (kind == skEdited && name != originalName) ? 1 : 0;
     const int limit = kind == skNew ? 1 : 2;
@@ -216,39 +215,6 @@ bool IsNameTaken(const TClientFolder& client, TActivitySide side, const QString&
         }
     }
     return count >= limit;
-}
-
-// ---- grid row ----
-
-TProcessRow ReadProcessRow(const TConfigFile& index, int number)
-{
-    // No editor field holds more; a damaged index with a huge value must not stall the grid.
-    constexpr int MaxCellLength = 4096;
-    static const QStringList keys{QStringLiteral("process"), QStringLiteral("agent"),  QStringLiteral("purpose"),
-                                  QStringLiteral("victims"), QStringLiteral("cat"),    QStringLiteral("reci"),
-                                  QStringLiteral("transfer"), QStringLiteral("del"),   QStringLiteral("tom")};
-    const QString section = QString::number(number);
-    TProcessRow row;
-    row.Cells.reserve(keys.size() + 1);
-    row.Cells.append(section);
-    for (const QString& value : index.ReadStrings(section, keys, QString())) {
-        QString cell;
-        cell.reserve(qMin(value.size(), MaxCellLength) + 1);
-        cell += QStringView(value).left(MaxCellLength);
-        cell += QLatin1Char(' ');
-        row.Cells.append(cell);
-    }
-    return row;
-}
-
-std::optional<TProcessRow> UpdateMainProcessList(const TClientFolder& client, TActivitySide side, int number)
-{
-    try {
-        const TConfigFile index = TConfigFile::ForReading(client.IndexFile(side), client.Encrypted());
-        return ReadProcessRow(index, number);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 // ---- messages ----
@@ -294,9 +260,9 @@ TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int nu
 {
     try {
         const QDateTime now = Clock::Now();
-        const QString user = GetCurrentUserName();
+        const QString user = client.Store().Author();
         {
-            TConfigFile file(client.ActivityFile(side, number), client.Encrypted());
+            TConfigFile file(client.ActivityFile(side, number), client.FileMode());
             const int version = Stamps::StampChange(file, 0, true);
             writeVersion(file, VersionSection(version), number, record, side, now, user);
         }
@@ -312,11 +278,20 @@ TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int nu
 }
 
 bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, const TActivityRecord& record,
-                 TSaveKind kind, QString* message)
+                 TSaveKind kind, QString* message, ActivityIndex::TActivityEntry* written)
 {
+    using TEntry = ActivityIndex::TActivityEntry;
+    TEntry entry;
+    const auto put = [&entry](TConfigFile& index, const QString& section, TEntry::TKey key, QString TEntry::*field,
+                              const QString& value) {
+        index.WriteString(section, TEntry::KeyNames().at(key), value);
+        if (field)
+            entry.*field = value;
+        entry.Present |= quint32(1) << key;
+    };
     try {
         const QDateTime now = Clock::Now();
-        TConfigFile index(client.IndexFile(side), client.Encrypted());
+        TConfigFile index(client.IndexFile(side), client.FileMode());
         Stamps::StampChange(index, 0, true);
         if (kind == skNew)
             index.WriteInteger(FileSection, IdsKey, number);
@@ -328,26 +303,29 @@ bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, co
                                     ? index.ReadString(s, createdKey, QString())
                                     : TConfigFile::DateToText(now);
         const bool resp = side == sideResp;
-        index.WriteString(s, QStringLiteral("state"), StateActive);
-        index.WriteString(s, createdKey, created);
-        index.WriteDate(s, QStringLiteral("date_edited"), now);
-        index.WriteInteger(s, QStringLiteral("id"), number);
-        index.WriteString(s, QStringLiteral("process"), record.ProcessName);
-        index.WriteString(s, QStringLiteral("agent"), resp ? QString() : record.Responsible);
-        index.WriteString(s, QStringLiteral("purpose"), resp ? record.Purpose : indexList(record.Computing));
-        index.WriteString(s, QStringLiteral("victims"), indexList(record.Victims));
-        index.WriteString(s, QStringLiteral("cat"),
-                          ConcatStrings({indexList(record.CatNormal), indexList(record.CatSpecial)},
-                                        ActivityLists::IndexSeparator));
-        index.WriteString(s, QStringLiteral("reci"),
-                          resp ? ConcatStrings({indexList(record.ReciInternal), indexList(record.ReciExternal)},
-                                               ActivityLists::IndexSeparator)
-                               : record.SubcontractorNames);
-        index.WriteString(s, QStringLiteral("transfer"), record.TransferDesc);
-        index.WriteString(s, QStringLiteral("del"), indexList(record.DelDeadline));
+        // Key by key in the order of the index; the entry takes what the file now holds.
+        entry.Number = number;
+        put(index, s, TEntry::keyState, &TEntry::State, StateActive);
+        put(index, s, TEntry::keyCreated, nullptr, created);
+        entry.Created = ActivityIndex::TStoredDate(TConfigFile::Escape(created));
+        put(index, s, TEntry::keyEdited, nullptr, TConfigFile::DateToText(now));
+        entry.Edited = ActivityIndex::TStoredDate(TConfigFile::DateToText(now));
+        put(index, s, TEntry::keyId, &TEntry::Id, QString::number(number));
+        put(index, s, TEntry::keyProcess, &TEntry::Process, record.ProcessName);
+        put(index, s, TEntry::keyAgent, &TEntry::Agent, resp ? QString() : record.Responsible);
+        put(index, s, TEntry::keyPurpose, &TEntry::Purpose, resp ? record.Purpose : indexList(record.Computing));
+        put(index, s, TEntry::keyVictims, &TEntry::Victims, indexList(record.Victims));
+        put(index, s, TEntry::keyCat, &TEntry::Cat,
+            ConcatStrings({indexList(record.CatNormal), indexList(record.CatSpecial)}, ActivityLists::IndexSeparator));
+        put(index, s, TEntry::keyReci, &TEntry::Reci,
+            resp ? ConcatStrings({indexList(record.ReciInternal), indexList(record.ReciExternal)},
+                                 ActivityLists::IndexSeparator)
+                 : record.SubcontractorNames);
+        put(index, s, TEntry::keyTransfer, &TEntry::Transfer, record.TransferDesc);
+        put(index, s, TEntry::keyDel, &TEntry::Del, indexList(record.DelDeadline));
         if (resp)
-            index.WriteInteger(s, QStringLiteral("risk_total"), record.RiskTotal);
-        index.WriteString(s, QStringLiteral("tom"), indexList(record.Toms));
+            put(index, s, TEntry::keyRisk, &TEntry::RiskTotal, QString::number(record.RiskTotal));
+        put(index, s, TEntry::keyTom, &TEntry::Tom, indexList(record.Toms));
     } catch (const EVelloxError& error) {
         if (message)
             *message = error.Message();
@@ -355,6 +333,8 @@ bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, co
     } catch (const std::exception&) {
         return false;
     }
+    if (written)
+        *written = entry;
     return true;
 }
 
@@ -385,10 +365,9 @@ TActivitySaveResult SaveActivity(const TClientFolder& client, TActivitySide side
         result.Message = saved.Message;
         return result;
     }
-    if (!UpdateIndex(client, side, number, record, kind, &result.Message))
+    if (!UpdateIndex(client, side, number, record, kind, &result.Message, &result.Entry))
         return result;
     result.Saved = true;
-    result.Row = UpdateMainProcessList(client, side, number);
     UpdateCategories(client, side, record);
     return result;
 }
@@ -397,7 +376,7 @@ TActivitySaveResult SaveActivity(const TClientFolder& client, TActivitySide side
 
 TActivityRecord ReadProcess(const TClientFolder& client, TActivitySide side, int number, int* version)
 {
-    const TConfigFile file = TConfigFile::ForReading(client.ActivityFile(side, number), client.Encrypted());
+    const TConfigFile file = TConfigFile::ForReading(client.ActivityFile(side, number), client.FileMode());
     const int v = file.ReadInteger(FileSection, QStringLiteral("version"), 0);
     if (version)
         *version = v;

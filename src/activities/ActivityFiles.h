@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activities/ActivityIndex.h"
 #include "activities/ActivityRecord.h"
 #include "storage/ClientFolder.h"
 
@@ -21,9 +22,6 @@ namespace ActivityFiles {
 inline const QString StateActive = QStringLiteral("active");
 inline const QString StateDeleted = QStringLiteral("del");
 
-// Pause after an old risk picture was deleted, before the new one is written; tests set it to 0.
-extern int PictureReplacePauseMs;
-
 QString VersionSection(int version);
 
 // ---- index ----
@@ -43,19 +41,6 @@ int NextActivityNumber(const TClientFolder& client, TActivitySide side);
 // `originalName` to that of another active activity. Deleted activities free their names.
 bool IsNameTaken(const TClientFolder& client, TActivitySide side, const QString& name, TSaveKind kind,
                  const QString& originalName = QString());
-
-// ---- the grid row of the main window ----
-
-struct TProcessRow {
-    static constexpr int ColumnCount = 10;
-    // 0: the number; 1..9: "process", "agent", "purpose", "victims", "cat", "reci", "transfer",
-    // "del", "tom", each followed by one blank.
-    QStringList Cells;
-};
-
-TProcessRow ReadProcessRow(const TConfigFile& index, int number);
-// The row of an activity as the index now holds it; nothing when the index cannot be read.
-std::optional<TProcessRow> UpdateMainProcessList(const TClientFolder& client, TActivitySide side, int number);
 
 // ---- saving ----
 
@@ -77,24 +62,25 @@ QString DriveOf(const QString& path);
 TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int number,
                          const TActivityRecord& record, TSaveKind kind);
 
-// Stamps the index and writes the activity's entry ("ids" too for a new activity). On failure,
-// `message` (when given) receives the text for the user, empty for an unexpected error.
+// Stamps the index and writes the activity's entry ("ids" too for a new activity); `written`
+// (when given) receives the entry as the index now holds it. On failure, `message` (when given)
+// receives the text for the user, empty for an unexpected error.
 bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, const TActivityRecord& record,
-                 TSaveKind kind, QString* message = nullptr);
+                 TSaveKind kind, QString* message = nullptr, ActivityIndex::TActivityEntry* written = nullptr);
 
 // Backs up the client's selection lists of this side and writes the editor's lists in their place.
 bool UpdateCategories(const TClientFolder& client, TActivitySide side, const TActivityRecord& record);
 
 struct TActivitySaveResult {
-    bool Saved = false;               // activity file and index written
-    QString Message;                  // to be shown when not empty
-    std::optional<TProcessRow> Row;   // the grid row, when saved
+    bool Saved = false;                  // activity file and index written
+    QString Message;                     // to be shown when not empty
+    ActivityIndex::TActivityEntry Entry; // the index entry, when saved
 };
 
-// The confirmed save of an editor: activity file, then index, then grid row and selection
-// lists. Nothing is rolled back: a failed index keeps the new version in the activity file, and
-// the next attempt appends another one under the same number. Views learn of it through the
-// session (TSession::SaveActivity), which calls this.
+// The confirmed save of an editor: activity file, then index, then the selection lists. Nothing
+// is rolled back: a failed index keeps the new version in the activity file, and the next
+// attempt appends another one under the same number. Views learn of it through the session
+// (TSession::SaveActivity), which calls this and takes the entry into its list.
 TActivitySaveResult SaveActivity(const TClientFolder& client, TActivitySide side, TSaveKind kind, int number,
                                  const TActivityRecord& record);
 

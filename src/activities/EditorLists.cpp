@@ -68,7 +68,7 @@ TCheckList ListFromText(const QString& text, int flagCount, const QStringList& f
 
 TRespSelectionLists LoadRespSelectionLists(const TClientFolder& client)
 {
-    const TConfigFile file = TConfigFile::ForReading(client.CategoriesFile(), client.Encrypted());
+    const TConfigFile file = TConfigFile::ForReading(client.CategoriesFile(), client.FileMode());
     TRespSelectionLists lists;
     for (int i = 0; i < EditorRules::SelectionListCount; ++i) {
         const auto which = TSelectionList(i);
@@ -82,7 +82,7 @@ TRespSelectionLists LoadRespSelectionLists(const TClientFolder& client)
 TProcessorSelectionLists LoadProcessorSelectionLists(const TClientFolder& client)
 {
     using EditorRules::TProcessorList;
-    const TConfigFile file = TConfigFile::ForReading(client.CategoriesFile(), client.Encrypted());
+    const TConfigFile file = TConfigFile::ForReading(client.CategoriesFile(), client.FileMode());
     TProcessorSelectionLists lists;
     for (int i = 0; i < EditorRules::ProcessorListCount; ++i) {
         const auto which = TProcessorList(i);

@@ -111,7 +111,7 @@ QImage Decode(const QByteArray& data)
     return image;
 }
 
-bool Write(const QString& fileName, const QImage& image, int quality, QString* error)
+bool Write(const QString& fileName, const QImage& image, int quality, const TWriteGuard& guard, QString* error)
 {
     const QByteArray bytes = Encode(image, quality);
     if (bytes.isEmpty()) {
@@ -120,7 +120,7 @@ bool Write(const QString& fileName, const QImage& image, int quality, QString* e
         return false;
     }
     try {
-        AtomicFile::Write(fileName, bytes);
+        AtomicFile::Write(fileName, bytes, guard);
     } catch (const EWriteError& e) {
         if (error)
             *error = e.Reason();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/AtomicFile.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -17,6 +19,6 @@ QByteArray Encode(const QImage& image, int quality);
 QImage Decode(const QByteArray& data);
 
 // Encodes and writes atomically (AtomicFile); on failure returns false with the reason in German.
-bool Write(const QString& fileName, const QImage& image, int quality, QString* error);
+bool Write(const QString& fileName, const QImage& image, int quality, const TWriteGuard& guard, QString* error);
 
 } // namespace JpegFile

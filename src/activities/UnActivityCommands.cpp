@@ -20,11 +20,12 @@ void InstallSideCommands(ICommandHost& host, TSession& session, TActivitySide si
     ui::AddPageCommand(host, side == sideResp ? ICommandHost::TPage::Resp : ICommandHost::TPage::Processor,
                        actionName, QStringLiteral("Neu"), QStringLiteral(":/icons/document-new-22.png"),
                        [window, &session, onNew] { onNew(window, session); }, false, ICommandHost::TRole::New);
-    QObject::connect(&session, &TSession::editActivityRequested, window,
-                     ui::Guarded(window, [window, &session, side, onEdit](TActivitySide edited, int number) {
-                         if (edited == side)
-                             onEdit(window, session, number);
-                     }));
+    // The editor's own errors (a damaged file) stop here, where the edit starts.
+    session.SetActivityEditor(side, [window, &session, onEdit](int number) {
+        bool saved = false;
+        ui::RunGuarded(window, [&] { saved = onEdit(window, session, number); });
+        return saved;
+    });
 }
 
 void NewRespActivity(QWidget* parent, TSession& session)

@@ -11,7 +11,7 @@ class ICommandHost;
 
 // The commands of the responsible party's activities: "Neu" on the page "Verantwortlicher"
 // (toolbar, pop-up menu, Insert in the grid, "Verarbeitungstätigkeit" > "Neu" while the page
-// shows), and the revision editor when the session asks to edit one of its activities.
+// shows), and the revision editor the session opens for one of its activities.
 void InstallActivityCommands(ICommandHost& host, TSession& session);
 
 namespace ActivityCommands {
@@ -20,7 +20,7 @@ using TNewCommand = std::function<void(QWidget* parent, TSession& session)>;
 using TEditCommand = std::function<bool(QWidget* parent, TSession& session, int number)>;
 
 // "Neu" on the page of `side` (toolbar action named `actionName`) and the revision editor of
-// that side's activities.
+// that side's activities (TSession::SetActivityEditor).
 void InstallSideCommands(ICommandHost& host, TSession& session, TActivitySide side, const QString& actionName,
                          const TNewCommand& onNew, const TEditCommand& onEdit);
 

@@ -14,6 +14,7 @@
 #include "commondata/TomFiles.h"
 #include "commondata/UnTomCommands.h"
 #include "platform/Clock.h"
+#include "session/ActivityList.h"
 #include "session/Session.h"
 #include "ui/Guard.h"
 #include "ui/InputFilter.h"
@@ -338,7 +339,9 @@ void TActivityEditor::ResetHeader()
     const QDateTime now = Clock::Now();
     dtpStart->setDateTime(now);
     dtpChanged->setDateTime(now);
-    lblProcId->setText(QString::number(NextNumber()));
+    // The number the session's list expects; the one saved is taken from the index at OK.
+    FSession.CurrentClient();
+    lblProcId->setText(QString::number(FSession.Activities(FSide).NextNumber()));
 }
 
 int TActivityEditor::NextNumber() const

@@ -101,7 +101,7 @@ THistory ReadEntry(const TClientFolder& client, TActivitySide side, const TConfi
     const int id = index.ReadString(section, QStringLiteral("id"), section).toInt();
     const QString path = client.ActivityFile(side, id > 0 ? id : number);
     if (QFileInfo(path).isFile()) {
-        const TConfigFile file = TConfigFile::ForReading(path, client.Encrypted());
+        const TConfigFile file = TConfigFile::ForReading(path, client.FileMode());
         h.Versions = ReadVersions(file, side, h.EntryCreated);
     }
     return h;
@@ -113,7 +113,7 @@ QVector<THistory> Read(const TClientFolder& client, TActivitySide side)
     const QString indexFile = client.IndexFile(side);
     if (!QFileInfo(indexFile).isFile())
         return histories;
-    const TConfigFile index = TConfigFile::ForReading(indexFile, client.Encrypted());
+    const TConfigFile index = TConfigFile::ForReading(indexFile, client.FileMode());
     for (int n : ActivityFiles::IndexEntryNumbers(index)) {
         PendingEvents::Process();
         histories.append(ReadEntry(client, side, index, n));

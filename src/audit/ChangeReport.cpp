@@ -127,7 +127,7 @@ QVector<TClientVersion> clientVersions(const TClientFolder& client, TActivitySid
     const QString path = client.ClientFile();
     if (!QFileInfo(path).isFile())
         return versions;
-    const TConfigFile file = TConfigFile::ForReading(path, client.Encrypted());
+    const TConfigFile file = TConfigFile::ForReading(path, client.FileMode());
     const int latest = file.ReadInteger(QString::fromLatin1(Stamps::Section), QStringLiteral("version"), 1);
     const QString prefix = side == sideResp ? QStringLiteral("resp_") : QStringLiteral("pc_");
     for (int n : ActivityHistory::SectionNumbers(file, QStringLiteral("CLIENT"), latest)) {
@@ -204,7 +204,7 @@ TNames ReadNames(const TClientFolder& client)
     const auto read = [&client](const QString& path, const QString& nameKey, QHash<QString, QString>& into) {
         if (!QFileInfo(path).isFile())
             return;
-        const TConfigFile file = TConfigFile::ForReading(path, client.Encrypted());
+        const TConfigFile file = TConfigFile::ForReading(path, client.FileMode());
         QStringList sections;
         file.GetSections(&sections);
         for (const QString& s : sections) {

@@ -214,7 +214,7 @@ TResult Check(const TClientFolder& client, TActivitySide side)
     for (const QString& caption :
          TomFiles::Captions(client.Path(), side == sideResp ? TTomKind::tkVA : TTomKind::tkAV))
         captions << TomFiles::UpperAZ(caption);
-    const TConfigFile index = TConfigFile::ForReading(indexFile, client.Encrypted());
+    const TConfigFile index = TConfigFile::ForReading(indexFile, client.FileMode());
     for (int n : ActivityFiles::IndexEntryNumbers(index)) {
         PendingEvents::Process();
         if (!ActivityFiles::CountsAsActive(index, n))

@@ -1,5 +1,7 @@
 #include "audit/UnActivityMarker.h"
 
+#include "session/ActivityTableModel.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QPainter>
@@ -16,9 +18,11 @@ namespace {
 const QColor MarkerColor(192, 0, 0);
 constexpr int MarkerSize = 9;
 
+// Which activity a row shows is the grid model's answer, not its cell text.
 int numberOf(const QModelIndex& index)
 {
-    return index.sibling(index.row(), 0).data().toString().trimmed().toInt();
+    const auto* model = qobject_cast<const TActivityTableModel*>(index.model());
+    return model ? model->NumberAt(index.row()) : 0;
 }
 
 class TMarkerDelegate final : public QStyledItemDelegate

@@ -11,6 +11,7 @@
 #include "storage/Stamps.h"
 #include "storage/ZelClasses.h"
 #include "ui/CommandHost.h"
+#include "ui/MainViews.h"
 #include "ui/MsgBox.h"
 
 #include <QAbstractItemView>
@@ -30,7 +31,7 @@ QDateTime clientCreated(const TClientFolder& client)
 {
     if (!QFileInfo(client.ClientFile()).isFile())
         return QDateTime();
-    const TConfigFile file = TConfigFile::ForReading(client.ClientFile(), client.Encrypted());
+    const TConfigFile file = TConfigFile::ForReading(client.ClientFile(), client.FileMode());
     return file.ReadDate(QString::fromLatin1(Stamps::Section), QStringLiteral("date_created"), QDateTime());
 }
 
@@ -72,7 +73,7 @@ private:
 
 void TAuditCommands::open(TAuditKind kind)
 {
-    const std::optional<TActivitySide> side = FHost.CurrentSide();
+    const std::optional<TActivitySide> side = FHost.Views().CurrentSide();
     if (!FSession.HasClient() || !side) {
         QApplication::beep();
         return;

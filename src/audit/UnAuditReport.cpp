@@ -208,7 +208,7 @@ bool TfrmAuditReport::deliver(const TReportDocument& doc)
     try {
         const QString html = ReportOutput::HtmlFileName(FRequest.Client, Clock::Now());
         result = html;
-        ReportOutput::Save(doc, html);
+        ReportOutput::Save(doc, html, FRequest.Client.Store().Guard);
         if (rbPDF->isChecked()) {
             const QString pdf = ReportOutput::PdfFileName(html);
             if (FRequest.Settings.FixItHtmlpress) {

@@ -150,6 +150,7 @@ QStringList WriteBackup(const QString& dataFolder, const QString& archivePath, c
     TEncryptedZipFile* archive = zip.ZipFile();
     archive->SetCipher(ConfiguredCipher());
     archive->OnProgress = progress;
+    archive->WriteGuard = TWriteGuard::Inside(dataFolder);
     // Only the top-level folder "Backup" stays out: a client named "Backup-Service GmbH" or a
     // folder "Backup" inside a client is data like any other. So does a working folder that a
     // restore of an earlier version left in the data folder itself.

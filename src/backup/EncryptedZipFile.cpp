@@ -255,7 +255,7 @@ void TEncryptedZipFile::Close()
         if (QFileInfo::exists(FFileName) && FMode == TZipMode::zmReadWrite)
             return;
         try {
-            AtomicFile::Write(FFileName, EmptyArchive);
+            AtomicFile::Write(FFileName, EmptyArchive, WriteGuard);
         } catch (const EWriteError& e) {
             throw EZipError(QStringLiteral("Das Archiv \"%1\" kann nicht geschrieben werden: %2")
                                 .arg(QDir::toNativeSeparators(FFileName), e.Reason()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/AtomicFile.h"
 #include "storage/Errors.h"
 
 #include <QByteArray>
@@ -111,6 +112,8 @@ public:
     // When set, AddDirectory leaves out every entry for which it returns false; it gets the
     // path relative to the folder being added ("/" between folders).
     std::function<bool(const QString& relativePath, bool isFolder)> Filter;
+    // What the writing of an empty archive respects (the data folder's guard); none by default.
+    TWriteGuard WriteGuard;
 
     // Throws EZipError when the archive cannot be opened (missing, not a zip, damaged).
     void Open(const QString& fileName, TZipMode mode);

@@ -53,7 +53,7 @@ bool fromJson(const QJsonValue& value, QStringList* names)
 
 } // namespace
 
-void Write(const QString& path, const TJournal& journal)
+void Write(const QString& path, const TJournal& journal, const TWriteGuard& guard)
 {
     QJsonObject object;
     object.insert(QStringLiteral("kind"), Kind);
@@ -63,7 +63,7 @@ void Write(const QString& path, const TJournal& journal)
     object.insert(QStringLiteral("archive"), journal.Archive);
     object.insert(QStringLiteral("out"), toJson(journal.Out));
     object.insert(QStringLiteral("in"), toJson(journal.In));
-    AtomicFile::Write(path, QJsonDocument(object).toJson());
+    AtomicFile::Write(path, QJsonDocument(object).toJson(), guard);
 }
 
 bool Read(const QString& path, TJournal* journal)

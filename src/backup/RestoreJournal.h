@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/AtomicFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +26,8 @@ struct TJournal {
     QStringList In;  // come in, in this order, after every Out
 };
 
-// Written with the checked atomic writer; throws EWriteError.
-void Write(const QString& path, const TJournal& journal);
+// Written with the checked atomic writer under the data folder's guard; throws EWriteError.
+void Write(const QString& path, const TJournal& journal, const TWriteGuard& guard);
 // False when the file is missing or not a journal of ours.
 bool Read(const QString& path, TJournal* journal);
 

@@ -142,6 +142,13 @@ void SetMoveForTests(std::function<bool(const QString& from, const QString& to)>
 TRestoreResult RestoreArchive(const QString& dataFolder, const QString& archivePath, const QString& password,
                               const BackupFiles::TProgress& progress)
 {
+    return RestoreArchive(TWriteGuard::Inside(dataFolder), archivePath, password, progress);
+}
+
+TRestoreResult RestoreArchive(const TWriteGuard& guard, const QString& archivePath, const QString& password,
+                              const BackupFiles::TProgress& progress)
+{
+    const QString& dataFolder = guard.Folder;
     TRestoreResult result;
     const QFileInfo archiveInfo(archivePath);
     if (!archiveInfo.isFile() || LowerAZ(QLatin1Char('.') + archiveInfo.suffix()) != BackupFiles::Extension)
@@ -162,7 +169,7 @@ TRestoreResult RestoreArchive(const QString& dataFolder, const QString& archiveP
         }
         journal.In = topLevelNames(staging.New());
         // From the journal on, a killed restore is finished or undone at the next start.
-        RestoreJournal::Write(staging.Journal(), journal);
+        RestoreJournal::Write(staging.Journal(), journal, guard);
     } catch (const EVelloxError& e) {
         if (!staging.Root.isEmpty())
             removeWorkingFolder(staging.Root);
@@ -188,7 +195,7 @@ TRestoreResult RestoreArchive(const QString& dataFolder, const QString& archiveP
     result.Error = QStringLiteral("\"%1\" kann im Datenordner nicht ersetzt werden!").arg(native(failure));
     journal.Phase = TPhase::phRollBack;
     try {
-        RestoreJournal::Write(staging.Journal(), journal);
+        RestoreJournal::Write(staging.Journal(), journal, guard);
     } catch (const EVelloxError&) {
         // The journal still says forward: a start after a kill now finishes the restore
         // instead, which leaves the folder whole as well.
@@ -235,7 +242,7 @@ TRecovery RecoverInterrupted(const QString& dataFolder)
             if (journal.Phase != TPhase::phRollBack) {
                 journal.Phase = TPhase::phRollBack;
                 try {
-                    RestoreJournal::Write(journalPath, journal);
+                    RestoreJournal::Write(journalPath, journal, TWriteGuard::Inside(data));
                 } catch (const EVelloxError&) {
                 }
             }

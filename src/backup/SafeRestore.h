@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/BackupFiles.h"
+#include "storage/AtomicFile.h"
 
 #include <QString>
 
@@ -26,6 +27,9 @@ struct TRestoreResult {
 };
 
 TRestoreResult RestoreArchive(const QString& dataFolder, const QString& archivePath, const QString& password,
+                              const BackupFiles::TProgress& progress = BackupFiles::TProgress());
+// The same with the data folder given as the guard of its writes (its folder is the data folder).
+TRestoreResult RestoreArchive(const TWriteGuard& dataFolder, const QString& archivePath, const QString& password,
                               const BackupFiles::TProgress& progress = BackupFiles::TProgress());
 
 // Deletes the previous content that a failed restore kept (OldDataFolder), once it is no longer

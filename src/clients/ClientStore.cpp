@@ -36,15 +36,15 @@ QString WriteFailedMessage(const QString& systemMessage)
         + systemMessage;
 }
 
-void CreateClient(const QString& dataFolder, const TClientData& data, bool encrypted)
+void CreateClient(const QString& dataFolder, const TClientData& data, const TFileMode& mode)
 {
     const QString folder = DataFolder::ClientFolder(dataFolder, data.Client);
     const bool existed = QFileInfo::exists(folder);
     try {
         forceFolder(folder);
         const QDateTime now = Clock::Now();
-        ClientFiles::CreateClientFile(folder, data, encrypted, now);
-        ClientFiles::CreateCategoriesFile(folder, encrypted, now);
+        ClientFiles::CreateClientFile(folder, data, mode, now);
+        ClientFiles::CreateCategoriesFile(folder, mode, now);
     } catch (...) {
         if (!existed)
             QDir(folder).removeRecursively();
@@ -52,10 +52,10 @@ void CreateClient(const QString& dataFolder, const TClientData& data, bool encry
     }
 }
 
-int WriteClientEdit(const QString& clientFolder, const TClientData& data, bool encrypted)
+int WriteClientEdit(const QString& clientFolder, const TClientData& data, const TFileMode& mode)
 {
     forceFolder(clientFolder);
-    return ClientFiles::WriteClientVersion(clientFolder, data, encrypted, Clock::Now());
+    return ClientFiles::WriteClientVersion(clientFolder, data, mode, Clock::Now());
 }
 
 void RenameClient(const QString& dataFolder, const QString& oldName, const QString& newName)

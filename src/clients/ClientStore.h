@@ -18,10 +18,10 @@ QString WriteFailedMessage(const QString& systemMessage);
 // A new client: its folder (with missing parents), client.ini and categories.ini, all stamped
 // with one moment. When a step fails, a folder this call created is removed again, so that the
 // user can simply try once more.
-void CreateClient(const QString& dataFolder, const TClientData& data, bool encrypted);
+void CreateClient(const QString& dataFolder, const TClientData& data, const TFileMode& mode);
 
 // A new version of the master data in `clientFolder` (created when missing). Returns the version.
-int WriteClientEdit(const QString& clientFolder, const TClientData& data, bool encrypted);
+int WriteClientEdit(const QString& clientFolder, const TClientData& data, const TFileMode& mode);
 
 // Moves the folder of client `oldName` to `newName` in the data folder; throws EVelloxError with
 // RenameMessage when that fails (also when the target exists).

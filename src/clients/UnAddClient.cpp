@@ -61,16 +61,16 @@ QLabel* addLabel(const QString& objectName, const QString& text, QWidget* parent
 
 } // namespace
 
-TfrmAddClient::TfrmAddClient(QWidget* parent, const TSession& session)
+TfrmAddClient::TfrmAddClient(QWidget* parent, TSession& session)
     : TfrmAddClient(parent, session, TNoPresets())
 {
     applyPresets();
 }
 
-TfrmAddClient::TfrmAddClient(QWidget* parent, const TSession& session, TNoPresets)
+TfrmAddClient::TfrmAddClient(QWidget* parent, TSession& session, TNoPresets)
     : QDialog(parent)
+    , FSession(session)
     , FSaveDir(session.DataFolder())
-    , FEncryptFiles(session.Settings().EncryptFiles)
 {
     setObjectName(QStringLiteral("frmAddClient"));
     setWindowTitle(QStringLiteral("Neuer Mandant"));
@@ -322,7 +322,7 @@ ClientValidation::TCheckResult TfrmAddClient::Check() const
 bool TfrmAddClient::Store()
 {
     try {
-        ClientStore::CreateClient(FSaveDir, Data(), FEncryptFiles);
+        FSession.CreateClient(Data());
     } catch (const EVelloxError& e) {
         MsgBox::Error(this, ClientStore::WriteFailedMessage(e.Message()));
         return false;

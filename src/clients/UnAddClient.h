@@ -15,16 +15,16 @@ class TRadioGroup;
 class TSession;
 
 // "Neuer Mandant": the master data of a new client. On OK the checks run in their order; when
-// they pass the client's folder, client.ini and categories.ini are written and the dialog closes
-// with Accepted. The caller then reloads its views with ClientName(). The data folder and the
-// scrambling setting come from the session.
+// they pass, the dialog hands its data to the session, which writes the client's folder,
+// client.ini and categories.ini, and the dialog closes with Accepted. The caller then loads the
+// client ClientName() into the views.
 class TfrmAddClient : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmAddClient)
 
 public:
-    TfrmAddClient(QWidget* parent, const TSession& session);
+    TfrmAddClient(QWidget* parent, TSession& session);
 
     // After Accepted: the name of the client's folder to select.
     const QString& ClientName() const { return FClientName; }
@@ -35,9 +35,10 @@ public:
 protected:
     // Build the dialog without presets (the edit dialog loads its values instead).
     struct TNoPresets {};
-    TfrmAddClient(QWidget* parent, const TSession& session, TNoPresets);
+    TfrmAddClient(QWidget* parent, TSession& session, TNoPresets);
 
     ClientValidation::TClientForm Form() const;
+    // The master data as the dialog holds them.
     TClientData Data() const;
     void SetData(const TClientData& data);
     // Sets the right column's mode without asking; enables or disables the right column.
@@ -45,15 +46,15 @@ protected:
 
     // The checks of OK; the edit dialog has its own name clash rule.
     virtual ClientValidation::TCheckResult Check() const;
-    // Writes the client; false (after a message) when that failed.
+    // Hands the data to the session's save; false (after a message) when that failed.
     virtual bool Store();
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    TSession& FSession;
     const QString FSaveDir;
-    const bool FEncryptFiles;
     QString FClientName;
 
     QLineEdit* edtName;

@@ -2,7 +2,6 @@
 
 #include "clients/ClientStore.h"
 #include "session/Session.h"
-#include "storage/DataFolder.h"
 #include "storage/Errors.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
@@ -12,15 +11,15 @@
 
 using namespace ClientValidation;
 
-TfrmEditClient::TfrmEditClient(QWidget* parent, const TSession& session, const QString& clientName)
+TfrmEditClient::TfrmEditClient(QWidget* parent, TSession& session, const QString& clientName)
     : TfrmAddClient(parent, session, TNoPresets())
     , FClient(clientName)
-    , FCurrDir(DataFolder::ClientFolder(FSaveDir, clientName))
 {
     setObjectName(QStringLiteral("frmEditClient"));
     setWindowTitle(QStringLiteral("Mandant%1 bearbeiten").arg(QStringLiteral(" \"") + FClient + QLatin1Char('"')));
 
-    TClientData data = ClientFiles::ReadClient(TClientFolder::AtPath(FCurrDir, FEncryptFiles));
+    TClientData data = ClientFiles::ReadClient(
+        TClientFolder(session.Store(), session.DataFolder(), clientName, session.Settings().EncryptFiles));
     // A folder without client.ini still has its name.
     if (data.Client.isEmpty())
         data.Client = FClient;
@@ -39,23 +38,15 @@ ClientValidation::TCheckResult TfrmEditClient::Check() const
 
 bool TfrmEditClient::Store()
 {
+    TSession::TClientEdit edit;
     try {
-        ClientStore::WriteClientEdit(FCurrDir, Data(), FEncryptFiles);
+        edit = FSession.EditClient(FClient, Data());
     } catch (const EVelloxError& e) {
         MsgBox::Error(this, ClientStore::WriteFailedMessage(e.Message()));
         return false;
     }
-    const QString name = edtName->text();
-    FClientName = FClient;
-    FRenameError.clear();
-    if (name != FClient) {
-        try {
-            ClientStore::RenameClient(FSaveDir, FClient, name);
-            FClientName = name;
-        } catch (const EVelloxError& e) {
-            FRenameError = e.Message();
-        }
-    }
+    FClientName = edit.Name;
+    FRenameError = edit.RenameError;
     return true;
 }
 

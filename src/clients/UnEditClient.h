@@ -2,8 +2,9 @@
 
 #include "clients/UnAddClient.h"
 
-// "Mandant ... bearbeiten": loads the current version of a client's master data; OK writes a
-// new version and, when the name changed, renames the client's folder.
+// "Mandant ... bearbeiten": loads the current version of a client's master data; OK hands the
+// data to the session, which writes a new version and, when the name changed, renames the
+// client's folder.
 class TfrmEditClient final : public TfrmAddClient
 {
     Q_OBJECT
@@ -11,7 +12,7 @@ class TfrmEditClient final : public TfrmAddClient
 
 public:
     // Reads client.ini of the client's folder; throws EVelloxError when it cannot be read.
-    TfrmEditClient(QWidget* parent, const TSession& session, const QString& clientName);
+    TfrmEditClient(QWidget* parent, TSession& session, const QString& clientName);
 
     // After Accepted: true when the new version was written but the folder could not be renamed.
     // ClientName() is then still the old name, where the data are.
@@ -26,6 +27,5 @@ protected:
 
 private:
     const QString FClient;
-    const QString FCurrDir;
     QString FRenameError;
 };

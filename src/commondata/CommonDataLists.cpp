@@ -9,10 +9,10 @@
 namespace CommonDataLists {
 namespace {
 
-QVector<TRow> readSections(const QString& path, bool encrypted, const QStringList& keys)
+QVector<TRow> readSections(const QString& path, const TFileMode& mode, const QStringList& keys)
 {
     QVector<TRow> rows;
-    const TConfigFile file = TConfigFile::ForReading(path, encrypted);
+    const TConfigFile file = TConfigFile::ForReading(path, mode);
     QStringList sections;
     file.GetSections(&sections);
     for (const QString& section : sections) {
@@ -30,14 +30,14 @@ QVector<TRow> readSections(const QString& path, bool encrypted, const QStringLis
 
 QVector<TRow> Departments(const TClientFolder& client)
 {
-    return readSections(client.DepartmentsFile(), client.Encrypted(),
+    return readSections(client.DepartmentsFile(), client.FileMode(),
                         {QStringLiteral("department"), QStringLiteral("resp_salutation"), QStringLiteral("resp_title"),
                          QStringLiteral("resp_firstname"), QStringLiteral("resp_lastname"), QStringLiteral("id")});
 }
 
 QVector<TRow> Subcontractors(const TClientFolder& client)
 {
-    return readSections(client.SubcontractorsFile(), client.Encrypted(),
+    return readSections(client.SubcontractorsFile(), client.FileMode(),
                         {QStringLiteral("subcontractor"), QStringLiteral("zip"), QStringLiteral("town"),
                          QStringLiteral("service"), QStringLiteral("id")});
 }

@@ -111,7 +111,7 @@ QString CheckMessage(TCheck check)
 
 bool Read(const TClientFolder& client, const QString& section, TDepartment& d)
 {
-    const TConfigFile file = TConfigFile::ForReading(client.DepartmentsFile(), client.Encrypted());
+    const TConfigFile file = TConfigFile::ForReading(client.DepartmentsFile(), client.FileMode());
     if (!file.SectionExists(section))
         return false;
     const auto read = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
@@ -130,13 +130,13 @@ bool Read(const TClientFolder& client, const QString& section, TDepartment& d)
 
 TSaveResult Add(const TClientFolder& client, TDepartment& d, const QDateTime& now)
 {
-    return RecordFile::AddRecord(client.DepartmentsFile(), client.Encrypted(), d, now, Cleaned,
+    return RecordFile::AddRecord(client.DepartmentsFile(), client.FileMode(), d, now, Cleaned,
                                  [](const TDepartment& r) { return SectionName(r); }, writeSection);
 }
 
 TSaveResult Edit(const TClientFolder& client, const QString& currSection, TDepartment& d, const QDateTime& now)
 {
-    return RecordFile::EditRecord(client.DepartmentsFile(), client.Encrypted(), currSection, d, now, Cleaned,
+    return RecordFile::EditRecord(client.DepartmentsFile(), client.FileMode(), currSection, d, now, Cleaned,
                                   [](const TDepartment& r) { return SectionName(r); }, writeSection);
 }
 
@@ -144,7 +144,7 @@ bool SaveMainDepartment(const TClientFolder& client, TDepartment& d, const QDate
 {
     TDepartment c = Cleaned(d);
     const QString section = SectionName(c);
-    TConfigFile file(client.DepartmentsFile(), client.Encrypted());
+    TConfigFile file(client.DepartmentsFile(), client.FileMode());
     file.SetAutoSave(false);
     const bool existed = file.SectionExists(section);
     // A file still at its first version counts as new, whether or not it exists.

@@ -39,13 +39,13 @@ bool IsSameSectionIgnoringCase(const QString& a, const QString& b);
 // at the end of the file. Saved explicitly, so that a refusal or a failure half way writes nothing.
 // On success `record` is the stored form with its id.
 template<typename TRecord, typename Clean, typename Section, typename Write>
-TSaveResult AddRecord(const QString& path, bool encrypted, TRecord& record, const QDateTime& now, Clean clean,
+TSaveResult AddRecord(const QString& path, const TFileMode& mode, TRecord& record, const QDateTime& now, Clean clean,
                       Section sectionOf, Write write)
 {
     TRecord c = clean(record);
     const QString section = sectionOf(c);
     const bool existed = QFileInfo::exists(path);
-    TConfigFile file(path, encrypted);
+    TConfigFile file(path, mode);
     file.SetAutoSave(false);
     if (file.SectionExists(section))
         return TSaveResult::Exists;
@@ -64,13 +64,13 @@ TSaveResult AddRecord(const QString& path, bool encrypted, TRecord& record, cons
 // is the stored form with its id; `oldName` (when given) receives key `nameKey` of the record as
 // it was.
 template<typename TRecord, typename Clean, typename Section, typename Write>
-TSaveResult EditRecord(const QString& path, bool encrypted, const QString& currSection, TRecord& record,
+TSaveResult EditRecord(const QString& path, const TFileMode& mode, const QString& currSection, TRecord& record,
                        const QDateTime& now, Clean clean, Section sectionOf, Write write,
                        const QString& nameKey = QString(), QString* oldName = nullptr)
 {
     TRecord c = clean(record);
     const QString section = sectionOf(c);
-    TConfigFile file(path, encrypted);
+    TConfigFile file(path, mode);
     file.SetAutoSave(false);
     // Without it, the edit would make a second record without id.
     if (!file.SectionExists(currSection))

@@ -110,7 +110,7 @@ QString CheckMessage(TCheck check)
 
 bool Read(const TClientFolder& client, const QString& section, TSubcontractor& s)
 {
-    const TConfigFile file = TConfigFile::ForReading(client.SubcontractorsFile(), client.Encrypted());
+    const TConfigFile file = TConfigFile::ForReading(client.SubcontractorsFile(), client.FileMode());
     if (!file.SectionExists(section))
         return false;
     const auto read = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
@@ -131,14 +131,14 @@ bool Read(const TClientFolder& client, const QString& section, TSubcontractor& s
 
 TSaveResult Add(const TClientFolder& client, TSubcontractor& s, const QDateTime& now)
 {
-    return RecordFile::AddRecord(client.SubcontractorsFile(), client.Encrypted(), s, now, Cleaned,
+    return RecordFile::AddRecord(client.SubcontractorsFile(), client.FileMode(), s, now, Cleaned,
                                  [](const TSubcontractor& r) { return SectionName(r); }, writeSection);
 }
 
 TEditResult Edit(const TClientFolder& client, const QString& currSection, TSubcontractor& s, const QDateTime& now)
 {
     TEditResult result;
-    result.Result = RecordFile::EditRecord(client.SubcontractorsFile(), client.Encrypted(), currSection, s, now,
+    result.Result = RecordFile::EditRecord(client.SubcontractorsFile(), client.FileMode(), currSection, s, now,
                                            Cleaned, [](const TSubcontractor& r) { return SectionName(r); },
                                            writeSection, QStringLiteral("subcontractor"), &result.OldName);
     return result;

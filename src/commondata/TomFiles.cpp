@@ -167,12 +167,12 @@ bool Exists(const QString& fileName)
     return !FindIgnoringCase(fileName).isEmpty();
 }
 
-bool ReadDocument(const QString& path, QTextDocument* document, QString* error)
+bool ReadDocument(const QString& path, QTextDocument* document, const TWriteGuard& guard, QString* error)
 {
     const QFileInfo info(path);
     // Write permission is what a read-only mark stands for here; links, and files that a linked
     // folder puts outside the data folder, are left alone.
-    if (!info.isSymLink() && !AtomicFile::LeadsOutside(path))
+    if (!info.isSymLink() && !AtomicFile::LeadsOutside(path, guard))
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     QFile file(path);
@@ -199,20 +199,20 @@ bool ReadDocument(const QString& path, QTextDocument* document, QString* error)
     return true;
 }
 
-void Load(const QString& fileName, QTextDocument* document)
+void Load(const QString& fileName, QTextDocument* document, const TWriteGuard& guard)
 {
     const QString path = FindIgnoringCase(fileName);
     if (path.isEmpty())
         throw EFileError(MissingMessage(fileName), fileName);
     QString error;
-    if (!ReadDocument(path, document, &error))
+    if (!ReadDocument(path, document, guard, &error))
         throw EFileError(OpenErrorMessage(fileName, error), fileName);
 }
 
-void Save(const QString& fileName, const QTextDocument& document)
+void Save(const QString& fileName, const QTextDocument& document, const TWriteGuard& guard)
 {
     try {
-        AtomicFile::ResolveTarget(fileName); // no folder is made through a link that leads outside
+        AtomicFile::ResolveTarget(fileName, guard); // no folder is made through a link that leads outside
         const QString folder = QFileInfo(fileName).absolutePath();
         if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
             throw EFileError(FolderErrorMessage(folder), fileName);
@@ -220,7 +220,7 @@ void Save(const QString& fileName, const QTextDocument& document)
         QString target = FindIgnoringCase(fileName);
         if (target.isEmpty())
             target = fileName;
-        AtomicFile::Write(target, RtfWriter::Write(document));
+        AtomicFile::Write(target, RtfWriter::Write(document), guard);
     } catch (const EWriteError& e) {
         throw EFileError(SaveErrorMessage(fileName, e.Reason()), fileName);
     }

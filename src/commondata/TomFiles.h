@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commondata/TomKind.h"
+#include "storage/AtomicFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,17 +56,18 @@ bool Exists(const QString& fileName);
 
 // ---- load and save ----
 
-// Resets the attributes of the file at `path` (a missing write permission is added) and reads
+// Resets the attributes of the file at `path` (a missing write permission is added, not through
+// a link or to a file that `guard` keeps out of the data folder) and reads
 // it: RTF, or plain text when it holds none. False, with the system's reason in `error`, when it
 // cannot be read; the document is left as it was then.
-bool ReadDocument(const QString& path, QTextDocument* document, QString* error);
+bool ReadDocument(const QString& path, QTextDocument* document, const TWriteGuard& guard, QString* error);
 // The same for an attachment named in any letter case. Throws EFileError whose message is the
 // text to show.
-void Load(const QString& fileName, QTextDocument* document);
+void Load(const QString& fileName, QTextDocument* document, const TWriteGuard& guard);
 // Creates the folder when missing and writes the document as RTF, atomically, over the file
 // (an existing one in another letter case is replaced). Throws EFileError whose message is the
 // text to show.
-void Save(const QString& fileName, const QTextDocument& document);
+void Save(const QString& fileName, const QTextDocument& document, const TWriteGuard& guard);
 
 // ---- texts ----
 QString ExistsMessage(const QString& title);

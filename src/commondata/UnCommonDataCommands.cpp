@@ -6,6 +6,7 @@
 #include "commondata/UnSubcontractorEdit.h"
 #include "session/Session.h"
 #include "ui/CommandHost.h"
+#include "ui/MainViews.h"
 #include "ui/Guard.h"
 
 #include <QAction>
@@ -90,14 +91,14 @@ void InstallCommonDataCommands(ICommandHost& host, TSession& session)
                      ui::Guarded(window, [&session, window] { CommonDataCommands::NewDepartment(session, window); }));
     // "Bearbeiten", a double click and Enter edit the selected entry.
     QObject::connect(editDepartment, &QAction::triggered, window, ui::Guarded(window, [&host, &session, window] {
-                         const TRow row = host.SelectedEntry(TPage::Departments);
+                         const TRow row = host.Views().SelectedEntry(TPage::Departments);
                          if (!row.isEmpty())
                              CommonDataCommands::EditDepartment(session, window, row);
                      }));
     QObject::connect(newSubcontractor, &QAction::triggered, window,
                      ui::Guarded(window, [&session, window] { CommonDataCommands::NewSubcontractor(session, window); }));
     QObject::connect(editSubcontractor, &QAction::triggered, window, ui::Guarded(window, [&host, &session, window] {
-                         const TRow row = host.SelectedEntry(TPage::Subcontractors);
+                         const TRow row = host.Views().SelectedEntry(TPage::Subcontractors);
                          if (!row.isEmpty())
                              CommonDataCommands::EditSubcontractor(session, window, row);
                      }));

@@ -63,7 +63,7 @@ void TfrmTOMsEdit::showEvent(QShowEvent* event)
 void TfrmTOMsEdit::load()
 {
     try {
-        TomFiles::Load(FTOMsFileName, reTOM->document());
+        TomFiles::Load(FTOMsFileName, reTOM->document(), FSession.Store().Guard);
     } catch (const EVelloxError& e) {
         const QString message = e.Message();
         reTOM->document()->setUndoRedoEnabled(false);

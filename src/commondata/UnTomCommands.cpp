@@ -7,6 +7,7 @@
 #include "storage/ClientFiles.h"
 #include "storage/Errors.h"
 #include "ui/CommandHost.h"
+#include "ui/MainViews.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
@@ -68,7 +69,7 @@ TfrmTOMsEdit* EditTom(TSession& session, QWidget* parent, const QString& fileNam
 
 QString SelectedFileName(const ICommandHost& host, const TSession& session)
 {
-    const QStringList row = host.SelectedEntry(ICommandHost::TPage::Toms);
+    const QStringList row = host.Views().SelectedEntry(ICommandHost::TPage::Toms);
     if (row.isEmpty() || !session.HasClient())
         return QString();
     const TTomKind kind = row.value(0) == QLatin1String("AV") ? TTomKind::tkAV : TTomKind::tkVA;

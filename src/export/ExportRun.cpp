@@ -101,7 +101,7 @@ std::optional<QString> TExportRun::Run()
     if (!bytes)
         return std::nullopt;
     const QString fileName = ExportOutput::FileName(FOptions.Record.Folder, now, FOptions.Format);
-    ExportOutput::Save(*bytes, fileName);
+    ExportOutput::Save(*bytes, fileName, FOptions.Record.Folder.Store().Guard);
     if (OnProgress)
         OnProgress(StepCount());
     return fileName;
@@ -125,10 +125,10 @@ QString FileName(const TClientFolder& client, const QDateTime& now, TExportForma
     return ReportOutput::StampedFileName(client.ReportsFolder(), now, Extension(format));
 }
 
-void Save(const QByteArray& bytes, const QString& fileName)
+void Save(const QByteArray& bytes, const QString& fileName, const TWriteGuard& guard)
 {
     ReportOutput::PrepareTarget(fileName);
-    AtomicFile::Write(fileName, bytes);
+    AtomicFile::Write(fileName, bytes, guard);
 }
 
 } // namespace ExportOutput

@@ -56,6 +56,6 @@ QString Extension(TExportFormat format);
 // "REPORTS/yyyy-mm-dd_hh-nn-ss_report.<extension>" in the client folder.
 QString FileName(const TClientFolder& client, const QDateTime& now, TExportFormat format);
 // The report folder is made when missing; the bytes replace the file atomically.
-void Save(const QByteArray& bytes, const QString& fileName);
+void Save(const QByteArray& bytes, const QString& fileName, const TWriteGuard& guard);
 
 } // namespace ExportOutput

@@ -130,7 +130,7 @@ void Toms(QVector<TBlock>& body, TReportContext& ctx)
             continue;
         QTextDocument richText;
         QString error;
-        if (!TomFiles::ReadDocument(entry.FileName, &richText, &error)) {
+        if (!TomFiles::ReadDocument(entry.FileName, &richText, ctx.Folder().Store().Guard, &error)) {
             if (ctx.OnAttachmentFailure)
                 ctx.OnAttachmentFailure(RegisterDocuments::TomFailureMessage(entry.FileName, error));
             return;

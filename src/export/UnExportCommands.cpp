@@ -4,6 +4,7 @@
 #include "reports/PrintCommands.h"
 #include "session/Session.h"
 #include "storage/DataFolder.h"
+#include "ui/MainViews.h"
 #include "ui/CommandHost.h"
 
 #include <QAction>
@@ -42,9 +43,9 @@ TExportRequest MakeRequest(ICommandHost& host, const TSession& session)
 {
     TExportRequest request;
     request.Client = session.CurrentClient();
-    request.Side = PrintCommands::SideOf(host.CurrentSide());
+    request.Side = PrintCommands::SideOf(host.Views().CurrentSide());
     request.PageCaption = PrintCommands::PageCaption(request.Side);
-    request.Author = GetCurrentUserName();
+    request.Author = session.Store().Author();
     return request;
 }
 

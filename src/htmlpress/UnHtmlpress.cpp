@@ -4,6 +4,7 @@
 #include "pdf/WkHtmlToXConsts.h"
 #include "platform/VersionInfo.h"
 #include "reports/ReportPdf.h"
+#include "storage/StoreContext.h"
 #include "storage/AtomicFile.h"
 #include "ui/MsgBox.h"
 
@@ -122,9 +123,11 @@ void TfrmMain::convert()
             throw EVelloxError(AtomicFile::SaveFailedMessage(FParams.pdfFileOut, converted.errorString()));
         converted.close();
         if (HtmlToPDF1->Execute(FParams.pdfFileInput, converted.fileName())) {
+            // htmlpress keeps no data folder: its output is wherever the caller asked for it.
             ReportPdf::Finish(converted.fileName(), FParams.pdfFileOut,
-                              ReportPdf::DocumentData(ReportPdf::HtmlTitle(FParams.pdfFileInput), Title,
-                                                      VersionInfo::FileVersion()));
+                              ReportPdf::DocumentData(ReportPdf::HtmlTitle(FParams.pdfFileInput),
+                                                      TStoreContext().Author(), Title, VersionInfo::FileVersion()),
+                              TWriteGuard());
         }
     } catch (const EVelloxError& e) {
         MsgBox::Show(this, Title, FailedBoxText + e.Message(), MsgBox::Icon::Error, MsgBox::Ok);

@@ -214,12 +214,13 @@ bool PageNumbersWanted()
            && value.toString().trimmed() != QLatin1String("0");
 }
 
-void Finish(const QString& path, const TDocumentData& data, bool pageNumbers)
+void Finish(const QString& path, const TDocumentData& data, bool pageNumbers, const TWriteGuard& guard)
 {
-    Finish(path, path, data, pageNumbers);
+    Finish(path, path, data, pageNumbers, guard);
 }
 
-void Finish(const QString& source, const QString& target, const TDocumentData& data, bool pageNumbers)
+void Finish(const QString& source, const QString& target, const TDocumentData& data, bool pageNumbers,
+            const TWriteGuard& guard)
 {
     QPDF pdf;
     QPDF layer;
@@ -245,7 +246,7 @@ void Finish(const QString& source, const QString& target, const TDocumentData& d
         throw EVelloxError(unreadable(source, QString::fromLocal8Bit(e.what())));
     }
 
-    AtomicFile::TWriter file(target);
+    AtomicFile::TWriter file(target, guard);
     try {
         TFilePipeline pipeline(file);
         QPDFWriter writer(pdf);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/AtomicFile.h"
+
 #include <QString>
 
 // What a PDF of the program carries besides the converted pages: its document data and the page
@@ -28,8 +30,9 @@ bool PageNumbersWanted();
 // right of its foot, drawn by Qt's PDF writer and laid over the page with libqpdf. The file is
 // replaced atomically. Throws EVelloxError when the file cannot be read as a PDF and EWriteError
 // when it cannot be written; the file is unchanged then. Needs a QGuiApplication for the font.
-void Finish(const QString& path, const TDocumentData& data, bool pageNumbers);
+void Finish(const QString& path, const TDocumentData& data, bool pageNumbers, const TWriteGuard& guard);
 // The same, read from `source` and written to `target` (atomically; `source` stays).
-void Finish(const QString& source, const QString& target, const TDocumentData& data, bool pageNumbers);
+void Finish(const QString& source, const QString& target, const TDocumentData& data, bool pageNumbers,
+            const TWriteGuard& guard);
 
 } // namespace PdfFinish

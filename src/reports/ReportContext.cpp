@@ -6,8 +6,8 @@
 
 #include <QFileInfo>
 
-TReportFiles::TReportFiles(bool encrypted)
-    : FEncrypted(encrypted)
+TReportFiles::TReportFiles(const TFileMode& mode)
+    : FMode(mode)
 {
 }
 
@@ -24,7 +24,7 @@ const TConfigFile& TReportFiles::Read(const QString& path)
     if (found != FFiles.end())
         return *found->second;
     // Reports never write a client file.
-    std::unique_ptr<TConfigFile> file(new TConfigFile(TConfigFile::ForReading(Exists(path) ? path : QString(), FEncrypted)));
+    std::unique_ptr<TConfigFile> file(new TConfigFile(TConfigFile::ForReading(Exists(path) ? path : QString(), FMode)));
     return *FFiles.emplace(path, std::move(file)).first->second;
 }
 
@@ -32,7 +32,7 @@ TReportContext::TReportContext(const TClientFolder& folder, TSheduleType side)
     : Now(Clock::Now())
     , FFolder(folder)
     , FSide(side)
-    , FFiles(std::make_shared<TReportFiles>(folder.Encrypted()))
+    , FFiles(std::make_shared<TReportFiles>(folder.FileMode()))
 {
 }
 

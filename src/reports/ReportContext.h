@@ -33,7 +33,7 @@ public:
 class TReportFiles
 {
 public:
-    explicit TReportFiles(bool encrypted);
+    explicit TReportFiles(const TFileMode& mode);
     ~TReportFiles();
     TReportFiles(const TReportFiles&) = delete;
     TReportFiles& operator=(const TReportFiles&) = delete;
@@ -46,7 +46,7 @@ public:
     int OpenedCount() const { return int(FFiles.size()); }
 
 private:
-    bool FEncrypted;
+    TFileMode FMode;
     std::map<QString, std::unique_ptr<TConfigFile>> FFiles;
 };
 

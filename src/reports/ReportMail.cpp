@@ -60,7 +60,7 @@ void keepSentPdf(const TReportMail& mail)
     try {
         const QString copy = SentPdfFileName(mail.Client, Clock::Now());
         if (QDir().mkpath(QFileInfo(copy).absolutePath()))
-            AtomicFile::Copy(mail.ReportFile, copy);
+            AtomicFile::Copy(mail.ReportFile, copy, mail.Client.Store().Guard);
     } catch (const std::exception&) {
     }
 }

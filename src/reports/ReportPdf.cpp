@@ -16,19 +16,21 @@ void Prepare(THtmlToPDF& pdf)
     pdf.PrintStyleSheet = &ReportFrame::PrintStyleSheet;
 }
 
-PdfFinish::TDocumentData DocumentData(const QString& title, const QString& application, const QString& version)
+PdfFinish::TDocumentData DocumentData(const QString& title, const QString& author, const QString& application,
+                                      const QString& version)
 {
-    return {title, GetCurrentUserName(), (application + QLatin1Char(' ') + version).trimmed()};
+    return {title, author, (application + QLatin1Char(' ') + version).trimmed()};
 }
 
-void Finish(const QString& pdf, const PdfFinish::TDocumentData& data)
+void Finish(const QString& pdf, const PdfFinish::TDocumentData& data, const TWriteGuard& guard)
 {
-    PdfFinish::Finish(pdf, data, PdfFinish::PageNumbersWanted());
+    PdfFinish::Finish(pdf, data, PdfFinish::PageNumbersWanted(), guard);
 }
 
-void Finish(const QString& source, const QString& target, const PdfFinish::TDocumentData& data)
+void Finish(const QString& source, const QString& target, const PdfFinish::TDocumentData& data,
+            const TWriteGuard& guard)
 {
-    PdfFinish::Finish(source, target, data, PdfFinish::PageNumbersWanted());
+    PdfFinish::Finish(source, target, data, PdfFinish::PageNumbersWanted(), guard);
 }
 
 QString HtmlTitle(const QString& htmlFile)

@@ -213,11 +213,11 @@ void PrepareTarget(const QString& fileName)
     }
 }
 
-void Save(const TReportDocument& doc, const QString& fileName)
+void Save(const TReportDocument& doc, const QString& fileName, const TWriteGuard& guard)
 {
     PrepareTarget(fileName);
     // Block by block: a large record never stands in memory a second time as one text.
-    AtomicFile::TWriter file(fileName);
+    AtomicFile::TWriter file(fileName, guard);
     const QByteArray nl = TReportDocument::NL.toUtf8();
     for (const QString& block : doc.Blocks()) {
         file.Append(block.toUtf8());

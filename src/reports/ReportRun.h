@@ -77,6 +77,6 @@ QString PdfFileName(const QString& htmlFile);
 void PrepareTarget(const QString& fileName);
 // PrepareTarget, then writes the document in the file's place as UTF-8. Throws EFileError; the
 // old file stays then.
-void Save(const TReportDocument& doc, const QString& fileName);
+void Save(const TReportDocument& doc, const QString& fileName, const TWriteGuard& guard);
 
 } // namespace ReportOutput

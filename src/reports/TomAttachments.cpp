@@ -95,7 +95,7 @@ int addTOMs(TReportDocument& doc, TReportContext& ctx)
             continue;
         const QString path = folder.filePath(name);
         QString error;
-        if (!TomFiles::ReadDocument(path, &richText, &error)) {
+        if (!TomFiles::ReadDocument(path, &richText, ctx.Folder().Store().Guard, &error)) {
             if (ctx.OnAttachmentFailure)
                 ctx.OnAttachmentFailure(TomFailureMessage(path, error));
             return printed;

@@ -572,16 +572,17 @@ void TfrmPrint::deliver(const TReportDocument& doc)
     try {
         const QString html = ReportOutput::HtmlFileName(FRequest.Client, Clock::Now());
         result = html;
-        ReportOutput::Save(doc, html);
+        ReportOutput::Save(doc, html, FRequest.Client.Store().Guard);
         if (rbPDF->isChecked()) {
             const QString pdf = ReportOutput::PdfFileName(html);
             const PdfFinish::TDocumentData data =
-                ReportPdf::DocumentData(ReportSections::Title(Selection()), MsgBox::AppTitle, version());
+                ReportPdf::DocumentData(ReportSections::Title(Selection()), FRequest.Client.Store().Author(),
+                                        MsgBox::AppTitle, version());
             if (FRequest.Settings.FixItHtmlpress) {
                 if (convertWithHtmlpress(html, pdf)) {
                     result = pdf;
                     // htmlpress has numbered the pages; author and creator are this program's.
-                    PdfFinish::Finish(pdf, data, false);
+                    PdfFinish::Finish(pdf, data, false, FRequest.Client.Store().Guard);
                 } else {
                     MsgBox::Error(parentWidget(), PrintMessages::HtmlOnly);
                 }
@@ -590,7 +591,7 @@ void TfrmPrint::deliver(const TReportDocument& doc)
                 ProgressBar1->setValue(0);
                 if (HtmlToPDF1->Execute(html, pdf)) {
                     result = pdf;
-                    ReportPdf::Finish(pdf, data);
+                    ReportPdf::Finish(pdf, data, FRequest.Client.Store().Guard);
                 }
             }
         }

@@ -3,10 +3,13 @@
 #include "platform/VersionInfo.h"
 #include "reports/PrintCommands.h"
 #include "reports/UnPrint.h"
+#include "session/ActivityList.h"
 #include "session/Session.h"
 #include "storage/ClientFiles.h"
 #include "ui/CommandHost.h"
 #include "ui/Guard.h"
+#include "ui/MainViews.h"
+#include "ui/OpenUrl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,9 +38,9 @@ ICommandHost::TPage pageOf(TActivitySide side)
 }
 
 // "Verarbeitungstätigkeit " names the selected activity when there is one.
-void nameSelectedActivity(QAction* item, const ICommandHost& host, std::optional<TActivitySide> side)
+void nameSelectedActivity(QAction* item, ICommandHost& host, std::optional<TActivitySide> side)
 {
-    const int number = side ? host.SelectedActivity(*side) : 0;
+    const int number = side ? host.Views().SelectedActivity(*side) : 0;
     item->setText(number > 0 ? SheduleCaption + QString::number(number) : SheduleCaption);
 }
 
@@ -103,7 +106,7 @@ void TReportCommands::printButton()
 {
     const TCommonSettings& settings = FSession.Settings();
     const PrintCommands::TToolBarPrint print = PrintCommands::ToolBarPrint(
-        settings.FixItToolBarNoDropDown, settings.FixItToolBarNoPopup, PrintCommands::SideOf(FHost.CurrentSide()));
+        settings.FixItToolBarNoDropDown, settings.FixItToolBarNoPopup, PrintCommands::SideOf(FHost.Views().CurrentSide()));
     if (print.ShowPopup)
         FHost.PopupMenu(TMenu::Print, FToolBarPrint);
     else
@@ -159,7 +162,7 @@ void TReportCommands::installPrintMenu()
     for (QWidget* shown : shedule->associatedWidgets()) {
         if (auto* menu = qobject_cast<QMenu*>(shown)) {
             QObject::connect(menu, &QMenu::aboutToShow, shedule,
-                             [this, shedule] { nameSelectedActivity(shedule, FHost, FHost.CurrentSide()); });
+                             [this, shedule] { nameSelectedActivity(shedule, FHost, FHost.Views().CurrentSide()); });
         }
     }
 }
@@ -178,7 +181,7 @@ void TReportCommands::installPageCommands(TActivitySide side)
     QObject::connect(shedule, &QAction::triggered, window, ui::Guarded(window, [this] { open(prShedule); }));
     QObject::connect(dropDown, &QMenu::aboutToShow, dropDown, [this, side, overview, shedule] {
         // On the responsible party's page both need activities; the processor's page asks nothing.
-        const bool enabled = side == sideProcessor || FHost.HasActivities(side);
+        const bool enabled = side == sideProcessor || (FSession.HasClient() && FSession.Activities(side).HasListed());
         overview->setEnabled(enabled);
         shedule->setEnabled(enabled);
         nameSelectedActivity(shedule, FHost, side);
@@ -231,20 +234,20 @@ void SetSendCheck(QObject* owner, TSendCheck check)
 
 TPrintRequest MakeRequest(ICommandHost& host, const TSession& session, TPrintMode mode, TPrintExec exec)
 {
-    const std::optional<TActivitySide> shown = host.CurrentSide();
+    const std::optional<TActivitySide> shown = host.Views().CurrentSide();
     TPrintRequest request;
     request.Client = session.CurrentClient();
     request.Settings = session.Settings();
     request.Side = PrintCommands::SideOf(shown);
     request.PageCaption = PrintCommands::PageCaption(request.Side);
-    if (shown)
-        request.SelectedActivity = host.SelectedEntry(pageOf(*shown)).value(0);
+    if (const int number = shown ? host.Views().SelectedActivity(*shown) : 0)
+        request.SelectedActivity = QString::number(number);
     request.ClientName = request.Client.Name();
     if (exec == pexSend)
         request.SenderBlock = senderBlock(request.Client, request.Side);
     request.Mode = mode;
     request.Exec = exec;
-    request.OpenURL = [&host](const QString& url) { return host.OpenURL(url); };
+    request.OpenURL = [&host](const QString& url) { return ui::OpenURL(host.Window(), url); };
     request.Version = VersionInfo::FileVersion();
     return request;
 }

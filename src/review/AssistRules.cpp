@@ -80,7 +80,7 @@ QStringList ReadTodoList(const TClientFolder& client)
     const QString path = client.TodoFile();
     if (!QFileInfo::exists(path))
         return names;
-    const TConfigFile file = TConfigFile::ForReading(path, client.Encrypted());
+    const TConfigFile file = TConfigFile::ForReading(path, client.FileMode());
     for (int n = 1; file.KeyExists(TodoSection, QString::number(n)); ++n)
         names << file.ReadString(TodoSection, QString::number(n), QString());
     return names;
@@ -88,7 +88,7 @@ QStringList ReadTodoList(const TClientFolder& client)
 
 void WriteTodoList(const TClientFolder& client, const QStringList& names)
 {
-    TConfigFile file(client.TodoFile(), client.Encrypted());
+    TConfigFile file(client.TodoFile(), client.FileMode());
     file.SetAutoSave(false);
     file.DeleteSection(TodoSection);
     for (int i = 0; i < names.size(); ++i)

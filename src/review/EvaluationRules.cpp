@@ -3,9 +3,7 @@
 #include "activities/ActivityFiles.h"
 #include "activities/Risk.h"
 #include "platform/PendingEvents.h"
-#include "storage/ZelClasses.h"
-
-#include <QFileInfo>
+#include "session/ActivityList.h"
 
 namespace EvaluationRules {
 
@@ -27,14 +25,14 @@ QDateTime ZeroDateTime()
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
 }
 
-TEntry ReadEntry(const TConfigFile& index, int number)
+TEntry ReadEntry(const ActivityIndex::TActivityEntry& stored)
 {
-    const QString section = QString::number(number);
+    using E = ActivityIndex::TActivityEntry;
     TEntry entry;
-    entry.State = index.ReadString(section, QStringLiteral("state"), ActivityFiles::StateActive);
-    entry.Created = index.ReadDate(section, QStringLiteral("date_created"), ZeroDateTime());
-    entry.Edited = index.ReadDate(section, QStringLiteral("date_edited"), ZeroDateTime());
-    entry.RiskTotal = index.ReadInteger(section, QStringLiteral("risk_total"), 0);
+    entry.State = stored.Has(E::keyState) ? stored.State : ActivityFiles::StateActive;
+    entry.Created = stored.Created.At(ZeroDateTime());
+    entry.Edited = stored.Edited.At(ZeroDateTime());
+    entry.RiskTotal = stored.Risk();
     return entry;
 }
 
@@ -56,23 +54,21 @@ bool IsDue(const TEntry& entry, const QDateTime& now, const TCommonSettings& set
     }
 }
 
-std::optional<QVector<TRow>> DueRows(const TClientFolder& client, TActivitySide side, const QDateTime& now,
+std::optional<QVector<TRow>> DueRows(const TActivityList& activities, const QDateTime& now,
                                      const TCommonSettings& settings)
 {
-    const QString path = client.IndexFile(side);
-    if (!QFileInfo::exists(path))
+    using E = ActivityIndex::TActivityEntry;
+    if (!activities.IndexExists())
         return std::nullopt;
-    const TConfigFile index = TConfigFile::ForReading(path, client.Encrypted());
     QVector<TRow> rows;
-    for (int n : ActivityFiles::IndexEntryNumbers(index)) {
+    for (const E& stored : activities.Entries()) {
         PendingEvents::Process();
-        const TEntry entry = ReadEntry(index, n);
+        const TEntry entry = ReadEntry(stored);
         if (!IsDue(entry, now, settings))
             continue;
-        const QString section = QString::number(n);
         TRow row;
-        row.Id = index.ReadString(section, QStringLiteral("id"), QStringLiteral("-"));
-        row.Process = index.ReadString(section, QStringLiteral("process"), QStringLiteral("-"));
+        row.Id = stored.Has(E::keyId) ? stored.Id : QStringLiteral("-");
+        row.Process = stored.Has(E::keyProcess) ? stored.Process : QStringLiteral("-");
         row.Risk = GetRiskLabel(entry.RiskTotal);
         row.Edited = entry.Edited.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
         rows << row;

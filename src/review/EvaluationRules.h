@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activities/ActivityIndex.h"
 #include "session/CommonSettings.h"
 #include "storage/ClientFolder.h"
 
@@ -9,7 +10,7 @@
 
 #include <optional>
 
-class TConfigFile;
+class TActivityList;
 
 // The periodic review of activities: which index entries are due, by their creation and change
 // dates and their overall risk, and the rows the evaluation dialog lists.
@@ -27,9 +28,9 @@ struct TEntry {
 QDateTime ZeroDateTime();
 
 // "state" (default "active"), "date_created", "date_edited" (default ZeroDateTime()) and
-// "risk_total" (default 0) of entry `number`. A stored date or number that does not convert
+// "risk_total" (default 0) of an index entry. A stored date or number that does not convert
 // raises EConvertError.
-TEntry ReadEntry(const TConfigFile& index, int number);
+TEntry ReadEntry(const ActivityIndex::TActivityEntry& entry);
 
 // An entry is due when it is exactly "active" and either lies, never changed since it was
 // created, in the first review window (from 3 days after creation for `EvalAfterCreationDays`
@@ -45,10 +46,10 @@ struct TRow {
     QString Edited;  // "date_edited" as "dd.mm.yyyy hh:nn"
 };
 
-// The due entries of the side's index ("1", "2", ... up to the first missing number), in index
-// order; nothing when the index file does not exist. Throws EFileError when it cannot be read,
+// The due entries of a side's list (the session's: "1", "2", ... of its index up to the first
+// missing number), in index order; nothing when the side has no index file. Throws
 // EConvertError for a date or number that does not convert.
-std::optional<QVector<TRow>> DueRows(const TClientFolder& client, TActivitySide side, const QDateTime& now,
+std::optional<QVector<TRow>> DueRows(const TActivityList& activities, const QDateTime& now,
                                      const TCommonSettings& settings);
 
 // The texts of the dialog and its messages.

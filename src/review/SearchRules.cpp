@@ -11,13 +11,39 @@ bool IsSeparator(QChar c)
     return c.unicode() < 33 || c.unicode() > 255;
 }
 
-bool CellMatches(const QString& text, const QString& cell, const TOptions& options)
+namespace {
+
+// `text` in lower case, in place. Up to U+00FF a character's lower case is one character, the
+// same as the whole text's; beyond, the text's own conversion decides.
+void toLower(QString& text)
 {
-    const QString t = options.CaseSensitive ? text : text.toLower();
-    const QString c = options.CaseSensitive ? cell : cell.toLower();
+    const int n = text.size();
+    const QChar* from = text.constData();
+    for (int i = 0; i < n; ++i) {
+        if (from[i].unicode() > 0xFF) {
+            text = text.toLower();
+            return;
+        }
+    }
+    QChar* to = text.data();
+    for (int i = 0; i < n; ++i) {
+        const ushort c = to[i].unicode();
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z')
+                to[i] = QChar(ushort(c + 32));
+        } else {
+            to[i] = to[i].toLower();
+        }
+    }
+}
+
+// The cell test with the search text already in the case it is compared in (`t`); `c` is the
+// cell's text in that case.
+bool matches(const QString& t, const QString& c, bool wholeWords)
+{
     if (t == c)
         return true;
-    if (!options.WholeWords)
+    if (!wholeWords)
         return c.contains(t);
     // An empty text occurs everywhere and would never let the rest shrink.
     if (t.isEmpty())
@@ -43,6 +69,17 @@ bool CellMatches(const QString& text, const QString& cell, const TOptions& optio
     return false;
 }
 
+} // namespace
+
+bool CellMatches(const QString& text, const QString& cell, const TOptions& options)
+{
+    if (options.CaseSensitive)
+        return matches(text, cell, options.WholeWords);
+    QString lowered = cell;
+    toLower(lowered);
+    return matches(text.toLower(), lowered, options.WholeWords);
+}
+
 const QVector<TScope>& Scopes()
 {
     static const QVector<TScope> scopes{
@@ -62,10 +99,15 @@ const QVector<TScope>& Scopes()
 TStep TSearch::Step(const QString& text, TDirection direction, const TOptions& options, const QVector<int>& columns,
                     const TGrid& grid)
 {
-    const auto matches = [&](int row) {
-        const QStringList cells = grid.Cells(row);
+    // The text in its case once; each cell into one buffer.
+    const QString t = options.CaseSensitive ? text : text.toLower();
+    QString cell;
+    const auto rowMatches = [&](int row) {
         for (int column : columns) {
-            if (CellMatches(text, cells.value(column), options))
+            grid.Cell(row, column, cell);
+            if (!options.CaseSensitive)
+                toLower(cell);
+            if (matches(t, cell, options.WholeWords))
                 return true;
         }
         return false;
@@ -73,12 +115,12 @@ TStep TSearch::Step(const QString& text, TDirection direction, const TOptions& o
     int found = 0;
     if (direction == TDirection::Up) {
         for (int row = FSearchPos - 1; row >= 1 && !found; --row) {
-            if (row <= grid.RowCount && matches(row))
+            if (row <= grid.RowCount && rowMatches(row))
                 found = row;
         }
     } else {
         for (int row = FSearchPos + 1; row <= grid.RowCount && !found; ++row) {
-            if (matches(row))
+            if (rowMatches(row))
                 found = row;
         }
     }

@@ -7,8 +7,8 @@
 #include <functional>
 
 // Searching the activity grids: the cell test and the stepping from match to match. The grid
-// is given as its row count and a function for the texts of a row; rows count as the grid shows
-// them, the column titles in row 0 and the data from row 1.
+// is given as its row count and a function for the text a cell shows; rows count as the grid
+// shows them, the column titles in row 0 and the data from row 1.
 namespace SearchRules {
 
 enum class TDirection { Whole, Down, Up }; // "gesamt", "nach unten", "nach oben"
@@ -36,7 +36,8 @@ const QVector<TScope>& Scopes();
 
 struct TGrid {
     int RowCount = 0; // data rows
-    std::function<QStringList(int row)> Cells; // column 0 first
+    // Puts the text of a cell into `text` (a search over many cells uses its room again).
+    std::function<void(int row, int column, QString& text)> Cell;
     int SelectedRow = 0; // 0 when no data row is selected
 };
 

@@ -8,6 +8,7 @@
 #include "platform/PendingEvents.h"
 #include "review/AssistRules.h"
 #include "review/StandardActivities.h"
+#include "session/ActivityList.h"
 #include "session/Session.h"
 #include "storage/Errors.h"
 #include "ui/CommandHost.h"
@@ -142,7 +143,7 @@ TfrmAssist::TfrmAssist(QWidget* parent, TSession& session, ICommandHost& host)
     connect(CheckListBox, &QListWidget::itemChanged, this, [this] { updateEstimate(); });
     connect(CheckListBox, &QListWidget::itemEntered, this, &TfrmAssist::showHint);
 
-    if (!FHost.HasActivities(sideResp) && CommonDataLists::Departments(client).isEmpty()) {
+    if (!FSession.Activities(sideResp).HasListed() && CommonDataLists::Departments(client).isEmpty()) {
         showPage(pgWelcome);
         return;
     }
@@ -280,10 +281,9 @@ void TfrmAssist::showPage(int page)
 void TfrmAssist::prepareActivities()
 {
     QStringList existing;
-    for (int row = 1, rows = FHost.ActivityRowCount(sideResp); row <= rows; ++row) {
-        PendingEvents::Process();
-        existing << FHost.ActivityCells(sideResp, row).value(1);
-    }
+    const TActivityList& activities = FSession.Activities(sideResp);
+    for (int i = 0; i < activities.ListedCount(); ++i)
+        existing << activities.Listed(i).Process;
     const QSignalBlocker quiet(CheckListBox);
     for (int i = 0; i < CheckListBox->count(); ++i) {
         QListWidgetItem* item = CheckListBox->item(i);

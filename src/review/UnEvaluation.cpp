@@ -2,10 +2,12 @@
 
 #include "platform/Clock.h"
 #include "review/EvaluationRules.h"
+#include "session/ActivityList.h"
 #include "session/Session.h"
 #include "shell/UnSettingsCommands.h"
 #include "storage/Common.h"
 #include "ui/CommandHost.h"
+#include "ui/MainViews.h"
 #include "ui/Guard.h"
 #include "ui/MsgBox.h"
 
@@ -14,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -109,7 +110,8 @@ TfrmEvaluate::TfrmEvaluate(QWidget* parent, TSession& session, ICommandHost& hos
 
 void TfrmEvaluate::fillList()
 {
-    const auto rows = EvaluationRules::DueRows(FSession.CurrentClient(), FSide, Clock::Now(), FSession.Settings());
+    FSession.CurrentClient(); // none: nothing to evaluate
+    const auto rows = EvaluationRules::DueRows(FSession.Activities(FSide), Clock::Now(), FSession.Settings());
     // Without an index there is nothing to tell: the dialog stays open with its empty list.
     if (!rows)
         return;
@@ -140,14 +142,10 @@ void TfrmEvaluate::onTimer()
     reject();
 }
 
-int TfrmEvaluate::findGridRow(const QString& process) const
+int TfrmEvaluate::findListed(const QString& process) const
 {
-    const QString name = process.trimmed();
-    for (int row = 1, rows = FHost.ActivityRowCount(FSide); row <= rows; ++row) {
-        if (FHost.ActivityCells(FSide, row).value(colProcess).trimmed() == name)
-            return row;
-    }
-    return 0;
+    const TActivityList::TEntry* entry = FSession.Activities(FSide).FindListedByName(process);
+    return entry ? entry->Number : 0;
 }
 
 void TfrmEvaluate::Evaluate()
@@ -155,18 +153,10 @@ void TfrmEvaluate::Evaluate()
     QTreeWidgetItem* item = ListView->currentItem();
     if (!item || !item->isSelected())
         return;
-    const int row = findGridRow(item->text(colProcess));
-    if (row > 0) {
-        const int number = FHost.ActivityCells(FSide, row).value(colId).trimmed().toInt();
-        FHost.SelectActivityRow(FSide, number);
+    if (const int number = findListed(item->text(colProcess))) {
+        FHost.Views().SelectActivityRow(FSide, number);
         // A save of the revision editor is the review.
-        bool saved = false;
-        const QMetaObject::Connection watch = connect(
-            &FSession, &TSession::activitySaved, this,
-            [this, number, &saved](TActivitySide side, int n) { saved = saved || (side == FSide && n == number); });
-        const auto unwatch = qScopeGuard([&watch] { disconnect(watch); });
-        FSession.RequestEditActivity(FSide, number);
-        if (saved) {
+        if (FSession.EditActivity(FSide, number)) {
             delete item;
             if (QTreeWidgetItem* first = ListView->topLevelItem(0))
                 ListView->setCurrentItem(first);

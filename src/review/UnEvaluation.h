@@ -42,8 +42,8 @@ private:
     void sortBy(int column);
     void onTimer();
     void openSettings();
-    // The grid row whose name is the list row's, trimmed; 0 when none.
-    int findGridRow(const QString& process) const;
+    // The listed activity whose name is the list row's, trimmed; 0 when none.
+    int findListed(const QString& process) const;
 
     TSession& FSession;
     ICommandHost& FHost;

@@ -3,9 +3,11 @@
 #include "review/UnAssist.h"
 #include "review/UnEvaluation.h"
 #include "review/UnSearch.h"
+#include "session/ActivityList.h"
 #include "session/Session.h"
 #include "ui/CommandHost.h"
 #include "ui/Guard.h"
+#include "ui/MainViews.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,11 +24,12 @@ public:
     TSearchHolder(ICommandHost& host, TSession& session)
         : QObject(host.Window())
         , FHost(host)
+        , FSession(session)
     {
         connect(&session, &TSession::clientChanged, this, &TSearchHolder::Close);
         connect(&session, &TSession::reloadRequested, this, &TSearchHolder::Close);
-        FHost.OnPageShown(this, [this] {
-            if (!FHost.CurrentSide())
+        FHost.Views().OnPageShown(this, [this] {
+            if (!FHost.Views().CurrentSide())
                 Close();
         });
     }
@@ -40,7 +43,7 @@ public:
             QApplication::alert(FSearch);
             return;
         }
-        FSearch = new TfrmSearch(FHost.Window(), FHost);
+        FSearch = new TfrmSearch(FHost.Window(), FHost, FSession);
         FSearch->show();
     }
 
@@ -52,6 +55,7 @@ public:
 
 private:
     ICommandHost& FHost;
+    TSession& FSession;
     QPointer<TfrmSearch> FSearch;
 };
 
@@ -93,8 +97,8 @@ namespace ReviewCommands {
 
 void OpenEvaluation(ICommandHost& host, TSession& session)
 {
-    const auto side = host.CurrentSide();
-    if (!session.HasClient() || !side || !host.HasActivities(*side))
+    const auto side = host.Views().CurrentSide();
+    if (!session.HasClient() || !side || !session.Activities(*side).HasListed())
         return;
     auto* dialog = new TfrmEvaluate(host.Window(), session, host, *side);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,7 +1,10 @@
 #include "review/UnSearch.h"
 
+#include "session/ActivityTableModel.h"
+#include "session/Session.h"
 #include "ui/CommandHost.h"
 #include "ui/Guard.h"
+#include "ui/MainViews.h"
 #include "ui/InputFilter.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
@@ -25,9 +28,10 @@ const QString ContinueCaption = QStringLiteral("Weitersuchen");
 constexpr int MaxTextLength = 255;
 } // namespace
 
-TfrmSearch::TfrmSearch(QWidget* parent, ICommandHost& host)
+TfrmSearch::TfrmSearch(QWidget* parent, ICommandHost& host, TSession& session)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
     , FHost(host)
+    , FSession(session)
 {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("Suche"));
@@ -131,11 +135,12 @@ QVector<int> TfrmSearch::scopeColumns() const
 
 int TfrmSearch::selectedRow(int none) const
 {
-    const auto side = FHost.CurrentSide();
+    const IMainViews& views = FHost.Views();
+    const auto side = views.CurrentSide();
     if (!side)
         return none;
-    const int number = FHost.SelectedActivity(*side);
-    return number > 0 ? FHost.FindActivityRow(*side, number) : 0;
+    const int number = views.SelectedActivity(*side);
+    return number > 0 ? views.FindActivityRow(*side, number) : 0;
 }
 
 void TfrmSearch::textChanged()
@@ -165,14 +170,16 @@ void TfrmSearch::SearchStep()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
 
-    const auto side = FHost.CurrentSide();
+    const auto side = FHost.Views().CurrentSide();
     if (!side) {
         QApplication::beep();
         return;
     }
+    // What the grid shows: the cells of its model.
+    const TActivityTableModel& model = FSession.ActivityModel(*side);
     TGrid grid;
-    grid.RowCount = FHost.ActivityRowCount(*side);
-    grid.Cells = [this, side](int row) { return FHost.ActivityCells(*side, row); };
+    grid.RowCount = model.rowCount();
+    grid.Cell = [&model](int row, int column, QString& text) { model.CellText(row - 1, column, text); };
     grid.SelectedRow = selectedRow(0);
 
     const QString text = edtSearch->text();
@@ -182,7 +189,7 @@ void TfrmSearch::SearchStep()
         MsgBox::Information(this, SelectedRowMessage(text));
         [[fallthrough]];
     case TOutcome::Found:
-        FHost.SelectActivityRow(*side, FHost.ActivityCells(*side, step.Row).value(0).toInt());
+        FHost.Views().SelectActivityRow(*side, model.NumberAt(step.Row - 1));
         return;
     case TOutcome::Finished:
         MsgBox::Information(this, FinishedMessage(text));

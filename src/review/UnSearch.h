@@ -6,20 +6,22 @@
 
 class ICommandHost;
 class QCheckBox;
+class TSession;
 class QLineEdit;
 class QPushButton;
 class TRadioGroup;
 
 // "Suche": finds a text in the grid of the activity page that shows and selects the matching
-// row, stepping from match to match. It does not block the main window and stays on top of the
-// other windows; it frees itself when closed.
+// row, stepping from match to match. It searches what the grid shows, the cell texts of the
+// session's activity model. It does not block the main window and stays on top of the other
+// windows; it frees itself when closed.
 class TfrmSearch final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmSearch)
 
 public:
-    TfrmSearch(QWidget* parent, ICommandHost& host);
+    TfrmSearch(QWidget* parent, ICommandHost& host, TSession& session);
 
     // "Suchen" (or Enter): one search step.
     void SearchStep();
@@ -46,6 +48,7 @@ private:
     void directionClicked(int index);
 
     ICommandHost& FHost;
+    TSession& FSession;
     SearchRules::TSearch FSearch;
     int FDirection = 0;
 };

@@ -10,13 +10,13 @@
 
 namespace CommonSettings {
 
-TCommonSettings Load(const QString& dataFolder, const TBadValueHandler& onBadValue)
+TCommonSettings Load(const QString& dataFolder, const TStoreContext& store, const TBadValueHandler& onBadValue)
 {
     TCommonSettings s;
     s.DebugHook = false;
     s.EncryptFiles = true;
     {
-        const TConfigFile file = TConfigFile::ForReading(DataFolder::Join(dataFolder, DataFolder::SettingsFile), true);
+        const TConfigFile file = TConfigFile::ForReading(DataFolder::Join(dataFolder, DataFolder::SettingsFile), store.Mode(true));
         // One bad value costs only itself: the start goes on with its default.
         const auto integer = [&](const char* key, int def) {
             try {
@@ -46,16 +46,16 @@ TCommonSettings Load(const QString& dataFolder, const TBadValueHandler& onBadVal
     return s;
 }
 
-void Save(const QString& dataFolder, const TCommonSettings& settings)
+void Save(const QString& dataFolder, const TCommonSettings& settings, const TStoreContext& store)
 {
     const QString fileName = DataFolder::Join(dataFolder, DataFolder::SettingsFile);
     if (QFileInfo(fileName).isFile()) {
         const QString backup = DataFolder::Join(dataFolder, DataFolder::SettingsBackupFile);
-        if (!DataFolder::CopyFileOver(fileName, backup))
+        if (!DataFolder::CopyFileOver(fileName, backup, store.Guard))
             throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht nach \"%2\" kopiert werden.").arg(fileName, backup),
                              backup);
     }
-    TConfigFile file(fileName, true);
+    TConfigFile file(fileName, store.Mode(true));
     const QString keys[] = {QStringLiteral("encryption"),           QStringLiteral("eval_onstartup"),
                             QStringLiteral("eval_aftercreation"),   QStringLiteral("eval_highrisk"),
                             QStringLiteral("eval_risk"),            QStringLiteral("eval_lowrisk"),

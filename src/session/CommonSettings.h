@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoreContext.h"
+
 #include <QString>
 
 #include <functional>
@@ -36,7 +38,7 @@ using TBadValueHandler = std::function<void()>;
 // "fixit_htmlpress" off for the run when it is missing.
 // "fixit_notoolbardropdown" holds the drop-down work-around; files of earlier versions kept both
 // toolbar work-arounds in "fixit_notoolbarpopup", which is read for it when the key is absent.
-TCommonSettings Load(const QString& dataFolder, const TBadValueHandler& onBadValue = {});
+TCommonSettings Load(const QString& dataFolder, const TStoreContext& store, const TBadValueHandler& onBadValue = {});
 
 // Copies "system_0x03.ini" over "system_0x04.ini" when it exists, then writes the stored fields
 // of `settings` into section "Settings" of "system_0x03.ini" (scrambled), in the order "encryption",
@@ -44,7 +46,7 @@ TCommonSettings Load(const QString& dataFolder, const TBadValueHandler& onBadVal
 // "fixit_notoolbardropdown", "fixit_notoolbarpopup", "fixit_manualrepaint", "fixit_htmlpress".
 // Other keys and sections of the file stay. Throws EFileError when the copy or the file cannot
 // be written; the settings file is then as it was.
-void Save(const QString& dataFolder, const TCommonSettings& settings);
+void Save(const QString& dataFolder, const TCommonSettings& settings, const TStoreContext& store);
 
 // The helper program: the program's own folder + "htmlpress", else the settings value
 // "AppPath". `path` receives the candidate either way; true when a file is there.

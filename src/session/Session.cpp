@@ -1,9 +1,12 @@
 #include "session/Session.h"
 
 #include "activities/ActivityIndex.h"
+#include "clients/ClientStore.h"
 #include "commondata/TomFiles.h"
 #include "platform/Clock.h"
-#include "storage/AtomicFile.h"
+#include "platform/Desktop.h"
+#include "session/ActivityList.h"
+#include "session/ActivityTableModel.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
 
@@ -15,14 +18,52 @@ TSession::TSession(QObject* parent)
     qRegisterMetaType<TActivitySide>("TActivitySide");
     qRegisterMetaType<TSaveKind>("TSaveKind");
     qRegisterMetaType<TTomKind>("TTomKind");
+    FStore.OverwritePauseMs = TStoreContext::ProgramOverwritePauseMs;
+    FStore.PictureReplacePauseMs = TStoreContext::ProgramPictureReplacePauseMs;
+    for (const TActivitySide side : {sideResp, sideProcessor}) {
+        FActivities[side] = new TActivityList(side, this);
+        FModels[side] = new TActivityTableModel(*FActivities[side], this);
+    }
+}
+
+void TSession::resetActivities()
+{
+    for (TActivityList* list : FActivities) {
+        if (!list->Entries().isEmpty())
+            list->Reset(ActivityIndex::TIndex());
+    }
 }
 
 void TSession::SetDataFolder(const QString& folder)
 {
     FDataFolder = folder;
     FClient.reset();
+    resetActivities();
     // No write may leave the data folder through a link.
-    AtomicFile::SetGuardedFolder(folder);
+    const std::shared_ptr<IWriteFaults> faults = FStore.Guard.Faults;
+    FStore.Guard = TWriteGuard::Inside(folder);
+    FStore.Guard.Faults = faults;
+}
+
+void TSession::SetScrambleKey(const TScrambleKey& key)
+{
+    FStore.Key = key;
+    refreshClient();
+}
+
+void TSession::SetStore(const TStoreContext& store)
+{
+    const QString guarded = FStore.Guard.Folder;
+    FStore = store;
+    FStore.Guard.Folder = guarded;
+    FStore.LoginName = FSettings.UserName;
+    refreshClient();
+}
+
+void TSession::refreshClient()
+{
+    if (FClient)
+        FClient = TClientFolder(FStore, FClient->DataFolder(), FClient->Name(), FSettings.EncryptFiles);
 }
 
 void TSession::SetSettings(const TCommonSettings& settings)
@@ -31,23 +72,51 @@ void TSession::SetSettings(const TCommonSettings& settings)
     FSettings = settings;
     FSettings.UserName = user;
     // The client's files follow the scrambling setting from the next write on.
-    if (FClient && FClient->Encrypted() != FSettings.EncryptFiles)
-        FClient = TClientFolder(FClient->DataFolder(), FClient->Name(), FSettings.EncryptFiles);
+    refreshClient();
     emit settingsChanged();
+}
+
+TCommonSettings TSession::SaveSettings(const QString& dataFolder, const TCommonSettings& settings) const
+{
+    // A folder just chosen is guarded as the data folder it is about to become.
+    TStoreContext store = FStore;
+    store.Guard.Folder = TWriteGuard::Inside(dataFolder).Folder;
+    CommonSettings::Save(dataFolder, settings, store);
+    TCommonSettings saved = settings;
+    // The helper program may have come or gone since the start.
+    saved.FixItHtmlpressExists = CommonSettings::FixItHtmlpressIsInstalled(saved.FixItHtmlpressPath);
+    if (!saved.FixItHtmlpressExists)
+        saved.FixItHtmlpress = false;
+    return saved;
 }
 
 void TSession::SetUserName(const QString& name)
 {
     FSettings.UserName = name;
-    SetLoginUserName(name);
+    FStore.LoginName = name;
+    refreshClient();
 }
 
 void TSession::SetClient(const QString& name)
 {
-    if (name.isEmpty())
+    if (name.isEmpty()) {
         FClient.reset();
-    else
-        FClient = TClientFolder(FDataFolder, name, FSettings.EncryptFiles);
+        resetActivities();
+        emit clientChanged();
+        return;
+    }
+    FClient = TClientFolder(FStore, FDataFolder, name, FSettings.EncryptFiles);
+    try {
+        // Both read before either list changes: a list never shows half a client.
+        ActivityIndex::TIndex resp = ActivityIndex::Read(*FClient, sideResp);
+        ActivityIndex::TIndex processor = ActivityIndex::Read(*FClient, sideProcessor);
+        FActivities[sideResp]->Reset(std::move(resp));
+        FActivities[sideProcessor]->Reset(std::move(processor));
+    } catch (...) {
+        resetActivities();
+        emit clientChanged();
+        throw;
+    }
     emit clientChanged();
 }
 
@@ -63,9 +132,14 @@ void TSession::RequestReload()
     emit reloadRequested();
 }
 
-void TSession::RequestEditActivity(TActivitySide side, int number)
+void TSession::SetActivityEditor(TActivitySide side, TActivityEditor editor)
 {
-    emit editActivityRequested(side, number);
+    FEditors[side] = std::move(editor);
+}
+
+bool TSession::EditActivity(TActivitySide side, int number)
+{
+    return FEditors[side] ? FEditors[side](number) : false;
 }
 
 ActivityFiles::TActivitySaveResult TSession::SaveActivity(TActivitySide side, TSaveKind kind, int number,
@@ -73,15 +147,50 @@ ActivityFiles::TActivitySaveResult TSession::SaveActivity(TActivitySide side, TS
 {
     const ActivityFiles::TActivitySaveResult result =
         ActivityFiles::SaveActivity(CurrentClient(), side, kind, number, record);
-    if (result.Saved && result.Row)
-        emit activitySaved(side, number, result.Row->Cells, kind);
+    if (result.Saved) {
+        FActivities[side]->Store(result.Entry, kind);
+        emit activitySaved(side, number, kind);
+    }
     return result;
 }
 
 void TSession::DeleteActivity(TActivitySide side, int number)
 {
     ActivityIndex::MarkDeleted(CurrentClient(), side, number);
+    FActivities[side]->MarkDeleted(number);
     emit activityDeleted(side, number);
+}
+
+void TSession::CreateClient(const TClientData& data)
+{
+    ClientStore::CreateClient(FDataFolder, data, FStore.Mode(FSettings.EncryptFiles));
+    emit clientSaved(data.Client, skNew);
+}
+
+TSession::TClientEdit TSession::EditClient(const QString& name, const TClientData& data)
+{
+    ClientStore::WriteClientEdit(DataFolder::ClientFolder(FDataFolder, name), data,
+                                 FStore.Mode(FSettings.EncryptFiles));
+    TClientEdit result;
+    result.Name = name;
+    if (data.Client != name) {
+        try {
+            ClientStore::RenameClient(FDataFolder, name, data.Client);
+            result.Name = data.Client;
+        } catch (const EVelloxError& e) {
+            result.RenameError = e.Message();
+        }
+    }
+    emit clientSaved(result.Name, skEdited);
+    return result;
+}
+
+bool TSession::DeleteClient(const QString& name)
+{
+    if (!Desktop::MoveToTrash(DataFolder::ClientFolder(FDataFolder, name)))
+        return false;
+    emit clientDeleted(name);
+    return true;
 }
 
 DepartmentFiles::TSaveResult TSession::AddDepartment(DepartmentFiles::TDepartment& record)
@@ -133,19 +242,21 @@ TSession::TSubcontractorEdit TSession::EditSubcontractor(const QString& section,
             result.IndexError = e.Message();
         }
     }
+    if (indexRenamed)
+        FActivities[sideProcessor]->RenameInReci(edit.OldName, record.Name);
     emit subcontractorSaved(SubcontractorFiles::ListRow(record), skEdited, indexRenamed ? edit.OldName : QString());
     return result;
 }
 
 void TSession::AddTom(TTomKind kind, const QString& title, const QTextDocument& document)
 {
-    TomFiles::Save(TomFiles::FileName(CurrentClient().Path(), kind, title), document);
+    TomFiles::Save(TomFiles::FileName(CurrentClient().Path(), kind, title), document, FStore.Guard);
     emit tomsChanged(kind, title, skNew);
 }
 
 void TSession::SaveTom(const QString& fileName, const QTextDocument& document)
 {
-    TomFiles::Save(fileName, document);
+    TomFiles::Save(fileName, document, FStore.Guard);
     // The name is kind + "_" + title + ".rtf", as the attachment list reads it.
     const QString name = QFileInfo(fileName).fileName();
     const TTomKind kind = name.startsWith(QLatin1String("AV_"), Qt::CaseInsensitive) ? TTomKind::tkAV : TTomKind::tkVA;

@@ -5,14 +5,18 @@
 #include "commondata/SubcontractorFiles.h"
 #include "commondata/TomKind.h"
 #include "session/CommonSettings.h"
+#include "storage/ClientFiles.h"
 #include "storage/ClientFolder.h"
 
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QTextDocument;
+class TActivityList;
+class TActivityTableModel;
 
 // What the windows share: the data folder, the settings, the logged-in user, the current client,
 // and the news of every change. Windows never reach into each other; they save through the
@@ -33,9 +37,24 @@ public:
     // Also the folder no write may leave through a link.
     void SetDataFolder(const QString& folder);
 
+    // How the files of the data folder are read and written: the write guard of the data
+    // folder, the scrambling key, the user of the stamps, the pauses. Every reader and writer
+    // gets it from here, with the client's paths (TClientFolder) or as Store().Mode(...).
+    const TStoreContext& Store() const { return FStore; }
+    // The key of the settings store, read at start (TScrambleKey::FromSettings).
+    void SetScrambleKey(const TScrambleKey& key);
+    // Replaces the whole store but its guard, which follows the data folder (tools and tests:
+    // no pauses, a seam for faults).
+    void SetStore(const TStoreContext& store);
+
     const TCommonSettings& Settings() const { return FSettings; }
     // Takes the new settings (the user name stays as it is) and emits settingsChanged.
     void SetSettings(const TCommonSettings& settings);
+    // The settings dialog's save: writes the stored fields of `settings` into the settings file
+    // of `dataFolder` (the current one, or the one just chosen), after a backup copy of the old
+    // file, and returns them with htmlpress looked for anew. Takes nothing yet. Throws
+    // EVelloxError when the file cannot be written; it is then as it was.
+    TCommonSettings SaveSettings(const QString& dataFolder, const TCommonSettings& settings) const;
 
     // The logged-in user; empty without accounts (stamps then carry the system account).
     const QString& UserName() const { return FSettings.UserName; }
@@ -44,28 +63,58 @@ public:
     // The client the windows show; none while the data folder holds no client.
     const std::optional<TClientFolder>& Client() const { return FClient; }
     bool HasClient() const { return FClient.has_value(); }
-    // Selects a client of the data folder by name (an empty name: none) and emits clientChanged.
-    // Throws EVelloxError for a name that would leave the data folder.
+    // Selects a client of the data folder by name (an empty name: none), reads the indexes of
+    // both sides into the activity lists and emits clientChanged. Throws EVelloxError for a name
+    // that would leave the data folder, EFileError when an index cannot be read (the lists are
+    // empty then, the client selected).
     void SetClient(const QString& name);
     // The current client; throws EVelloxError when there is none.
     const TClientFolder& CurrentClient() const;
+
+    // The activities of a side of the current client (empty without one), and the model the
+    // grids show them through.
+    const TActivityList& Activities(TActivitySide side) const { return *FActivities[side]; }
+    TActivityTableModel& ActivityModel(TActivitySide side) const { return *FModels[side]; }
 
     // ---- requests ----
 
     // The views are to be built anew from the files of the data folder, with its first client
     // selected (after a restore or a change of the data folder).
     void RequestReload();
-    // Activity `number` of `side` is to be opened in its revision editor.
-    void RequestEditActivity(TActivitySide side, int number);
+
+    // The revision editors of both sides (set by the activity commands): each opens activity n of
+    // the current client and tells whether a new version was saved.
+    using TActivityEditor = std::function<bool(int number)>;
+    void SetActivityEditor(TActivitySide side, TActivityEditor editor);
+    // Opens activity `number` of `side` in its revision editor; true when it was saved there.
+    // Nothing opens (false) while no editor is set.
+    bool EditActivity(TActivitySide side, int number);
 
     // ---- saves: each writes, then tells the views ----
 
-    // An activity editor's confirmed save (ActivityFiles::SaveActivity); emits activitySaved when
-    // the activity file and its index entry were written.
+    // An activity editor's confirmed save (ActivityFiles::SaveActivity); when the activity file
+    // and its index entry were written, the list of the side takes the entry and activitySaved
+    // is emitted.
     ActivityFiles::TActivitySaveResult SaveActivity(TActivitySide side, TSaveKind kind, int number,
                                                     const TActivityRecord& record);
-    // Marks activity `number` deleted in its index; emits activityDeleted.
+    // Marks activity `number` deleted in its index and in the list; emits activityDeleted.
     void DeleteActivity(TActivitySide side, int number);
+
+    // A new client from the new-client dialog (ClientStore::CreateClient): its folder,
+    // client.ini and categories.ini in the data folder. Throws EVelloxError (the dialog shows it
+    // and stays open). Emits clientSaved.
+    void CreateClient(const TClientData& data);
+    struct TClientEdit {
+        QString Name;        // where the client's data are now
+        QString RenameError; // the folder could not be renamed; the data stay under the old name
+    };
+    // A new version of the master data of client `name` (ClientStore::WriteClientEdit) and,
+    // when the name changed, the folder renamed. Throws EVelloxError when the data cannot be
+    // written. Emits clientSaved.
+    TClientEdit EditClient(const QString& name, const TClientData& data);
+    // Moves the folder of client `name` to the recycle bin; true when that happened (the views
+    // then load another client). Emits clientDeleted.
+    bool DeleteClient(const QString& name);
 
     // Departments and subcontractors (DepartmentFiles, SubcontractorFiles); `record` receives the
     // stored form. A refusal (Exists, Missing) writes nothing and emits nothing.
@@ -83,7 +132,8 @@ public:
         // index; the text of that failure.
         QString IndexError;
     };
-    // Also renames the subcontractor in the index of processor activities, which shows the names.
+    // Also renames the subcontractor in the index of processor activities, which shows the names,
+    // and in the processor list.
     TSubcontractorEdit EditSubcontractor(const QString& section, SubcontractorFiles::TSubcontractor& record);
 
     // Writes a new TOM attachment of the current client (TomFiles::Save) and emits tomsChanged.
@@ -96,11 +146,13 @@ signals:
     void settingsChanged();
     void clientChanged();
     void reloadRequested();
-    void editActivityRequested(TActivitySide side, int number);
 
-    // `row` is the activity's grid row as its index now holds it (number first).
-    void activitySaved(TActivitySide side, int number, const QStringList& row, TSaveKind kind);
+    // The list of `side` holds the entry as its index now does.
+    void activitySaved(TActivitySide side, int number, TSaveKind kind);
     void activityDeleted(TActivitySide side, int number);
+    // `name`: where the client's data are now.
+    void clientSaved(const QString& name, TSaveKind kind);
+    void clientDeleted(const QString& name);
     // `row`: caption and columns of the lists (CommonDataLists::TRow), the id last.
     void departmentSaved(const QStringList& row, TSaveKind kind);
     // `oldName`: the name the processor index entries were renamed from; empty when the index
@@ -110,9 +162,17 @@ signals:
     void tomsChanged(TTomKind kind, const QString& title, TSaveKind saveKind);
 
 private:
+    // The current client again, with the store and scrambling as they are now.
+    void refreshClient();
+    void resetActivities();
+
     QString FDataFolder;
+    TStoreContext FStore;
     TCommonSettings FSettings;
     std::optional<TClientFolder> FClient;
+    TActivityList* FActivities[2];
+    TActivityTableModel* FModels[2];
+    TActivityEditor FEditors[2];
 };
 
 Q_DECLARE_METATYPE(TActivitySide)

@@ -135,7 +135,7 @@ void RequireWholeStore(const TConfigFile& file)
         damaged(fileName, "Die Datei ist unvollständig.");
 }
 
-bool HasAccounts(const QString& usersFile)
+bool HasAccounts(const QString& usersFile, const TStoreContext& store)
 {
     const QFileInfo info(usersFile);
     if (!info.exists()) {
@@ -157,18 +157,18 @@ bool HasAccounts(const QString& usersFile)
                          usersFile);
     }
     // Throws when the file cannot be read, a folder in its place included.
-    const TConfigFile file = TConfigFile::ForReading(usersFile, true);
+    const TConfigFile file = TConfigFile::ForReading(usersFile, store.Mode(true));
     RequireWholeStore(file);
     return file.GetSectionsCount() > 0;
 }
 
-TUser LookUp(const QString& usersFile, const QString& typedName)
+TUser LookUp(const QString& usersFile, const QString& typedName, const TStoreContext& store)
 {
     TUser user;
     user.UserName = typedName.trimmed();
     if (user.UserName.isEmpty())
         return user;
-    const TConfigFile file = TConfigFile::ForReading(usersFile, true);
+    const TConfigFile file = TConfigFile::ForReading(usersFile, store.Mode(true));
     RequireWholeStore(file);
     QStringList sections;
     file.GetSections(&sections);
@@ -250,7 +250,7 @@ bool VerifyPassword(const QString& stored, const QString& password)
     return crypto_pwhash_str_verify(hash.constData(), secret.Data(), secret.Size()) == 0;
 }
 
-bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& password)
+bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& password, const TStoreContext& store)
 {
     if (!user.UserExists || (!user.Pwd.isEmpty() && IsHashed(user.Pwd)))
         return false;
@@ -258,7 +258,7 @@ bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& p
     // The settings dialog leaves the file read-only; it stays so after this write.
     const QFile::Permissions before = QFile::permissions(usersFile);
     {
-        TConfigFile file(usersFile, true);
+        TConfigFile file(usersFile, store.Mode(true));
         file.WriteString(user.Section, PwdKey, hash);
     }
     // The *User flags describe this process's access and would set owner bits when written back.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/StoreContext.h"
 #include "storage/ZelClasses.h"
 
 #include <QString>
@@ -30,7 +31,7 @@ QString GetUserConfigBackupFile(const QString& dataFolder);
 // holds the marker line alone (what deleting the last user leaves). Throws EFileError when it
 // exists but cannot be read or is no whole store of the program (see Open): the caller must not
 // open unguarded.
-bool HasAccounts(const QString& usersFile);
+bool HasAccounts(const QString& usersFile, const TStoreContext& store);
 
 // Throws EFileError naming the file unless `file`, the accounts file as read, is a whole store of
 // the program: the marker line first (after unscrambling), only characters the program writes,
@@ -40,7 +41,7 @@ bool HasAccounts(const QString& usersFile);
 void RequireWholeStore(const TConfigFile& file);
 
 // Looks the trimmed name up, ignoring A-Z case. Throws EFileError when the file is unreadable.
-TUser LookUp(const QString& usersFile, const QString& typedName);
+TUser LookUp(const QString& usersFile, const QString& typedName, const TStoreContext& store);
 
 // The checks of "Anmelden", in their order; Number 0 when the login may go on.
 struct TLoginCheck {
@@ -64,6 +65,6 @@ bool VerifyPassword(const QString& stored, const QString& password);
 
 // After the checks passed: a first password or a password still kept in clear is stored as its
 // hash. Returns true when the file was changed. Throws EFileError when it cannot be written.
-bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& password);
+bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& password, const TStoreContext& store);
 
 } // namespace Accounts

@@ -1,12 +1,13 @@
 #include "shell/UnActivityGrid.h"
 
 #include "activities/ActivityIndex.h"
+#include "session/ActivityList.h"
+#include "session/ActivityTableModel.h"
 #include "shell/ShellRules.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPaintEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -27,14 +28,6 @@ QRect headingRect(const QRect& cell)
     return cell.adjusted(1, 2, -1, -4);
 }
 
-// Texts wrap at blanks; a word wider than its column breaks inside instead of being cut.
-QTextOption wrapOption(Qt::Alignment alignment)
-{
-    QTextOption option(alignment);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return option;
-}
-
 // Stored line breaks (CR LF, CR or LF) as the breaks of the text layout.
 QString cellText(QString text)
 {
@@ -42,27 +35,73 @@ QString cellText(QString text)
     return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
 }
 
-// The height `text` takes, wrapped as it is drawn, in a column of `width` pixels.
-int wrappedHeight(const QFont& font, int width, const QString& text)
+struct TLaidLine {
+    QString Text;
+    qreal Top;
+    qreal Ascent;
+    qreal Height;
+};
+
+// The lines of `text` in `width` pixels: broken between words only, a word too wide for the
+// column cut with an ellipsis.
+QVector<TLaidLine> layOut(const QFont& font, int width, const QString& text)
 {
-    QTextLayout layout(cellText(text), font);
-    layout.setTextOption(wrapOption(Qt::AlignLeft));
+    const QString shown = cellText(text);
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const QFontMetricsF metrics(font);
+    const qreal lineWidth = qMax(1, width);
+    QVector<TLaidLine> lines;
+    qreal top = 0;
     layout.beginLayout();
-    qreal height = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(qMax(1, width));
-        height += line.height();
+        line.setLineWidth(lineWidth);
+        QString piece = shown.mid(line.textStart(), line.textLength());
+        while (!piece.isEmpty() && (piece.back().isSpace() || piece.back() == QChar::LineSeparator))
+            piece.chop(1);
+        if (metrics.horizontalAdvance(piece) > lineWidth)
+            piece = metrics.elidedText(piece, Qt::ElideRight, lineWidth);
+        lines.append({piece, top, line.ascent(), line.height()});
+        top += line.height();
     }
     layout.endLayout();
-    return qCeil(height);
-}
-
-void drawWrapped(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const QString& text)
-{
-    painter->drawText(QRectF(rect), cellText(text), wrapOption(alignment));
+    return lines;
 }
 
 } // namespace
+
+namespace GridText {
+
+QStringList Lines(const QFont& font, int width, const QString& text)
+{
+    QStringList result;
+    for (const TLaidLine& line : layOut(font, width, text))
+        result << line.Text;
+    return result;
+}
+
+int Height(const QFont& font, int width, const QString& text)
+{
+    qreal height = 0;
+    for (const TLaidLine& line : layOut(font, width, text))
+        height += line.Height;
+    return qCeil(height);
+}
+
+void Draw(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const QString& text)
+{
+    const QFontMetricsF metrics(painter->font());
+    for (const TLaidLine& line : layOut(painter->font(), rect.width(), text)) {
+        qreal x = rect.left();
+        if (alignment & Qt::AlignHCenter)
+            x += (rect.width() - metrics.horizontalAdvance(line.Text)) / 2;
+        painter->drawText(QPointF(x, rect.top() + line.Top + line.Ascent), line.Text);
+    }
+}
+
+} // namespace GridText
 
 // ---- header ----
 
@@ -85,7 +124,7 @@ void TGridHeader::UpdateHeight()
         if (isSectionHidden(c) || sectionSize(c) <= 0)
             continue;
         const QRect r = headingRect(QRect(0, 0, sectionSize(c), 1000));
-        need = qMax(need, wrappedHeight(font(), r.width(), model()->headerData(c, Qt::Horizontal).toString()));
+        need = qMax(need, GridText::Height(font(), r.width(), model()->headerData(c, Qt::Horizontal).toString()));
     }
     const int height = ShellRules::HeaderHeight(FHeight, need);
     if (height != FHeight) {
@@ -103,35 +142,14 @@ QSize TGridHeader::sectionSizeFromContents(int logicalIndex) const
 void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     painter->save();
+    painter->setClipRect(rect);
     painter->setPen(palette().color(QPalette::Window));
     painter->setBrush(palette().color(QPalette::Button));
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
     painter->setPen(palette().color(QPalette::ButtonText));
-    drawWrapped(painter, headingRect(rect), Qt::AlignHCenter, model()->headerData(logicalIndex, Qt::Horizontal).toString());
+    GridText::Draw(painter, headingRect(rect), Qt::AlignHCenter,
+                   model()->headerData(logicalIndex, Qt::Horizontal).toString());
     painter->restore();
-}
-
-// ---- row handles ----
-
-TGridRowHandles::TGridRowHandles(QWidget* parent)
-    : QHeaderView(Qt::Vertical, parent)
-{
-    setSectionsClickable(false);
-    setHighlightSections(false);
-}
-
-void TGridRowHandles::paintSection(QPainter* painter, const QRect& rect, int) const
-{
-    painter->fillRect(rect, palette().color(QPalette::Button));
-}
-
-void TGridRowHandles::paintEvent(QPaintEvent* event)
-{
-    // Below the last row, too.
-    QPainter painter(viewport());
-    painter.fillRect(event->rect(), palette().color(QPalette::Button));
-    painter.end();
-    QHeaderView::paintEvent(event);
 }
 
 // ---- cells ----
@@ -172,6 +190,7 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QPalette& pal = option.palette;
 
     painter->save();
+    painter->setClipRect(option.rect);
     painter->setPen(pal.color(QPalette::Window));
     painter->setBrush(fill);
     painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
@@ -179,7 +198,8 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     r.setRight(option.rect.right());
     painter->fillRect(r, fill);
     painter->setPen(pal.color(QPalette::Text));
-    drawWrapped(painter, textRect(option.rect), column == 0 ? Qt::AlignHCenter : Qt::AlignLeft, text);
+    painter->setFont(option.font);
+    GridText::Draw(painter, textRect(option.rect), column == 0 ? Qt::AlignHCenter : Qt::AlignLeft, text);
     if (column > 0) {
         painter->setPen(QColor(192, 192, 192));
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
@@ -196,24 +216,22 @@ QSize TGridCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     // The text rectangle as drawn, plus its margins and the line below the cell.
     const QString text = index.data().toString();
     const int width = textRect(QRect(0, 0, option.rect.width(), 100)).width();
-    const int need = text.isEmpty() ? 0 : wrappedHeight(option.font, width, text) + 2 + 4 + 1;
+    const int need = text.isEmpty() ? 0 : GridText::Height(option.font, width, text) + 2 + 4 + 1;
     return QSize(option.rect.width(), qMax(need, ShellRules::MinDataRowHeight));
 }
 
 // ---- grid ----
 
 TActivityGrid::TActivityGrid(bool processor, QWidget* parent)
-    : QTableWidget(0, ActivityIndex::ColumnCount, parent)
+    : QTableView(parent)
     , FHeader(new TGridHeader(this))
     , FHiddenColumn(processor ? -1 : 2)
 {
     setObjectName(processor ? QStringLiteral("StringGridPC") : QStringLiteral("StringGridResp"));
     setHorizontalHeader(FHeader);
-    setHorizontalHeaderLabels(ActivityIndex::Headers());
-    // A narrow row header gives the user handles to resize rows; it looks like part of the
-    // number column, and so does the corner above it.
-    setVerticalHeader(new TGridRowHandles(this));
-    verticalHeader()->setFixedWidth(6);
+    // The rows keep their heights in the vertical header, which does not show: the number column
+    // is the grid's left edge.
+    verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->setMinimumSectionSize(ShellRules::MinDataRowHeight);
     verticalHeader()->setDefaultSectionSize(ShellRules::MinDataRowHeight);
@@ -224,166 +242,124 @@ TActivityGrid::TActivityGrid(bool processor, QWidget* parent)
     setWordWrap(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    viewport()->setMouseTracking(true);
 
     const QColor background = processor ? palette().color(QPalette::Base) : palette().color(QPalette::Button);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, background);
     setPalette(pal);
     setItemDelegate(new TGridCellDelegate(this, processor, background));
-    if (FHiddenColumn > 0)
-        setColumnHidden(FHiddenColumn, true);
 
-    connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit RowSelected(SelectedDataRow()); });
     // Rows that come into view are fitted before they show: by scrolling, by a row the user
     // made lower, by a row removed above them.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TActivityGrid::fitRows);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &TActivityGrid::fitRows);
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { emit EditRequested(); });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex&) { emit EditRequested(); });
     // A window being shown passes its grid through sizes of its own making before the final
     // one; the header row, which only grows, is measured once the sizes have settled.
     FNicerLater.setSingleShot(true);
     FNicerLater.setInterval(0);
     connect(&FNicerLater, &QTimer::timeout, this, &TActivityGrid::MakeNicer);
-    setCornerButtonEnabled(false);
-    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
-        corner->installEventFilter(this);
 }
 
-bool TActivityGrid::eventFilter(QObject* watched, QEvent* event)
+void TActivityGrid::SetActivityModel(TActivityTableModel* model)
 {
-    if (event->type() == QEvent::Paint && qobject_cast<QAbstractButton*>(watched)) {
-        auto* corner = static_cast<QWidget*>(watched);
-        QPainter painter(corner);
-        painter.fillRect(corner->rect(), palette().color(QPalette::Button));
-        return true;
-    }
-    return QTableWidget::eventFilter(watched, event);
+    if (FModel)
+        disconnect(FModel, nullptr, this, nullptr);
+    FModel = model;
+    setModel(model);
+    if (FHiddenColumn > 0)
+        setColumnHidden(FHiddenColumn, true);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TActivityGrid::emitSelected);
+    connect(model, &QAbstractItemModel::modelReset, this, &TActivityGrid::onReset);
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        FFitted.insert(first, last - first + 1, 0);
+        fitRows();
+        emitSelected();
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        FFitted.remove(first, last - first + 1);
+        fitRows();
+        emitSelected();
+    });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        // Changed texts are measured again when their rows show.
+        for (int r = from.row(); r <= to.row() && r < FFitted.size(); ++r)
+            FFitted[r] = 0;
+        fitRows();
+        emitSelected();
+    });
+    onReset();
 }
 
-void TActivityGrid::SetRows(const QVector<QStringList>& rows)
+void TActivityGrid::onReset()
 {
-    clearSelection();
-    setRowCount(0);
-    // All rows at once; their heights (and their blank row headers) are made when they come
-    // into view (fitRows), as measuring the wrapped texts of a large index up front would take
-    // many seconds.
-    setRowCount(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList& cells = rows.at(r);
-        for (int c = 0; c < ActivityIndex::ColumnCount; ++c)
-            setItem(r, c, new QTableWidgetItem(cells.value(c)));
-    }
+    FFitted.fill(0, FModel ? FModel->rowCount() : 0);
     MakeNicer();
-    if (rowCount() > 0)
+    // A client's grid starts with its first activity selected.
+    if (HasDataRows())
         SelectRow(1);
     else
-        emit RowSelected(0);
+        emitSelected();
 }
 
-void TActivityGrid::AddRow(const QStringList& cells)
+void TActivityGrid::emitSelected()
 {
-    const int r = rowCount();
-    insertRow(r);
-    for (int c = 0; c < ActivityIndex::ColumnCount; ++c)
-        setItem(r, c, new QTableWidgetItem(cells.value(c)));
-    fitRow(r);
+    emit RowSelected(SelectedDataRow());
+}
+
+int TActivityGrid::DataRowCount() const
+{
+    return FModel ? FModel->rowCount() : 0;
 }
 
 bool TActivityGrid::HasDataRows() const
 {
-    for (int r = 0; r < rowCount(); ++r) {
-        if (!Cell(0, r + 1).isEmpty())
-            return true;
-    }
-    return false;
+    return FModel && FModel->List().HasListed();
 }
 
 int TActivityGrid::SelectedRow() const
 {
-    const QList<QTableWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? 0 : selected.first()->row() + 1;
+    if (!selectionModel())
+        return 0;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? 0 : rows.first().row() + 1;
 }
 
 int TActivityGrid::SelectedDataRow() const
 {
     // The row emptied when the last activity went is no activity row.
     const int row = SelectedRow();
-    return row > 0 && !Cell(0, row).isEmpty() ? row : 0;
+    return row > 0 && NumberAt(row) > 0 ? row : 0;
 }
 
 void TActivityGrid::SelectRow(int row)
 {
-    if (row >= 1 && row <= rowCount()) {
+    if (FModel && row >= 1 && row <= DataRowCount()) {
         selectRow(row - 1);
-        setCurrentCell(row - 1, 1);
+        setCurrentIndex(FModel->index(row - 1, 1));
     }
-    emit RowSelected(SelectedDataRow());
+    emitSelected();
 }
 
 QString TActivityGrid::Cell(int column, int row) const
 {
-    const QTableWidgetItem* it = item(row - 1, column);
-    return it ? it->text() : QString();
-}
-
-void TActivityGrid::SetCell(int column, int row, const QString& text)
-{
-    if (QTableWidgetItem* it = item(row - 1, column))
-        it->setText(text);
-    else
-        setItem(row - 1, column, new QTableWidgetItem(text));
-}
-
-void TActivityGrid::DelRow(int row)
-{
-    if (row < 1 || row > rowCount())
-        return;
-    if (rowCount() == 1) {
-        for (int c = 0; c < columnCount(); ++c)
-            SetCell(c, 1, QString());
-    } else {
-        removeRow(row - 1);
-        fitRows();
-    }
-    emit RowSelected(SelectedDataRow());
+    return FModel ? FModel->CellText(row - 1, column) : QString();
 }
 
 int TActivityGrid::FindRow(int number) const
 {
-    const QString text = QString::number(number);
-    for (int r = 1; r <= rowCount(); ++r) {
-        if (Cell(0, r) == text)
-            return r;
-    }
-    return 0;
+    return FModel ? FModel->RowOf(number) + 1 : 0;
 }
 
-void TActivityGrid::ShowSavedRow(int number, const QStringList& cells, bool isNew)
+int TActivityGrid::NumberAt(int row) const
 {
-    if (!isNew) {
-        if (const int row = FindRow(number)) {
-            for (int c = 0; c < cells.size(); ++c)
-                SetCell(c, row, cells[c]);
-            return;
-        }
-    }
-    int target = 0;
-    if (!HasDataRows() && rowCount() == 1) {
-        // The grid keeps one emptied row when its last activity was deleted.
-        target = 1;
-        for (int c = 0; c < cells.size(); ++c)
-            SetCell(c, target, cells[c]);
-    } else {
-        AddRow(cells);
-        target = rowCount();
-    }
-    if (isNew)
-        SelectRow(target);
+    return FModel ? FModel->NumberAt(row - 1) : 0;
 }
 
 void TActivityGrid::MakeNicer()
 {
-    const QVector<int> widths = ShellRules::ColumnWidths(viewport()->width(), columnCount(), FHiddenColumn);
+    const QVector<int> widths = ShellRules::ColumnWidths(viewport()->width(), ActivityIndex::ColumnCount, FHiddenColumn);
     for (int c = 0; c < widths.size(); ++c) {
         if (c != FHiddenColumn)
             setColumnWidth(c, widths[c]);
@@ -401,41 +377,83 @@ void TActivityGrid::fitRows()
     // Rows are at least 50 pixels and grow with their text up to a limit; the user can still
     // drag them taller or lower. Only the rows in view are measured, each once per column
     // layout, so that a row the user dragged keeps its height while he scrolls.
-    if (FFitting || rowCount() == 0 || viewport()->height() <= 0)
+    if (FFitting || !FModel || FFitted.isEmpty() || viewport()->height() <= 0)
         return;
     FFitting = true; // the heights set here resize sections, which call this again
     const auto done = qScopeGuard([this] { FFitting = false; });
-    const int first = qMax(0, rowAt(0));
-    for (int r = first; r < rowCount(); ++r) {
+    const int rows = qMin(FFitted.size(), FModel->rowCount());
+    for (int r = qMax(0, rowAt(0)); r < rows; ++r) {
         if (rowViewportPosition(r) >= viewport()->height())
             break;
-        const QTableWidgetItem* mark = verticalHeaderItem(r);
-        if (!mark || mark->data(Qt::UserRole).toInt() != FFitGeneration)
+        if (FFitted.at(r) != FFitGeneration)
             fitRow(r);
     }
 }
 
 void TActivityGrid::fitRow(int row)
 {
-    // The row header stays blank (no row number) and remembers the fit.
-    QTableWidgetItem* mark = verticalHeaderItem(row);
-    if (!mark) {
-        mark = new QTableWidgetItem(QString());
-        setVerticalHeaderItem(row, mark);
-    }
-    mark->setData(Qt::UserRole, FFitGeneration);
+    FFitted[row] = FFitGeneration;
     setRowHeight(row, qBound(ShellRules::MinDataRowHeight, sizeHintForRow(row), MaxFittedRowHeight));
+}
+
+int TActivityGrid::rowEdgeAt(const QPoint& pos) const
+{
+    // The lower edges of the rows in the number column, as the grid of the original draws its
+    // row lines there.
+    constexpr int Reach = 3;
+    if (!FModel || columnAt(pos.x()) != 0)
+        return -1;
+    const int row = rowAt(pos.y() - Reach);
+    if (row < 0)
+        return -1;
+    const int bottom = rowViewportPosition(row) + rowHeight(row);
+    return qAbs(pos.y() - bottom) <= Reach ? row : -1;
+}
+
+void TActivityGrid::mousePressEvent(QMouseEvent* event)
+{
+    const int edge = event->button() == Qt::LeftButton ? rowEdgeAt(event->pos()) : -1;
+    if (edge < 0) {
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    FResizing = edge;
+    FResizeStartY = event->pos().y();
+    FResizeStartHeight = rowHeight(edge);
+}
+
+void TActivityGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (FResizing >= 0) {
+        const int height = qMax(ShellRules::MinDataRowHeight, FResizeStartHeight + event->pos().y() - FResizeStartY);
+        // A height the user set is kept: the row counts as fitted.
+        if (FResizing < FFitted.size())
+            FFitted[FResizing] = FFitGeneration;
+        setRowHeight(FResizing, height);
+        return;
+    }
+    viewport()->setCursor(rowEdgeAt(event->pos()) >= 0 ? Qt::SplitVCursor : Qt::ArrowCursor);
+    QTableView::mouseMoveEvent(event);
+}
+
+void TActivityGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (FResizing >= 0) {
+        FResizing = -1;
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
 }
 
 void TActivityGrid::resizeEvent(QResizeEvent* event)
 {
-    QTableWidget::resizeEvent(event);
+    QTableView::resizeEvent(event);
     FNicerLater.start();
 }
 
 void TActivityGrid::showEvent(QShowEvent* event)
 {
-    QTableWidget::showEvent(event);
+    QTableView::showEvent(event);
     FNicerLater.start();
 }
 
@@ -455,6 +473,6 @@ void TActivityGrid::keyPressEvent(QKeyEvent* event)
             emit DeleteRequested();
         return;
     default:
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
     }
 }

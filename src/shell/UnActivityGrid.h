@@ -2,8 +2,25 @@
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
+#include <QVector>
+
+class TActivityTableModel;
+
+// How the grids set their texts: wrapped between words only; a word wider than its column is
+// cut at the column's edge with an ellipsis rather than broken inside. Stored line breaks break
+// the line.
+namespace GridText {
+
+// The lines `text` takes in a column of `width` pixels, as they are drawn.
+QStringList Lines(const QFont& font, int width, const QString& text);
+// The height of those lines.
+int Height(const QFont& font, int width, const QString& text);
+// Draws them in `rect`, each line left-aligned or centred.
+void Draw(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const QString& text);
+
+} // namespace GridText
 
 // The header row of an activity grid: wrapped, centred texts; it grows to the height its texts
 // need (at most 80 pixels).
@@ -23,20 +40,6 @@ protected:
 
 private:
     int FHeight = 24;
-};
-
-// The narrow strip left of the grid in which the user drags a row's lower edge to resize it.
-// It is drawn as part of the number column, without section frames.
-class TGridRowHandles final : public QHeaderView
-{
-    Q_OBJECT
-
-public:
-    explicit TGridRowHandles(QWidget* parent = nullptr);
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
-    void paintEvent(QPaintEvent* event) override;
 };
 
 // Draws the data cells: column shading, selection colour, wrapped text, bottom lines.
@@ -59,35 +62,35 @@ private:
     QColor FBackground;
 };
 
-// An activity grid. Rows are counted as the users see them: row 0 is the header, data rows
-// start at 1.
-class TActivityGrid final : public QTableWidget
+// An activity grid: a view of the session's list of one side (TActivityTableModel). Rows are
+// counted as the users see them: row 0 is the header, data rows start at 1. The fixed number
+// column has no row header beside it; the user makes a row higher or lower by dragging its
+// lower edge in that column.
+class TActivityGrid final : public QTableView
 {
     Q_OBJECT
 
 public:
     TActivityGrid(bool processor, QWidget* parent = nullptr);
 
-    // Replaces the data rows (each: number, then the nine cell texts).
-    void SetRows(const QVector<QStringList>& rows);
-    void AddRow(const QStringList& cells);
-    int DataRowCount() const { return rowCount(); }
-    // True when a row with a number exists; an emptied last row does not count.
+    void SetActivityModel(TActivityTableModel* model);
+    TActivityTableModel* ActivityModel() const { return FModel; }
+
+    // The data rows as they show (the emptied only row counts).
+    int DataRowCount() const;
+    // True when a row of an activity exists; the emptied last row does not count.
     bool HasDataRows() const;
     // The selected row (1-based), 0 when none.
     int SelectedRow() const;
     // The selected row when it holds an activity (not the row an emptied grid keeps), else 0.
     int SelectedDataRow() const;
     void SelectRow(int row);
+    // The text cell `column` of row `row` shows.
     QString Cell(int column, int row) const;
-    void SetCell(int column, int row, const QString& text);
-    // Removes a data row; the only data row is emptied instead.
-    void DelRow(int row);
-    // The data row (1-based) whose number (column 0) is `number`; 0 when none.
+    // The data row (1-based) of activity `number`; 0 when none.
     int FindRow(int number) const;
-    // A saved activity's row: an edited one overwrites the row of its number (added when the
-    // grid does not show it); a new one is added (or fills the emptied only row) and selected.
-    void ShowSavedRow(int number, const QStringList& cells, bool isNew);
+    // The activity of a data row; 0 for the emptied row.
+    int NumberAt(int row) const;
     // Column widths as the window's width allows.
     void MakeNicer();
     int HiddenColumn() const { return FHiddenColumn; }
@@ -104,17 +107,30 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     static constexpr int MaxFittedRowHeight = 150;
+    // The row (0-based) whose lower edge lies at `y` in the number column; -1 when none.
+    int rowEdgeAt(const QPoint& pos) const;
+    void emitSelected();
+    void onReset();
     // Fits the rows in view that were not fitted at the current column widths.
     void fitRows();
     void fitRow(int row);
 
+    TActivityTableModel* FModel = nullptr;
     TGridHeader* FHeader;
     int FHiddenColumn;
+    // The column layout each row was last fitted at; rows fit once they come into view.
+    QVector<int> FFitted;
     int FFitGeneration = 1;
     bool FFitting = false;
+    // The row being made higher or lower by the mouse, and where the drag started.
+    int FResizing = -1;
+    int FResizeStartY = 0;
+    int FResizeStartHeight = 0;
     QTimer FNicerLater;
 };

@@ -45,9 +45,10 @@ QLabel* addLabel(QWidget* parent, const QString& objectName, const QString& text
 
 } // namespace
 
-TfrmLogin::TfrmLogin(QWidget* parent, const QString& usersFile)
+TfrmLogin::TfrmLogin(QWidget* parent, const QString& usersFile, const TStoreContext& store)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , FUsersFile(usersFile)
+    , FStore(store)
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Anmeldung"));
@@ -101,7 +102,7 @@ void TfrmLogin::showEvent(QShowEvent* event)
 void TfrmLogin::refreshUser()
 {
     try {
-        FUser = Accounts::LookUp(FUsersFile, edtUser->text());
+        FUser = Accounts::LookUp(FUsersFile, edtUser->text(), FStore);
     } catch (const EVelloxError& e) {
         FUser = TUser();
         FUser.UserName = edtUser->text().trimmed();
@@ -125,7 +126,7 @@ void TfrmLogin::loginClicked()
         return;
     }
     try {
-        Accounts::CompleteLogin(FUsersFile, FUser, edtPwd->text());
+        Accounts::CompleteLogin(FUsersFile, FUser, edtPwd->text(), FStore);
     } catch (const EVelloxError& e) {
         // Without a stored first password there is no login; a password kept in clear is
         // simply replaced at a later login.

@@ -10,7 +10,7 @@ class QPushButton;
 
 // "Anmeldung": asks for user name and password at start while accounts exist. Accepted means
 // logged in; the caller then takes UserName() as the author of every later stamp
-// (SetLoginUserName) and as Settings.UserName. Rejected ("Beenden") ends the program.
+// (TSession::SetUserName) and as Settings.UserName. Rejected ("Beenden") ends the program.
 class TfrmLogin final : public QDialog
 {
     Q_OBJECT
@@ -20,7 +20,8 @@ public:
     // Height added while the confirmation field shows.
     static constexpr int ConfirmRowHeight = 32;
 
-    TfrmLogin(QWidget* parent, const QString& usersFile);
+    // `store`: how the accounts file is read and written (the session's).
+    TfrmLogin(QWidget* parent, const QString& usersFile, const TStoreContext& store);
 
     // The user name as typed (trimmed); valid after Accepted.
     const QString& UserName() const { return FUser.UserName; }
@@ -35,6 +36,7 @@ private:
     void refuse(const Accounts::TLoginCheck& check);
 
     const QString FUsersFile;
+    const TStoreContext FStore;
     TUser FUser;
     bool FConfirmationShown = false;
 

@@ -1,10 +1,8 @@
 #include "shell/UnMain.h"
 
 #include "activities/ActivityIndex.h"
-#include "clients/UnAddClient.h"
-#include "clients/UnEditClient.h"
 #include "commondata/TomFiles.h"
-#include "platform/Desktop.h"
+#include "session/ActivityList.h"
 #include "shell/Accounts.h"
 #include "shell/Addresses.h"
 #include "shell/UnLogin.h"
@@ -77,6 +75,7 @@ const QStringList& commandOrder(ICommandHost::TMenu menu)
     static const QStringList toolBar{"toolbtnNewClient", "toolbtnSend",     "toolbtnPrint",
                                      "toolbtnSettings",  "toolbtnBackup",   "toolbtnSecurity",
                                      "toolbtnUpdate",    "toolbtnHelp",     "toolbtnInfo"};
+    static const QStringList clientPopup{"popClientNew", "popClientEdit", "popClientDelete"};
     static const QStringList print{"popPrintComplete",   "popPrintSep1",      "popPrintGeneralForm",
                                    "popPrintShedules",   "popPrintToms",      "popPrintSep2",
                                    "popPrintOverview",   "popPrintEvaluation", "popPrintProfiling",
@@ -92,14 +91,15 @@ const QStringList& commandOrder(ICommandHost::TMenu menu)
     case M::Help: return help;
     case M::ToolBar: return toolBar;
     case M::Print: return print;
+    case M::ClientPopup: return clientPopup;
     }
     return file;
 }
 
 // A bad value in the settings file is reported and costs only itself: the start goes on.
-TCommonSettings readSettings(const QString& dataFolder)
+TCommonSettings readSettings(const QString& dataFolder, const TStoreContext& store)
 {
-    return CommonSettings::Load(dataFolder, [] { ui::ReportError(nullptr, ui::CurrentError()); });
+    return CommonSettings::Load(dataFolder, store, [] { ui::ReportError(nullptr, ui::CurrentError()); });
 }
 
 int rankOf(const QStringList& order, const QObject* object)
@@ -139,40 +139,20 @@ void TfrmMain::connectSession()
     connect(&FSession, &TSession::reloadRequested, this, ui::Guarded(this, [this] {
                 // A restore brings its own settings file back; what is shown and written from
                 // now on follows it, not the settings of the data that was replaced.
-                FSession.SetSettings(readSettings(FSession.DataFolder()));
+                FSession.SetSettings(readSettings(FSession.DataFolder(), FSession.Store()));
                 LoadData(QString());
             }));
-    connect(&FSession, &TSession::activitySaved, this,
-            [this](TActivitySide side, int number, const QStringList& row, TSaveKind kind) {
-                page(side)->Grid()->ShowSavedRow(number, row, kind == skNew);
-            });
-    connect(&FSession, &TSession::activityDeleted, this, [this](TActivitySide side, int number) {
-        TActivityGrid* grid = page(side)->Grid();
-        grid->DelRow(grid->FindRow(number));
+    // The grids follow the session's lists by themselves; a new activity is selected.
+    connect(&FSession, &TSession::activitySaved, this, [this](TActivitySide side, int number, TSaveKind kind) {
+        if (kind == skNew)
+            SelectActivityRow(side, number);
     });
     connect(&FSession, &TSession::departmentSaved, this, [this](const QStringList& row, TSaveKind kind) {
         FCorePage->ShowSavedRow(TCommonDataPage::lstDepartments, row, kind == skNew);
     });
-    connect(&FSession, &TSession::subcontractorSaved, this,
-            [this](const QStringList& row, TSaveKind kind, const QString& oldName) {
-                FCorePage->ShowSavedRow(TCommonDataPage::lstSubcontractors, row, kind == skNew);
-                if (oldName.isEmpty())
-                    return;
-                // The processor grid shows the names that the index now holds.
-                TActivityGrid* grid = FPcPage->Grid();
-                const QString newName = row.value(0);
-                for (int r = 1; r <= grid->DataRowCount(); ++r) {
-                    QString text = grid->Cell(ActivityIndex::ReciColumn, r);
-                    // Every cell text carries one appended blank.
-                    const bool blank = text.endsWith(QLatin1Char(' '));
-                    if (blank)
-                        text.chop(1);
-                    bool changed = false;
-                    const QString renamed = ActivityIndex::ReplaceListEntries(text, oldName, newName, &changed);
-                    if (changed)
-                        grid->SetCell(ActivityIndex::ReciColumn, r, blank ? renamed + QLatin1Char(' ') : renamed);
-                }
-            });
+    connect(&FSession, &TSession::subcontractorSaved, this, [this](const QStringList& row, TSaveKind kind) {
+        FCorePage->ShowSavedRow(TCommonDataPage::lstSubcontractors, row, kind == skNew);
+    });
     connect(&FSession, &TSession::tomsChanged, this, [this](TTomKind, const QString&, TSaveKind kind) {
         // An edit keeps the attachment's name, so only a new one changes the list.
         if (kind == skNew && FSession.HasClient())
@@ -222,6 +202,8 @@ void TfrmMain::createCentralArea()
     FPages->setObjectName(QStringLiteral("PageControlMain"));
     FRespPage = new TActivityPage(false, FPages);
     FPcPage = new TActivityPage(true, FPages);
+    FRespPage->Grid()->SetActivityModel(&FSession.ActivityModel(sideResp));
+    FPcPage->Grid()->SetActivityModel(&FSession.ActivityModel(sideProcessor));
     FCorePage = new TCommonDataPage(FPages);
     FPages->addTab(FRespPage, QStringLiteral("Verantwortlicher"));
     FPages->addTab(FPcPage, QStringLiteral("Auftragsverarbeitung"));
@@ -269,20 +251,13 @@ void TfrmMain::createMenus()
     QAction* quit = command(file, QStringLiteral("mnuFileExit"), QStringLiteral("Beenden"), [this] { close(); });
     quit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 
+    // "Neuer Mandant", "Mandant bearbeiten" and "Mandant löschen" come from the client commands.
     QMenu* client = menuBar()->addMenu(QStringLiteral("Mandant"));
     client->setObjectName(QStringLiteral("mnuClient"));
     FMenus[int(TMenu::Client)] = client;
-    QAction* newClient = command(client, QStringLiteral("mnuClientNew"), QStringLiteral("Neuer Mandant"),
-                                 [this] { NewClient(); });
-    newClient->setIcon(icon("list-add"));
-    FMenuEditClient = command(client, QStringLiteral("mnuClientEdit"), QStringLiteral("Mandant bearbeiten"),
-                              [this] { EditClient(); });
-    FMenuDeleteClient = command(client, QStringLiteral("mnuClientDelete"), QStringLiteral("Mandant löschen"),
-                                [this] { DeleteClient(); });
     FClientSubMenu = client->addMenu(QStringLiteral("Mandant"));
     FClientSubMenu->setObjectName(QStringLiteral("mnuClientClients"));
-    FCommandStates.append({FMenuEditClient, TState::Client, TState::Always});
-    FCommandStates.append({FMenuDeleteClient, TState::Client, TState::Always});
+    FClientSubMenu->menuAction()->setObjectName(QStringLiteral("mnuClientClients"));
 
     QMenu* process = menuBar()->addMenu(QStringLiteral("Verarbeitungstätigkeit"));
     process->setObjectName(QStringLiteral("mnuProcess"));
@@ -328,7 +303,7 @@ void TfrmMain::createMenus()
     help->setObjectName(QStringLiteral("mnuHelp"));
     FMenus[int(TMenu::Help)] = help;
     QAction* helpPage = command(help, QStringLiteral("mnuHelpHelp"), QStringLiteral("Hilfe"),
-                                [this] { OpenURL(Addresses::HelpPage()); });
+                                [this] { ui::OpenURL(this, Addresses::HelpPage()); });
     helpPage->setShortcut(QKeySequence(Qt::Key_F1));
 
     for (QMenu* menu : FMenus) {
@@ -336,15 +311,9 @@ void TfrmMain::createMenus()
             connect(menu, &QMenu::aboutToShow, this, &TfrmMain::updateCommandStates);
     }
 
-    // The client pop-up menu: its first item shows only when the toolbar button opens it.
-    FPopupNewClient = command(FClientPopup, QStringLiteral("popClientNew"), QStringLiteral("Neuer Mandant"),
-                              [this] { NewClient(); });
-    FPopupNewClient->setVisible(false);
-    FPopupEditClient = command(FClientPopup, QStringLiteral("popClientEdit"), QStringLiteral("Mandant bearbeiten"),
-                               [this] { EditClient(); });
-    FPopupDeleteClient = command(FClientPopup, QStringLiteral("popClientDelete"), QStringLiteral("Mandant löschen"),
-                                 [this] { DeleteClient(); });
-    FClientPopup->addSeparator();
+    // The client pop-up menu: the client commands, then the clients.
+    FClientPopup->addSeparator()->setObjectName(QStringLiteral("popClientSep"));
+    connect(FClientPopup, &QMenu::aboutToShow, this, &TfrmMain::updateCommandStates);
 }
 
 void TfrmMain::createToolBar()
@@ -354,18 +323,10 @@ void TfrmMain::createToolBar()
     FToolBar->setMovable(false);
     FToolBar->setIconSize(QSize(22, 22));
     FToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    FNewClientButton = new QToolButton(FToolBar);
-    FNewClientButton->setObjectName(QStringLiteral("toolbtnNewClient"));
-    FNewClientButton->setText(QStringLiteral("Neuer Mandant"));
-    FNewClientButton->setIcon(icon("list-add"));
-    FNewClientButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    connect(FNewClientButton, &QToolButton::clicked, this, ui::Guarded(this, [this] { onNewClientButton(); }));
-    QAction* newClient = FToolBar->addWidget(FNewClientButton);
-    newClient->setObjectName(QStringLiteral("toolbtnNewClient"));
-    styleToolButtons();
     QAction* helpPage = FToolBar->addAction(icon("help-browser"), QStringLiteral("Hilfe"), this,
-                                            ui::Guarded(this, [this] { OpenURL(Addresses::HelpPage()); }));
+                                            ui::Guarded(this, [this] { ui::OpenURL(this, Addresses::HelpPage()); }));
     helpPage->setObjectName(QStringLiteral("toolbtnHelp"));
+    FToolBar->widgetForAction(helpPage)->setObjectName(helpPage->objectName());
 }
 
 // ---- settings and loading ----
@@ -386,43 +347,35 @@ bool TfrmMain::Initialize()
 bool TfrmMain::LoadSettings()
 {
     FSession.SetDataFolder(DataFolder::Location());
+    // The key of the scrambled files, refused with a message when it would break characters.
+    const TScrambleKey key = TScrambleKey::FromSettings();
+    FSession.SetScrambleKey(key);
     const QString users = Accounts::GetUserConfigFile(FSession.DataFolder());
     bool guarded = false;
     try {
-        guarded = Accounts::HasAccounts(users);
+        guarded = Accounts::HasAccounts(users, FSession.Store());
     } catch (const EVelloxError& e) {
         // Accounts that exist but cannot be read never let the program open unguarded.
         MsgBox::Error(nullptr, e.Message() + QStringLiteral("\r\rOhne lesbare Benutzerkonten kann sich niemand "
                                                             "anmelden. Das Programm wird beendet."));
         return false;
     }
-    if (const QString problem = TConfigFile::ScrambleKeyProblem(); !problem.isEmpty())
-        MsgBox::Warning(nullptr, problem);
+    if (!key.Problem.isEmpty())
+        MsgBox::Warning(nullptr, key.Problem);
     if (guarded) {
-        TfrmLogin login(nullptr, users);
+        TfrmLogin login(nullptr, users, FSession.Store());
         if (login.exec() != QDialog::Accepted)
             return false;
         FSession.SetUserName(login.UserName());
     }
     AtomicFile::RemoveLeftovers(FSession.DataFolder(), RunStarted);
-    FSession.SetSettings(readSettings(FSession.DataFolder()));
+    FSession.SetSettings(readSettings(FSession.DataFolder(), FSession.Store()));
     return true;
 }
 
 void TfrmMain::styleToolButtons()
 {
-    if (!FNewClientButton)
-        return;
     const TCommonSettings& settings = FSession.Settings();
-    if (settings.FixItToolBarNoDropDown) {
-        FNewClientButton->setMenu(nullptr);
-        FNewClientButton->setPopupMode(QToolButton::DelayedPopup);
-    } else {
-        FNewClientButton->setMenu(FClientPopup);
-        FNewClientButton->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    // The pop-up offers "Neuer Mandant" itself only when the button opens it.
-    FPopupNewClient->setVisible(settings.FixItToolBarNoDropDown && !settings.FixItToolBarNoPopup);
     for (const auto& [action, which] : qAsConst(FDropDowns)) {
         auto* button = action ? qobject_cast<QToolButton*>(FToolBar->widgetForAction(action)) : nullptr;
         if (!button)
@@ -431,15 +384,6 @@ void TfrmMain::styleToolButtons()
         button->setPopupMode(settings.FixItToolBarNoDropDown ? QToolButton::DelayedPopup
                                                              : QToolButton::MenuButtonPopup);
     }
-}
-
-void TfrmMain::onNewClientButton()
-{
-    if (FSession.Settings().FixItToolBarNoDropDown && !FSession.Settings().FixItToolBarNoPopup) {
-        FClientPopup->popup(FNewClientButton->mapToGlobal(QPoint(0, FNewClientButton->height())));
-        return;
-    }
-    NewClient();
 }
 
 QString TfrmMain::CurrentClient() const
@@ -514,13 +458,9 @@ void TfrmMain::LoadData(const QString& client)
     rebuildClients(client);
 
     const bool any = FTabBar->count() > 0;
-    FPopupEditClient->setEnabled(any);
-    FPopupDeleteClient->setEnabled(any);
     FClientButton->setVisible(any && FViewQuickSelect->isChecked());
     if (!any) {
         FSession.SetClient(QString());
-        FRespPage->Grid()->SetRows({});
-        FPcPage->Grid()->SetRows({});
         FCorePage->Clear();
         FCentralStack->setCurrentWidget(FNoClientLabel);
         updateCommandStates();
@@ -528,13 +468,12 @@ void TfrmMain::LoadData(const QString& client)
     }
 
     try {
+        // The session reads the client's activities; the grids show them through its models.
         FSession.SetClient(CurrentClient());
         const TClientFolder& folder = FSession.CurrentClient();
         const TClientData data = ClientFiles::ReadClient(folder);
         FRespPage->SetAddressFields(data.RespData, data.RespAgent, data.RespPrivacyOfficer);
         FPcPage->SetAddressFields(data.PcData, data.PcAgent, data.PcPrivacyOfficer);
-        FRespPage->Grid()->SetRows(ActivityIndex::LoadShedule(folder, sideResp));
-        FPcPage->Grid()->SetRows(ActivityIndex::LoadShedule(folder, sideProcessor));
         FCorePage->SetDepartments(CommonDataLists::Departments(folder));
         FCorePage->SetToms(TomFiles::List(folder.Path()));
         FCorePage->SetSubcontractors(CommonDataLists::Subcontractors(folder));
@@ -557,7 +496,7 @@ void TfrmMain::LoadData(const QString& client)
 
 bool TfrmMain::respHasActivities() const
 {
-    return FRespPage->Grid()->HasDataRows();
+    return FSession.Activities(sideResp).HasListed();
 }
 
 bool TfrmMain::todoExists() const
@@ -568,7 +507,9 @@ bool TfrmMain::todoExists() const
 void TfrmMain::runClientDialog(ShellRules::TStartupDialog dialog)
 {
     if (dialog == ShellRules::TStartupDialog::NewClient) {
-        NewClient();
+        // The client commands' "Neuer Mandant".
+        if (auto* command = findChild<QAction*>(QStringLiteral("mnuClientNew")))
+            command->trigger();
         return;
     }
     if (dialog != ShellRules::TStartupDialog::None && OnClientDialog)
@@ -629,43 +570,6 @@ void TfrmMain::LoadClient(TCustomMenuItem* menuItem)
     LoadData(name);
 }
 
-void TfrmMain::NewClient()
-{
-    TfrmAddClient dialog(this, FSession);
-    if (dialog.exec() == QDialog::Accepted)
-        LoadData(dialog.ClientName());
-}
-
-void TfrmMain::EditClient()
-{
-    if (FTabBar->count() == 0) {
-        QApplication::beep();
-        return;
-    }
-    TfrmEditClient dialog(this, FSession, CurrentClient());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    LoadData(dialog.ClientName());
-    dialog.RaiseRenameError();
-}
-
-void TfrmMain::DeleteClient()
-{
-    if (FTabBar->count() == 0) {
-        QApplication::beep();
-        return;
-    }
-    const QString name = CurrentClient();
-    if (MsgBox::Show(this, MsgBox::AppTitle,
-                     QStringLiteral("Sind Sie wirklich sicher, dass Sie den Mandant \"") + name
-                         + QStringLiteral("\" löschen möchten?"),
-                     MsgBox::Icon::Error, MsgBox::Yes | MsgBox::No, MsgBox::No)
-        != MsgBox::Yes)
-        return;
-    if (Desktop::MoveToTrash(FSession.CurrentClient().Path()))
-        LoadData(QString());
-}
-
 void TfrmMain::setClientBarVisible(bool tabsShown)
 {
     FClientNameLabel->setText(CurrentClient());
@@ -712,31 +616,30 @@ void TfrmMain::triggerNew(TActivityPage* page)
 
 void TfrmMain::DeleteActivity(TActivityPage* page)
 {
-    TActivityGrid* grid = page->Grid();
-    const int row = grid->SelectedDataRow();
-    if (row <= 0)
+    const TActivitySide side = page->IsProcessor() ? sideProcessor : sideResp;
+    const int number = SelectedActivity(side);
+    const TActivityList::TEntry* entry = number > 0 ? FSession.Activities(side).Find(number) : nullptr;
+    if (!entry)
         return;
-    if (MsgBox::Show(this, MsgBox::AppTitle, ActivityIndex::DeleteQuestion(grid->Cell(1, row)), MsgBox::Icon::Warning,
+    if (MsgBox::Show(this, MsgBox::AppTitle, ActivityIndex::DeleteQuestion(entry->Process), MsgBox::Icon::Warning,
                      MsgBox::Yes | MsgBox::No, MsgBox::No)
         != MsgBox::Yes)
         return;
-    FSession.DeleteActivity(page->IsProcessor() ? sideProcessor : sideResp, grid->Cell(0, row).toInt());
+    FSession.DeleteActivity(side, number);
 }
 
 void TfrmMain::EditActivity(TActivityPage* page)
 {
-    TActivityGrid* grid = page->Grid();
-    const int row = grid->SelectedDataRow();
-    if (row <= 0)
-        return;
     const TActivitySide side = page->IsProcessor() ? sideProcessor : sideResp;
-    const int number = grid->Cell(0, row).toInt();
+    const int number = SelectedActivity(side);
+    if (number <= 0)
+        return;
     const QString fileName = FSession.CurrentClient().ActivityFile(side, number);
     if (!QFileInfo(fileName).isFile()) {
         MsgBox::Error(this, ActivityIndex::MissingFileMessage(fileName));
         return;
     }
-    FSession.RequestEditActivity(side, number);
+    FSession.EditActivity(side, number);
 }
 
 // ---- command host ----
@@ -769,6 +672,8 @@ void TfrmMain::updateCommandStates()
 
 QMenu* TfrmMain::menu(TMenu which)
 {
+    if (which == TMenu::ClientPopup)
+        return FClientPopup;
     if (which == TMenu::Print) {
         if (!FPrintMenu) {
             FPrintMenu = new QMenu(this);
@@ -836,10 +741,8 @@ QStringList TfrmMain::SelectedEntry(TPage which) const
 {
     switch (which) {
     case TPage::Resp:
-    case TPage::Processor: {
-        const TActivitySide side = which == TPage::Resp ? sideResp : sideProcessor;
-        return ActivityCells(side, page(side)->Grid()->SelectedDataRow());
-    }
+    case TPage::Processor:
+        return {}; // an activity page's selection is SelectedActivity()
     case TPage::Departments: return FCorePage->SelectedRow(TCommonDataPage::lstDepartments);
     case TPage::Toms: return FCorePage->SelectedRow(TCommonDataPage::lstToms);
     case TPage::Subcontractors: return FCorePage->SelectedRow(TCommonDataPage::lstSubcontractors);
@@ -851,10 +754,14 @@ void TfrmMain::AddMenuCommand(TMenu which, QAction* action, TState state, TState
 {
     if (!action->parent())
         action->setParent(this);
-    if (which == TMenu::ToolBar)
+    if (which == TMenu::ToolBar) {
         placeAction(which, FToolBar, action);
-    else
+        // The button goes by the command's name.
+        if (QWidget* button = FToolBar->widgetForAction(action))
+            button->setObjectName(action->objectName());
+    } else {
         placeAction(which, menu(which), action);
+    }
     if (state != TState::Always || visible != TState::Always) {
         FCommandStates.append({action, state, visible});
         action->setEnabled(stateHolds(state));
@@ -889,20 +796,14 @@ bool TfrmMain::SelectActivityRow(TActivitySide side, int number)
     if (row <= 0)
         return false;
     grid->SelectRow(row);
-    grid->scrollToItem(grid->item(row - 1, 0));
+    grid->scrollTo(grid->model()->index(row - 1, 0));
     return true;
 }
 
 int TfrmMain::SelectedActivity(TActivitySide side) const
 {
     const TActivityGrid* grid = page(side)->Grid();
-    const int row = grid->SelectedDataRow();
-    return row > 0 ? grid->Cell(0, row).toInt() : 0;
-}
-
-bool TfrmMain::HasActivities(TActivitySide side) const
-{
-    return FTabBar->count() > 0 && page(side)->Grid()->HasDataRows();
+    return grid->NumberAt(grid->SelectedDataRow());
 }
 
 std::optional<TActivitySide> TfrmMain::CurrentSide() const
@@ -914,28 +815,8 @@ std::optional<TActivitySide> TfrmMain::CurrentSide() const
     return std::nullopt;
 }
 
-int TfrmMain::ActivityRowCount(TActivitySide side) const
-{
-    return page(side)->Grid()->DataRowCount();
-}
-
-QStringList TfrmMain::ActivityCells(TActivitySide side, int row) const
-{
-    const TActivityGrid* grid = page(side)->Grid();
-    QStringList cells;
-    for (int c = 0; row > 0 && row <= grid->DataRowCount() && c < grid->columnCount(); ++c)
-        cells << grid->Cell(c, row);
-    return cells;
-}
-
 void TfrmMain::OnPageShown(QObject* context, std::function<void()> fn)
 {
     connect(FPages, &QTabWidget::currentChanged, context, [fn = std::move(fn)](int) { fn(); });
 }
 
-// ---- open ----
-
-bool TfrmMain::OpenURL(const QString& url)
-{
-    return ui::OpenURL(this, url);
-}

@@ -3,6 +3,7 @@
 #include "session/Session.h"
 #include "shell/ShellRules.h"
 #include "ui/CommandHost.h"
+#include "ui/MainViews.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -36,9 +37,10 @@ public:
 };
 
 // The main window of Vellox: the clients as tabs, their pages and the commands. It shows what
-// the session holds and follows the session's signals; the subsystems add their commands
-// through its command host.
-class TfrmMain final : public QMainWindow, public ICommandHost
+// the session holds (the activity grids are views of the session's lists) and follows the
+// session's signals; the subsystems add their commands through its command host and ask its
+// views through IMainViews.
+class TfrmMain final : public QMainWindow, public ICommandHost, public IMainViews
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmMain)
@@ -53,7 +55,6 @@ public:
     bool Initialize();
 
     bool LoadSettings();
-    void LoadData(const QString& client);
 
     TSession& Session() const { return FSession; }
     // The selected client's name; empty when there is none.
@@ -66,17 +67,17 @@ public:
                         TState visible = TState::Always) override;
     void SetDropDownMenu(QAction* toolBarCommand, TMenu menu) override;
     void PopupMenu(TMenu menu, QAction* toolBarCommand) override;
+    IMainViews& Views() override { return *this; }
+    QWidget* Window() override { return this; }
+
+    // IMainViews
+    std::optional<TActivitySide> CurrentSide() const override;
+    int SelectedActivity(TActivitySide side) const override;
     int FindActivityRow(TActivitySide side, int number) const override;
     bool SelectActivityRow(TActivitySide side, int number) override;
-    int SelectedActivity(TActivitySide side) const override;
-    QStringList SelectedEntry(TPage page) const override;
-    std::optional<TActivitySide> CurrentSide() const override;
-    bool HasActivities(TActivitySide side) const override;
-    int ActivityRowCount(TActivitySide side) const override;
-    QStringList ActivityCells(TActivitySide side, int row) const override;
+    QStringList SelectedEntry(TPage list) const override;
     void OnPageShown(QObject* context, std::function<void()> fn) override;
-    QWidget* Window() override { return this; }
-    bool OpenURL(const QString& url) override;
+    void LoadData(const QString& client) override;
 
     // While the splash screen exists, no dialog opens on loading a client.
     void SetSplashScreen(TfrmSplashScreen* splash);
@@ -98,9 +99,6 @@ public:
     void RunStartupDialogs();
 
     // The commands, public for the menus of other parts and for tests.
-    void NewClient();
-    void EditClient();
-    void DeleteClient();
     // "Löschen" and "Bearbeiten" of the page's selected activity.
     void DeleteActivity(TActivityPage* page);
     void EditActivity(TActivityPage* page);
@@ -130,9 +128,8 @@ private:
     TActivityPage* page(TActivitySide side) const;
     void triggerNew(TActivityPage* page);
     void setClientBarVisible(bool tabsShown);
-    // The two drop-down buttons of the toolbar follow the work-around settings.
+    // The drop-down buttons of the toolbar follow the work-around settings.
     void styleToolButtons();
-    void onNewClientButton();
     void runClientDialog(ShellRules::TStartupDialog dialog);
     TActivityPage* currentActivityPage() const;
     bool respHasActivities() const;
@@ -157,17 +154,11 @@ private:
 
     QMenu* FClientPopup = nullptr;
     QMenu* FClientSubMenu = nullptr;
-    QAction* FPopupNewClient = nullptr;
-    QAction* FPopupEditClient = nullptr;
-    QAction* FPopupDeleteClient = nullptr;
-    QAction* FMenuEditClient = nullptr;
-    QAction* FMenuDeleteClient = nullptr;
     QAction* FMenuDeleteActivity = nullptr;
     QAction* FMenuEditActivity = nullptr;
     QAction* FViewClientBar = nullptr;
     QAction* FViewQuickSelect = nullptr;
     QToolBar* FToolBar = nullptr;
-    QToolButton* FNewClientButton = nullptr;
     QList<QAction*> FClientItems;
     // The menus by TMenu (File to Help); "Extras" and the print pop-up come with their first command.
     QMenu* FMenus[6] = {};
@@ -179,7 +170,7 @@ private:
         TState Visible;
     };
     QVector<TCommandState> FCommandStates;
-    // Toolbar commands with a drop-down menu besides "Neuer Mandant".
+    // Toolbar commands with a drop-down menu.
     QVector<QPair<QPointer<QAction>, TMenu>> FDropDowns;
     QAction* FNewCommands[2] = {nullptr, nullptr};
     QAction* FEditCommands[3] = {nullptr, nullptr, nullptr};

@@ -2,10 +2,8 @@
 
 #include "shell/Accounts.h"
 #include "shell/Addresses.h"
-#include "shell/UnDebugger.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
-#include "storage/UnDataFolderChange.h"
 #include "ui/DialogButtons.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
@@ -121,10 +119,14 @@ QCheckBox* fixItOption(QVBoxLayout* layout, const QString& objectName, const QSt
 
 } // namespace
 
-TfrmSettings::TfrmSettings(QWidget* parent, const QString& dataFolder, const TCommonSettings& settings, TPage page)
+TfrmSettings::TfrmSettings(QWidget* parent, const QString& dataFolder, const TCommonSettings& settings,
+                           const TStoreContext& store, TApply apply, TPage page)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , FOpenedFolder(dataFolder)
     , FDataFolder(dataFolder)
     , FSettings(settings)
+    , FStore(store)
+    , FApply(std::move(apply))
 {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Einstellungen"));
@@ -331,7 +333,7 @@ void TfrmSettings::loadUsers()
 {
     lstUsers->clear();
     try {
-        lstUsers->addItems(UserAccounts::List(Accounts::GetUserConfigFile(FDataFolder)));
+        lstUsers->addItems(UserAccounts::List(Accounts::GetUserConfigFile(FDataFolder), FStore));
     } catch (const EVelloxError& e) {
         MsgBox::Error(this, e.Message());
     }
@@ -420,7 +422,7 @@ void TfrmSettings::newUser()
     const QString name = askName(QStringLiteral("Nutzer anlegen"), TCommand::New, QString(), QString());
     if (name.isEmpty())
         return;
-    if (!runCommand(TCommand::New, name, [&] { UserAccounts::AddUser(FDataFolder, name); }))
+    if (!runCommand(TCommand::New, name, [&] { UserAccounts::AddUser(FDataFolder, name, FStore); }))
         return;
     placeUser(name);
     MsgBox::Information(this, UserAccounts::DoneText(TCommand::New, name));
@@ -435,7 +437,7 @@ void TfrmSettings::editUser()
     const QString name = askName(QStringLiteral("Nutzer bearbeiten"), TCommand::Edit, oldName, oldName);
     if (name.isEmpty())
         return;
-    if (!runCommand(TCommand::Edit, name, [&] { UserAccounts::RenameUser(FDataFolder, oldName, name); }))
+    if (!runCommand(TCommand::Edit, name, [&] { UserAccounts::RenameUser(FDataFolder, oldName, name, FStore); }))
         return;
     delete lstUsers->takeItem(lstUsers->row(item));
     placeUser(name);
@@ -455,7 +457,7 @@ void TfrmSettings::deleteUser()
     if (MsgBox::Show(this, MsgBox::AppTitle, question, MsgBox::Icon::Warning, MsgBox::Yes | MsgBox::No, MsgBox::No)
         != MsgBox::Yes)
         return;
-    if (!runCommand(TCommand::Delete, name, [&] { UserAccounts::DeleteUser(FDataFolder, name); }))
+    if (!runCommand(TCommand::Delete, name, [&] { UserAccounts::DeleteUser(FDataFolder, name, FStore); }))
         return;
     delete lstUsers->takeItem(lstUsers->row(item));
     updateUserActions();
@@ -468,7 +470,7 @@ void TfrmSettings::resetPassword()
     if (!item || !item->isSelected())
         return;
     const QString name = item->text();
-    if (!runCommand(TCommand::ResetPassword, name, [&] { UserAccounts::ResetPassword(FDataFolder, name); }))
+    if (!runCommand(TCommand::ResetPassword, name, [&] { UserAccounts::ResetPassword(FDataFolder, name, FStore); }))
         return;
     MsgBox::Information(this, UserAccounts::DoneText(TCommand::ResetPassword, name));
 }
@@ -477,58 +479,24 @@ void TfrmSettings::resetPassword()
 
 void TfrmSettings::okClicked()
 {
-    // 1. The data folder. An unchanged path needs no check: a first start's folder does not exist
-    // before something is saved in it.
-    const QString newFolder = edtSaveDir->text();
-    QString folder = FDataFolder;
-    if (newFolder != FDataFolder) {
-        try {
-            const DataFolder::TChangeResult result = ChangeDataFolderInteractive(this, FDataFolder, newFolder);
-            if (result == DataFolder::TChangeResult::Missing)
-                return;
-            if (result == DataFolder::TChangeResult::Changed) {
-                FDataFolderChanged = true;
-                folder = newFolder;
-                FDataFolder = newFolder;
-            }
-        } catch (const EVelloxError& e) {
-            MsgBox::Error(this, e.Message());
-            return;
-        }
-    }
-
-    // 2. and 3. Backup copy and the settings file.
-    TCommonSettings settings = FSettings;
-    settings.EncryptFiles = rgEncryption->ItemIndex() == 0;
-    settings.EvalOnStartup = chbEvalOnStartup->isChecked();
-    settings.EvalAfterCreationDays = edtEvalAfterCreation->value();
-    settings.EvalHighRiskDays = edtEvalHighRisk->value();
-    settings.EvalRiskDays = edtEvalRisk->value();
-    settings.EvalLowRiskDays = edtEvalLowRisk->value();
-    settings.FixItToolBarNoDropDown = chbNoToolBarDropDown->isChecked();
-    settings.FixItToolBarNoPopup = chbNoToolBarPopup->isChecked();
-    settings.FixItManualRepaint = chbManualRepaint->isChecked();
-    settings.FixItHtmlpress = chbHtmlpress->isChecked();
-    try {
-        CommonSettings::Save(folder, settings);
-    } catch (const EVelloxError& e) {
-        MsgBox::Error(this, e.Message());
-        return;
-    }
-
-    // 4. The helper program may have come or gone since the start.
-    settings.FixItHtmlpressExists = CommonSettings::FixItHtmlpressIsInstalled(settings.FixItHtmlpressPath);
-    if (!settings.FixItHtmlpressExists)
-        settings.FixItHtmlpress = false;
-
-    // 5. Error reporting for the rest of this run; never stored.
-    const bool everyError = rgDebugger->ItemIndex() == 0;
-    if (everyError && !Debugger::HookDebuggerEnabled())
-        Debugger::EnableHookDebugger();
-    else if (!everyError && Debugger::HookDebuggerEnabled())
-        Debugger::DisableHoookDebugger();
-    settings.DebugHook = Debugger::HookDebuggerEnabled();
-
-    FSettings = settings;
-    accept();
+    TSettingsEdit edit;
+    edit.DataFolder = FDataFolder;
+    edit.ChosenFolder = edtSaveDir->text();
+    edit.Settings = FSettings;
+    edit.Settings.EncryptFiles = rgEncryption->ItemIndex() == 0;
+    edit.Settings.EvalOnStartup = chbEvalOnStartup->isChecked();
+    edit.Settings.EvalAfterCreationDays = edtEvalAfterCreation->value();
+    edit.Settings.EvalHighRiskDays = edtEvalHighRisk->value();
+    edit.Settings.EvalRiskDays = edtEvalRisk->value();
+    edit.Settings.EvalLowRiskDays = edtEvalLowRisk->value();
+    edit.Settings.FixItToolBarNoDropDown = chbNoToolBarDropDown->isChecked();
+    edit.Settings.FixItToolBarNoPopup = chbNoToolBarPopup->isChecked();
+    edit.Settings.FixItManualRepaint = chbManualRepaint->isChecked();
+    edit.Settings.FixItHtmlpress = chbHtmlpress->isChecked();
+    edit.EveryError = rgDebugger->ItemIndex() == 0;
+    FEdited = edit;
+    const TSettingsApplied applied = FApply(this, edit);
+    FDataFolder = applied.DataFolder;
+    if (applied.Done)
+        accept();
 }

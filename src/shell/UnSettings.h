@@ -19,12 +19,29 @@ class QTabWidget;
 class QToolButton;
 class TRadioGroup;
 
+// What the settings dialog hands back on OK: the data folder it works in and the one chosen, the
+// settings as edited, and whether every error is to be reported for the rest of the run.
+struct TSettingsEdit {
+    QString DataFolder;
+    QString ChosenFolder;
+    TCommonSettings Settings;
+    bool EveryError = false;
+};
+
+// What became of an edit: applied, and the data folder the dialog works in from now on (the
+// chosen one once the change of the folder went through, even when a later step failed).
+struct TSettingsApplied {
+    bool Done = false;
+    QString DataFolder;
+};
+
 // "Einstellungen": the data folder, scrambling, user accounts, evaluation intervals, display
 // work-arounds and the error reporting of this run. The user commands change the accounts file at
-// once; everything else is written on OK ("system_0x03.ini", backup "system_0x04.ini"). The caller
-// then takes Settings(). Whatever the dialog's result, DataFolderChanged() tells that the stored
-// data folder is now DataFolder() (a changed folder whose settings then failed to save stays
-// changed), and the caller reloads from it.
+// once; everything else is handed on OK to `apply` (the settings command, which writes
+// "system_0x03.ini" with its backup "system_0x04.ini" through the session); the dialog closes
+// when that went through and stays open otherwise. Whatever the dialog's result,
+// DataFolderChanged() tells that the stored data folder is now DataFolder(), and the caller
+// reloads from it.
 class TfrmSettings final : public QDialog
 {
     Q_OBJECT
@@ -32,14 +49,16 @@ class TfrmSettings final : public QDialog
 
 public:
     enum class TPage { Storage, Security, Evaluation, Troubleshooting, Debugger };
+    // Shows its own messages; parented to the dialog.
+    using TApply = std::function<TSettingsApplied(QWidget* dialog, const TSettingsEdit& edit)>;
 
+    // `store` reads and writes the accounts file.
     TfrmSettings(QWidget* parent, const QString& dataFolder, const TCommonSettings& settings,
-                 TPage page = TPage::Storage);
+                 const TStoreContext& store, TApply apply, TPage page = TPage::Storage);
 
-    // After OK: the settings as written (user name as given), with htmlpress looked for anew and
-    // DebugHook as this run now reports errors.
-    const TCommonSettings& Settings() const { return FSettings; }
-    bool DataFolderChanged() const { return FDataFolderChanged; }
+    // The edit handed to `apply` at the last OK.
+    const TSettingsEdit& Edited() const { return FEdited; }
+    bool DataFolderChanged() const { return FDataFolder != FOpenedFolder; }
     const QString& DataFolder() const { return FDataFolder; }
 
     QTabWidget* PageControl = nullptr;
@@ -97,7 +116,10 @@ private:
     void installHtmlpress();
     void okClicked();
 
+    const QString FOpenedFolder;
     QString FDataFolder;
-    TCommonSettings FSettings;
-    bool FDataFolderChanged = false;
+    const TCommonSettings FSettings;
+    const TStoreContext FStore;
+    const TApply FApply;
+    TSettingsEdit FEdited;
 };

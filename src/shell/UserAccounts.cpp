@@ -41,16 +41,16 @@ void makeReadOnly(const QString& fileName)
 
 // Backup copy, the change, the save, the read-only attribute. An error on the way leaves the
 // accounts file as it was.
-void change(const QString& dataFolder, const std::function<void(TConfigFile&)>& edit)
+void change(const QString& dataFolder, const TStoreContext& store, const std::function<void(TConfigFile&)>& edit)
 {
     const QString fileName = Accounts::GetUserConfigFile(dataFolder);
-    TConfigFile file(fileName, true);
+    TConfigFile file(fileName, store.Mode(true));
     file.SetAutoSave(false);
     // A damaged file is not written over: its accounts might still be recovered by hand.
     Accounts::RequireWholeStore(file);
     if (QFileInfo(fileName).isFile()) {
         const QString backup = Accounts::GetUserConfigBackupFile(dataFolder);
-        if (!DataFolder::CopyFileOver(fileName, backup))
+        if (!DataFolder::CopyFileOver(fileName, backup, store.Guard))
             throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht nach \"%2\" kopiert werden.").arg(fileName, backup),
                              backup);
     }
@@ -71,12 +71,12 @@ QString driveOf(const QString& folder)
 
 } // namespace
 
-QStringList List(const QString& usersFile)
+QStringList List(const QString& usersFile, const TStoreContext& store)
 {
     QStringList users;
     if (!QFileInfo::exists(usersFile))
         return users;
-    const TConfigFile file = TConfigFile::ForReading(usersFile, true);
+    const TConfigFile file = TConfigFile::ForReading(usersFile, store.Mode(true));
     Accounts::RequireWholeStore(file);
     QStringList sections;
     file.GetSections(&sections);
@@ -122,14 +122,14 @@ QString CheckName(TCommand command, const QString& name, const QStringList& user
     return QString();
 }
 
-void AddUser(const QString& dataFolder, const QString& name)
+void AddUser(const QString& dataFolder, const QString& name, const TStoreContext& store)
 {
-    change(dataFolder, [&name](TConfigFile& file) { file.WriteString(name, PwdKey, QString()); });
+    change(dataFolder, store, [&name](TConfigFile& file) { file.WriteString(name, PwdKey, QString()); });
 }
 
-void RenameUser(const QString& dataFolder, const QString& oldName, const QString& newName)
+void RenameUser(const QString& dataFolder, const QString& oldName, const QString& newName, const TStoreContext& store)
 {
-    change(dataFolder, [&](TConfigFile& file) {
+    change(dataFolder, store, [&](TConfigFile& file) {
         if (sameName(oldName, newName)) {
             // The same section: written anew under the name as now typed.
             file.DeleteSection(oldName);
@@ -141,14 +141,14 @@ void RenameUser(const QString& dataFolder, const QString& oldName, const QString
     });
 }
 
-void DeleteUser(const QString& dataFolder, const QString& name)
+void DeleteUser(const QString& dataFolder, const QString& name, const TStoreContext& store)
 {
-    change(dataFolder, [&name](TConfigFile& file) { file.DeleteSection(name); });
+    change(dataFolder, store, [&name](TConfigFile& file) { file.DeleteSection(name); });
 }
 
-void ResetPassword(const QString& dataFolder, const QString& name)
+void ResetPassword(const QString& dataFolder, const QString& name, const TStoreContext& store)
 {
-    change(dataFolder, [&name](TConfigFile& file) { file.WriteString(name, PwdKey, QString()); });
+    change(dataFolder, store, [&name](TConfigFile& file) { file.WriteString(name, PwdKey, QString()); });
 }
 
 QString DoneText(TCommand command, const QString& name)

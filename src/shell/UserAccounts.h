@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoreContext.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,7 @@ enum class TCommand { New, Edit, Delete, ResetPassword };
 
 // The users of the accounts file, sorted by name (letter case ignored); empty when the file is
 // missing. Throws EFileError when it exists but cannot be read.
-QStringList List(const QString& usersFile);
+QStringList List(const QString& usersFile, const TStoreContext& store);
 // Where `name` goes in a list sorted as List sorts.
 int SortedPosition(const QStringList& sorted, const QString& name);
 
@@ -26,12 +28,12 @@ QString CheckName(TCommand command, const QString& name, const QStringList& user
                   const QString& editedUser = QString());
 
 // The commands; `dataFolder` holds the accounts file.
-void AddUser(const QString& dataFolder, const QString& name);
+void AddUser(const QString& dataFolder, const QString& name, const TStoreContext& store);
 // The new name's section with an empty password; the old section goes unless it is the same
 // (equal ignoring A-Z case), so a renamed user always sets a new password at the next start.
-void RenameUser(const QString& dataFolder, const QString& oldName, const QString& newName);
-void DeleteUser(const QString& dataFolder, const QString& name);
-void ResetPassword(const QString& dataFolder, const QString& name);
+void RenameUser(const QString& dataFolder, const QString& oldName, const QString& newName, const TStoreContext& store);
+void DeleteUser(const QString& dataFolder, const QString& name, const TStoreContext& store);
+void ResetPassword(const QString& dataFolder, const QString& name, const TStoreContext& store);
 
 // The messages after success.
 QString DoneText(TCommand command, const QString& name);

@@ -1,6 +1,7 @@
 #include "activities/UnActivityCommands.h"
 #include "audit/UnAuditCommands.h"
 #include "backup/UnBackupCommands.h"
+#include "clients/UnClientCommands.h"
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnTomCommands.h"
 #include "export/UnExportCommands.h"
@@ -93,6 +94,7 @@ int main(int argc, char* argv[])
     // The composition root: one session, the main window, and the commands of each subsystem.
     TSession session;
     TfrmMain window(session);
+    InstallClientCommands(window, session);
     InstallActivityCommands(window, session);
     InstallProcessorCommands(window, session);
     InstallCommonDataCommands(window, session);

@@ -13,14 +13,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+TWriteGuard TWriteGuard::Inside(const QString& folder)
+{
+    TWriteGuard guard;
+    guard.Folder = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
+    return guard;
+}
+
 namespace AtomicFile {
 namespace {
 
 constexpr qint64 ChunkSize = 1 << 20;
-
-QString gGuardedFolder;
-qint64 gFaultAfterBytes = -1;
-int gFaultSkip = 0;
 
 QString systemText(int error)
 {
@@ -72,19 +75,13 @@ mode_t creationMode()
 class TTempFile
 {
 public:
-    TTempFile(const QString& fileName, const QString& target)
+    TTempFile(const QString& fileName, const TWriteGuard& guard)
         : FFileName(fileName)
-        , FTarget(target)
-        , FFolder(QFileInfo(target).absolutePath())
+        , FGuard(guard)
+        , FTarget(ResolveTarget(fileName, guard))
+        , FFolder(QFileInfo(FTarget).absolutePath())
+        , FFaultAt(guard.Faults ? guard.Faults->WriteStarting() : -1)
     {
-        if (gFaultAfterBytes >= 0) {
-            if (gFaultSkip > 0) {
-                --gFaultSkip;
-            } else {
-                FFaultAt = gFaultAfterBytes;
-                gFaultAfterBytes = -1;
-            }
-        }
     }
 
     void Open()
@@ -95,7 +92,7 @@ public:
             fail(errno);
         FTemp = QFile::decodeName(pattern);
         // The temporary file must lie where the target does, inside the guarded folder too.
-        ResolveTarget(FTemp);
+        ResolveTarget(FTemp, FGuard);
         struct stat old;
         const mode_t mode = ::stat(QFile::encodeName(FTarget).constData(), &old) == 0 ? (old.st_mode & 07777)
                                                                                       : creationMode();
@@ -183,34 +180,35 @@ private:
     }
 
     const QString FFileName;
+    const TWriteGuard FGuard;
     const QString FTarget;
     const QString FFolder;
     QString FTemp;
     int FFd = -1;
     bool FCommitted = false;
     qint64 FWritten = 0;
-    qint64 FFaultAt = -1;
+    const qint64 FFaultAt;
 };
 
 } // namespace
 
-void Write(const QString& fileName, const QByteArray& bytes)
+void Write(const QString& fileName, const QByteArray& bytes, const TWriteGuard& guard)
 {
-    TWriter writer(fileName);
+    TWriter writer(fileName, guard);
     writer.Append(bytes);
     writer.Commit();
 }
 
 struct TWriter::TImpl {
     TTempFile Temp;
-    TImpl(const QString& fileName)
-        : Temp(fileName, ResolveTarget(fileName))
+    TImpl(const QString& fileName, const TWriteGuard& guard)
+        : Temp(fileName, guard)
     {
     }
 };
 
-TWriter::TWriter(const QString& fileName)
-    : F(std::make_unique<TImpl>(fileName))
+TWriter::TWriter(const QString& fileName, const TWriteGuard& guard)
+    : F(std::make_unique<TImpl>(fileName, guard))
 {
     F->Temp.Open();
 }
@@ -227,7 +225,7 @@ void TWriter::Commit()
     F->Temp.Commit();
 }
 
-void Copy(const QString& source, const QString& target)
+void Copy(const QString& source, const QString& target, const TWriteGuard& guard)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -235,7 +233,7 @@ void Copy(const QString& source, const QString& target)
                                    .arg(QDir::toNativeSeparators(source), in.errorString());
         throw EWriteError(SaveFailedMessage(target, reason), target, reason);
     }
-    TTempFile temp(target, ResolveTarget(target));
+    TTempFile temp(target, guard);
     temp.Open();
     QByteArray buffer(int(ChunkSize), Qt::Uninitialized);
     for (;;) {
@@ -252,16 +250,6 @@ void Copy(const QString& source, const QString& target)
     temp.Commit();
 }
 
-void SetGuardedFolder(const QString& folder)
-{
-    gGuardedFolder = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
-}
-
-QString GuardedFolder()
-{
-    return gGuardedFolder;
-}
-
 namespace {
 
 // Where a write of the absolute path `absolute` lands: the file itself, or where it leads.
@@ -276,29 +264,29 @@ QString landingOf(const QString& absolute)
     return resolved;
 }
 
-bool leavesGuardedFolder(const QString& absolute, const QString& resolved)
+bool leavesGuardedFolder(const QString& absolute, const QString& resolved, const QString& guarded)
 {
-    if (gGuardedFolder.isEmpty())
+    if (guarded.isEmpty())
         return false;
-    const QString guardedCanonical = canonicalOf(gGuardedFolder);
-    return (isInside(absolute, gGuardedFolder) || isInside(absolute, guardedCanonical))
+    const QString guardedCanonical = canonicalOf(guarded);
+    return (isInside(absolute, guarded) || isInside(absolute, guardedCanonical))
            && !isInside(resolved, guardedCanonical);
 }
 
 } // namespace
 
-bool LeadsOutside(const QString& fileName)
+bool LeadsOutside(const QString& fileName, const TWriteGuard& guard)
 {
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
-    return leavesGuardedFolder(absolute, landingOf(absolute));
+    return leavesGuardedFolder(absolute, landingOf(absolute), guard.Folder);
 }
 
-QString ResolveTarget(const QString& fileName)
+QString ResolveTarget(const QString& fileName, const TWriteGuard& guard)
 {
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
     const QString resolved = landingOf(absolute);
-    if (leavesGuardedFolder(absolute, resolved)) {
-        const QString reason = OutsideReason(QDir::toNativeSeparators(resolved), QDir::toNativeSeparators(gGuardedFolder));
+    if (leavesGuardedFolder(absolute, resolved, guard.Folder)) {
+        const QString reason = OutsideReason(QDir::toNativeSeparators(resolved), QDir::toNativeSeparators(guard.Folder));
         throw EWriteError(SaveFailedMessage(fileName, reason), fileName, reason);
     }
     return resolved;
@@ -365,12 +353,6 @@ QString SaveFailedMessage(const QString& fileName, const QString& reason)
 {
     return QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
         .arg(QDir::toNativeSeparators(fileName), reason);
-}
-
-void InjectFault(qint64 bytes, int writesToSkip)
-{
-    gFaultAfterBytes = bytes;
-    gFaultSkip = writesToSkip;
 }
 
 } // namespace AtomicFile

@@ -8,6 +8,28 @@
 
 #include <memory>
 
+// A seam for the tests of failed writes (tests/support/FullDisk.h); the program itself has none.
+class IWriteFaults
+{
+public:
+    virtual ~IWriteFaults() = default;
+    // A config file is about to be written (TConfigFile::Save).
+    virtual void ConfigSaveStarting() = 0;
+    // A write starts: the number of bytes after which it is to fail as on a full disk; -1 when
+    // it is not to fail.
+    virtual qint64 WriteStarting() = 0;
+};
+
+// What every write respects: the folder whose content no write may leave through a link (the
+// data folder; empty for none) and, in tests, faults. The session holds the guard of its data
+// folder and hands it to the writers with the paths (TStoreContext, TClientFolder).
+struct TWriteGuard {
+    QString Folder; // absolute
+    std::shared_ptr<IWriteFaults> Faults;
+
+    static TWriteGuard Inside(const QString& folder);
+};
+
 // A write that did not reach the disk. Message() names the file and says why in German;
 // Reason() is the why alone (with the system's own text), for callers that word the rest
 // themselves.
@@ -35,7 +57,7 @@ namespace AtomicFile {
 // Replaces the content of `fileName` by `bytes`. The folder must exist. An existing target
 // keeps its permissions; a target that is a link is written where the link leads (see
 // ResolveTarget). Throws EWriteError; the temporary file is gone then.
-void Write(const QString& fileName, const QByteArray& bytes);
+void Write(const QString& fileName, const QByteArray& bytes, const TWriteGuard& guard);
 
 // A write in pieces (a report built block by block, a download): Append() as often as needed,
 // then Commit(). The target stays untouched until Commit() has succeeded; released without it,
@@ -43,7 +65,7 @@ void Write(const QString& fileName, const QByteArray& bytes);
 class TWriter
 {
 public:
-    explicit TWriter(const QString& fileName);
+    TWriter(const QString& fileName, const TWriteGuard& guard);
     ~TWriter();
     TWriter(const TWriter&) = delete;
     TWriter& operator=(const TWriter&) = delete;
@@ -57,18 +79,14 @@ private:
 };
 
 // Copies `source` over `target` the same way, in pieces, so that large files need no memory.
-void Copy(const QString& source, const QString& target);
-
-// The folder whose content no write may leave through a link (the data folder); empty: none.
-void SetGuardedFolder(const QString& folder);
-QString GuardedFolder();
+void Copy(const QString& source, const QString& target, const TWriteGuard& guard);
 
 // Where a write of `fileName` lands: the file itself, or where it leads when it is a link.
 // Throws EWriteError when `fileName` lies in the guarded folder but the place it resolves to
 // (through a linked folder or a linked file) does not.
-QString ResolveTarget(const QString& fileName);
+QString ResolveTarget(const QString& fileName, const TWriteGuard& guard);
 // Whether `fileName` lies in the guarded folder but resolves to a place outside it.
-bool LeadsOutside(const QString& fileName);
+bool LeadsOutside(const QString& fileName, const TWriteGuard& guard);
 
 // True when `name` is the name of a temporary file of this helper (also of an interrupted
 // write of earlier versions) for a file of the program's own kinds (.ini, .rtf, .jpg, reports
@@ -85,9 +103,5 @@ QString DiskFullReason(const QString& systemText);
 QString ReadOnlyFolderReason(const QString& folder, const QString& systemText);
 QString OutsideReason(const QString& resolved, const QString& folder);
 QString SaveFailedMessage(const QString& fileName, const QString& reason);
-
-// Tests: a later write fails after `bytes` bytes as on a full disk; the first `writesToSkip`
-// writes from now still succeed. -1 switches it off.
-void InjectFault(qint64 bytes, int writesToSkip = 0);
 
 } // namespace AtomicFile

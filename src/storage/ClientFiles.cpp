@@ -25,7 +25,7 @@ QString categoriesFile(const QString& clientFolder)
 void writeClientSection(TConfigFile& file, int version, const TClientData& data, const QDateTime& now)
 {
     const QString section = ClientSection(version);
-    file.WriteString(section, QStringLiteral("author"), GetCurrentUserName());
+    file.WriteString(section, QStringLiteral("author"), file.Mode().Store.Author());
     file.WriteDate(section, QStringLiteral("date_created"), now);
     file.WriteDate(section, QStringLiteral("date_added"), now);
     file.WriteString(section, QStringLiteral("client"), data.Client);
@@ -57,7 +57,7 @@ QString ClientSection(int version)
 
 TClientData ReadClient(const TClientFolder& client)
 {
-    const TConfigFile file = TConfigFile::ForReading(client.ClientFile(), client.Encrypted());
+    const TConfigFile file = TConfigFile::ForReading(client.ClientFile(), client.FileMode());
     const QString section = ClientSection(file.ReadInteger(FileSection, QStringLiteral("version"), 1));
     TClientData data;
     data.Author = readText(file, section, QStringLiteral("author"));
@@ -76,28 +76,28 @@ TClientData ReadClient(const TClientFolder& client)
     return data;
 }
 
-void CreateClientFile(const QString& clientFolder, const TClientData& data, bool encrypted)
+void CreateClientFile(const QString& clientFolder, const TClientData& data, const TFileMode& mode)
 {
-    CreateClientFile(clientFolder, data, encrypted, Clock::Now());
+    CreateClientFile(clientFolder, data, mode, Clock::Now());
 }
 
-void CreateClientFile(const QString& clientFolder, const TClientData& data, bool encrypted,
+void CreateClientFile(const QString& clientFolder, const TClientData& data, const TFileMode& mode,
                       const QDateTime& now)
 {
-    TConfigFile file(clientFile(clientFolder), encrypted);
+    TConfigFile file(clientFile(clientFolder), mode);
     Stamps::StampNew(file, Stamps::TNewStamp::WithAdded, now);
     writeClientSection(file, 1, data, now);
 }
 
-int WriteClientVersion(const QString& clientFolder, const TClientData& data, bool encrypted)
+int WriteClientVersion(const QString& clientFolder, const TClientData& data, const TFileMode& mode)
 {
-    return WriteClientVersion(clientFolder, data, encrypted, Clock::Now());
+    return WriteClientVersion(clientFolder, data, mode, Clock::Now());
 }
 
-int WriteClientVersion(const QString& clientFolder, const TClientData& data, bool encrypted,
+int WriteClientVersion(const QString& clientFolder, const TClientData& data, const TFileMode& mode,
                        const QDateTime& now)
 {
-    TConfigFile file(clientFile(clientFolder), encrypted);
+    TConfigFile file(clientFile(clientFolder), mode);
     const int version = Stamps::StampChange(file, 1, false, now);
     writeClientSection(file, version, data, now);
     return version;
@@ -178,14 +178,14 @@ const QList<QPair<QString, QString>>& InitialCategories()
     return lists;
 }
 
-void CreateCategoriesFile(const QString& clientFolder, bool encrypted)
+void CreateCategoriesFile(const QString& clientFolder, const TFileMode& mode)
 {
-    CreateCategoriesFile(clientFolder, encrypted, Clock::Now());
+    CreateCategoriesFile(clientFolder, mode, Clock::Now());
 }
 
-void CreateCategoriesFile(const QString& clientFolder, bool encrypted, const QDateTime& now)
+void CreateCategoriesFile(const QString& clientFolder, const TFileMode& mode, const QDateTime& now)
 {
-    TConfigFile file(categoriesFile(clientFolder), encrypted);
+    TConfigFile file(categoriesFile(clientFolder), mode);
     Stamps::StampNew(file, Stamps::TNewStamp::Plain, now);
     for (const auto& [key, list] : InitialCategories())
         file.WriteString(CategoriesSection, key, list);
@@ -203,7 +203,7 @@ QString InitialCategory(const QString& key)
 void ReplaceCategories(const TClientFolder& client, const QList<QPair<QString, QString>>& lists,
                        const QStringList& initialWhenAbsent)
 {
-    TConfigFile file(client.CategoriesFile(), client.Encrypted());
+    TConfigFile file(client.CategoriesFile(), client.FileMode());
     Stamps::StampChange(file, 0, true);
     for (const auto& [key, list] : lists) {
         Q_UNUSED(list)

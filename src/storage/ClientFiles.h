@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/ClientFolder.h"
+#include "storage/StoreContext.h"
 
 #include <QDateTime>
 #include <QList>
@@ -41,23 +42,23 @@ QString ClientSection(int version);
 TClientData ReadClient(const TClientFolder& client);
 
 // Writes client.ini of a new client: "FILE" with every stamp, then CLIENT1.
-void CreateClientFile(const QString& clientFolder, const TClientData& data, bool encrypted);
+void CreateClientFile(const QString& clientFolder, const TClientData& data, const TFileMode& mode);
 // The same with the moment used for every stamp, taken once by the caller for both files.
-void CreateClientFile(const QString& clientFolder, const TClientData& data, bool encrypted,
+void CreateClientFile(const QString& clientFolder, const TClientData& data, const TFileMode& mode,
                       const QDateTime& now);
 
 // Writes a new version of the master data: stamps the change and appends CLIENT<v+1>.
 // Returns the new version.
-int WriteClientVersion(const QString& clientFolder, const TClientData& data, bool encrypted);
-int WriteClientVersion(const QString& clientFolder, const TClientData& data, bool encrypted,
+int WriteClientVersion(const QString& clientFolder, const TClientData& data, const TFileMode& mode);
+int WriteClientVersion(const QString& clientFolder, const TClientData& data, const TFileMode& mode,
                        const QDateTime& now);
 
 // The selection lists of a new client, key and list text, in the order they are written.
 const QList<QPair<QString, QString>>& InitialCategories();
 
 // Writes categories.ini of a new client: "FILE" and "CATEGORIES" with the initial lists.
-void CreateCategoriesFile(const QString& clientFolder, bool encrypted);
-void CreateCategoriesFile(const QString& clientFolder, bool encrypted, const QDateTime& now);
+void CreateCategoriesFile(const QString& clientFolder, const TFileMode& mode);
+void CreateCategoriesFile(const QString& clientFolder, const TFileMode& mode, const QDateTime& now);
 
 // The initial list of a key; empty for keys without one.
 QString InitialCategory(const QString& key);

@@ -4,17 +4,25 @@
 
 #include <QFileInfo>
 
-TClientFolder::TClientFolder(const QString& dataFolder, const QString& name, bool encrypted)
+TClientFolder::TClientFolder(const TStoreContext& store, const QString& dataFolder, const QString& name,
+                             bool encrypted)
     : FDataFolder(dataFolder)
     , FName(name)
     , FPath(DataFolder::ClientFolder(dataFolder, name))
     , FEncrypted(encrypted)
+    , FStore(store)
 {
 }
 
-TClientFolder TClientFolder::AtPath(const QString& path, bool encrypted)
+TClientFolder::TClientFolder(const QString& dataFolder, const QString& name, bool encrypted)
+    : TClientFolder(TStoreContext(), dataFolder, name, encrypted)
+{
+}
+
+TClientFolder TClientFolder::AtPath(const QString& path, bool encrypted, const TStoreContext& store)
 {
     TClientFolder folder;
+    folder.FStore = store;
     const QFileInfo info(path);
     folder.FDataFolder = info.path();
     folder.FName = info.fileName();

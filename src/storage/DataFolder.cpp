@@ -92,11 +92,11 @@ QString MissingFolderMessage(const QString& path)
         + QStringLiteral("Geben Sie einen gültigen Speicherordner an");
 }
 
-bool CopyFileOver(const QString& source, const QString& target)
+bool CopyFileOver(const QString& source, const QString& target, const TWriteGuard& guard)
 {
     // Copied beside the target, then swapped in: an interrupted copy never leaves half a file.
     try {
-        AtomicFile::Copy(source, target);
+        AtomicFile::Copy(source, target, guard);
     } catch (const EVelloxError&) {
         return false;
     }
@@ -105,7 +105,7 @@ bool CopyFileOver(const QString& source, const QString& target)
 
 namespace {
 
-int copyTree(const QString& from, const QString& to, const QString& skipCanonical)
+int copyTree(const QString& from, const QString& to, const QString& skipCanonical, const TWriteGuard& guard)
 {
     int skipped = 0;
     if (!QDir().mkpath(to))
@@ -123,8 +123,8 @@ int copyTree(const QString& from, const QString& to, const QString& skipCanonica
             if (entry.canonicalFilePath() == skipCanonical)
                 continue; // the new folder inside the old one
             PendingEvents::Process();
-            skipped += copyTree(entry.filePath(), target, skipCanonical);
-        } else if (!CopyFileOver(entry.filePath(), target)) {
+            skipped += copyTree(entry.filePath(), target, skipCanonical, guard);
+        } else if (!CopyFileOver(entry.filePath(), target, guard)) {
             ++skipped;
         }
     }
@@ -133,11 +133,11 @@ int copyTree(const QString& from, const QString& to, const QString& skipCanonica
 
 } // namespace
 
-int CopyFolderContent(const QString& from, const QString& to)
+int CopyFolderContent(const QString& from, const QString& to, const TWriteGuard& guard)
 {
     if (!QFileInfo(from).isDir())
         return 0;
-    return copyTree(from, to, QFileInfo(to).canonicalFilePath());
+    return copyTree(from, to, QFileInfo(to).canonicalFilePath(), guard);
 }
 
 TChangeResult ChangeDataFolder(const QString& currentPath, const QString& newPath,
@@ -152,7 +152,8 @@ TChangeResult ChangeDataFolder(const QString& currentPath, const QString& newPat
     if (!SettingsStore::Write(SettingsStore::Store::Vellox, SaveDirValue, newPath))
         throw EVelloxError(QStringLiteral("Der Speicherort \"%1\" kann nicht gespeichert werden.").arg(newPath));
     if (askCopy && askCopy()) {
-        const int skipped = CopyFolderContent(currentPath, newPath);
+        // Nothing copied leaves the new data folder through a link in it.
+        const int skipped = CopyFolderContent(currentPath, newPath, TWriteGuard::Inside(newPath));
         if (skippedFiles)
             *skippedFiles = skipped;
     }
@@ -173,23 +174,3 @@ QString GetToDoListFileName(const QString& dataFolder, const QString& clientName
     return DataFolder::Join(GetCurrSaveDir(dataFolder, clientName), DataFolder::ToDoFile);
 }
 
-namespace {
-QString& loginNameRef()
-{
-    static QString name;
-    return name;
-}
-} // namespace
-
-QString GetCurrentUserName()
-{
-    if (!loginNameRef().isEmpty())
-        return loginNameRef();
-    static const QString accountName = Desktop::OsUserName();
-    return accountName;
-}
-
-void SetLoginUserName(const QString& name)
-{
-    loginNameRef() = name;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/AtomicFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -71,11 +73,11 @@ TChangeResult ChangeDataFolder(const QString& currentPath, const QString& newPat
 
 // Copies `source` over `target` through a temporary copy beside it; a read-only target is made
 // writable first. False when it failed; the old target then stays as it was.
-bool CopyFileOver(const QString& source, const QString& target);
+bool CopyFileOver(const QString& source, const QString& target, const TWriteGuard& guard);
 
 // Copies every file and subfolder of `from` into `to`, overwriting files of the same name.
 // Files that cannot be copied are skipped; returns how many were.
-int CopyFolderContent(const QString& from, const QString& to);
+int CopyFolderContent(const QString& from, const QString& to, const TWriteGuard& guard);
 
 } // namespace DataFolder
 
@@ -83,8 +85,3 @@ int CopyFolderContent(const QString& from, const QString& to);
 // when no client is selected.
 QString GetCurrSaveDir(const QString& dataFolder, const QString& clientName);
 QString GetToDoListFileName(const QString& dataFolder, const QString& clientName);
-
-// The name written into every stamp: the login name, else the operating-system account.
-QString GetCurrentUserName();
-// Set by the login; an empty name returns to the account name.
-void SetLoginUserName(const QString& name);

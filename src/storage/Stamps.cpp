@@ -1,7 +1,6 @@
 #include "storage/Stamps.h"
 
 #include "platform/Clock.h"
-#include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
 
 namespace Stamps {
@@ -16,7 +15,7 @@ void StampNew(TConfigFile& file, TNewStamp kind)
 
 void StampNew(TConfigFile& file, TNewStamp kind, const QDateTime& now)
 {
-    const QString user = GetCurrentUserName();
+    const QString user = file.Mode().Store.Author();
     const bool added = kind == TNewStamp::WithAdded;
     file.WriteInteger(FileSection, QStringLiteral("version"), 1);
     file.WriteInteger(FileSection, QStringLiteral("revision"), 0);
@@ -37,7 +36,7 @@ int StampChange(TConfigFile& file, int defaultVersion, bool addCreated)
 
 int StampChange(TConfigFile& file, int defaultVersion, bool addCreated, const QDateTime& now)
 {
-    const QString user = GetCurrentUserName();
+    const QString user = file.Mode().Store.Author();
     const int version = file.ReadInteger(FileSection, QStringLiteral("version"), defaultVersion);
     file.WriteInteger(FileSection, QStringLiteral("version"), version + 1);
     file.WriteInteger(FileSection, QStringLiteral("revision"), version);

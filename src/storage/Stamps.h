@@ -15,7 +15,8 @@ enum class TNewStamp {
     WithAdded, // also date_added and author_added (client.ini)
 };
 
-// Stamps a new file: version 1, revision 0, every date now, every author the current user.
+// Stamps a new file: version 1, revision 0, every date now, every author the user of the
+// file's store (TStoreContext::Author).
 void StampNew(TConfigFile& file, TNewStamp kind = TNewStamp::Plain);
 // The same with a moment the caller took once for several files.
 void StampNew(TConfigFile& file, TNewStamp kind, const QDateTime& now);

@@ -1,7 +1,6 @@
 #include "storage/ZelClasses.h"
 
 #include "platform/PendingEvents.h"
-#include "platform/SettingsStore.h"
 #include "storage/AtomicFile.h"
 #include "storage/Common.h"
 #include "storage/Errors.h"
@@ -10,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QVarLengthArray>
 #include <QTextCodec>
 #include <QThread>
 #include <QtEndian>
@@ -19,7 +20,6 @@
 #include <optional>
 
 const QString TConfigFile::Marker = QStringLiteral("{1BD8BB2F-3A47-4B3C-8D7E-5DF04D8B17E8}");
-int TConfigFile::OverwritePauseMs = 250;
 
 namespace {
 
@@ -28,16 +28,9 @@ constexpr int EventsEveryChars = 100;
 const QString EscapedCR = QStringLiteral("|chr:#13|");
 const QString EscapedLF = QStringLiteral("|chr:#10|");
 
-qint64 gSaveFaultAfterBytes = -1;
-int gSaveFaultSkip = 0;
-std::optional<quint16> gScrambleKey;
-// A configured key that was refused: files scrambled with it are still read.
-std::optional<quint16> gRefusedKey;
-QString gScrambleKeyProblem;
-
 QTextCodec* ansiCodec()
 {
-    static QTextCodec* codec = QTextCodec::codecForName("Windows-1252");
+    static QTextCodec* const codec = QTextCodec::codecForName("Windows-1252");
     return codec;
 }
 
@@ -87,7 +80,8 @@ void eventsAt(int walked)
 QVector<TConfigFile::TSpan> lineSpans(const QString& text)
 {
     QVector<TConfigFile::TSpan> spans;
-    spans.reserve(int(text.count(QLatin1Char('\n'))) + 1);
+    // About the lines of an index file; counting them first would cost a walk of its own.
+    spans.reserve(text.size() / 24 + 16);
     const QChar* data = text.constData();
     const int n = text.size();
     int start = 0;
@@ -144,24 +138,24 @@ QString base64Lines(const QString& value)
 
 } // namespace
 
-TConfigFile::TConfigFile(const QString& fileName, bool encrypted)
+TConfigFile::TConfigFile(const QString& fileName, const TFileMode& mode)
     : FFileName(fileName)
-    , FEncrypted(encrypted)
+    , FMode(mode)
     , FUncaughtAtCreate(std::uncaught_exceptions())
 {
     load();
 }
 
-TConfigFile::TConfigFile(const QString& fileName, bool encrypted, TReader)
-    : TConfigFile(fileName, encrypted)
+TConfigFile::TConfigFile(const QString& fileName, const TFileMode& mode, TReader)
+    : TConfigFile(fileName, mode)
 {
     FReader = true;
     FAutoSave = false;
 }
 
-TConfigFile TConfigFile::ForReading(const QString& fileName, bool encrypted)
+TConfigFile TConfigFile::ForReading(const QString& fileName, const TFileMode& mode)
 {
-    return TConfigFile(fileName, encrypted, TReader{});
+    return TConfigFile(fileName, mode, TReader{});
 }
 
 TConfigFile::~TConfigFile() noexcept(false)
@@ -213,16 +207,21 @@ void TConfigFile::load()
 
     if (!FSpans.isEmpty()) {
         const QString first = lineAt(0).toString();
-        std::optional<quint16> key = ScrambleKey();
-        if (EnDecodeStrEx(first, *key) != Marker)
-            key = gRefusedKey && EnDecodeStrEx(first, *gRefusedKey) == Marker ? gRefusedKey : std::nullopt;
-        if (key) {
+        // The key that turns the first line into the marker: the configured one, or a refused
+        // one that older files may still be scrambled with; none for a plain file.
+        const TScrambleKey& keys = FMode.Store.Key;
+        quint16 key = 0;
+        if (EnDecodeStrEx(first, keys.Key) == Marker)
+            key = keys.Key;
+        else if (keys.Refused && EnDecodeStrEx(first, *keys.Refused) == Marker)
+            key = *keys.Refused;
+        if (key != 0) {
             QChar* data = FText.data();
             for (const TSpan& span : qAsConst(FSpans)) {
                 for (int i = 0; i < span.Length; ++i) {
                     if ((i + 1) % EventsEveryChars == 0)
                         PendingEvents::Process(); // as EnDecodeStrEx does
-                    data[span.Start + i] = QChar(ushort(data[span.Start + i].unicode() ^ *key));
+                    data[span.Start + i] = QChar(ushort(data[span.Start + i].unicode() ^ key));
                 }
             }
         }
@@ -371,13 +370,7 @@ QString TConfigFile::ReadString(const QString& section, const QString& key, cons
 int TConfigFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
     QString value;
-    if (!lookup(section, key, &value))
-        return def;
-    bool ok = false;
-    const int result = value.toInt(&ok, 10);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(value));
-    return result;
+    return lookup(section, key, &value) ? TextToInteger(value) : def;
 }
 
 bool TConfigFile::ReadBool(const QString& section, const QString& key, bool def) const
@@ -427,6 +420,87 @@ QStringList TConfigFile::ReadStrings(const QString& section, const QStringList& 
         }
     }
     return values;
+}
+
+void TConfigFile::ReadSections(const QStringList& keys, const TSectionId& idOf, const TSectionValues& found) const
+{
+    Q_ASSERT(keys.size() <= 32);
+    struct TOpen {
+        int Id = -1;
+        TSectionViews Values;
+        quint32 Present = 0;
+    };
+    // Sections whose header came since the last empty line: a line belongs to each of them.
+    QVarLengthArray<TOpen, 2> open;
+    // The numbers of the sections met: a number no file of this size reaches densely (a
+    // damaged or hostile file) goes into a set rather than a vector of that size.
+    QVector<bool> seen;
+    QSet<int> seenFar;
+    const int dense = 2 * lineCount() + 16;
+    const auto close = [&] {
+        for (const TOpen& section : open)
+            found(section.Id, section.Values, section.Present);
+        open.clear();
+    };
+    // A key line is told apart by its length and first letter before it is compared whole.
+    const auto folded = [](QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z' ? c.unicode() + 32 : c.unicode(); };
+    QVarLengthArray<int, 32> keyLength;
+    QVarLengthArray<ushort, 32> keyFirst;
+    for (const QString& key : keys) {
+        keyLength.append(key.size());
+        keyFirst.append(key.isEmpty() ? 0 : ushort(folded(key.at(0))));
+    }
+    for (int i = 0, n = lineCount(); i < n; ++i) {
+        eventsAt(i);
+        const QStringView line = lineAt(i);
+        if (line.isEmpty()) {
+            close();
+            continue;
+        }
+        if (isHeader(line)) {
+            const int id = idOf(line.mid(1, line.size() - 2));
+            if (id < 0)
+                continue;
+            if (id < dense) {
+                if (id >= seen.size())
+                    seen.resize(qMin(dense, qMax(id + 1, seen.size() * 2)));
+                if (seen.at(id))
+                    continue; // the first section of a name counts
+                seen[id] = true;
+            } else {
+                if (seenFar.contains(id))
+                    continue;
+                seenFar.insert(id);
+            }
+            open.resize(open.size() + 1);
+            TOpen& section = open.last();
+            section.Id = id;
+            // A view is a plain value that resize() leaves as it finds it: empty them.
+            section.Values.resize(keys.size());
+            std::fill(section.Values.begin(), section.Values.end(), QStringView());
+            continue;
+        }
+        if (open.isEmpty())
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QStringView name = line.left(eq);
+        const ushort first = ushort(folded(name.front()));
+        for (int k = 0; k < keys.size(); ++k) {
+            if (keyLength[k] != eq || keyFirst[k] != first || !equalsAZ(name, keys.at(k)))
+                continue;
+            const QStringView value = line.mid(eq + 1);
+            for (TOpen& section : open) {
+                if (!(section.Present & (quint32(1) << k))) {
+                    section.Values[k] = value;
+                    section.Present |= quint32(1) << k;
+                }
+            }
+            break;
+        }
+    }
+    close();
 }
 
 bool TConfigFile::SectionExists(const QString& section) const
@@ -617,11 +691,11 @@ void TConfigFile::Save()
         insertLine(1, QString());
     }
     QStringList lines = FItems;
-    if (FEncrypted) {
+    if (FMode.Encrypted) {
         // A character that scrambles to CR or LF would split its line when read back, and the
         // rest of the value and of the section would be lost. Such a file is written plain
         // instead: the reader takes it as plain by its marker, and every character stays.
-        const quint16 key = ScrambleKey();
+        const quint16 key = FMode.Store.Key.Key;
         bool breaksLine = false;
         for (QString& line : lines) {
             line = EnDecodeStrEx(line, key);
@@ -640,7 +714,8 @@ void TConfigFile::Save()
     };
 
     // Refuses a file that leads out of the data folder through a link, before anything changes.
-    const QString target = AtomicFile::ResolveTarget(FFileName);
+    const TWriteGuard& guard = FMode.Store.Guard;
+    const QString target = AtomicFile::ResolveTarget(FFileName, guard);
     const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath()))
         fail(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden").arg(info.absolutePath()));
@@ -648,26 +723,14 @@ void TConfigFile::Save()
         if (!info.isFile())
             fail(QStringLiteral("Der Pfad ist keine Datei"));
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (OverwritePauseMs > 0)
-            QThread::msleep(static_cast<unsigned long>(OverwritePauseMs));
+        if (FMode.Store.OverwritePauseMs > 0)
+            QThread::msleep(static_cast<unsigned long>(FMode.Store.OverwritePauseMs));
     }
 
     const QByteArray bytes = lines.isEmpty() ? QByteArray() : encode(lines);
-    if (gSaveFaultAfterBytes >= 0) {
-        if (gSaveFaultSkip > 0) {
-            --gSaveFaultSkip;
-        } else {
-            AtomicFile::InjectFault(gSaveFaultAfterBytes);
-            gSaveFaultAfterBytes = -1;
-        }
-    }
-    AtomicFile::Write(FFileName, bytes);
-}
-
-void TConfigFile::SetSaveFaultAfterBytes(qint64 bytes, int savesToSkip)
-{
-    gSaveFaultAfterBytes = bytes;
-    gSaveFaultSkip = savesToSkip;
+    if (guard.Faults)
+        guard.Faults->ConfigSaveStarting();
+    AtomicFile::Write(FFileName, bytes, guard);
 }
 
 // ---- text forms ----
@@ -682,35 +745,6 @@ QString TConfigFile::EnDecodeStrEx(const QString& text, quint16 key)
         data[i] = QChar(ushort(data[i].unicode() ^ key));
     }
     return result;
-}
-
-quint16 TConfigFile::ScrambleKey()
-{
-    if (!gScrambleKey) {
-        gScrambleKey = DefaultScrambleKey;
-        gRefusedKey.reset();
-        gScrambleKeyProblem.clear();
-        const QVariant stored = SettingsStore::Read(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"));
-        if (stored.isValid()) {
-            bool ok = false;
-            const uint value = stored.toUInt(&ok);
-            if (ok && IsValidScrambleKey(value)) {
-                gScrambleKey = quint16(value);
-            } else {
-                if (ok && value > 0 && value <= 0xFFFF)
-                    gRefusedKey = quint16(value);
-                gScrambleKeyProblem =
-                    QStringLiteral("Der Schlüssel \"ScrambleKey\" in den Einstellungen (%1) ist ungültig: mit ihm "
-                                   "würden beim Verschlüsseln Zeichen verfälscht oder Zeilen getrennt. Es gilt der "
-                                   "Standardwert %2. Dateien, die mit dem eingestellten Schlüssel verschlüsselt sind, "
-                                   "werden weiterhin gelesen und beim nächsten Speichern mit dem Standardwert "
-                                   "geschrieben.")
-                        .arg(stored.toString())
-                        .arg(DefaultScrambleKey);
-            }
-        }
-    }
-    return *gScrambleKey;
 }
 
 bool TConfigFile::IsValidScrambleKey(uint key)
@@ -728,25 +762,20 @@ bool TConfigFile::IsValidScrambleKey(uint key)
     return true;
 }
 
-QString TConfigFile::ScrambleKeyProblem()
-{
-    ScrambleKey();
-    return gScrambleKeyProblem;
-}
-
-void TConfigFile::ResetScrambleKey()
-{
-    gScrambleKey.reset();
-    gRefusedKey.reset();
-    gScrambleKeyProblem.clear();
-}
-
 QString TConfigFile::Escape(const QString& value)
 {
     QString text = value;
     text.replace(QLatin1Char('\r'), EscapedCR);
     text.replace(QLatin1Char('\n'), EscapedLF);
     return text;
+}
+
+QString TConfigFile::Unescape(QStringView stored)
+{
+    // Most values hold no "|" at all, which is quick to tell.
+    if (stored.indexOf(QLatin1Char('|')) < 0 || !stored.contains(QLatin1String("|chr:#1")))
+        return stored.toString();
+    return Unescape(stored.toString());
 }
 
 QString TConfigFile::Unescape(const QString& stored)
@@ -783,6 +812,15 @@ QString TConfigFile::DateToText(const QDateTime& value)
     if (value.time() == QTime(0, 0))
         return value.toString(QStringLiteral("dd.MM.yyyy"));
     return value.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+int TConfigFile::TextToInteger(const QString& text)
+{
+    bool ok = false;
+    const int result = text.toInt(&ok, 10);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+    return result;
 }
 
 QDateTime TConfigFile::TextToDate(const QString& text)

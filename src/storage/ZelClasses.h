@@ -1,11 +1,16 @@
 #pragma once
 
+#include "storage/StoreContext.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <QVector>
+
+#include <functional>
 
 // The one store for every data and settings file: an INI-like text file held in memory as a
 // list of lines, with a marker line at the top and optional per-character scrambling.
@@ -20,20 +25,19 @@ public:
     enum class TEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
     static const QString Marker;
-    // Pause before an existing file is replaced; tests set it to 0.
-    static int OverwritePauseMs;
     // The scrambling key used when none is configured ("ScrambleKey" in the settings store).
-    static constexpr quint16 DefaultScrambleKey = 0x0080;
+    static constexpr quint16 DefaultScrambleKey = TScrambleKey::Default;
 
     // Reads the file when it exists; throws EFileError when it exists but cannot be read.
-    TConfigFile(const QString& fileName, bool encrypted);
+    // `mode` tells whether it is scrambled, with which key, and what its save respects.
+    TConfigFile(const QString& fileName, const TFileMode& mode);
     // Saves when AutoSave is still on; throws EFileError when that save fails.
     ~TConfigFile() noexcept(false);
     TConfigFile(const TConfigFile&) = delete;
     TConfigFile& operator=(const TConfigFile&) = delete;
 
     // A reader: auto-save is off and stays off, so that reading never writes the file.
-    static TConfigFile ForReading(const QString& fileName, bool encrypted);
+    static TConfigFile ForReading(const QString& fileName, const TFileMode& mode);
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     int ReadInteger(const QString& section, const QString& key, int def) const;
@@ -49,6 +53,18 @@ public:
     void WriteBool(const QString& section, const QString& key, bool value);
     void WriteDate(const QString& section, const QString& key, const QDateTime& value);
     void WriteBase64(const QString& section, const QString& key, const QString& value);
+
+    // Many sections of a large file in one walk (the activity index), instead of a lookup per
+    // key. `idOf` gives the sections of interest a small number (-1: not of interest; names that
+    // differ only in A-Z case must get the same one); `found` is called once for each of them
+    // with its number, the values of `keys` as they stand in the file (Unescape gives what
+    // ReadString would; empty where a key is missing; valid during the call) and `present`, whose
+    // bit k tells that key k is there. As for every lookup, only the first section of a name
+    // counts, and a section's keys reach to the first empty line.
+    using TSectionId = std::function<int(QStringView name)>;
+    using TSectionViews = QVarLengthArray<QStringView, 32>;
+    using TSectionValues = std::function<void(int id, const TSectionViews& values, quint32 present)>;
+    void ReadSections(const QStringList& keys, const TSectionId& idOf, const TSectionValues& found) const;
 
     bool SectionExists(const QString& section) const;
     bool KeyExists(const QString& section, const QString& key) const;
@@ -66,30 +82,27 @@ public:
 
     bool AutoSave() const { return FAutoSave; }
     void SetAutoSave(bool autoSave) { FAutoSave = autoSave && !FReader; }
-    bool Encrypted() const { return FEncrypted; }
+    bool Encrypted() const { return FMode.Encrypted; }
+    const TFileMode& Mode() const { return FMode; }
     const QString& FileName() const { return FFileName; }
     const QStringList& Items() const;
     TEncoding Encoding() const { return FEncoding; }
 
     // XOR of every UTF-16 code unit with `key`; the same call scrambles and unscrambles.
     static QString EnDecodeStrEx(const QString& text, quint16 key);
-    // The key of all files, read once from the settings store; a key that IsValidScrambleKey
-    // refuses gives way to DefaultScrambleKey (files scrambled with it are still read).
-    static quint16 ScrambleKey();
     // A key must keep surrogate pairs whole (at most 0x03FF) and must not turn a letter of the
     // code page (U+0020-U+007E, U+00A0-U+00FF) into CR or LF.
     static bool IsValidScrambleKey(uint key);
-    // The message for a refused "ScrambleKey" setting; empty when the setting is fine.
-    static QString ScrambleKeyProblem();
-    // Tests: forget the key read so far, so that the next use reads the settings again.
-    static void ResetScrambleKey();
 
     // Stored text forms, also used by callers that show stored texts as they stand.
     static QString DateToText(const QDateTime& value);
     // Throws EConvertError when the text is no date.
     static QDateTime TextToDate(const QString& text);
+    // A stored whole number as ReadInteger reads it; throws EConvertError when it is none.
+    static int TextToInteger(const QString& text);
     static QString Escape(const QString& value);
     static QString Unescape(const QString& stored);
+    static QString Unescape(QStringView stored);
     // Whether a value reads back as written. It does not when it holds an escape sequence as
     // text ("|chr:#13|", "|chr:#10|") or builds one with the escape of a line break beside it;
     // the writers refuse such a value (EVelloxError) instead of storing a line break.
@@ -100,10 +113,6 @@ public:
     // What follows the quoted entry when a list refuses such a word.
     static QString EscapeWordRefusal();
 
-    // Tests: a save fails after this many bytes, as on a full disk (-1: off); the first
-    // `savesToSkip` saves from now still succeed.
-    static void SetSaveFaultAfterBytes(qint64 bytes, int savesToSkip = 0);
-
     // A line as a range of the file's text.
     struct TSpan {
         int Start;
@@ -112,7 +121,7 @@ public:
 
 private:
     struct TReader {};
-    TConfigFile(const QString& fileName, bool encrypted, TReader);
+    TConfigFile(const QString& fileName, const TFileMode& mode, TReader);
 
     void load();
     int lineCount() const;
@@ -132,7 +141,7 @@ private:
     QByteArray encode(const QStringList& lines);
 
     QString FFileName;
-    bool FEncrypted;
+    TFileMode FMode;
     bool FAutoSave = true;
     bool FReader = false;
     TEncoding FEncoding = TEncoding::Utf8;

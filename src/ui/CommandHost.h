@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class IMainViews;
 class QAction;
 class QMenu;
 class QObject;
@@ -17,7 +18,9 @@ class QWidget;
 // its commands from one Install...Commands(ICommandHost&, TSession&) function. A command is a
 // QAction whose object name is the control name of the design ("toolbtnRespAdd"); the host
 // places it, enables it as its state asks and leaves the action's triggered() to the subsystem,
-// which connects it through ui::Guarded.
+// which connects it through ui::Guarded. What the commands ask of the views (the page that
+// shows, the selected row) is IMainViews (ui/MainViews.h); the data they work on is the
+// session's.
 class ICommandHost
 {
 public:
@@ -26,8 +29,10 @@ public:
     // The pages of the main window and the lists of the common-data page.
     enum class TPage { Resp, Processor, Departments, Toms, Subcontractors };
 
-    // The menus of the main window, its toolbar, and the pop-up menu of the toolbar's "Drucken".
-    enum class TMenu { File, Client, Activity, View, Extras, Help, ToolBar, Print };
+    // The menus of the main window, its toolbar, the pop-up menu of the toolbar's "Drucken", and
+    // the client pop-up menu (of the button at the client tabs and of "Neuer Mandant"), whose
+    // commands stand above the clients.
+    enum class TMenu { File, Client, Activity, View, Extras, Help, ToolBar, Print, ClientPopup };
 
     // When a command of a menu or the toolbar is enabled; checked each time a menu opens and
     // whenever the client, the page or the selected row changes.
@@ -62,37 +67,17 @@ public:
                                 TState visible = TState::Always) = 0;
 
     // The toolbar button of `toolBarCommand` becomes a drop-down button whose arrow opens `menu`
-    // (the print pop-up); a click still triggers the command. While the settings ask for plain
-    // toolbar buttons (FixItToolBarNoDropDown) it has no arrow.
+    // (the print or the client pop-up); a click still triggers the command. While the settings
+    // ask for plain toolbar buttons (FixItToolBarNoDropDown) it has no arrow.
     virtual void SetDropDownMenu(QAction* toolBarCommand, TMenu menu) = 0;
-    // Opens `menu` (the print pop-up) below the toolbar button of `toolBarCommand`.
+    // Opens `menu` (a pop-up) below the toolbar button of `toolBarCommand`.
     virtual void PopupMenu(TMenu menu, QAction* toolBarCommand) = 0;
 
-    // The grid row (1-based) of activity `number`, found by its number in column 0; 0 when the
-    // grid does not show it.
-    virtual int FindActivityRow(TActivitySide side, int number) const = 0;
-    // Selects the row of activity `number` and scrolls it into view; false when there is none.
-    virtual bool SelectActivityRow(TActivitySide side, int number) = 0;
-    // The number of the activity selected in a grid; 0 when none.
-    virtual int SelectedActivity(TActivitySide side) const = 0;
-    // The texts of the selected row of a page's grid or list, column 0 first; empty when none is
-    // selected.
-    virtual QStringList SelectedEntry(TPage page) const = 0;
-    // The side whose page shows; none on the common-data page or without a client.
-    virtual std::optional<TActivitySide> CurrentSide() const = 0;
-    // Whether the grid of a side lists any activity.
-    virtual bool HasActivities(TActivitySide side) const = 0;
-    // The data rows of a side's grid as it shows them (an emptied only row counts, with empty
-    // texts), and the texts of row `row` (1-based), column 0 first; empty for no such row.
-    virtual int ActivityRowCount(TActivitySide side) const = 0;
-    virtual QStringList ActivityCells(TActivitySide side, int row) const = 0;
-    // Calls `fn` each time the window shows another page, until `context` is destroyed.
-    virtual void OnPageShown(QObject* context, std::function<void()> fn) = 0;
-
+    // The views of the window the commands are placed in.
+    virtual IMainViews& Views() = 0;
+    const IMainViews& Views() const { return const_cast<ICommandHost*>(this)->Views(); }
     // The window that dialogs of the commands belong to.
     virtual QWidget* Window() = 0;
-    // Opens an address or file with the system's handler; a failure offers Retry.
-    virtual bool OpenURL(const QString& url) = 0;
 };
 
 namespace ui {

@@ -252,7 +252,7 @@ bool TZelDownload::transfer(const QString& url, const QString& fileName)
         return false;
     };
     try {
-        out.emplace(fileName);
+        out.emplace(fileName, WriteGuard);
     } catch (const EWriteError& e) {
         return saveFailed(e);
     }

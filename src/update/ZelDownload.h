@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/AtomicFile.h"
+
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
@@ -55,6 +57,9 @@ public:
     // The largest answer taken; a larger one fails as soon as it is announced or reached, and
     // nothing of it is kept (0: no limit).
     qint64 MaxBytes = qint64(512) * 1024 * 1024;
+    // How the file is written: the download folder is no part of the data folder, so nothing is
+    // guarded; tests put their faults here.
+    TWriteGuard WriteGuard;
     // Redirects followed at most; each one only to HTTPS, or from plain HTTP of this computer to
     // the same host (see IsAllowedRedirect).
     static constexpr int MaxRedirects = 5;

@@ -3,7 +3,6 @@
 #include "platform/SettingsStore.h"
 #include "session/Session.h"
 #include "storage/DataFolder.h"
-#include "storage/ZelClasses.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -36,7 +35,6 @@ DataFolderFixture::DataFolderFixture(const QString& caseName)
     if (!caseName.isEmpty())
         copyTree(TestDataPath(caseName), FDir.path());
     SettingsStore::Write(SettingsStore::Store::Vellox, DataFolder::SaveDirValue, FDir.path());
-    TConfigFile::OverwritePauseMs = 0;
 }
 
 DataFolderFixture::~DataFolderFixture()
@@ -66,8 +64,17 @@ QByteArray DataFolderFixture::ReadFile(const QString& relative) const
     return file.readAll();
 }
 
+void DataFolderFixture::NoPauses(TSession& session)
+{
+    TStoreContext store = session.Store();
+    store.OverwritePauseMs = 0;
+    store.PictureReplacePauseMs = 0;
+    session.SetStore(store);
+}
+
 void DataFolderFixture::OpenSession(TSession& session, const QString& client, bool encrypted) const
 {
+    NoPauses(session);
     session.SetDataFolder(Path());
     TCommonSettings settings;
     settings.EncryptFiles = encrypted;

@@ -24,8 +24,10 @@ public:
     QByteArray ReadFile(const QString& relative) const;
 
     // Points a session at this data folder with client `client` selected (none when empty) and
-    // scrambling as given; the other settings keep their defaults.
+    // scrambling as given; the other settings keep their defaults. Its saves do not pause.
     void OpenSession(TSession& session, const QString& client, bool encrypted = false) const;
+    // A session's saves without the pauses the program makes before it replaces a file.
+    static void NoPauses(TSession& session);
 
     // The folder of a test case's data below tests/data.
     static QString TestDataPath(const QString& caseName);
