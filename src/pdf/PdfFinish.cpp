@@ -219,32 +219,27 @@ void Finish(const QString& path, const TDocumentData& data, bool pageNumbers)
     Finish(path, path, data, pageNumbers);
 }
 
-void Finish(const QString& source, const QString& target, const TDocumentData& data, bool pageNumbers)
-{
-    QPDF pdf;
-    QPDF layer;
-    QByteArray layerBytes;
-    pdf.setSuppressWarnings(true);
-    layer.setSuppressWarnings(true);
-    try {
-        pdf.processFile(QFile::encodeName(source).constData());
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-        if (pageNumbers && !pages.empty()) {
-            std::vector<TPageFrame> frames;
-            frames.reserve(pages.size());
-            for (QPDFPageObjectHelper& page : pages)
-                frames.push_back(frameOf(page));
-            layerBytes = drawLayer(frames, data.Title);
-            layer.processMemoryFile("Seitenzahlen", layerBytes.constData(), static_cast<size_t>(layerBytes.size()));
-            overlay(pdf, pages, layer);
-        }
-        setDocumentData(pdf, data);
-    } catch (const EVelloxError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EVelloxError(unreadable(source, QString::fromLocal8Bit(e.what())));
-    }
+namespace {
 
+// `layer` holds the page numbers' drawing until the document is written.
+void apply(QPDF& pdf, QPDF& layer, QByteArray& layerBytes, const TDocumentData& data, bool pageNumbers)
+{
+    layer.setSuppressWarnings(true);
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    if (pageNumbers && !pages.empty()) {
+        std::vector<TPageFrame> frames;
+        frames.reserve(pages.size());
+        for (QPDFPageObjectHelper& page : pages)
+            frames.push_back(frameOf(page));
+        layerBytes = drawLayer(frames, data.Title);
+        layer.processMemoryFile("Seitenzahlen", layerBytes.constData(), static_cast<size_t>(layerBytes.size()));
+        overlay(pdf, pages, layer);
+    }
+    setDocumentData(pdf, data);
+}
+
+void write(QPDF& pdf, const QString& target)
+{
     AtomicFile::TWriter file(target);
     try {
         TFilePipeline pipeline(file);
@@ -259,6 +254,38 @@ void Finish(const QString& source, const QString& target, const TDocumentData& d
                           QString::fromLocal8Bit(e.what()));
     }
     file.Commit();
+}
+
+} // namespace
+
+void FinishDocument(QPDF& pdf, const TDocumentData& data, bool pageNumbers, const QString& target)
+{
+    QPDF layer;
+    QByteArray layerBytes;
+    apply(pdf, layer, layerBytes, data, pageNumbers);
+    write(pdf, target);
+}
+
+QString UnreadableMessage(const QString& path, const QString& why)
+{
+    return unreadable(path, why);
+}
+
+void Finish(const QString& source, const QString& target, const TDocumentData& data, bool pageNumbers)
+{
+    QPDF pdf;
+    QPDF layer;
+    QByteArray layerBytes;
+    pdf.setSuppressWarnings(true);
+    try {
+        pdf.processFile(QFile::encodeName(source).constData());
+        apply(pdf, layer, layerBytes, data, pageNumbers);
+    } catch (const EVelloxError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EVelloxError(unreadable(source, QString::fromLocal8Bit(e.what())));
+    }
+    write(pdf, target);
 }
 
 } // namespace PdfFinish

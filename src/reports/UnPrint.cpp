@@ -7,6 +7,7 @@
 #include "reports/PrintMessages.h"
 #include "reports/ReportMail.h"
 #include "reports/ReportPdf.h"
+#include "reports/ReportPdfParts.h"
 #include "reports/ReportRun.h"
 #include "reports/SupervisoryAuthorities.h"
 #include "reports/UnReportDialogs.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -475,6 +477,7 @@ void TfrmPrint::beginRun()
     // One step after the head and one after every section.
     ProgressBar1->setRange(0, ReportSections::SectionCount(Selection()) + 1);
     ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
 }
 
 void TfrmPrint::endRun()
@@ -569,10 +572,12 @@ void TfrmPrint::deliver(const TReportDocument& doc)
             } else {
                 ProgressBar1->setRange(0, 100);
                 ProgressBar1->setValue(0);
-                if (HtmlToPDF1->Execute(html, pdf)) {
-                    result = pdf;
-                    ReportPdf::Finish(pdf, data);
+                if (!convertInParts(html, pdf, data)) {
+                    // Stopped: like a stop while building, the run leaves nothing behind.
+                    QFile::remove(html);
+                    return;
                 }
+                result = pdf;
             }
         }
         if (!open(result))
@@ -620,6 +625,25 @@ void TfrmPrint::sendAsMail(const QString& report)
             != MsgBox::Retry)
             return;
     }
+}
+
+bool TfrmPrint::convertInParts(const QString& html, const QString& pdf, const PdfFinish::TDocumentData& data)
+{
+    ReportPdf::TConversion conversion;
+    if (FRequest.Settings.FixItHtmlpressExists)
+        conversion.Worker = FRequest.Settings.FixItHtmlpressPath;
+    conversion.Data = data;
+    conversion.PageNumbers = PdfFinish::PageNumbersWanted();
+    PdfWorkers::THooks hooks;
+    hooks.PendingEvents = [] { QCoreApplication::processEvents(); };
+    hooks.StopRequested = [this] { return FStopProcess; };
+    hooks.OnProgress = [this](const PdfWorkers::TProgress& progress) {
+        ProgressBar1->setRange(0, progress.PagesExpected);
+        ProgressBar1->setValue(progress.PagesDone);
+        ProgressBar1->setFormat(QStringLiteral("Seite %v von %m"));
+        ProgressBar1->setTextVisible(true);
+    };
+    return ReportPdf::Convert(html, pdf, *HtmlToPDF1, conversion, hooks) == ReportPdf::TConverted::Done;
 }
 
 bool TfrmPrint::convertWithHtmlpress(const QString& html, const QString& pdf)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/PdfFinish.h"
 #include "reports/HtmlpressStart.h"
 #include "reports/PrintTypes.h"
 #include "storage/ClientFolder.h"
@@ -116,6 +117,8 @@ private:
     void cancelClicked();
     // Steps 7 to 9: save, convert, open. Errors end in the save-failure box.
     void deliver(const TReportDocument& doc);
+    // The PDF in parts by the htmlpress workers (a small one here); false when stopped.
+    bool convertInParts(const QString& html, const QString& pdf, const PdfFinish::TDocumentData& data);
     // The PDF through htmlpress; false leaves the HTML file as the result.
     bool convertWithHtmlpress(const QString& html, const QString& pdf);
     bool open(const QString& file);
