@@ -36,6 +36,7 @@ const TSection Sections[] = {
     {"SUBUNTERNEHMER", "Verzeichnis der Subunternehmer"},
 };
 constexpr int SheetSection = 2;
+constexpr int TomSection = 3;
 
 int chunkEnd(const TPlan& plan, int chunk)
 {
@@ -56,6 +57,13 @@ int sectionOf(const QByteArray& html, int from, int to, int* commentEnd)
             }
         }
         return -1;
+    }
+    // The attachments' section when there is none: its note alone, without a sheet.
+    static const QByteArray noAttachments = QByteArrayLiteral("Es sind keine Anlagen technischer und organisatorischer");
+    const int note = html.indexOf(noAttachments, from);
+    if (note >= 0 && note < to) {
+        *commentEnd = note;
+        return TomSection;
     }
     return -1;
 }

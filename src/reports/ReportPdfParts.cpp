@@ -21,7 +21,6 @@ namespace ReportPdf {
 
 namespace {
 
-const QString PartsPrefix = QStringLiteral("pdf-parts-");
 
 QByteArray readAll(const QString& file)
 {
@@ -69,15 +68,14 @@ PdfJoin::TJob joinJob(const ReportParts::TPlan& plan, const QVector<ReportParts:
 QString PartsFolder()
 {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return cache.isEmpty() ? QDir::tempPath() : cache;
+    return (cache.isEmpty() ? QDir::tempPath() : cache) + QStringLiteral("/pdf-parts");
 }
 
 void RemoveStaleParts()
 {
     const QDir folder(PartsFolder());
-    for (const QFileInfo& entry : folder.entryInfoList({PartsPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks)) {
-        // "pdf-parts-<pid>-XXXXXX"
-        const QString rest = entry.fileName().mid(PartsPrefix.size());
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        const QString rest = entry.fileName();
         bool ok = false;
         const qint64 pid = rest.left(rest.indexOf(QLatin1Char('-'))).toLongLong(&ok);
         if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
@@ -93,16 +91,14 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
 {
     RemoveStaleParts();
     QDir().mkpath(PartsFolder());
-    QTemporaryDir parts(PartsFolder() + QLatin1Char('/') + PartsPrefix
-                        + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
+    QTemporaryDir parts(PartsFolder() + QLatin1Char('/') + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
     if (!parts.isValid())
         throw EFileError(QStringLiteral("Im Ordner \"%1\" kann kein Arbeitsordner angelegt werden: %2")
                              .arg(QDir::toNativeSeparators(PartsFolder()), parts.errorString()),
                          PartsFolder());
 
     const ReportParts::TPlan plan = ReportParts::Plan(readAll(html));
-    const bool workers = !conversion.Worker.isEmpty() && QFileInfo(conversion.Worker).isExecutable()
-                         && plan.Html.size() >= conversion.InProcessBelow;
+    const bool workers = !conversion.Worker.isEmpty() && QFileInfo(conversion.Worker).isExecutable();
     QVector<ReportParts::TRange> ranges;
     QStringList pdfs;
     if (!workers) {
@@ -110,7 +106,8 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
         pdfs = QStringList{parts.filePath(QStringLiteral("teil-1.pdf"))};
         component.Execute(html, pdfs.first());
     } else {
-        ranges = ReportParts::Group(plan, partBytes(plan.Html.size(), PdfWorkers::Cores()));
+        ranges = ReportParts::Group(plan, conversion.PartBytes > 0 ? conversion.PartBytes
+                                                                   : partBytes(plan.Html.size(), PdfWorkers::Cores()));
         QVector<PdfWorkers::TTask> tasks;
         for (int i = 0; i < ranges.size(); ++i) {
             const QString name = parts.filePath(QStringLiteral("teil-%1").arg(i + 1));

@@ -17,17 +17,19 @@ struct TConversion {
     QString Worker;
     PdfFinish::TDocumentData Data;
     bool PageNumbers = true;
-    // Below this many bytes of HTML the document is converted here, at once: starting workers
-    // would take longer.
-    qint64 InProcessBelow = 128 * 1024;
+    // The size of a part in bytes of HTML; 0: chosen from the document's size and the cores.
+    // Tests convert the whole document as one part with a large value.
+    int PartBytes = 0;
 };
 
 enum class TConverted { Done, Stopped };
 
 // Converts `html` into `pdf`, written atomically: a stopped or failed run leaves no PDF, and the
 // parts in the cache folder are removed in every case. `component` gives page, margins, zoom and
-// orientation and converts in this process (its events fire then); the workers report through
-// `hooks`. Throws EVelloxError (the conversion failed, a part could not be read) and EWriteError.
+// orientation. Even a small document goes to a worker when there is one: laid out in the same
+// environment (no display, the same resolution) every document paginates alike, whatever the
+// screen of the user. Without htmlpress it converts here (its events fire then). The workers
+// report through `hooks`. Throws EVelloxError (the conversion failed, a part could not be read) and EWriteError.
 TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& component, const TConversion& conversion,
                    const PdfWorkers::THooks& hooks);
 
