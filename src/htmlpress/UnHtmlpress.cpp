@@ -140,7 +140,8 @@ void TfrmMain::convert()
         // The whole PDF appears only when it is finished, with its page numbers: the caller takes
         // the output for done as soon as it is there.
         ReportPdf::TConversion conversion;
-        conversion.Worker = QCoreApplication::applicationFilePath();
+        // The workers are this program, from its own folder.
+        conversion.Worker = QCoreApplication::applicationDirPath() + QStringLiteral("/htmlpress");
         conversion.Data = ReportPdf::DocumentData(ReportPdf::HtmlTitle(FParams.pdfFileInput), Title,
                                                   VersionInfo::FileVersion());
         conversion.PageNumbers = PdfFinish::PageNumbersWanted();

@@ -562,7 +562,13 @@ void TfrmPrint::deliver(const TReportDocument& doc)
             const PdfFinish::TDocumentData data =
                 ReportPdf::DocumentData(ReportSections::Title(Selection()), MsgBox::AppTitle, version());
             if (FRequest.Settings.FixItHtmlpress) {
-                if (convertWithHtmlpress(html, pdf)) {
+                bool stopped = false;
+                const bool converted = convertWithHtmlpress(html, pdf, &stopped);
+                if (stopped) {
+                    QFile::remove(html);
+                    return;
+                }
+                if (converted) {
                     result = pdf;
                     // htmlpress has numbered the pages; author and creator are this program's.
                     PdfFinish::Finish(pdf, data, false);
@@ -646,10 +652,11 @@ bool TfrmPrint::convertInParts(const QString& html, const QString& pdf, const Pd
     return ReportPdf::Convert(html, pdf, *HtmlToPDF1, conversion, hooks) == ReportPdf::TConverted::Done;
 }
 
-bool TfrmPrint::convertWithHtmlpress(const QString& html, const QString& pdf)
+bool TfrmPrint::convertWithHtmlpress(const QString& html, const QString& pdf, bool* stopped)
 {
     return ReportOutputUi::ConvertWithHtmlpress(this, FRequest.Settings.FixItHtmlpressPath, html, pdf,
-                                                HtmlToPDF1->pdfZoomFactor, HtmlToPDF1->docOrientation, HtmlpressWait);
+                                                HtmlToPDF1->pdfZoomFactor, HtmlToPDF1->docOrientation, HtmlpressWait,
+                                                [this] { return FStopProcess; }, stopped);
 }
 
 QString TfrmPrint::version() const
