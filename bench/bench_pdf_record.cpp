@@ -3,7 +3,8 @@
 // HTML file with the same page settings and print style sheet, in the same run. Each figure with
 // its pages and the peak memory of all processes together (this one and its children, sampled
 // every 50 ms). VELLOX_BENCH_ACTIVITIES sets the activities per side (default 1000);
-// VELLOX_BENCH_INPROCESS=1 adds one conversion of the whole document in this process.
+// VELLOX_BENCH_INPROCESS=1 adds one conversion of the whole document in this process;
+// VELLOX_BENCH_SECTIONS=record prints cover, overview and activity sheets only.
 // Run under `taskset -c 0-3` for 4 cores.
 #include "bench_client.h"
 
@@ -210,6 +211,12 @@ void makeRecord()
         for (int box = 0; box < boxCount; ++box)
             o.Selection.Set(TReportBox(box), true);
         o.Selection.Set(boxShedule, false);
+        // The record proper only, as the earlier figures: cover, overview, activity sheets.
+        if (qEnvironmentVariable("VELLOX_BENCH_SECTIONS") == QLatin1String("record")) {
+            o.Selection = TReportSelection();
+            for (TReportBox box : {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact})
+                o.Selection.Set(box, true);
+        }
         o.Application = QStringLiteral("DS-GVO - Vellox Verarbeitungverzeichnis");
         o.Version = QStringLiteral("1.0.0.0");
         TReportRun run(o);

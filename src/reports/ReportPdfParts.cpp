@@ -97,7 +97,7 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
                              .arg(QDir::toNativeSeparators(PartsFolder()), parts.errorString()),
                          PartsFolder());
 
-    const ReportParts::TPlan plan = ReportParts::Plan(readAll(html));
+    ReportParts::TPlan plan = ReportParts::Plan(readAll(html));
     const bool workers = !conversion.Worker.isEmpty() && QFileInfo(conversion.Worker).isExecutable();
     QVector<ReportParts::TRange> ranges;
     QStringList pdfs;
@@ -117,6 +117,8 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
             tasks.append({name + QStringLiteral(".html"), name + QStringLiteral(".pdf"), bytes.size()});
             pdfs << name + QStringLiteral(".pdf");
         }
+        // The parts hold it now; a large record need not stand in memory while they convert.
+        plan.Html = QByteArray();
         PdfWorkers::TPool pool(conversion.Worker, component.pdfZoomFactor, component.docOrientation,
                                PdfWorkers::WorkerCount(tasks.size()));
         if (!pool.Run(tasks, hooks))
