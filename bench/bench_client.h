@@ -1,6 +1,6 @@
 #pragma once
 
-// The client the benchmarks work on: 1,000 activities on each side with their risk pictures,
+// The client the benchmarks work on: 1,000 activities (or as many as asked) on each side with their risk pictures,
 // 20 departments, 10 subcontractors and three TOM attachments of some pages.
 
 #include "activities/JpegFile.h"
@@ -54,10 +54,10 @@ inline QString activity(int n, bool resp)
     return text;
 }
 
-inline QString index(bool resp)
+inline QString index(bool resp, int activities = Activities)
 {
-    QString text = QStringLiteral("[FILE]\nversion=1\nids=%1\n").arg(Activities);
-    for (int n = 1; n <= Activities; ++n) {
+    QString text = QStringLiteral("[FILE]\nversion=1\nids=%1\n").arg(activities);
+    for (int n = 1; n <= activities; ++n) {
         text += QStringLiteral("\n[%1]\nstate=active\nid=%1\nprocess=Verarbeitungstätigkeit Nr. %1\nagent=%2\n"
                                "purpose=Zweck %1\nvictims=Mitarbeiter, Bewerber, Kunden\n"
                                "cat=Bankverbindungen, Adressdaten, Gesundheitsdaten\nreci=Buchhaltung, Personal\n"
@@ -82,7 +82,7 @@ inline QByteArray attachment(const QString& title)
     return rtf + "}\n";
 }
 
-inline void Make(const QString& folder)
+inline void Make(const QString& folder, int activities = Activities)
 {
     QString departments = QStringLiteral("[FILE]\nversion=1\nids=20\n");
     for (int id = 1; id <= 20; ++id) {
@@ -108,13 +108,13 @@ inline void Make(const QString& folder)
         if (file.open(QIODevice::WriteOnly))
             file.write(attachment(name.mid(3)));
     }
-    writeText(folder + QStringLiteral("/PROCS/vaindex.ini"), index(true));
-    writeText(folder + QStringLiteral("/PROCS/avindex.ini"), index(false));
+    writeText(folder + QStringLiteral("/PROCS/vaindex.ini"), index(true, activities));
+    writeText(folder + QStringLiteral("/PROCS/avindex.ini"), index(false, activities));
     // A stand-in for the risk matrix of the size the editor saves.
     QImage picture(433, 322, QImage::Format_RGB32);
     picture.fill(QColor(255, 192, 0));
     QString error;
-    for (int n = 1; n <= Activities; ++n) {
+    for (int n = 1; n <= activities; ++n) {
         writeText(folder + QStringLiteral("/PROCS/va%1.ini").arg(n), activity(n, true));
         writeText(folder + QStringLiteral("/PROCS/av%1.ini").arg(n), activity(n, false));
         JpegFile::Write(folder + QStringLiteral("/PROCS/IMG/va-risk%1.jpg").arg(n), picture, 90, TWriteGuard(), &error);

@@ -16,3 +16,9 @@ add_qt_test(NAME test_htmlpress
   LIBS vellox_gui LABELS pdf)
 target_compile_definitions(test_htmlpress PRIVATE HTMLPRESS_BIN="$<TARGET_FILE:htmlpress>")
 add_dependencies(test_htmlpress htmlpress)
+
+# The report in parts: the htmlpress workers, the join, the outline, stop and failures.
+add_qt_test(NAME test_pdfparts SOURCES test_pdfparts.cpp reports_support.h pdf_support.h
+  LIBS vellox_core Qt5::Widgets LABELS pdf)
+target_compile_definitions(test_pdfparts PRIVATE HTMLPRESS_BIN="$<TARGET_FILE:htmlpress>")
+add_dependencies(test_pdfparts htmlpress)

@@ -480,16 +480,27 @@ private slots:
         make(QStringLiteral("Mandant/PROCS/va1.ini.q1w2e3"), 3600);
         make(QStringLiteral("system_0x03.ini"), 3600);
         make(QStringLiteral("system_0x03.ini.vellox-copy"), 3600);
+        // A report's PDF whose conversion was killed before it was renamed into place; a PDF
+        // elsewhere without its file stays, as does one written during this run.
+        make(QStringLiteral("Mandant/REPORTS/2026-03-05_14-07-09_report.html"), 3600);
+        make(QStringLiteral("Mandant/REPORTS/2026-03-05_14-07-09_report.pdf.Kq3x9Z"), 3600);
+        make(QStringLiteral("Mandant/REPORTS/2026-03-05_14-08-00_report.pdf.Tt5r4E"), -3600);
+        make(QStringLiteral("Mandant/SEND/anlage.pdf.Pp0o9I"), 3600);
         QVERIFY(QFile::link(FFolder->FilePath(QStringLiteral("Mandant/notes.txt")),
                             FFolder->FilePath(QStringLiteral("Mandant/client.ini.Lnk123"))));
 
         QStringList removed = AtomicFile::RemoveLeftovers(FFolder->Path(), start);
         removed.sort();
         QCOMPARE(removed, (QStringList{FFolder->FilePath(QStringLiteral("Mandant/PROCS/va1.ini.q1w2e3")),
+                                       FFolder->FilePath(QStringLiteral("Mandant/REPORTS/2026-03-05_14-07-09_report.pdf.Kq3x9Z")),
                                        FFolder->FilePath(QStringLiteral("Mandant/client.ini.Ab12Cd")),
                                        FFolder->FilePath(QStringLiteral("system_0x03.ini.vellox-copy"))}));
+        QCOMPARE(entries(FFolder->FilePath(QStringLiteral("Mandant/REPORTS"))),
+                 (QStringList{QStringLiteral("2026-03-05_14-07-09_report.html"),
+                              QStringLiteral("2026-03-05_14-08-00_report.pdf.Tt5r4E")}));
+        QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Mandant/SEND/anlage.pdf.Pp0o9I"))));
         QCOMPARE(entries(FFolder->FilePath(QStringLiteral("Mandant"))),
-                 (QStringList{QStringLiteral("PROCS"), QStringLiteral("client.ini"), QStringLiteral("client.ini.Lnk123"),
+                 (QStringList{QStringLiteral("PROCS"), QStringLiteral("REPORTS"), QStringLiteral("SEND"), QStringLiteral("client.ini"), QStringLiteral("client.ini.Lnk123"),
                               QStringLiteral("client.ini.Xy98Zz"), QStringLiteral("gone.ini.Ab12Cd"),
                               QStringLiteral("notes.txt"), QStringLiteral("notes.txt.Ab12Cd")}));
     }

@@ -3,9 +3,11 @@
 #include "reports_support.h"
 
 #include "pdf/HtmlToPDF.h"
+#include "pdf/WkHtmlToXConsts.h"
 #include "pdf/WkHtmlToXSearch.h"
 #include "platform/Desktop.h"
 #include "reports/PrintMessages.h"
+#include "reports/ReportPdfParts.h"
 #include "reports/UnPrint.h"
 #include "shell/Addresses.h"
 #include "storage/DataFolder.h"
@@ -85,6 +87,15 @@ private:
         r.Exec = exec;
         r.Version = Version;
         return r;
+    }
+
+    // A stand-in for htmlpress whose workers behave as `body` says.
+    QString workerScript(const QByteArray& body) const
+    {
+        FFolder->WriteFile(QStringLiteral("bin/htmlpress"), "#!/bin/sh\n" + body);
+        const QString path = FFolder->FilePath(QStringLiteral("bin/htmlpress"));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return path;
     }
 
     QStringList reports() const
@@ -447,6 +458,58 @@ private slots:
         QVERIFY(MsgBox::ShownBoxes().isEmpty());
         QVERIFY(child<QGroupBox>(&dialog, "gbSections")->isVisible());
         QVERIFY(child<QPushButton>(&dialog, "btnClose")->isEnabled());
+    }
+
+    // With htmlpress at hand the PDF is converted by its workers also without the external
+    // setting: a worker that crashes fails the run with the save-failure box, and no PDF stays.
+    void workerCrashFailsTheRun()
+    {
+        TPrintRequest r = request(prComplete);
+        r.Settings.FixItHtmlpressExists = true;
+        r.Settings.FixItHtmlpressPath = workerScript("read line\nkill -SEGV $$\n");
+        TfrmPrint dialog(nullptr, r);
+        if (!child<QRadioButton>(&dialog, "rbPDF")->isEnabled())
+            QSKIP("the conversion library is not installed");
+        child<QRadioButton>(&dialog, "rbPDF")->click();
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        dialog.RunReport();
+        const QString html = Client(*FFolder).ReportsFolder() + "/2026-03-05_14-07-09_report.html";
+        QCOMPARE(shownTexts(), QStringList{PrintMessages::SaveFailure(
+                                   html, WkHtmlToXConsts::ErrConvertFailed
+                                             + QStringLiteral(" (der Umwandlungsprozess ist abgestürzt)"))});
+        QCOMPARE(reports(), QStringList{"2026-03-05_14-07-09_report.html"});
+        QVERIFY(FOpened.isEmpty());
+        QVERIFY(!dialog.Processing());
+    }
+
+    // "Abbrechen" while the workers convert: they are ended, and neither the PDF nor the document
+    // stays; nothing is said.
+    void cancelWhileConverting()
+    {
+        TPrintRequest r = request(prComplete);
+        r.Settings.FixItHtmlpressExists = true;
+        r.Settings.FixItHtmlpressPath = workerScript("read line\nsleep 60\n");
+        TfrmPrint dialog(nullptr, r);
+        if (!child<QRadioButton>(&dialog, "rbPDF")->isEnabled())
+            QSKIP("the conversion library is not installed");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        child<QRadioButton>(&dialog, "rbPDF")->click();
+        QPushButton* cancel = child<QPushButton>(&dialog, "btnCancel");
+        QTimer::singleShot(500, cancel, [&] {
+            QVERIFY(dialog.Processing());
+            cancel->click();
+        });
+        dialog.RunReport();
+        QVERIFY(!dialog.Processing());
+        QVERIFY(reports().isEmpty());
+        QVERIFY(FOpened.isEmpty());
+        QVERIFY(MsgBox::ShownBoxes().isEmpty());
+        QVERIFY(QDir(ReportPdf::PartsFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        QProcess children;
+        children.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(QCoreApplication::applicationPid())});
+        children.waitForFinished(5000);
+        QCOMPARE(children.readAllStandardOutput().trimmed(), QByteArray());
     }
 
     void closeWhileRunning_data()

@@ -4,10 +4,11 @@
 #include "pdf/WkHtmlToXConsts.h"
 #include "platform/VersionInfo.h"
 #include "reports/ReportPdf.h"
+#include "reports/ReportPdfParts.h"
 #include "storage/StoreContext.h"
-#include "storage/AtomicFile.h"
 #include "ui/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -15,10 +16,29 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStyle>
-#include <QTemporaryFile>
 #include <QTimer>
 
+#include <csignal>
+
 namespace Htmlpress {
+
+namespace {
+volatile sig_atomic_t gStop = 0;
+void onTerminate(int)
+{
+    gStop = 1;
+}
+} // namespace
+
+void InstallStopSignal()
+{
+    std::signal(SIGTERM, onTerminate);
+}
+
+bool StopSignalled()
+{
+    return gStop != 0;
+}
 
 const QString Title = QStringLiteral("Htmlpress");
 
@@ -112,23 +132,29 @@ void TfrmMain::convert()
         return;
     }
     QDir().mkpath(QFileInfo(FParams.pdfFileOut).absolutePath());
+    if (StopSignalled())
+        return;
 
     HtmlToPDF1->pdfZoomFactor = FParams.pdfZoom;
     HtmlToPDF1->docOrientation = FParams.pdfOrientation;
     try {
-        // The library writes into a file beside the output, which appears only when finished with
-        // its page numbers: the caller takes the output for done as soon as it is there.
-        QTemporaryFile converted(QFileInfo(FParams.pdfFileOut).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-        if (!converted.open())
-            throw EVelloxError(AtomicFile::SaveFailedMessage(FParams.pdfFileOut, converted.errorString()));
-        converted.close();
-        if (HtmlToPDF1->Execute(FParams.pdfFileInput, converted.fileName())) {
-            // htmlpress keeps no data folder: its output is wherever the caller asked for it.
-            ReportPdf::Finish(converted.fileName(), FParams.pdfFileOut,
-                              ReportPdf::DocumentData(ReportPdf::HtmlTitle(FParams.pdfFileInput),
-                                                      TStoreContext().Author(), Title, VersionInfo::FileVersion()),
-                              TWriteGuard());
-        }
+        // The whole PDF appears only when it is finished, with its page numbers: the caller takes
+        // the output for done as soon as it is there.
+        ReportPdf::TConversion conversion;
+        // The workers are this program, from its own folder.
+        conversion.Worker = QCoreApplication::applicationDirPath() + QStringLiteral("/htmlpress");
+        // htmlpress keeps no data folder: its output is wherever the caller asked for it.
+        conversion.Data = ReportPdf::DocumentData(ReportPdf::HtmlTitle(FParams.pdfFileInput), TStoreContext().Author(),
+                                                  Title, VersionInfo::FileVersion());
+        conversion.PageNumbers = PdfFinish::PageNumbersWanted();
+        PdfWorkers::THooks hooks;
+        hooks.PendingEvents = [] { QCoreApplication::processEvents(); };
+        hooks.StopRequested = [] { return StopSignalled(); };
+        hooks.OnProgress = [this](const PdfWorkers::TProgress& progress) {
+            ProgressBar1->setRange(0, progress.PagesExpected);
+            ProgressBar1->setValue(progress.PagesDone);
+        };
+        ReportPdf::Convert(FParams.pdfFileInput, FParams.pdfFileOut, *HtmlToPDF1, conversion, hooks);
     } catch (const EVelloxError& e) {
         MsgBox::Show(this, Title, FailedBoxText + e.Message(), MsgBox::Icon::Error, MsgBox::Ok);
     }

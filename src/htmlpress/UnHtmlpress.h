@@ -11,6 +11,11 @@ class THtmlToPDF;
 
 namespace Htmlpress {
 
+// The caller (the report dialog) ends a conversion by SIGTERM: the run stops at its next step and
+// leaves nothing behind.
+void InstallStopSignal();
+bool StopSignalled();
+
 // The caption of the window and of its message boxes.
 extern const QString Title;
 

@@ -3,7 +3,6 @@
 #include "platform/SettingsStore.h"
 #include "storage/AtomicFile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -11,6 +10,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
@@ -95,10 +95,8 @@ QPageSize pageSizeOf(const QSizeF& points)
 }
 
 // One page per page of the document, of the same size, holding nothing but its foot.
-QByteArray drawLayer(const std::vector<TPageFrame>& frames, const QString& title)
+void drawLayer(QIODevice& buffer, const std::vector<TPageFrame>& frames, const QString& title)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     // One device unit per point.
     writer.setResolution(72);
@@ -125,7 +123,6 @@ QByteArray drawLayer(const std::vector<TPageFrame>& frames, const QString& title
             painter.drawText(QPointF(FootInset, y), metrics.elidedText(title, Qt::ElideRight, room));
     }
     painter.end();
-    return buffer.data();
 }
 
 TPageFrame frameOf(QPDFPageObjectHelper& page)
@@ -219,33 +216,31 @@ void Finish(const QString& path, const TDocumentData& data, bool pageNumbers, co
     Finish(path, path, data, pageNumbers, guard);
 }
 
-void Finish(const QString& source, const QString& target, const TDocumentData& data, bool pageNumbers,
-            const TWriteGuard& guard)
-{
-    QPDF pdf;
-    QPDF layer;
-    QByteArray layerBytes;
-    pdf.setSuppressWarnings(true);
-    layer.setSuppressWarnings(true);
-    try {
-        pdf.processFile(QFile::encodeName(source).constData());
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-        if (pageNumbers && !pages.empty()) {
-            std::vector<TPageFrame> frames;
-            frames.reserve(pages.size());
-            for (QPDFPageObjectHelper& page : pages)
-                frames.push_back(frameOf(page));
-            layerBytes = drawLayer(frames, data.Title);
-            layer.processMemoryFile("Seitenzahlen", layerBytes.constData(), static_cast<size_t>(layerBytes.size()));
-            overlay(pdf, pages, layer);
-        }
-        setDocumentData(pdf, data);
-    } catch (const EVelloxError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EVelloxError(unreadable(source, QString::fromLocal8Bit(e.what())));
-    }
+namespace {
 
+// `layer` holds the page numbers' drawing until the document is written.
+// The layer goes into a file of its own: for a record of tens of thousands of pages it is large.
+void apply(QPDF& pdf, QPDF& layer, QTemporaryFile& layerFile, const TDocumentData& data, bool pageNumbers)
+{
+    layer.setSuppressWarnings(true);
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    if (pageNumbers && !pages.empty()) {
+        std::vector<TPageFrame> frames;
+        frames.reserve(pages.size());
+        for (QPDFPageObjectHelper& page : pages)
+            frames.push_back(frameOf(page));
+        if (!layerFile.open())
+            throw EVelloxError(AtomicFile::SaveFailedMessage(layerFile.fileTemplate(), layerFile.errorString()));
+        drawLayer(layerFile, frames, data.Title);
+        layerFile.close();
+        layer.processFile(QFile::encodeName(layerFile.fileName()).constData());
+        overlay(pdf, pages, layer);
+    }
+    setDocumentData(pdf, data);
+}
+
+void write(QPDF& pdf, const QString& target, const TWriteGuard& guard)
+{
     AtomicFile::TWriter file(target, guard);
     try {
         TFilePipeline pipeline(file);
@@ -260,6 +255,40 @@ void Finish(const QString& source, const QString& target, const TDocumentData& d
                           QString::fromLocal8Bit(e.what()));
     }
     file.Commit();
+}
+
+} // namespace
+
+void FinishDocument(QPDF& pdf, const TDocumentData& data, bool pageNumbers, const QString& target,
+                    const TWriteGuard& guard)
+{
+    QPDF layer;
+    QTemporaryFile layerFile(QDir::tempPath() + QStringLiteral("/vellox-seitenzahlen-XXXXXX.pdf"));
+    apply(pdf, layer, layerFile, data, pageNumbers);
+    write(pdf, target, guard);
+}
+
+QString UnreadableMessage(const QString& path, const QString& why)
+{
+    return unreadable(path, why);
+}
+
+void Finish(const QString& source, const QString& target, const TDocumentData& data, bool pageNumbers,
+            const TWriteGuard& guard)
+{
+    QPDF pdf;
+    QPDF layer;
+    QTemporaryFile layerFile(QDir::tempPath() + QStringLiteral("/vellox-seitenzahlen-XXXXXX.pdf"));
+    pdf.setSuppressWarnings(true);
+    try {
+        pdf.processFile(QFile::encodeName(source).constData());
+        apply(pdf, layer, layerFile, data, pageNumbers);
+    } catch (const EVelloxError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EVelloxError(unreadable(source, QString::fromLocal8Bit(e.what())));
+    }
+    write(pdf, target, guard);
 }
 
 } // namespace PdfFinish

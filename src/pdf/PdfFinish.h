@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QPDF;
+
 // What a PDF of the program carries besides the converted pages: its document data and the page
 // numbers in every page's foot. Done on the finished file, so that it also serves a PDF joined
 // from parts.
@@ -34,5 +36,12 @@ void Finish(const QString& path, const TDocumentData& data, bool pageNumbers, co
 // The same, read from `source` and written to `target` (atomically; `source` stays).
 void Finish(const QString& source, const QString& target, const TDocumentData& data, bool pageNumbers,
             const TWriteGuard& guard);
+
+// Finish on a document in memory (a joined one), written to `target` atomically. Errors of libqpdf
+// come as they are thrown by it (std::exception); a failed write as EWriteError.
+void FinishDocument(QPDF& pdf, const TDocumentData& data, bool pageNumbers, const QString& target,
+                    const TWriteGuard& guard);
+// "Die PDF-Datei ... kann nicht gelesen werden." with the reason.
+QString UnreadableMessage(const QString& path, const QString& why);
 
 } // namespace PdfFinish

@@ -60,9 +60,23 @@ bool TProcess::IsRunning() const
     return true;
 }
 
-TWaitResult Wait(const std::function<bool()>& isRunning, const QString& pdf, const TWaitRules& rules,
-                 const std::function<void()>& pendingEvents)
+void TProcess::Terminate()
 {
+    if (!IsRunning())
+        return;
+    ::kill(pid_t(FPid), SIGTERM);
+    QElapsedTimer since;
+    since.start();
+    while (IsRunning() && since.elapsed() < 1000)
+        QThread::msleep(20);
+    if (IsRunning())
+        ::kill(pid_t(FPid), SIGKILL);
+}
+
+TWaitResult Wait(const std::function<bool()>& isRunning, const QString& pdf, const TWaitRules& rules,
+                 const std::function<void()>& pendingEvents, const std::function<bool()>& stopRequested)
+{
+    const auto stopped = [&] { return stopRequested && stopRequested(); };
     const auto events = [&] {
         if (pendingEvents)
             pendingEvents();
@@ -73,12 +87,16 @@ TWaitResult Wait(const std::function<bool()>& isRunning, const QString& pdf, con
         if (!isRunning())
             return TWaitResult::Finished;
         events();
+        if (stopped())
+            return TWaitResult::Stopped;
         QThread::msleep(static_cast<unsigned long>(rules.PollMs));
         if (QFileInfo::exists(pdf)) {
             // The helper may still be writing the file it has just created.
             for (int i = 0; i < rules.AfterPdfWaits; ++i) {
                 QThread::msleep(static_cast<unsigned long>(rules.AfterPdfWaitMs));
                 events();
+                if (stopped())
+                    return TWaitResult::Stopped;
             }
             return TWaitResult::PdfWritten;
         }

@@ -23,6 +23,9 @@ public:
     bool Start(const QString& program, const QStringList& arguments, QString* reason);
     // While the process we started runs, the program counts as in use.
     bool IsRunning() const;
+    // Asks htmlpress to stop (it then removes what it made), and kills it when it is not gone
+    // within a second.
+    void Terminate();
     qint64 Pid() const { return FPid; }
 
 private:
@@ -42,11 +45,12 @@ enum class TWaitResult {
     Finished,   // htmlpress ended
     PdfWritten, // the PDF is there (htmlpress may still run)
     TimedOut,
+    Stopped, // the user stopped the run
 };
 
 // `isRunning` tells whether htmlpress still runs; `pendingEvents` lets the window react between
-// the pauses.
+// the pauses; `stopRequested`, checked as often, ends the wait.
 TWaitResult Wait(const std::function<bool()>& isRunning, const QString& pdf, const TWaitRules& rules,
-                 const std::function<void()>& pendingEvents);
+                 const std::function<void()>& pendingEvents, const std::function<bool()>& stopRequested = {});
 
 } // namespace HtmlpressStart

@@ -1,6 +1,7 @@
 #include "reports/ReportFrame.h"
 
 #include "reports/ReportHtml.h"
+#include "reports/ReportParts.h"
 
 namespace ReportFrame {
 
@@ -80,7 +81,9 @@ QString PrintStyleSheet(const TPrintScale& scale)
           << QStringLiteral(".pagelandscape td.smallrow { width: 4%; }")
           // Three bands of 7cm and the title fill a page to the last millimetre; bigger print would
           // push the cover's last border onto a page of its own.
-          << QStringLiteral(".minheight7 { min-height: 6.5cm; }");
+          << QStringLiteral(".minheight7 { min-height: 6.5cm; }")
+          // The document converted in parts (ReportParts).
+          << ReportParts::PrintRules();
     if (narrow)
         rules << QStringLiteral(".pagelandscape table { font-size: 9px; }");
     // The font sizes of the attachments' text (<font size="n">), as the web engine's keywords.

@@ -7,6 +7,7 @@
 #include "reports/PrintMessages.h"
 #include "reports/ReportMail.h"
 #include "reports/ReportPdf.h"
+#include "reports/ReportPdfParts.h"
 #include "reports/ReportRun.h"
 #include "reports/SupervisoryAuthorities.h"
 #include "reports/UnReportDialogs.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -494,6 +496,7 @@ void TfrmPrint::beginRun()
     // One step after the head and one after every section.
     ProgressBar1->setRange(0, ReportSections::SectionCount(Selection()) + 1);
     ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
 }
 
 void TfrmPrint::endRun()
@@ -579,7 +582,13 @@ void TfrmPrint::deliver(const TReportDocument& doc)
                 ReportPdf::DocumentData(ReportSections::Title(Selection()), FRequest.Client.Store().Author(),
                                         MsgBox::AppTitle, version());
             if (FRequest.Settings.FixItHtmlpress) {
-                if (convertWithHtmlpress(html, pdf)) {
+                bool stopped = false;
+                const bool converted = convertWithHtmlpress(html, pdf, &stopped);
+                if (stopped) {
+                    QFile::remove(html);
+                    return;
+                }
+                if (converted) {
                     result = pdf;
                     // htmlpress has numbered the pages; author and creator are this program's.
                     PdfFinish::Finish(pdf, data, false, FRequest.Client.Store().Guard);
@@ -589,10 +598,12 @@ void TfrmPrint::deliver(const TReportDocument& doc)
             } else {
                 ProgressBar1->setRange(0, 100);
                 ProgressBar1->setValue(0);
-                if (HtmlToPDF1->Execute(html, pdf)) {
-                    result = pdf;
-                    ReportPdf::Finish(pdf, data, FRequest.Client.Store().Guard);
+                if (!convertInParts(html, pdf, data)) {
+                    // Stopped: like a stop while building, the run leaves nothing behind.
+                    QFile::remove(html);
+                    return;
                 }
+                result = pdf;
             }
         }
         if (!open(result))
@@ -642,10 +653,31 @@ void TfrmPrint::sendAsMail(const QString& report)
     }
 }
 
-bool TfrmPrint::convertWithHtmlpress(const QString& html, const QString& pdf)
+bool TfrmPrint::convertInParts(const QString& html, const QString& pdf, const PdfFinish::TDocumentData& data)
+{
+    ReportPdf::TConversion conversion;
+    if (FRequest.Settings.FixItHtmlpressExists)
+        conversion.Worker = FRequest.Settings.FixItHtmlpressPath;
+    conversion.Data = data;
+    conversion.PageNumbers = PdfFinish::PageNumbersWanted();
+    conversion.Guard = FRequest.Client.Store().Guard;
+    PdfWorkers::THooks hooks;
+    hooks.PendingEvents = [] { QCoreApplication::processEvents(); };
+    hooks.StopRequested = [this] { return FStopProcess; };
+    hooks.OnProgress = [this](const PdfWorkers::TProgress& progress) {
+        ProgressBar1->setRange(0, progress.PagesExpected);
+        ProgressBar1->setValue(progress.PagesDone);
+        ProgressBar1->setFormat(QStringLiteral("Seite %v von %m"));
+        ProgressBar1->setTextVisible(true);
+    };
+    return ReportPdf::Convert(html, pdf, *HtmlToPDF1, conversion, hooks) == ReportPdf::TConverted::Done;
+}
+
+bool TfrmPrint::convertWithHtmlpress(const QString& html, const QString& pdf, bool* stopped)
 {
     return ReportOutputUi::ConvertWithHtmlpress(this, FRequest.Settings.FixItHtmlpressPath, html, pdf,
-                                                HtmlToPDF1->pdfZoomFactor, HtmlToPDF1->docOrientation, HtmlpressWait);
+                                                HtmlToPDF1->pdfZoomFactor, HtmlToPDF1->docOrientation, HtmlpressWait,
+                                                [this] { return FStopProcess; }, stopped);
 }
 
 QString TfrmPrint::version() const

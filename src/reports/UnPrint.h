@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/PdfFinish.h"
 #include "reports/HtmlpressStart.h"
 #include "reports/PrintTypes.h"
 #include "storage/ClientFolder.h"
@@ -116,8 +117,10 @@ private:
     void cancelClicked();
     // Steps 7 to 9: save, convert, open. Errors end in the save-failure box.
     void deliver(const TReportDocument& doc);
-    // The PDF through htmlpress; false leaves the HTML file as the result.
-    bool convertWithHtmlpress(const QString& html, const QString& pdf);
+    // The PDF in parts by the htmlpress workers (a small one here); false when stopped.
+    bool convertInParts(const QString& html, const QString& pdf, const PdfFinish::TDocumentData& data);
+    // The PDF through htmlpress; false leaves the HTML file as the result (or was stopped).
+    bool convertWithHtmlpress(const QString& html, const QString& pdf, bool* stopped);
     bool open(const QString& file);
     // The program version named in the footer and in the PDF's document data.
     QString version() const;

@@ -2,15 +2,19 @@
 
 #include "platform/Desktop.h"
 #include "reports/PrintMessages.h"
+#include "storage/AtomicFile.h"
 #include "ui/MsgBox.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace ReportOutputUi {
 
 bool ConvertWithHtmlpress(QWidget* owner, const QString& program, const QString& html, const QString& pdf, int zoom,
-                          THTPDFOrientation orientation, const HtmlpressStart::TWaitRules& wait)
+                          THTPDFOrientation orientation, const HtmlpressStart::TWaitRules& wait,
+                          const std::function<bool()>& stopRequested, bool* stopped)
 {
     const QStringList arguments = HtmlpressStart::Arguments(html, pdf, zoom, orientation);
     HtmlpressStart::TProcess process;
@@ -23,8 +27,22 @@ bool ConvertWithHtmlpress(QWidget* owner, const QString& program, const QString&
             != MsgBox::Retry)
             return false;
     }
-    const HtmlpressStart::TWaitResult waited = HtmlpressStart::Wait(
-        [&process] { return process.IsRunning(); }, pdf, wait, [] { QCoreApplication::processEvents(); });
+    const HtmlpressStart::TWaitResult waited =
+        HtmlpressStart::Wait([&process] { return process.IsRunning(); }, pdf, wait,
+                             [] { QCoreApplication::processEvents(); }, stopRequested);
+    if (waited == HtmlpressStart::TWaitResult::Stopped) {
+        process.Terminate();
+        QFile::remove(pdf);
+        const QFileInfo info(pdf);
+        for (const QString& name : QDir(info.path()).entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files)) {
+            QString target;
+            if (AtomicFile::IsTemporaryName(name, &target) && target == info.fileName())
+                QFile::remove(info.dir().filePath(name));
+        }
+        if (stopped)
+            *stopped = true;
+        return false;
+    }
     if (waited == HtmlpressStart::TWaitResult::TimedOut) {
         MsgBox::Warning(owner, PrintMessages::HtmlpressTooLong(pdf));
         return false;

@@ -305,6 +305,18 @@ bool IsTemporaryName(const QString& name, QString* targetName)
     return true;
 }
 
+namespace {
+
+// A report's PDF that a killed run had not finished: it never had a file of its own to replace,
+// and it is made again from its HTML document, which stays.
+bool unfinishedReportPdf(const QFileInfo& temporary, const QString& target)
+{
+    return temporary.dir().dirName().compare(QLatin1String("REPORTS"), Qt::CaseInsensitive) == 0
+           && target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 QStringList RemoveLeftovers(const QString& folder, const QDateTime& before)
 {
     QStringList removed;
@@ -319,7 +331,7 @@ QStringList RemoveLeftovers(const QString& folder, const QDateTime& before)
         const QFileInfo info = it.fileInfo();
         if (info.isSymLink() || !(info.lastModified() < before))
             continue;
-        if (!QFileInfo(info.dir().filePath(target)).isFile())
+        if (!QFileInfo(info.dir().filePath(target)).isFile() && !unfinishedReportPdf(info, target))
             continue;
         if (QFile::remove(path))
             removed << path;

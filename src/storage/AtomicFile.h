@@ -94,8 +94,9 @@ bool LeadsOutside(const QString& fileName, const TWriteGuard& guard);
 bool IsTemporaryName(const QString& name, QString* targetName = nullptr);
 
 // Removes what interrupted writes left in `folder` and its subfolders (links are not
-// followed): temporary files whose target exists beside them and that were last changed
-// before `before`. Returns the paths removed.
+// followed): temporary files whose target exists beside them, and those of a PDF in a folder
+// "REPORTS" also without it (an unfinished conversion), that were last changed before `before`.
+// Returns the paths removed.
 QStringList RemoveLeftovers(const QString& folder, const QDateTime& before);
 
 // German texts of the failures, also for callers that check before writing.

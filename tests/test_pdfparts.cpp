@@ -1,0 +1,293 @@
+#include "pdf_support.h"
+#include "reports_support.h"
+
+#include "pdf/HtmlToPDF.h"
+#include "pdf/PdfWorkers.h"
+#include "pdf/WkHtmlToXConsts.h"
+#include "reports/ReportFrame.h"
+#include "reports/ReportParts.h"
+#include "reports/ReportPdf.h"
+#include "reports/ReportPdfParts.h"
+#include "reports/ReportSections.h"
+#include "storage/Errors.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <limits>
+
+#include <unistd.h>
+
+using namespace ReportsSupport;
+
+namespace {
+
+// The processes this test started that still run (not yet reaped ones aside).
+QStringList runningChildren()
+{
+    QStringList found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == getpid() && fields[0] != "Z")
+            found << entry;
+    }
+    return found;
+}
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+} // namespace
+
+// The report converted in parts by htmlpress workers and joined: the same pages as one conversion,
+// an outline, nothing left behind after a stop or a failing worker.
+class TestPdfParts : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DataFolderFixture> FFolder;
+    QString FHtml;
+
+    // The generated client's complete record (every section) as the dialog saves it.
+    QString saveRecord(int activities)
+    {
+        TReportRunOptions options = RecordOptions(*FFolder, shtResp, {});
+        for (int box = 0; box < boxCount; ++box)
+            options.Selection.Set(TReportBox(box), true);
+        options.Selection.Set(boxShedule, false);
+        options.Folder = WriteGeneratedClient(*FFolder, activities);
+        TReportRun run(options);
+        const std::optional<TReportDocument> doc = run.Build();
+        const QString html = ReportOutput::HtmlFileName(options.Folder, Clock::Now());
+        ReportOutput::Save(*doc, html, options.Folder.Store().Guard);
+        return html;
+    }
+
+    static ReportPdf::TConversion inParts(const QString& worker)
+    {
+        ReportPdf::TConversion conversion;
+        conversion.Worker = worker;
+        conversion.Data = ReportPdf::DocumentData(QStringLiteral("Verarbeitungsverzeichnis"), QStringLiteral("Prüfer"),
+                                                  QStringLiteral("Vellox"), Version);
+        return conversion;
+    }
+
+    QString script(const QByteArray& body)
+    {
+        const QString path = FFolder->FilePath(QStringLiteral("bin/htmlpress"));
+        FFolder->WriteFile(QStringLiteral("bin/htmlpress"), "#!/bin/sh\n" + body);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return path;
+    }
+
+    void checkNothingLeft(const QString& pdf)
+    {
+        QVERIFY(!QFileInfo::exists(pdf));
+        QCOMPARE(QDir(QFileInfo(pdf).path()).entryList({QFileInfo(pdf).fileName() + QStringLiteral("*")}, QDir::Files),
+                 QStringList());
+        QCOMPARE(filesBelow(ReportPdf::PartsFolder()), QStringList());
+        QCOMPARE(runningChildren(), QStringList());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The parts and the library's cookies go to this run's own cache folder.
+        QStandardPaths::setTestModeEnabled(true);
+        QDir(ReportPdf::PartsFolder()).removeRecursively();
+    }
+    void init()
+    {
+        Clock::SetFixed(Moment);
+        FFolder = MakeClient();
+    }
+    void cleanup()
+    {
+        FFolder.reset();
+        Clock::SetFixed(QDateTime());
+    }
+
+    // The record's own page breaks cut it; a document of other making stays whole.
+    void plan_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<int>("chunks");
+        const QByteArray head = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n</head>\r\n<body>\r\n";
+        const QByteArray pagebreak = "<div class=\"pagebreak\"></div>\r\n<div class=\"printhidden\">\r\n--- NEUE SEITE ---\r\n</div>\r\n";
+        const QByteArray end = "</body>\r\n</html>\r\n";
+        QTest::newRow("two breaks") << head + "a\r\n" + pagebreak + "b\r\n" + pagebreak + "c\r\n" + end << 3;
+        QTest::newRow("no break") << head + "a\r\n" + end << 1;
+        QTest::newRow("break inside a line") << head + "a " + pagebreak + end << 1;
+        QTest::newRow("break without its marker") << head + "<div class=\"pagebreak\"></div>\r\nb\r\n" + end << 1;
+        QTest::newRow("not ended") << head + "a\r\n" + pagebreak + "b\r\n" << 1;
+        QTest::newRow("no body line") << QByteArray("<html><body>a") + pagebreak + "b</body></html>\r\n" << 1;
+    }
+    void plan()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(int, chunks);
+        const ReportParts::TPlan plan = ReportParts::Plan(html);
+        QCOMPARE(plan.ChunkCount(), chunks);
+        // Every chunk again, in order, with the head before and the end after it.
+        QByteArray body;
+        for (int chunk = 0; chunk < plan.ChunkCount(); ++chunk) {
+            const QByteArray part = ReportParts::PartHtml(plan, {chunk, chunk}, FFolder->Path());
+            if (plan.BodyStart > 0) {
+                QVERIFY(part.endsWith("</html>\r\n"));
+                QVERIFY(part.contains("<base href=\"file://"));
+                QCOMPARE(part.contains("<div class=\"pagebreak partstart\"></div>"), chunk > 0);
+            }
+            body += html.mid(plan.ChunkStarts[chunk], plan.ChunkSize(chunk));
+        }
+        QCOMPARE(html.left(plan.BodyStart) + body, html);
+    }
+
+    // Runs of about the size asked for, every chunk in one of them, in order.
+    void group()
+    {
+        const ReportParts::TPlan plan = ReportParts::Plan(FFolder->ReadFile(
+            QDir(FFolder->Path()).relativeFilePath(saveRecord(30))));
+        QVERIFY(plan.ChunkCount() > 30);
+        const QVector<ReportParts::TRange> ranges = ReportParts::Group(plan, 20000);
+        QVERIFY(ranges.size() > 3);
+        int next = 0;
+        for (const ReportParts::TRange& range : ranges) {
+            QCOMPARE(range.First, next);
+            int bytes = 0;
+            for (int chunk = range.First; chunk <= range.Last; ++chunk)
+                bytes += plan.ChunkSize(chunk);
+            QVERIFY(range.First == range.Last || bytes <= 20000);
+            next = range.Last + 1;
+        }
+        QCOMPARE(next, plan.ChunkCount());
+    }
+
+    // The joined PDF of 200 activities against one conversion of the same HTML with the same stamp:
+    // page for page the same text; its outline has the sections and one entry per sheet, each on
+    // the page where the sheet starts.
+    void joinedLikeOneConversion()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("the conversion library is not installed");
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty())
+            QSKIP("the poppler tools or qpdf are not installed");
+        const QString html = saveRecord(200);
+        const QString joined = ReportOutput::PdfFileName(html);
+        THtmlToPDF component;
+        component.pdfZoomFactor = 120;
+        ReportPdf::Prepare(component);
+        QCOMPARE(ReportPdf::Convert(html, joined, component, inParts(QStringLiteral(HTMLPRESS_BIN)), {}),
+                 ReportPdf::TConverted::Done);
+
+        // One conversion of the whole document, by a worker as well: the same resolution as the
+        // parts (a test application lays out at another one).
+        const QString whole = FFolder->FilePath(QStringLiteral("ganz.pdf"));
+        ReportPdf::TConversion once = inParts(QStringLiteral(HTMLPRESS_BIN));
+        once.PartBytes = std::numeric_limits<int>::max();
+        QCOMPARE(ReportPdf::Convert(html, whole, component, once, {}), ReportPdf::TConverted::Done);
+        if (const QString keep = qEnvironmentVariable("VELLOX_KEEP_REPORT"); !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            for (const QString& file : {html, joined, whole})
+                QFile::copy(file, keep + QLatin1Char('/') + QFileInfo(file).fileName());
+        }
+        const QStringList expected = PdfSupport::PageTexts(whole);
+        const QStringList pages = PdfSupport::PageTexts(joined);
+        QVERIFY(expected.size() > 600);
+        QCOMPARE(pages.size(), expected.size());
+        for (int page = 0; page < pages.size(); ++page)
+            QVERIFY2(pages[page] == expected[page], qPrintable(QStringLiteral("page %1 differs").arg(page + 1)));
+
+        const QJsonArray outline =
+            QJsonDocument::fromJson(PdfSupport::Run(QStringLiteral("qpdf"), {QStringLiteral("--json"),
+                                                                               QStringLiteral("--json-key=outlines"), joined})
+                                        .toUtf8())
+                .object()
+                .value(QStringLiteral("outlines"))
+                .toArray();
+        QStringList titles;
+        for (const QJsonValue& entry : outline)
+            titles << entry.toObject().value(QStringLiteral("title")).toString();
+        QStringList sections;
+        for (TReportBox box : {boxGeneralForm, boxOverview, boxShedules, boxTOMs, boxEvaluate, boxProfiling, boxScoring,
+                               boxRisks, boxSoftware, boxDepartments, boxSubcontractors})
+            sections << ReportSections::Caption(box);
+        QVERIFY2(titles == sections, qPrintable(titles.join(QLatin1Char('|'))));
+        const QJsonArray sheets = outline.at(2).toObject().value(QStringLiteral("kids")).toArray();
+        QCOMPARE(sheets.size(), 200);
+        int previous = 0;
+        for (int n = 1; n <= 200; ++n) {
+            const QJsonObject sheet = sheets.at(n - 1).toObject();
+            QCOMPARE(sheet.value(QStringLiteral("title")).toString(), QStringLiteral("%1 – Verarbeitung %1").arg(n));
+            const int page = sheet.value(QStringLiteral("destpageposfrom1")).toInt();
+            QVERIFY(page > previous);
+            QVERIFY2(pages[page - 1].contains(QStringLiteral("Verarbeitung %1\n").arg(n)), qPrintable(pages[page - 1]));
+            previous = page;
+        }
+        QCOMPARE(filesBelow(ReportPdf::PartsFolder()), QStringList());
+    }
+
+    // A stop while the workers convert ends them all, and neither the PDF nor a part stays.
+    void stopLeavesNothing()
+    {
+        const QString html = saveRecord(20);
+        const QString pdf = ReportOutput::PdfFileName(html);
+        // Workers that take their first file and never answer.
+        const QString worker = script("read line\nsleep 60\n");
+        THtmlToPDF component;
+        ReportPdf::Prepare(component);
+        QElapsedTimer running;
+        running.start();
+        PdfWorkers::THooks hooks;
+        hooks.StopRequested = [&running] { return running.elapsed() > 500; };
+        QCOMPARE(ReportPdf::Convert(html, pdf, component, inParts(worker), hooks), ReportPdf::TConverted::Stopped);
+        checkNothingLeft(pdf);
+        QVERIFY(QFileInfo::exists(html));
+    }
+
+    // A worker that crashes or reports an error fails the run with the conversion's message.
+    void failingWorker_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("crash") << QByteArray("read line\nkill -SEGV $$\n") << QStringLiteral("abgestürzt");
+        QTest::newRow("ends early") << QByteArray("exit 3\n") << QStringLiteral("mit dem Code 3");
+        QTest::newRow("error") << QByteArray("read line\necho 'error Datei%20gesperrt'\nsleep 5\n")
+                               << QStringLiteral("Datei gesperrt");
+    }
+    void failingWorker()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        const QString html = saveRecord(20);
+        const QString pdf = ReportOutput::PdfFileName(html);
+        THtmlToPDF component;
+        ReportPdf::Prepare(component);
+        QString error;
+        try {
+            ReportPdf::Convert(html, pdf, component, inParts(script(body)), {});
+        } catch (const EVelloxError& e) {
+            error = e.Message();
+        }
+        QVERIFY2(error.startsWith(WkHtmlToXConsts::ErrConvertFailed), qPrintable(error));
+        QVERIFY2(error.contains(message), qPrintable(error));
+        checkNothingLeft(pdf);
+    }
+};
+
+QTEST_MAIN(TestPdfParts)
+#include "test_pdfparts.moc"
