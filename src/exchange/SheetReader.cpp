@@ -153,7 +153,15 @@ public:
 
     bool IsStart(const char* name) const { return FReader.isStartElement() && FReader.name() == QLatin1String(name); }
     bool IsEnd(const char* name) const { return FReader.isEndElement() && FReader.name() == QLatin1String(name); }
-    QString Attribute(const char* name) const { return FReader.attributes().value(QLatin1String(name)).toString(); }
+    // By its local name: "r:id" is "id" whatever prefix the writer chose.
+    QString Attribute(const char* name) const
+    {
+        for (const QXmlStreamAttribute& attribute : FReader.attributes()) {
+            if (attribute.name() == QLatin1String(name))
+                return attribute.value().toString();
+        }
+        return QString();
+    }
     QString Text() const { return FReader.text().toString(); }
     bool IsCharacters() const { return FReader.isCharacters(); }
 
