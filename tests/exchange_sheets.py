@@ -2,6 +2,7 @@
 # Tables for the import of activities, made the way users and other programs make them:
 #   exchange_sheets.py own FILE.xlsx N      a user's own sheet (openpyxl): headers of its own,
 #                                           dates as date cells, N rows, the second without a name
+#   exchange_sheets.py mixed FILE.xlsx N    the same with the export's headers but for the purpose
 #   exchange_sheets.py inline FILE.xlsx     inline strings, a formula with its stored result,
 #                                           a number and a boolean cell (written by hand)
 #   exchange_sheets.py bomb FILE.xlsx       a sheet that unpacks to 200 MB of blanks
@@ -46,13 +47,20 @@ def package(path, sheet, compression=zipfile.ZIP_DEFLATED):
         z.writestr('xl/worksheets/sheet1.xml', sheet)
 
 
-def own(path, rows):
+OWN_HEADERS = ['Bezeichnung', 'Seit', 'Abteilung', 'Wozu', 'Profiling?', 'Scoring?', 'Rechtsgrundlage',
+               'Wer ist betroffen', 'Welche Daten', 'Empfänger intern', 'Löschung', 'TOM', 'Programme']
+# The export's headers but for the purpose, which the user assigns by hand.
+MIXED_HEADERS = ['Verarbeitungstätigkeit', 'Datum der Einführung', 'Fachabteilungen', 'Wozu', 'Profiling', 'Scoring',
+                 'Rechtsgrundlagen', 'Betroffene Personen', 'Datenkategorien', 'Interne Empfänger', 'Löschfristen',
+                 'TOM Anlagen', 'Software']
+
+
+def own(path, rows, headers=OWN_HEADERS):
     import openpyxl
     book = openpyxl.Workbook()
     sheet = book.active
     sheet.title = 'Meine Verarbeitungen'
-    sheet.append(['Bezeichnung', 'Seit', 'Abteilung', 'Wozu', 'Profiling?', 'Scoring?', 'Rechtsgrundlage',
-                  'Wer ist betroffen', 'Welche Daten', 'Empfänger intern', 'Löschung', 'TOM', 'Programme'])
+    sheet.append(headers)
     for i in range(rows):
         name = '' if i == 1 else 'Tätigkeit %02d – Übersicht' % (i + 1)
         name = name.replace('–', '-')
@@ -98,6 +106,8 @@ if __name__ == '__main__':
     kind, target = sys.argv[1], sys.argv[2]
     if kind == 'own':
         own(target, int(sys.argv[3]))
+    elif kind == 'mixed':
+        own(target, int(sys.argv[3]), MIXED_HEADERS)
     elif kind == 'inline':
         inline(target)
     elif kind == 'bomb':

@@ -124,7 +124,8 @@ private slots:
         QCOMPARE(shown[1].kind, MsgBox::Kind::Input);
         QVERIFY2(shown[1].text.startsWith(QStringLiteral("Mandant \"Export GmbH\" existiert bereits!")), qPrintable(shown[1].text));
         QVERIFY(shown[2].text.startsWith(QStringLiteral("Mandant \"export gmbh\" existiert bereits!")));
-        QCOMPARE(shown[3].text, QStringLiteral("Der Mandant \"Export Kopie\" wurde mit 5 Verarbeitungstätigkeiten eingelesen."));
+        QCOMPARE(shown[3].text, QStringLiteral("Der Mandant \"Export Kopie\" wurde eingelesen: 3 Verarbeitungstätigkeiten als "
+                                               "Verantwortlicher und 2 als Auftragsverarbeiter (gelöschte eingeschlossen)."));
         QCOMPARE(reloads.count(), 1);
         QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Export Kopie/PROCS/va3.ini"))));
     }

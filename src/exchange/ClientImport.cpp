@@ -321,7 +321,7 @@ private:
             Versioned(record, at, prefix + QString::number(number) + QStringLiteral(".ini"), QStringLiteral("VERSION"),
                       ActivityVersion(side), true, &file);
             Plan.Files.append(file);
-            ++Plan.Activities;
+            ++(side == sideResp ? Plan.RespActivities : Plan.ProcessorActivities);
             if (side == sideResp)
                 Plan.Pictures.append(Picture(number, file));
         }
@@ -509,9 +509,13 @@ QString WriteFailedMessage(const QString& reason)
     return QStringLiteral("Der Mandant konnte nicht angelegt werden; es wurde nichts geschrieben.\r\r") + reason;
 }
 
-QString DoneMessage(const QString& name, int activities)
+QString DoneMessage(const QString& name, const TPlan& plan)
 {
-    return QStringLiteral("Der Mandant \"%1\" wurde mit %2 Verarbeitungstätigkeiten eingelesen.").arg(name).arg(activities);
+    return QStringLiteral("Der Mandant \"%1\" wurde eingelesen: %2 Verarbeitungstätigkeiten als Verantwortlicher und %3 "
+                          "als Auftragsverarbeiter (gelöschte eingeschlossen).")
+        .arg(name)
+        .arg(plan.RespActivities)
+        .arg(plan.ProcessorActivities);
 }
 
 } // namespace ClientImport

@@ -52,7 +52,9 @@ struct TPlan {
     QVector<TIniFile> Files;
     QVector<TRawFile> Toms;
     QVector<TPicture> Pictures;
-    int Activities = 0;
+    // Activity files of each side, deleted ones included.
+    int RespActivities = 0;
+    int ProcessorActivities = 0;
 };
 
 // Reads and checks the file. Throws ExchangeFields::EExchangeError: the place is the JSON
@@ -74,7 +76,7 @@ void Write(const TPlan& plan, const QString& dataFolder, const QString& name, bo
 // The refusal of a file, naming the first bad place.
 QString RefusalMessage(const QString& fileName, const ExchangeFields::EExchangeError& error);
 QString WriteFailedMessage(const QString& reason);
-QString DoneMessage(const QString& name, int activities);
+QString DoneMessage(const QString& name, const TPlan& plan);
 
 // Tests: called after each file written into the working folder.
 extern std::function<void(const QString& path)> AfterFileWritten;

@@ -105,8 +105,9 @@ void ImportClient(QWidget* parent, TSession& session)
         MsgBox::Error(parent, ClientImport::WriteFailedMessage(e.Message()));
         return;
     }
+    // Said before the reload, which may open the new client's own dialogs.
+    MsgBox::Information(parent, ClientImport::DoneMessage(name, plan));
     session.RequestReload();
-    MsgBox::Information(parent, ClientImport::DoneMessage(name, plan.Activities));
 }
 
 void ImportActivities(QWidget* parent, ICommandHost& host, TSession& session)
