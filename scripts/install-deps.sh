@@ -33,6 +33,8 @@ PACKAGES=(
   # The export: the spreadsheet writer, and the peers that open its Word, OpenDocument and
   # spreadsheet files in the tests.
   libxlsxwriter-dev python3-docx python3-openpyxl libreoffice-writer-nogui
+  # The exchange: its JSON Schema checked against the exports in the tests.
+  python3-jsonschema
 )
 # Build packages of the zip library (built below from Debian's newer source package).
 LIBZIP_BUILD_PACKAGES=(dpkg-dev patch)

@@ -64,8 +64,10 @@ void waitMs(int ms)
 const QStringList& commandOrder(ICommandHost::TMenu menu)
 {
     using M = ICommandHost::TMenu;
-    static const QStringList file{"mnuFileSend",  "mnuFilePrint", "mnuFileExport", "mnuFileSepAudit", "mnuFileChanges",
-                                  "mnuFileAsOf",  "mnuFileCheck", "mnuFileSepExit",  "mnuFileExit"};
+    static const QStringList file{"mnuFileSend",  "mnuFilePrint", "mnuFileExport", "mnuFileSepExchange",
+                                  "mnuFileExportClient", "mnuFileImportClient", "mnuFileImportActivities",
+                                  "mnuFileSepAudit", "mnuFileChanges", "mnuFileAsOf",  "mnuFileCheck", "mnuFileSepExit",
+                                  "mnuFileExit"};
     static const QStringList client{"mnuClientNew", "mnuClientEdit", "mnuClientDelete", "mnuClientClients"};
     static const QStringList activity{"mnuProcessAssist", "mnuProcessNew",      "mnuProcessDelete",
                                       "mnuProcessEdit",   "mnuProcessEvaluate", "mnuProcessSearch"};

@@ -4,6 +4,7 @@
 #include "clients/UnClientCommands.h"
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnTomCommands.h"
+#include "exchange/UnExchangeCommands.h"
 #include "export/UnExportCommands.h"
 #include "platform/SingleInstance.h"
 #include "platform/VersionInfo.h"
@@ -80,6 +81,7 @@ int main(int argc, char* argv[])
     Debugger::InstallCrashHandler();
     // Before anything reads the data folder: a restore that the last run did not end.
     BackupCommands::RecoverInterruptedRestore(nullptr);
+    ExchangeCommands::RemoveInterruptedImports();
     // Every error a command did not handle itself ends in the error report.
     ui::SetErrorHandler([](QWidget* parent, const ui::TReportedError& error) {
         Debugger::ShowErrorReport(parent, error.Message, error.Error);
@@ -101,6 +103,7 @@ int main(int argc, char* argv[])
     InstallTomCommands(window, session);
     InstallReportCommands(window, session);
     InstallExportCommands(window, session);
+    InstallExchangeCommands(window, session);
     InstallSettingsCommands(window, session);
     InstallBackupCommands(window, session);
     InstallUpdateCommands(window, session);
