@@ -11,6 +11,7 @@
 #include "storage/AtomicFile.h"
 #include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
+#include "support/TestStore.h"
 #include "support/DataFolderFixture.h"
 
 #include <QDirIterator>
@@ -96,12 +97,6 @@ class TestActivityImport : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        AtomicFile::SetGuardedFolder(QString());
-        ActivityFiles::PictureReplacePauseMs = 0;
-        TConfigFile::OverwritePauseMs = 0;
-    }
     void init()
     {
         Clock::SetFixed(QDateTime(QDate(2026, 4, 2), QTime(9, 30, 0)));
@@ -192,8 +187,8 @@ private slots:
             QCOMPARE(b.RiskProhab, a.RiskProhab);
             if (s == sideResp)
                 QVERIFY(QFileInfo::exists(client(Target).RiskPicture(i + 1)));
-            const TConfigFile stamped = TConfigFile::ForReading(client(Target).ActivityFile(s, i + 1), false);
-            QCOMPARE(stamped.ReadString(QStringLiteral("VERSION1"), QStringLiteral("author"), QString()), GetCurrentUserName());
+            const TConfigFile stamped = TConfigFile::ForReading(client(Target).ActivityFile(s, i + 1), TestStore::Mode(false));
+            QCOMPARE(stamped.ReadString(QStringLiteral("VERSION1"), QStringLiteral("author"), QString()), FSession->Store().Author());
         }
         // A second import of the same table: every name is taken now.
         QCOMPARE(check(*sheet, s).Accepted(), 0);
@@ -250,7 +245,7 @@ private slots:
         QCOMPARE(flagged(r.Victims), QStringLiteral("Beschäftigte|Kunden|"));
         QCOMPARE(r.RiskTotal, int(rskMedium)); // the start ratings lie in the middle zone
         // "Excel" joined the client's software list, the built-in entries stayed.
-        const TConfigFile categories = TConfigFile::ForReading(client(Target).CategoriesFile(), false);
+        const TConfigFile categories = TConfigFile::ForReading(client(Target).CategoriesFile(), TestStore::Mode(false));
         const QString software = categories.ReadString(QStringLiteral("CATEGORIES"), QStringLiteral("software"), QString());
         QVERIFY2(software.contains(QStringLiteral("Excel|")) && software.contains(QStringLiteral("Microsoft Office|")),
                  qPrintable(software));

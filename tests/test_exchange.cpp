@@ -12,6 +12,7 @@
 #include "storage/AtomicFile.h"
 #include "storage/ClientFiles.h"
 #include "storage/ZelClasses.h"
+#include "support/TestStore.h"
 #include "support/DataFolderFixture.h"
 #include "support/SmallDisk.h"
 
@@ -111,7 +112,7 @@ class TestExchange : public QObject
         const QStringList before = tree(FFolder->Path());
         try {
             const ClientImport::TPlan plan = ClientImport::Check(bytes);
-            ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Neu"), false, QStringLiteral("x"));
+            ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Neu"), TestStore::Mode(false), QStringLiteral("x"));
         } catch (const ExchangeFields::EExchangeError& e) {
             if (tree(FFolder->Path()) != before)
                 return QStringLiteral("(written)");
@@ -121,12 +122,6 @@ class TestExchange : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        AtomicFile::SetGuardedFolder(QString());
-        ActivityFiles::PictureReplacePauseMs = 0;
-        TConfigFile::OverwritePauseMs = 0;
-    }
     void init()
     {
         Clock::SetFixed(Moment);
@@ -171,7 +166,7 @@ private slots:
         QCOMPARE(plan.Name, source);
         QVERIFY(!ClientImport::NameProblem(FFolder->Path(), source).isEmpty());
         QVERIFY(ClientImport::NameProblem(FFolder->Path(), QStringLiteral("Kopie & Söhne")).isEmpty());
-        ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Kopie & Söhne"), encrypted, QStringLiteral("Importeur"));
+        ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Kopie & Söhne"), TestStore::Mode(encrypted), QStringLiteral("Importeur"));
 
         const QJsonObject second = exported(QStringLiteral("Kopie & Söhne"));
         QCOMPARE(QJsonDocument(comparable(second)).toJson(), QJsonDocument(comparable(first)).toJson());
@@ -184,7 +179,7 @@ private slots:
         const TClientFolder copy = client(QStringLiteral("Kopie & Söhne"), encrypted);
         QCOMPARE(ClientFiles::ReadClient(copy).RespData, ClientFiles::ReadClient(original).RespData);
         for (TActivitySide side : {sideResp, sideProcessor}) {
-            const TConfigFile index = TConfigFile::ForReading(original.IndexFile(side), false);
+            const TConfigFile index = TConfigFile::ForReading(original.IndexFile(side), TestStore::Mode(false));
             for (int n : ActivityFiles::IndexEntryNumbers(index)) {
                 if (!QFileInfo::exists(original.ActivityFile(side, n)))
                     continue;
@@ -442,7 +437,7 @@ private slots:
         if (readOnly)
             QVERIFY(disk.RemountReadOnly());
         try {
-            ClientImport::Write(plan, data, QStringLiteral("Neu"), false, QStringLiteral("x"));
+            ClientImport::Write(plan, data, QStringLiteral("Neu"), TestStore::Mode(false), QStringLiteral("x"));
             QFAIL("written");
         } catch (const EVelloxError& e) {
             QVERIFY(!e.Message().isEmpty());
@@ -462,7 +457,7 @@ private slots:
                 if (++written == 4)
                     ::kill(::getpid(), SIGKILL);
             };
-            ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Neu"), false, QStringLiteral("x"));
+            ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Neu"), TestStore::Mode(false), QStringLiteral("x"));
             ::_exit(0);
         }
         int status = 0;
@@ -481,7 +476,7 @@ private slots:
     {
         const ClientImport::TPlan plan = ClientImport::Check(ClientExchange::Bytes(exported(QStringLiteral("Export GmbH"))));
         QVERIFY(QDir().mkpath(FFolder->FilePath(QStringLiteral("Neu"))));
-        QVERIFY_EXCEPTION_THROWN(ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Neu"), false, QStringLiteral("x")),
+        QVERIFY_EXCEPTION_THROWN(ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Neu"), TestStore::Mode(false), QStringLiteral("x")),
                                  EVelloxError);
         QCOMPARE(QDir(FFolder->FilePath(QStringLiteral("Neu"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());

@@ -63,8 +63,6 @@ private slots:
         Gui::InitResources();
         MsgBox::SetTestMode(true);
         QApplication::setQuitOnLastWindowClosed(false);
-        ActivityFiles::PictureReplacePauseMs = 0;
-        TConfigFile::OverwritePauseMs = 0;
     }
     void init()
     {
@@ -72,6 +70,7 @@ private slots:
         Clock::SetFixed(QDateTime(QDate(2026, 4, 2), QTime(9, 30, 0)));
         FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("export/client"));
         FSession = std::make_unique<TSession>();
+        DataFolderFixture::NoPauses(*FSession);
         FMain = std::make_unique<TfrmMain>(*FSession);
         FMain->OnClientDialog = [](ShellRules::TStartupDialog) {};
         InstallExportCommands(*FMain, *FSession);
@@ -85,7 +84,6 @@ private slots:
         FSession.reset();
         FFolder.reset();
         Clock::SetFixed(QDateTime());
-        AtomicFile::SetGuardedFolder(QString());
     }
 
     // After "Exportieren", before the audit's commands and "Beenden".

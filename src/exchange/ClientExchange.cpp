@@ -146,7 +146,7 @@ QJsonObject side(const TClientFolder& client, TActivitySide side)
     QJsonObject object;
     const QString indexFile = client.IndexFile(side);
     if (QFileInfo::exists(indexFile)) {
-        const TConfigFile index = TConfigFile::ForReading(indexFile, client.Encrypted());
+        const TConfigFile index = TConfigFile::ForReading(indexFile, client.FileMode());
         const QString place = relative(client, indexFile);
         QJsonObject json;
         insertStamp(json, index, place);
@@ -174,7 +174,7 @@ QJsonObject side(const TClientFolder& client, TActivitySide side)
     for (int n : numbers) {
         PendingEvents::Process();
         const QString path = client.ActivityFile(side, n);
-        const TConfigFile file = TConfigFile::ForReading(path, client.Encrypted());
+        const TConfigFile file = TConfigFile::ForReading(path, client.FileMode());
         QJsonObject record = versioned(file, QStringLiteral("VERSION"), ActivityVersion(side), relative(client, path),
                                        QStringLiteral("dpv:Process"));
         record.insert(QStringLiteral("@type"), QStringLiteral("dpv:Process"));
@@ -191,7 +191,7 @@ void withFile(QJsonObject& root, const char* name, const TClientFolder& client, 
 {
     if (!QFileInfo::exists(path))
         return;
-    const TConfigFile file = TConfigFile::ForReading(path, client.Encrypted());
+    const TConfigFile file = TConfigFile::ForReading(path, client.FileMode());
     root.insert(QString::fromLatin1(name), fn(file, relative(client, path)));
 }
 
@@ -279,7 +279,7 @@ void WriteFile(const TClientFolder& client, const QString& fileName, const QStri
                                .arg(bytes.size() >> 20)
                                .arg(ClientImport::MaxFileBytes >> 20));
     }
-    AtomicFile::Write(fileName, bytes);
+    AtomicFile::Write(fileName, bytes, client.Store().Guard);
 }
 
 QString DoneMessage(const QString& fileName)

@@ -357,12 +357,12 @@ private:
     }
 };
 
-void writeIni(const QString& folder, const TIniFile& plan, bool encrypted)
+void writeIni(const QString& folder, const TIniFile& plan, const TFileMode& mode)
 {
     const QString path = folder + QLatin1Char('/') + plan.Path;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw EFileError(ClientStore::CreateFolderMessage(QDir::toNativeSeparators(QFileInfo(path).absolutePath())), path);
-    TConfigFile file(path, encrypted);
+    TConfigFile file(path, mode);
     file.SetAutoSave(false);
     for (const TSection& section : plan.Sections) {
         for (const auto& [key, value] : section.Values)
@@ -440,7 +440,7 @@ QString NameProblem(const QString& dataFolder, const QString& name)
     return QString();
 }
 
-void Write(const TPlan& plan, const QString& dataFolder, const QString& name, bool encrypted, const QString& user)
+void Write(const TPlan& plan, const QString& dataFolder, const QString& name, const TFileMode& mode, const QString& user)
 {
     const QString target = DataFolder::ClientFolder(dataFolder, name);
     const QString staging = ExchangeStaging::Create(dataFolder);
@@ -465,29 +465,29 @@ void Write(const TPlan& plan, const QString& dataFolder, const QString& name, bo
                 stamp.append({QStringLiteral("date_imported"), TConfigFile::DateToText(now)});
                 stamp.append({QStringLiteral("author_imported"), user});
             }
-            writeIni(staging, written, encrypted);
+            writeIni(staging, written, mode);
             if (AfterFileWritten)
                 AfterFileWritten(file.Path);
         }
         if (!clientFile) {
             writeIni(staging, {DataFolder::ClientFile, {{FileSection, {{QStringLiteral("date_imported"), TConfigFile::DateToText(now)},
                                                                         {QStringLiteral("author_imported"), user}}}}},
-                     encrypted);
+                     mode);
         }
         for (const TRawFile& tom : plan.Toms) {
             const QString path = staging + QLatin1Char('/') + tom.Path;
             QDir().mkpath(QFileInfo(path).absolutePath());
-            AtomicFile::Write(path, tom.Bytes);
+            AtomicFile::Write(path, tom.Bytes, mode.Store.Guard);
             if (AfterFileWritten)
                 AfterFileWritten(tom.Path);
         }
         for (const TPicture& picture : plan.Pictures) {
             PendingEvents::Process();
-            const QString path = TClientFolder::AtPath(staging, encrypted).RiskPicture(picture.Number);
+            const QString path = TClientFolder::AtPath(staging, mode.Encrypted, mode.Store).RiskPicture(picture.Number);
             QDir().mkpath(QFileInfo(path).absolutePath());
             QString error;
             if (!JpegFile::Write(path, RiskMatrix::RenderRiskPicture(picture.Severity, picture.Likelihood),
-                                 JpegFile::RiskPictureQuality, &error))
+                                 JpegFile::RiskPictureQuality, mode.Store.Guard, &error))
                 throw EFileError(error, path);
         }
         ExchangeStaging::MoveIntoPlace(staging, target);

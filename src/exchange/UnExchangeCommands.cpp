@@ -6,6 +6,7 @@
 #include "exchange/UnActivityImport.h"
 #include "session/Session.h"
 #include "storage/DataFolder.h"
+#include "ui/MainViews.h"
 #include "ui/CommandHost.h"
 #include "ui/MsgBox.h"
 
@@ -66,7 +67,7 @@ void ExportClient(QWidget* parent, TSession& session)
         fileName += QStringLiteral(".json");
     try {
         TWaitCursor wait;
-        ClientExchange::WriteFile(client, fileName, GetCurrentUserName());
+        ClientExchange::WriteFile(client, fileName, session.Store().Author());
     } catch (const EVelloxError& e) {
         MsgBox::Error(parent, ClientExchange::FailedMessage(e.Message()));
         return;
@@ -100,7 +101,8 @@ void ImportClient(QWidget* parent, TSession& session)
     }
     try {
         TWaitCursor wait;
-        ClientImport::Write(plan, session.DataFolder(), name, session.Settings().EncryptFiles, GetCurrentUserName());
+        ClientImport::Write(plan, session.DataFolder(), name, session.Store().Mode(session.Settings().EncryptFiles),
+                            session.Store().Author());
     } catch (const EVelloxError& e) {
         MsgBox::Error(parent, ClientImport::WriteFailedMessage(e.Message()));
         return;
@@ -128,7 +130,7 @@ void ImportActivities(QWidget* parent, ICommandHost& host, TSession& session)
         MsgBox::Error(parent, e.Message());
         return;
     }
-    TfrmActivityImport dialog(parent, session, fileName, sheets, host.CurrentSide());
+    TfrmActivityImport dialog(parent, session, fileName, sheets, host.Views().CurrentSide());
     dialog.exec();
 }
 
