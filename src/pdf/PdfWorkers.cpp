@@ -10,7 +10,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
+#include <thread>
 
 #include <sched.h>
 
@@ -76,6 +78,44 @@ QByteArray ProgressLine(int percent)
 QByteArray ErrorLine(const QString& message)
 {
     return "error " + message.toUtf8().toPercentEncoding() + '\n';
+}
+
+bool RunAside(const std::function<void(const std::atomic<bool>& stop)>& work, const THooks& hooks,
+              const std::function<TProgress()>& progress)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work(stop);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished = true;
+    });
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    TProgress last{-1, -1, false};
+    while (!finished) {
+        if (hooks.PendingEvents)
+            hooks.PendingEvents();
+        if (!stop && hooks.StopRequested && hooks.StopRequested())
+            stop = true;
+        if (progress && hooks.OnProgress) {
+            const TProgress now = progress();
+            if (now.PagesDone != last.PagesDone || now.PagesExpected != last.PagesExpected || sinceProgress.elapsed() > 500) {
+                hooks.OnProgress(now);
+                last = now;
+                sinceProgress.restart();
+            }
+        }
+        QThread::msleep(10);
+    }
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return !stop && !(hooks.StopRequested && hooks.StopRequested());
 }
 
 struct TPool::TWorker {

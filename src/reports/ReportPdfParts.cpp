@@ -102,6 +102,7 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
     const bool workers = !conversion.Worker.isEmpty() && QFileInfo(conversion.Worker).isExecutable();
     QVector<ReportParts::TRange> ranges;
     QStringList pdfs;
+    QVector<int> pages;
     if (!workers) {
         ranges = {{0, plan.ChunkCount() - 1}};
         pdfs = QStringList{parts.filePath(QStringLiteral("teil-1.pdf"))};
@@ -124,10 +125,28 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
                                PdfWorkers::WorkerCount(tasks.size()));
         if (!pool.Run(tasks, hooks))
             return TConverted::Stopped;
+        pages = pool.Pages();
     }
     if (hooks.StopRequested && hooks.StopRequested())
         return TConverted::Stopped;
-    PdfJoin::Join(joinJob(plan, ranges, pdfs, conversion), pdf);
+    PdfJoin::TJob job = joinJob(plan, ranges, pdfs, conversion);
+    for (int i = 0; i < pages.size() && i < job.Parts.size(); ++i)
+        job.Parts[i].Pages = pages[i];
+    // Joining a large record takes a while: not in the thread of the window.
+    PdfJoin::TControl control;
+    bool written = false;
+    const bool joined = PdfWorkers::RunAside(
+        [&](const std::atomic<bool>& stop) {
+            control.Stop = &stop;
+            written = PdfJoin::Join(job, pdf, &control);
+        },
+        hooks, [&control] { return PdfWorkers::TProgress{control.PagesDone, std::max(1, control.PagesTotal.load()), true}; });
+    if (!joined) {
+        // A stop that came as the last page was written discards the document all the same.
+        if (written)
+            QFile::remove(pdf);
+        return TConverted::Stopped;
+    }
     return TConverted::Done;
 }
 
