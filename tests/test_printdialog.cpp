@@ -419,7 +419,10 @@ private slots:
         QCOMPARE(dialog.LastResult(), pdf);
         QCOMPARE(shownTexts(), QStringList{PrintMessages::PrintedAsPdf});
         QCOMPARE(reports(), (QStringList{"2026-03-05_14-07-09_report.html", "2026-03-05_14-07-09_report.pdf"}));
-        QCOMPARE(child<QProgressBar>(&dialog, "ProgressBar1")->value(), 100);
+        // Full: the pages joined, of all.
+        const QProgressBar* bar = child<QProgressBar>(&dialog, "ProgressBar1");
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
         if (!keep.isEmpty())
             QFile::copy(pdf, keep + QStringLiteral("/Verarbeitungsverzeichnis.pdf"));
         // The dialog numbers the pages and names record, user and program in the document data.

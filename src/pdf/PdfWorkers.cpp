@@ -115,6 +115,9 @@ bool RunAside(const std::function<void(const std::atomic<bool>& stop)>& work, co
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
+    // The bar shows the work done to its end.
+    if (progress && hooks.OnProgress)
+        hooks.OnProgress(progress());
     return !stop && !(hooks.StopRequested && hooks.StopRequested());
 }
 
