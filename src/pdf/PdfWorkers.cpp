@@ -5,6 +5,7 @@
 #include "storage/Errors.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -23,6 +24,18 @@ namespace {
 constexpr int DefaultMaxWorkers = 8;
 // Before the first file is done: bytes of report HTML per printed page, as the record has them.
 constexpr double BytesPerPage = 5500.0;
+// A worker whose memory grew past this after a file (the library keeps caches and fragments its
+// heap from file to file) is replaced by a fresh one: all of them together stay small.
+constexpr qint64 RetireBytes = 320LL << 20;
+
+qint64 residentBytes(qint64 pid)
+{
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+}
 
 QString workerFailed(const QString& why)
 {
@@ -162,22 +175,26 @@ bool TPool::Run(const QVector<TTask>& tasks, const THooks& hooks)
     // No window and no display: the workers only print.
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const int count = std::min<int>(FCount, std::max(1, int(tasks.size())));
-    for (int i = 0; i < count; ++i) {
+    const auto launch = [&] {
         auto worker = std::make_unique<TWorker>();
         worker->Process.setProcessEnvironment(environment);
         worker->Process.setStandardErrorFile(QProcess::nullDevice());
         worker->Process.start(FProgram, FArguments);
-        FWorkers.push_back(std::move(worker));
-    }
+        return worker;
+    };
+    for (int i = 0; i < count; ++i)
+        FWorkers.push_back(launch());
     const auto fail = [this](const QString& why) {
         stopAll();
         throw EVelloxError(workerFailed(why));
     };
-    for (const std::unique_ptr<TWorker>& worker : FWorkers) {
-        if (!worker->Process.waitForStarted(10000))
-            fail(QStringLiteral("\"%1\" kann nicht gestartet werden: %2").arg(FProgram, worker->Process.errorString()));
-        FPids.append(worker->Process.processId());
-    }
+    const auto started = [&](TWorker& worker) {
+        if (!worker.Process.waitForStarted(10000))
+            fail(QStringLiteral("\"%1\" kann nicht gestartet werden: %2").arg(FProgram, worker.Process.errorString()));
+        FPids.append(worker.Process.processId());
+    };
+    for (const std::unique_ptr<TWorker>& worker : FWorkers)
+        started(*worker);
 
     int next = 0;
     int done = 0;
@@ -192,7 +209,15 @@ bool TPool::Run(const QVector<TTask>& tasks, const THooks& hooks)
         if (hooks.PendingEvents)
             hooks.PendingEvents();
         bool busy = false;
-        for (const std::unique_ptr<TWorker>& worker : FWorkers) {
+        for (std::unique_ptr<TWorker>& worker : FWorkers) {
+            if (worker->Task < 0 && next < tasks.size() && worker->Process.state() == QProcess::Running
+                && residentBytes(worker->Process.processId()) > RetireBytes) {
+                worker->Process.closeWriteChannel();
+                if (!worker->Process.waitForFinished(3000))
+                    worker->Process.kill();
+                worker = launch();
+                started(*worker);
+            }
             QProcess& process = worker->Process;
             if (worker->Task < 0 && next < tasks.size()) {
                 worker->Task = order[next++];

@@ -17,6 +17,10 @@
 
 #include <signal.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace ReportPdf {
 
 namespace {
@@ -121,6 +125,10 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
         }
         // The parts hold it now; a large record need not stand in memory while they convert.
         plan.Html = QByteArray();
+#ifdef __GLIBC__
+        // What building the document took goes back to the system, for the workers.
+        malloc_trim(0);
+#endif
         PdfWorkers::TPool pool(conversion.Worker, component.pdfZoomFactor, component.docOrientation,
                                PdfWorkers::WorkerCount(tasks.size()));
         if (!pool.Run(tasks, hooks))
