@@ -46,11 +46,12 @@ void writePart(const QString& file, const QByteArray& bytes)
 }
 
 // Enough parts for every worker to take several (the last ones finish close together), none so
-// large that the library's layout of it grows slow and big.
+// large that the library's layout of it grows slow and big: a worker takes about 500 MB for a part
+// of 1.5 MB, 120 MB for one of 512 KB.
 int partBytes(qint64 total, int workers)
 {
     const qint64 share = total / (qint64(workers) * 6);
-    return int(std::clamp<qint64>(share, 192 * 1024, 1536 * 1024));
+    return int(std::clamp<qint64>(share, 192 * 1024, 512 * 1024));
 }
 
 PdfJoin::TJob joinJob(const ReportParts::TPlan& plan, const QVector<ReportParts::TRange>& ranges,
