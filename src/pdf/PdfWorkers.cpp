@@ -27,6 +27,9 @@ constexpr double BytesPerPage = 5500.0;
 // A worker whose memory grew past this after a file (the library keeps caches and fragments its
 // heap from file to file) is replaced by a fresh one: all of them together stay small.
 constexpr qint64 RetireBytes = 320LL << 20;
+// A task of more HTML than this is one piece that could not be cut (the overview of a large
+// record): its layout takes much memory, so only one such runs at a time.
+constexpr qint64 BigTaskWeight = 1LL << 20;
 
 qint64 residentBytes(qint64 pid)
 {
@@ -196,7 +199,33 @@ bool TPool::Run(const QVector<TTask>& tasks, const THooks& hooks)
     for (const std::unique_ptr<TWorker>& worker : FWorkers)
         started(*worker);
 
-    int next = 0;
+    int next = 0; // tasks handed out
+    std::vector<bool> handedOut(size_t(tasks.size()), false);
+    // The heaviest task not handed out yet, passing over big ones while a big one runs.
+    const auto take = [&]() {
+        bool bigRunning = false;
+        for (const std::unique_ptr<TWorker>& worker : FWorkers)
+            bigRunning = bigRunning || (worker->Task >= 0 && tasks[worker->Task].Weight > BigTaskWeight);
+        int chosen = -1;
+        for (int i : order) {
+            if (handedOut[size_t(i)])
+                continue;
+            if (chosen < 0)
+                chosen = i;
+            if (!bigRunning || tasks[i].Weight <= BigTaskWeight) {
+                chosen = i;
+                break;
+            }
+        }
+        // Only big ones are left: they wait for the running one unless nothing else runs.
+        if (chosen >= 0 && bigRunning && tasks[chosen].Weight > BigTaskWeight)
+            return -1;
+        if (chosen >= 0) {
+            handedOut[size_t(chosen)] = true;
+            ++next;
+        }
+        return chosen;
+    };
     int done = 0;
     TProgress last;
     QElapsedTimer sinceProgress;
@@ -219,8 +248,7 @@ bool TPool::Run(const QVector<TTask>& tasks, const THooks& hooks)
                 started(*worker);
             }
             QProcess& process = worker->Process;
-            if (worker->Task < 0 && next < tasks.size()) {
-                worker->Task = order[next++];
+            if (worker->Task < 0 && next < tasks.size() && (worker->Task = take()) >= 0) {
                 worker->Percent = 0;
                 const TTask& task = tasks[worker->Task];
                 process.write(TaskLine(task.Html, task.Pdf));
