@@ -4,7 +4,8 @@
 // its pages and the peak memory of all processes together (this one and its children, sampled
 // every 50 ms). VELLOX_BENCH_ACTIVITIES sets the activities per side (default 1000);
 // VELLOX_BENCH_INPROCESS=1 adds one conversion of the whole document in this process;
-// VELLOX_BENCH_SECTIONS=record prints cover, overview and activity sheets only.
+// VELLOX_BENCH_SECTIONS=record prints cover, overview and activity sheets only; VELLOX_BENCH_ROUNDS
+// repeats everything in turns.
 // Run under `taskset -c 0-3` for 4 cores.
 #include "bench_client.h"
 
@@ -28,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -245,15 +247,20 @@ int main(int argc, char** argv)
     std::printf("%d activities per side, %d cores, %d workers\n", gActivities, PdfWorkers::Cores(),
                 PdfWorkers::WorkerCount(1000));
 
-    for (int side = 0; side < 2; ++side) {
-        const char* name = side == 0 ? "resp" : "pc";
-        benchmark::RegisterBenchmark((std::string("BM_Ours/") + name).c_str(), BM_Ours)
-            ->Arg(side)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark((std::string("BM_CommandLine/") + name).c_str(), BM_CommandLine)
-            ->Arg(side)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-        if (qEnvironmentVariableIntValue("VELLOX_BENCH_INPROCESS") == 1)
-            benchmark::RegisterBenchmark((std::string("BM_InProcess/") + name).c_str(), BM_InProcess)
+    // VELLOX_BENCH_ROUNDS rounds, ours and the command line taking turns (the machine is noisy:
+    // compare the medians of the rounds).
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("VELLOX_BENCH_ROUNDS"));
+    for (int round = 1; round <= rounds; ++round) {
+        for (int side = 0; side < 2; ++side) {
+            const std::string name = std::string(side == 0 ? "resp" : "pc") + "/round:" + std::to_string(round);
+            benchmark::RegisterBenchmark(("BM_Ours/" + name).c_str(), BM_Ours)
                 ->Arg(side)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark(("BM_CommandLine/" + name).c_str(), BM_CommandLine)
+                ->Arg(side)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            if (qEnvironmentVariableIntValue("VELLOX_BENCH_INPROCESS") == 1)
+                benchmark::RegisterBenchmark(("BM_InProcess/" + name).c_str(), BM_InProcess)
+                    ->Arg(side)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -10,9 +10,12 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
 
 using PdfFinish::TDocumentData;
 
@@ -140,6 +143,63 @@ private slots:
         QVERIFY(details.contains(QRegularExpression(QStringLiteral("Producer:\\s+Qt "))));
     }
 
+    // The document data of a PDF made elsewhere (htmlpress) as an update at its end: the pages and
+    // what the writer put in its information stay, the file is read by poppler and qpdf alike; a
+    // stop leaves it as it was.
+    void documentDataUpdate_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("updated") << false;
+        QTest::newRow("stopped") << true;
+    }
+    void documentDataUpdate()
+    {
+        QFETCH(bool, stop);
+        const QString pdf = FDir.filePath(QStringLiteral("von htmlpress.pdf"));
+        QVERIFY(writePdf(pdf, {QSizeF(595, 842), QSizeF(842, 595)}));
+        const QByteArray before = bytesOf(pdf);
+        const std::atomic<bool> stopped{stop};
+        QCOMPARE(PdfFinish::UpdateDocumentData(pdf, Data, TWriteGuard(), &stopped), !stop);
+        QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("von htmlpress.pdf.*")}, QDir::Files), QStringList());
+        if (stop) {
+            QCOMPARE(bytesOf(pdf), before);
+            return;
+        }
+        QVERIFY(bytesOf(pdf).startsWith(before));
+        const QStringList texts = PdfSupport::PageTexts(pdf);
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts[0].trimmed(), QStringLiteral("Inhalt 1"));
+        QCOMPARE(texts[1].trimmed(), QStringLiteral("Inhalt 2"));
+        const QString details = info(pdf);
+        QVERIFY2(details.contains(QRegularExpression(QStringLiteral("Title:\\s+Verzeichnisübersicht\n"))), qPrintable(details));
+        QVERIFY(details.contains(QRegularExpression(QStringLiteral("Author:\\s+Erika Müller\n"))));
+        QVERIFY(details.contains(QRegularExpression(QStringLiteral("Producer:\\s+Qt "))));
+        if (!QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()) {
+            QProcess check;
+            check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+            QVERIFY(check.waitForFinished(30000));
+            QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
+        }
+    }
+
+    // What is no PDF, or one whose end is broken, is refused and left as it was.
+    void documentDataUpdateRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text") << QByteArray("kein PDF\nstartxref\n5\n%%EOF\n");
+        QTest::newRow("offset past the end") << QByteArray("%PDF-1.4\nxref\nstartxref\n999999\n%%EOF\n");
+        QTest::newRow("table without trailer") << QByteArray("%PDF-1.4\nxref\n0 1\n0000000000 65535 f \nstartxref\n9\n%%EOF\n");
+    }
+    void documentDataUpdateRefuses()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString pdf = FDir.filePath(QStringLiteral("kaputt-update.pdf"));
+        AtomicFile::Write(pdf, bytes, TWriteGuard());
+        QVERIFY_EXCEPTION_THROWN(PdfFinish::UpdateDocumentData(pdf, Data, TWriteGuard()), EVelloxError);
+        QCOMPARE(bytesOf(pdf), bytes);
+        QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("kaputt-update.pdf.*")}, QDir::Files), QStringList());
+    }
+
     void pageNumbersSetting_data()
     {
         QTest::addColumn<QVariant>("stored"); // invalid: no value
@@ -211,6 +271,8 @@ private slots:
         if (readOnly)
             QVERIFY(disk.RemountReadOnly());
         QVERIFY_EXCEPTION_THROWN(PdfFinish::Finish(pdf, Data, true, TWriteGuard()), EWriteError);
+        QCOMPARE(bytesOf(pdf), before);
+        QVERIFY_EXCEPTION_THROWN(PdfFinish::UpdateDocumentData(pdf, Data, TWriteGuard()), EWriteError);
         QCOMPARE(bytesOf(pdf), before);
         QCOMPARE(QDir(QFileInfo(pdf).path()).entryList(QDir::Files), QStringList{QStringLiteral("bericht.pdf")});
     }

@@ -205,6 +205,11 @@ private slots:
             for (const QString& file : {html, joined, whole})
                 QFile::copy(file, keep + QLatin1Char('/') + QFileInfo(file).fileName());
         }
+        // The joined file is written by our own writer: libqpdf finds nothing wrong in it.
+        QProcess check;
+        check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), joined});
+        QVERIFY(check.waitForFinished(60000));
+        QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().right(2000).constData());
         const QStringList expected = PdfSupport::PageTexts(whole);
         const QStringList pages = PdfSupport::PageTexts(joined);
         QVERIFY(expected.size() > 600);
@@ -255,6 +260,38 @@ private slots:
         PdfWorkers::THooks hooks;
         hooks.StopRequested = [&running] { return running.elapsed() > 500; };
         QCOMPARE(ReportPdf::Convert(html, pdf, component, inParts(worker), hooks), ReportPdf::TConverted::Stopped);
+        checkNothingLeft(pdf);
+        QVERIFY(QFileInfo::exists(html));
+    }
+
+    // A stop while the converted parts are joined (in a thread of its own, the caller's thread
+    // free for the window): the join ends at once, neither the PDF nor its temporary file nor a
+    // part stays, no process runs on.
+    void stopWhileJoining()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("the conversion library is not installed");
+        const QString html = saveRecord(200);
+        const QString pdf = ReportOutput::PdfFileName(html);
+        THtmlToPDF component;
+        ReportPdf::Prepare(component);
+        PdfWorkers::TProgress atStop;
+        bool stop = false;
+        int callsWhileJoining = 0;
+        PdfWorkers::THooks hooks;
+        hooks.OnProgress = [&](const PdfWorkers::TProgress& progress) {
+            if (progress.Joining && !stop) {
+                ++callsWhileJoining;
+                atStop = progress;
+                stop = progress.PagesDone > 0;
+            }
+        };
+        hooks.StopRequested = [&stop] { return stop; };
+        QCOMPARE(ReportPdf::Convert(html, pdf, component, inParts(QStringLiteral(HTMLPRESS_BIN)), hooks),
+                 ReportPdf::TConverted::Stopped);
+        QVERIFY(callsWhileJoining > 0);
+        QVERIFY2(atStop.PagesDone < atStop.PagesExpected,
+                 qPrintable(QStringLiteral("%1 of %2").arg(atStop.PagesDone).arg(atStop.PagesExpected)));
         checkNothingLeft(pdf);
         QVERIFY(QFileInfo::exists(html));
     }

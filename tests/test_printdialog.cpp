@@ -419,7 +419,10 @@ private slots:
         QCOMPARE(dialog.LastResult(), pdf);
         QCOMPARE(shownTexts(), QStringList{PrintMessages::PrintedAsPdf});
         QCOMPARE(reports(), (QStringList{"2026-03-05_14-07-09_report.html", "2026-03-05_14-07-09_report.pdf"}));
-        QCOMPARE(child<QProgressBar>(&dialog, "ProgressBar1")->value(), 100);
+        // Full: the pages joined, of all.
+        const QProgressBar* bar = child<QProgressBar>(&dialog, "ProgressBar1");
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
         if (!keep.isEmpty())
             QFile::copy(pdf, keep + QStringLiteral("/Verarbeitungsverzeichnis.pdf"));
         // The dialog numbers the pages and names record, user and program in the document data.
@@ -510,6 +513,83 @@ private slots:
         children.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(QCoreApplication::applicationPid())});
         children.waitForFinished(5000);
         QCOMPARE(children.readAllStandardOutput().trimmed(), QByteArray());
+    }
+
+    // "Abbrechen" with the external setting, while the real htmlpress converts a large record: it
+    // and its workers end, and neither the PDF, its temporary file, the document nor a part in
+    // htmlpress's cache folder stays. htmlpress runs with a home of its own, marked in its
+    // environment so that its processes are found.
+    void cancelExternal()
+    {
+        TPrintRequest r = request(prComplete);
+        r.Client = WriteGeneratedClient(*FFolder, 200);
+        r.Settings.FixItHtmlpress = true;
+        r.Settings.FixItHtmlpressPath = QStringLiteral(HTMLPRESS_BIN);
+        TfrmPrint dialog(nullptr, r);
+        if (!child<QRadioButton>(&dialog, "rbPDF")->isEnabled())
+            QSKIP("the conversion library is not installed");
+        const QString home = FFolder->FilePath(QStringLiteral("htmlpress-home"));
+        const QString mark = QStringLiteral("VELLOX_TEST_RUN=") + QString::number(QCoreApplication::applicationPid())
+                             + QLatin1Char('-') + QString::number(QDateTime::currentMSecsSinceEpoch());
+        QDir().mkpath(home);
+        const QByteArrayList names{"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+        QByteArrayList saved;
+        QList<bool> wasSet;
+        for (const QByteArray& name : names) {
+            wasSet << qEnvironmentVariableIsSet(name.constData());
+            saved << qgetenv(name.constData());
+            qputenv(name.constData(), QFile::encodeName(home + QLatin1Char('/') + QString::fromLatin1(name)));
+        }
+        qputenv("VELLOX_TEST_RUN", mark.mid(mark.indexOf(QLatin1Char('=')) + 1).toUtf8());
+        const auto marked = [&mark] {
+            QStringList found;
+            for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+                QFile environ(QStringLiteral("/proc/%1/environ").arg(entry));
+                if (entry.toLongLong() != QCoreApplication::applicationPid() && environ.open(QIODevice::ReadOnly)
+                    && environ.readAll().split('\0').contains(mark.toUtf8()))
+                    found << entry;
+            }
+            return found;
+        };
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        child<QRadioButton>(&dialog, "rbPDF")->click();
+        QPushButton* cancel = child<QPushButton>(&dialog, "btnCancel");
+        // Once htmlpress and its workers have run a while.
+        int workersSeen = 0;
+        QTimer poll;
+        QElapsedTimer running;
+        running.start();
+        connect(&poll, &QTimer::timeout, &dialog, [&] {
+            workersSeen = std::max(workersSeen, int(marked().size()));
+            if ((workersSeen > 1 && running.elapsed() > 2500) || running.elapsed() > 20000) {
+                poll.stop();
+                cancel->click();
+            }
+        });
+        poll.start(100);
+        dialog.RunReport();
+        for (int i = 0; i < names.size(); ++i) {
+            if (wasSet[i])
+                qputenv(names[i].constData(), saved[i]);
+            else
+                qunsetenv(names[i].constData());
+        }
+        qunsetenv("VELLOX_TEST_RUN");
+        QVERIFY2(workersSeen > 1, "htmlpress did not start its workers");
+        QVERIFY(!dialog.Processing());
+        QVERIFY(reports().isEmpty());
+        QVERIFY(FOpened.isEmpty());
+        QVERIFY(MsgBox::ShownBoxes().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(marked(), QStringList(), 2000);
+        QStringList parts;
+        QDirIterator it(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file.contains(QStringLiteral("/pdf-parts/")) || file.contains(QStringLiteral("seitenzahlen")))
+                parts << file;
+        }
+        QCOMPARE(parts, QStringList());
     }
 
     void closeWhileRunning_data()

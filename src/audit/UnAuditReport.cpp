@@ -7,6 +7,7 @@
 #include "pdf/WkHtmlToXConsts.h"
 #include "platform/Clock.h"
 #include "reports/PrintMessages.h"
+#include "reports/ReportPdf.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportSections.h"
 #include "reports/UnReportOutput.h"
@@ -15,12 +16,15 @@
 #include "ui/MsgBox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -94,7 +98,11 @@ TfrmAuditReport::TfrmAuditReport(QWidget* parent, const TAuditRequest& request)
     auto* top = new QHBoxLayout;
     top->addWidget(image, 0, Qt::AlignTop);
     top->addLayout(column);
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setFormat(QStringLiteral("Seite %v von %m"));
+    ProgressBar1->hide();
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ProgressBar1, 1);
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnClose);
@@ -202,6 +210,75 @@ bool TfrmAuditReport::Create()
     return deliver(doc);
 }
 
+ReportOutputUi::TPdfOutcome TfrmAuditReport::makePdf(const QString& html, const QString& pdf)
+{
+    THtmlToPDF converter(this);
+    converter.pdfZoomFactor = ZoomRule::Default;
+    ReportPdf::Prepare(converter);
+    converter.OnError = [this](IWkConverter*, const QString& message) {
+        MsgBox::Show(this, MsgBox::AppTitle, WkHtmlToXConsts::ErrorBoxText + message, MsgBox::Icon::Error, MsgBox::Ok);
+    };
+    converter.OnWarning = [this](IWkConverter*, const QString& message) {
+        MsgBox::Show(this, MsgBox::AppTitle, WkHtmlToXConsts::WarningBoxText + message, MsgBox::Icon::Warning,
+                     MsgBox::Ok);
+    };
+    const QString version = FRequest.Version.isEmpty() ? QCoreApplication::applicationVersion() : FRequest.Version;
+    const PdfFinish::TDocumentData data = ReportPdf::DocumentData(ReportPdf::HtmlTitle(html), FRequest.Client.Store().Author(),
+                                                                  MsgBox::AppTitle, version);
+    // While it converts, "Schließen" stops the run and the bar shows the pages.
+    FStop = false;
+    FConverting = true;
+    btnOK->setEnabled(false);
+    btnClose->setText(QStringLiteral("Abbrechen"));
+    ProgressBar1->setRange(0, 0);
+    ProgressBar1->show();
+    struct TEnd {
+        TfrmAuditReport* Form;
+        ~TEnd()
+        {
+            Form->FConverting = false;
+            Form->btnOK->setEnabled(true);
+            Form->btnClose->setText(QStringLiteral("Schließen"));
+            Form->btnClose->setEnabled(true);
+            Form->ProgressBar1->hide();
+        }
+    } end{this};
+    PdfWorkers::THooks hooks;
+    hooks.PendingEvents = [] { QCoreApplication::processEvents(); };
+    hooks.StopRequested = [this] { return FStop; };
+    hooks.OnProgress = [this](const PdfWorkers::TProgress& progress) {
+        ProgressBar1->setRange(0, progress.PagesExpected);
+        ProgressBar1->setValue(progress.PagesDone);
+    };
+    return ReportOutputUi::MakePdf(this, converter, FRequest.Settings, html, pdf, data, FRequest.Client.Store().Guard,
+                                   HtmlpressWait, hooks);
+}
+
+void TfrmAuditReport::stopConverting()
+{
+    FStop = true;
+    btnClose->setEnabled(false);
+}
+
+void TfrmAuditReport::reject()
+{
+    if (FConverting) {
+        stopConverting();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TfrmAuditReport::closeEvent(QCloseEvent* event)
+{
+    if (FConverting) {
+        event->ignore();
+        stopConverting();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 bool TfrmAuditReport::deliver(const TReportDocument& doc)
 {
     QString result;
@@ -211,25 +288,13 @@ bool TfrmAuditReport::deliver(const TReportDocument& doc)
         ReportOutput::Save(doc, html, FRequest.Client.Store().Guard);
         if (rbPDF->isChecked()) {
             const QString pdf = ReportOutput::PdfFileName(html);
-            if (FRequest.Settings.FixItHtmlpress) {
-                if (ReportOutputUi::ConvertWithHtmlpress(this, FRequest.Settings.FixItHtmlpressPath, html, pdf,
-                                                         ZoomRule::Default, htpdfPortrait, HtmlpressWait))
-                    result = pdf;
-                else
-                    MsgBox::Error(this, PrintMessages::HtmlOnly);
-            } else {
-                THtmlToPDF converter(this);
-                converter.pdfZoomFactor = ZoomRule::Default;
-                converter.OnError = [this](IWkConverter*, const QString& message) {
-                    MsgBox::Show(this, MsgBox::AppTitle, WkHtmlToXConsts::ErrorBoxText + message, MsgBox::Icon::Error,
-                                 MsgBox::Ok);
-                };
-                converter.OnWarning = [this](IWkConverter*, const QString& message) {
-                    MsgBox::Show(this, MsgBox::AppTitle, WkHtmlToXConsts::WarningBoxText + message,
-                                 MsgBox::Icon::Warning, MsgBox::Ok);
-                };
-                if (converter.Execute(html, pdf))
-                    result = pdf;
+            switch (makePdf(html, pdf)) {
+            case ReportOutputUi::TPdfOutcome::Stopped:
+                // Stopped: nothing of the run stays, as in the report dialog.
+                QFile::remove(html);
+                return false;
+            case ReportOutputUi::TPdfOutcome::Converted: result = pdf; break;
+            case ReportOutputUi::TPdfOutcome::HtmlOnly: MsgBox::Error(this, PrintMessages::HtmlOnly); break;
             }
         }
         if (!ReportOutputUi::OpenWithRetry(this, result))

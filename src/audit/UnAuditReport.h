@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/HtmlpressStart.h"
+#include "reports/UnReportOutput.h"
 #include "session/CommonSettings.h"
 #include "storage/ClientFolder.h"
 
@@ -11,6 +12,7 @@
 class QDateEdit;
 class QDateTimeEdit;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class TReportDocument;
@@ -52,10 +54,17 @@ public:
 
     static QString Caption(TAuditKind kind);
 
+protected:
+    // While a PDF is made: a stop of the run, not the end of the window.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QWidget* buildDates();
     TReportDocument build() const;
     bool deliver(const TReportDocument& doc);
+    ReportOutputUi::TPdfOutcome makePdf(const QString& html, const QString& pdf);
+    void stopConverting();
 
     TAuditRequest FRequest;
     QString FLastResult;
@@ -67,4 +76,7 @@ private:
     QRadioButton* rbPDF = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnClose = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    bool FConverting = false;
+    bool FStop = false;
 };

@@ -19,7 +19,9 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <vector>
 
 namespace PdfFinish {
@@ -94,8 +96,9 @@ QPageSize pageSizeOf(const QSizeF& points)
     return QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
 }
 
-// One page per page of the document, of the same size, holding nothing but its foot.
-void drawLayer(QIODevice& buffer, const std::vector<TPageFrame>& frames, const QString& title)
+// One page per page of `frames`, of the same size, holding nothing but its foot: the numbers from
+// `first` + 1 on, of `count`.
+void drawLayer(QIODevice& buffer, const std::vector<TPageFrame>& frames, int first, int count, const QString& title)
 {
     QPdfWriter writer(&buffer);
     // One device unit per point.
@@ -105,8 +108,7 @@ void drawLayer(QIODevice& buffer, const std::vector<TPageFrame>& frames, const Q
     QPainter painter(&writer);
     const QFont font = footFont();
     const QFontMetricsF metrics(font, &writer);
-    const int count = static_cast<int>(frames.size());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < int(frames.size()); ++i) {
         const QSizeF size = frames[i].Visible;
         if (i > 0) {
             writer.setPageSize(pageSizeOf(size));
@@ -114,7 +116,7 @@ void drawLayer(QIODevice& buffer, const std::vector<TPageFrame>& frames, const Q
         }
         painter.setFont(font);
         painter.setPen(QColor(0x33, 0x33, 0x33));
-        const QString number = PageNumberText(i + 1, count);
+        const QString number = PageNumberText(first + i + 1, count);
         const double width = size.width() - 2 * FootInset;
         const double y = size.height() - FootBaseline;
         painter.drawText(QPointF(size.width() - FootInset - metrics.horizontalAdvance(number), y), number);
@@ -219,23 +221,11 @@ void Finish(const QString& path, const TDocumentData& data, bool pageNumbers, co
 namespace {
 
 // `layer` holds the page numbers' drawing until the document is written.
-// The layer goes into a file of its own: for a record of tens of thousands of pages it is large.
 void apply(QPDF& pdf, QPDF& layer, QTemporaryFile& layerFile, const TDocumentData& data, bool pageNumbers)
 {
-    layer.setSuppressWarnings(true);
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    if (pageNumbers && !pages.empty()) {
-        std::vector<TPageFrame> frames;
-        frames.reserve(pages.size());
-        for (QPDFPageObjectHelper& page : pages)
-            frames.push_back(frameOf(page));
-        if (!layerFile.open())
-            throw EVelloxError(AtomicFile::SaveFailedMessage(layerFile.fileTemplate(), layerFile.errorString()));
-        drawLayer(layerFile, frames, data.Title);
-        layerFile.close();
-        layer.processFile(QFile::encodeName(layerFile.fileName()).constData());
-        overlay(pdf, pages, layer);
-    }
+    if (pageNumbers && !pages.empty())
+        StampPages(pdf, pages, 0, int(pages.size()), data.Title, layer, layerFile);
     setDocumentData(pdf, data);
 }
 
@@ -263,9 +253,111 @@ void FinishDocument(QPDF& pdf, const TDocumentData& data, bool pageNumbers, cons
                     const TWriteGuard& guard)
 {
     QPDF layer;
-    QTemporaryFile layerFile(QDir::tempPath() + QStringLiteral("/vellox-seitenzahlen-XXXXXX.pdf"));
+    QTemporaryFile layerFile(LayerTemplate());
     apply(pdf, layer, layerFile, data, pageNumbers);
     write(pdf, target, guard);
+}
+
+void StampPages(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages, int first, int count, const QString& title,
+                QPDF& layer, QTemporaryFile& layerFile)
+{
+    if (pages.empty())
+        return;
+    layer.setSuppressWarnings(true);
+    std::vector<TPageFrame> frames;
+    frames.reserve(pages.size());
+    for (QPDFPageObjectHelper& page : pages)
+        frames.push_back(frameOf(page));
+    // The layer goes into a file of its own, read by libqpdf from there.
+    if (!layerFile.open())
+        throw EVelloxError(AtomicFile::SaveFailedMessage(layerFile.fileTemplate(), layerFile.errorString()));
+    drawLayer(layerFile, frames, first, count, title);
+    layerFile.close();
+    layer.processFile(QFile::encodeName(layerFile.fileName()).constData());
+    overlay(pdf, pages, layer);
+}
+
+namespace {
+
+// The offset the file's last "startxref" names, -1 when there is none.
+qint64 lastCrossReference(QFile& file)
+{
+    const qint64 tail = std::min<qint64>(file.size(), 4096);
+    file.seek(file.size() - tail);
+    const QByteArray end = file.read(tail);
+    const int at = end.lastIndexOf("startxref");
+    if (at < 0)
+        return -1;
+    bool ok = false;
+    const qint64 offset = end.mid(at + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    return ok && offset > 0 && offset < file.size() ? offset : -1;
+}
+
+} // namespace
+
+bool UpdateDocumentData(const QString& path, const TDocumentData& data, const TWriteGuard& guard,
+                        const std::atomic<bool>* stop)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        throw EVelloxError(unreadable(path, source.errorString()));
+    const qint64 previous = lastCrossReference(source);
+    source.seek(std::max<qint64>(previous, 0));
+    if (previous < 0 || !source.read(4).startsWith("xref")) {
+        source.close();
+        Finish(path, data, false, guard);
+        return true;
+    }
+    // libqpdf reads the cross references and the trailer; of the objects only the information.
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    QByteArray update;
+    QByteArray tail;
+    qint64 size = 0;
+    try {
+        pdf.processFile(QFile::encodeName(path).constData());
+        QPDFObjectHandle trailer = pdf.getTrailer();
+        size = trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValue() : 0;
+        QPDFObjectHandle old = trailer.getKey("/Info");
+        QPDFObjectHandle info = old.isDictionary() ? old.shallowCopy() : QPDFObjectHandle::newDictionary();
+        setText(info, "/Title", data.Title);
+        setText(info, "/Author", data.Author);
+        setText(info, "/Creator", data.Creator);
+        if (size <= 0 || !trailer.getKey("/Root").isIndirect())
+            throw std::runtime_error("trailer");
+        update = "\n" + QByteArray::number(size) + " 0 obj\n" + QByteArray(info.unparse().c_str()) + "\nendobj\n";
+        tail = "trailer\n<</Size " + QByteArray::number(size + 1) + " /Root "
+                          + QByteArray(trailer.getKey("/Root").unparse().c_str()) + " /Info "
+                          + QByteArray::number(size) + " 0 R /Prev " + QByteArray::number(previous);
+        if (trailer.getKey("/ID").isArray())
+            tail += " /ID " + QByteArray(trailer.getKey("/ID").unparseResolved().c_str());
+    } catch (const std::exception& e) {
+        throw EVelloxError(unreadable(path, QString::fromLocal8Bit(e.what())));
+    }
+    AtomicFile::TWriter file(path, guard);
+    source.seek(0);
+    qint64 offset = 0;
+    while (!source.atEnd()) {
+        if (stop && stop->load())
+            return false;
+        const QByteArray piece = source.read(4 << 20);
+        if (piece.isEmpty())
+            throw EVelloxError(unreadable(path, source.errorString()));
+        file.Append(piece);
+        offset += piece.size();
+    }
+    // The new object's offset: after the line break that opens the update.
+    const qint64 object = offset + 1;
+    const qint64 table = offset + update.size();
+    file.Append(update + "xref\n" + QByteArray::number(size) + " 1\n" + QByteArray::number(object).rightJustified(10, '0')
+                + " 00000 n \n" + tail + ">>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n");
+    file.Commit();
+    return true;
+}
+
+QString LayerTemplate()
+{
+    return QDir::tempPath() + QStringLiteral("/vellox-seitenzahlen-XXXXXX.pdf");
 }
 
 QString UnreadableMessage(const QString& path, const QString& why)
@@ -278,7 +370,7 @@ void Finish(const QString& source, const QString& target, const TDocumentData& d
 {
     QPDF pdf;
     QPDF layer;
-    QTemporaryFile layerFile(QDir::tempPath() + QStringLiteral("/vellox-seitenzahlen-XXXXXX.pdf"));
+    QTemporaryFile layerFile(LayerTemplate());
     pdf.setSuppressWarnings(true);
     try {
         pdf.processFile(QFile::encodeName(source).constData());

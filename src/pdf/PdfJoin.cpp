@@ -1,8 +1,10 @@
 #include "pdf/PdfJoin.h"
 
+#include "pdf/PdfStreamWriter.h"
 #include "storage/Errors.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -10,6 +12,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,97 +45,111 @@ QVector<int> startsIn(std::vector<QPDFPageObjectHelper>& pages, const TPart& par
     return starts;
 }
 
-struct TSources {
-    std::vector<std::unique_ptr<QPDF>> Files;
-    std::vector<std::vector<QPDFPageObjectHelper>> Pages;
+// Pages stamped with one drawing of their layer: the layer's font and its file stay small.
+constexpr size_t LayerPages = 400;
+
+struct TBookmarkItem {
+    int Number = 0;
+    int Page = 0;
+    QString Title;
+    int Parent = 0;
+    int Prev = 0;
+    int Next = 0;
+    int First = 0;
+    int Last = 0;
+    int Count = 0;
 };
 
-TSources open(const TJob& job)
+void linkItems(std::vector<TBookmarkItem>& items, const std::vector<size_t>& children, int* first, int* last,
+               int* count, bool open)
 {
-    TSources sources;
-    for (const TPart& part : job.Parts) {
-        auto pdf = std::make_unique<QPDF>();
-        pdf->setSuppressWarnings(true);
-        try {
-            pdf->processFile(QFile::encodeName(part.Pdf).constData());
-            sources.Pages.push_back(QPDFPageDocumentHelper(*pdf).getAllPages());
-        } catch (const std::exception& e) {
-            throw EVelloxError(PdfFinish::UnreadableMessage(part.Pdf, QString::fromLocal8Bit(e.what())));
-        }
-        sources.Files.push_back(std::move(pdf));
+    for (size_t i = 0; i < children.size(); ++i) {
+        TBookmarkItem& item = items[children[i]];
+        if (i > 0)
+            item.Prev = items[children[i - 1]].Number;
+        if (i + 1 < children.size())
+            item.Next = items[children[i + 1]].Number;
     }
-    return sources;
-}
-
-QVector<int> chunkPages(const TJob& job, TSources& sources)
-{
-    QVector<int> pages;
-    int offset = 0;
-    for (size_t i = 0; i < sources.Pages.size(); ++i) {
-        for (int start : startsIn(sources.Pages[i], job.Parts[int(i)], job.Marker))
-            pages.append(offset + start);
-        offset += int(sources.Pages[i].size());
-    }
-    return pages;
-}
-
-QPDFObjectHandle newItem(QPDF& pdf, const QString& title, QPDFObjectHandle parent, QPDFObjectHandle page)
-{
-    QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title.toStdString()));
-    item.replaceKey("/Parent", parent);
-    QPDFObjectHandle dest = QPDFObjectHandle::newArray();
-    dest.appendItem(page);
-    dest.appendItem(QPDFObjectHandle::newName("/XYZ"));
-    for (int i = 0; i < 3; ++i)
-        dest.appendItem(QPDFObjectHandle::newNull());
-    item.replaceKey("/Dest", dest);
-    return item;
-}
-
-void link(QPDFObjectHandle parent, std::vector<QPDFObjectHandle>& children, bool open)
-{
     if (children.empty())
         return;
-    for (size_t i = 0; i < children.size(); ++i) {
-        if (i > 0)
-            children[i].replaceKey("/Prev", children[i - 1]);
-        if (i + 1 < children.size())
-            children[i].replaceKey("/Next", children[i + 1]);
-    }
-    parent.replaceKey("/First", children.front());
-    parent.replaceKey("/Last", children.back());
-    const long long count = static_cast<long long>(children.size());
-    parent.replaceKey("/Count", QPDFObjectHandle::newInteger(open ? count : -count));
+    *first = items[children.front()].Number;
+    *last = items[children.back()].Number;
+    const int n = int(children.size());
+    *count = open ? n : -n;
 }
 
 // Sections open, the activity sheets below one closed: the panel lists the sections first.
-void addOutline(QPDF& pdf, const TJob& job, const QVector<int>& chunkPages)
+// Returns the catalog's entries for it (empty without outline).
+QByteArray writeOutline(TPdfStreamWriter& out, const TJob& job, const QVector<int>& chunkPages)
 {
-    if (job.Outline.isEmpty())
-        return;
-    std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
-    QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    root.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));
-    std::vector<QPDFObjectHandle> top;
-    std::vector<std::vector<QPDFObjectHandle>> below;
+    std::vector<TBookmarkItem> items;
+    std::vector<size_t> top;
+    std::vector<std::vector<size_t>> below;
     for (const TBookmark& mark : job.Outline) {
         const int index = mark.Chunk >= 0 && mark.Chunk < chunkPages.size() ? chunkPages[mark.Chunk] : 0;
-        if (pages.empty() || index >= int(pages.size()))
+        if (index >= out.PageCount())
             continue;
-        QPDFObjectHandle page = pages[size_t(index)];
+        TBookmarkItem item;
+        item.Page = out.PageObject(index);
+        item.Title = mark.Title;
+        items.push_back(item);
         if (mark.Level > 0 && !top.empty()) {
-            below.back().push_back(newItem(pdf, mark.Title, top.back(), page));
+            below.back().push_back(items.size() - 1);
         } else {
-            top.push_back(newItem(pdf, mark.Title, root, page));
+            top.push_back(items.size() - 1);
             below.emplace_back();
         }
     }
-    for (size_t i = 0; i < top.size(); ++i)
-        link(top[i], below[i], false);
-    link(root, top, true);
-    pdf.getRoot().replaceKey("/Outlines", root);
-    pdf.getRoot().replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
+    if (items.empty())
+        return QByteArray();
+    const int root = out.Reserve();
+    for (TBookmarkItem& item : items)
+        item.Number = out.Reserve();
+    for (size_t i = 0; i < top.size(); ++i) {
+        TBookmarkItem& section = items[top[i]];
+        section.Parent = root;
+        for (size_t child : below[i])
+            items[child].Parent = section.Number;
+        linkItems(items, below[i], &section.First, &section.Last, &section.Count, false);
+    }
+    int first = 0;
+    int last = 0;
+    int count = 0;
+    linkItems(items, top, &first, &last, &count, true);
+    const auto ref = [](int number) { return QByteArray::number(number) + " 0 R"; };
+    out.WriteObject(root, "<</Type /Outlines /First " + ref(first) + " /Last " + ref(last) + " /Count "
+                              + QByteArray::number(count) + ">>");
+    for (const TBookmarkItem& item : items) {
+        QByteArray body = "<</Title " + TPdfStreamWriter::TextString(item.Title) + " /Parent " + ref(item.Parent)
+                          + " /Dest [" + ref(item.Page) + " /XYZ null null null]";
+        if (item.Prev)
+            body += " /Prev " + ref(item.Prev);
+        if (item.Next)
+            body += " /Next " + ref(item.Next);
+        if (item.First)
+            body += " /First " + ref(item.First) + " /Last " + ref(item.Last) + " /Count " + QByteArray::number(item.Count);
+        out.WriteObject(item.Number, body + ">>");
+    }
+    return "/Outlines " + ref(root) + " /PageMode /UseOutlines\n";
+}
+
+int writeInfo(TPdfStreamWriter& out, const PdfFinish::TDocumentData& data)
+{
+    QByteArray body = "<<";
+    const std::pair<const char*, QString> fields[] = {{"/Title ", data.Title}, {"/Author ", data.Author},
+                                                      {"/Creator ", data.Creator}};
+    for (const auto& [key, value] : fields) {
+        if (!value.isEmpty())
+            body += key + TPdfStreamWriter::TextString(value) + '\n';
+    }
+    const int info = out.Reserve();
+    out.WriteObject(info, body + ">>");
+    return info;
+}
+
+bool stopped(const TControl* control)
+{
+    return control && control->Stop && control->Stop->load();
 }
 
 } // namespace
@@ -149,32 +166,71 @@ int PageCount(const QString& pdf)
     }
 }
 
-QVector<int> ChunkPages(const TJob& job)
+bool Join(const TJob& job, const QString& target, TControl* control)
 {
-    TSources sources = open(job);
-    return chunkPages(job, sources);
-}
-
-void Join(const TJob& job, const QString& target)
-{
-    TSources sources = open(job);
-    QPDF out;
-    out.setSuppressWarnings(true);
+    QVector<int> counts;
+    int total = 0;
+    for (const TPart& part : job.Parts) {
+        counts.append(part.Pages >= 0 ? part.Pages : PageCount(part.Pdf));
+        total += counts.last();
+    }
+    if (control)
+        control->PagesTotal = total;
+    TPdfStreamWriter out(target, job.Guard);
+    QVector<int> chunkPages;
     try {
-        out.emptyPDF();
-        const QVector<int> pages = chunkPages(job, sources);
-        QPDFPageDocumentHelper joined(out);
-        for (std::vector<QPDFPageObjectHelper>& part : sources.Pages) {
-            for (QPDFPageObjectHelper& page : part)
-                joined.addPage(page, false);
+        for (int i = 0; i < job.Parts.size(); ++i) {
+            const TPart& part = job.Parts[i];
+            // The layers first: they go after the part, whose copies of their objects read from them.
+            std::vector<std::unique_ptr<QPDF>> layers;
+            std::vector<std::unique_ptr<QTemporaryFile>> layerFiles;
+            QPDF pdf;
+            pdf.setSuppressWarnings(true);
+            std::vector<QPDFPageObjectHelper> pages;
+            try {
+                pdf.processFile(QFile::encodeName(part.Pdf).constData());
+                // Each page carries what it inherits, as it leaves its page tree behind.
+                pdf.pushInheritedAttributesToPage();
+                pages = QPDFPageDocumentHelper(pdf).getAllPages();
+            } catch (const std::exception& e) {
+                throw EVelloxError(PdfFinish::UnreadableMessage(part.Pdf, QString::fromLocal8Bit(e.what())));
+            }
+            if (int(pages.size()) != counts[i])
+                throw EVelloxError(PdfFinish::UnreadableMessage(
+                    part.Pdf, QStringLiteral("%1 Seiten statt %2").arg(pages.size()).arg(counts[i])));
+            for (int start : startsIn(pages, part, job.Marker))
+                chunkPages.append(out.PageCount() + start);
+            std::vector<QPDFObjectHandle> objects;
+            for (QPDFPageObjectHelper& page : pages)
+                objects.push_back(page.getObjectHandle());
+            out.BeginSource(objects);
+            for (size_t from = 0; from < pages.size(); from += LayerPages) {
+                std::vector<QPDFPageObjectHelper> batch(pages.begin() + long(from),
+                                                        pages.begin() + long(std::min(pages.size(), from + LayerPages)));
+                if (job.PageNumbers) {
+                    layers.push_back(std::make_unique<QPDF>());
+                    layerFiles.push_back(std::make_unique<QTemporaryFile>(PdfFinish::LayerTemplate()));
+                    PdfFinish::StampPages(pdf, batch, out.PageCount(), total, job.Data.Title, *layers.back(),
+                                          *layerFiles.back());
+                }
+                for (QPDFPageObjectHelper& page : batch) {
+                    if (stopped(control))
+                        return false;
+                    out.AddPage(page.getObjectHandle());
+                    if (control)
+                        ++control->PagesDone;
+                }
+            }
+            out.BeginSource({});
         }
-        addOutline(out, job, pages);
-        PdfFinish::FinishDocument(out, job.Data, job.PageNumbers, target, job.Guard);
+        const QByteArray outline = writeOutline(out, job, chunkPages);
+        out.Finish(outline, writeInfo(out, job.Data));
     } catch (const EVelloxError&) {
         throw;
     } catch (const std::exception& e) {
         throw EVelloxError(PdfFinish::UnreadableMessage(target, QString::fromLocal8Bit(e.what())));
     }
+    return true;
 }
 
 } // namespace PdfJoin

@@ -5,12 +5,15 @@
 #include "storage/Errors.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
+#include <thread>
 
 #include <sched.h>
 
@@ -21,6 +24,21 @@ namespace {
 constexpr int DefaultMaxWorkers = 8;
 // Before the first file is done: bytes of report HTML per printed page, as the record has them.
 constexpr double BytesPerPage = 5500.0;
+// A worker whose memory grew past this after a file (the library keeps caches and fragments its
+// heap from file to file) is replaced by a fresh one: all of them together stay small.
+constexpr qint64 RetireBytes = 320LL << 20;
+// A task of more HTML than this is one piece that could not be cut (the overview of a large
+// record): its layout takes much memory, so only one such runs at a time.
+constexpr qint64 BigTaskWeight = 1LL << 20;
+
+qint64 residentBytes(qint64 pid)
+{
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+}
 
 QString workerFailed(const QString& why)
 {
@@ -78,6 +96,47 @@ QByteArray ErrorLine(const QString& message)
     return "error " + message.toUtf8().toPercentEncoding() + '\n';
 }
 
+bool RunAside(const std::function<void(const std::atomic<bool>& stop)>& work, const THooks& hooks,
+              const std::function<TProgress()>& progress)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work(stop);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished = true;
+    });
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    TProgress last{-1, -1, false};
+    while (!finished) {
+        if (hooks.PendingEvents)
+            hooks.PendingEvents();
+        if (!stop && hooks.StopRequested && hooks.StopRequested())
+            stop = true;
+        if (progress && hooks.OnProgress) {
+            const TProgress now = progress();
+            if (now.PagesDone != last.PagesDone || now.PagesExpected != last.PagesExpected || sinceProgress.elapsed() > 500) {
+                hooks.OnProgress(now);
+                last = now;
+                sinceProgress.restart();
+            }
+        }
+        QThread::msleep(10);
+    }
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    // The bar shows the work done to its end.
+    if (progress && hooks.OnProgress)
+        hooks.OnProgress(progress());
+    return !stop && !(hooks.StopRequested && hooks.StopRequested());
+}
+
 struct TPool::TWorker {
     QProcess Process;
     int Task = -1;
@@ -119,24 +178,54 @@ bool TPool::Run(const QVector<TTask>& tasks, const THooks& hooks)
     // No window and no display: the workers only print.
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const int count = std::min<int>(FCount, std::max(1, int(tasks.size())));
-    for (int i = 0; i < count; ++i) {
+    const auto launch = [&] {
         auto worker = std::make_unique<TWorker>();
         worker->Process.setProcessEnvironment(environment);
         worker->Process.setStandardErrorFile(QProcess::nullDevice());
         worker->Process.start(FProgram, FArguments);
-        FWorkers.push_back(std::move(worker));
-    }
+        return worker;
+    };
+    for (int i = 0; i < count; ++i)
+        FWorkers.push_back(launch());
     const auto fail = [this](const QString& why) {
         stopAll();
         throw EVelloxError(workerFailed(why));
     };
-    for (const std::unique_ptr<TWorker>& worker : FWorkers) {
-        if (!worker->Process.waitForStarted(10000))
-            fail(QStringLiteral("\"%1\" kann nicht gestartet werden: %2").arg(FProgram, worker->Process.errorString()));
-        FPids.append(worker->Process.processId());
-    }
+    const auto started = [&](TWorker& worker) {
+        if (!worker.Process.waitForStarted(10000))
+            fail(QStringLiteral("\"%1\" kann nicht gestartet werden: %2").arg(FProgram, worker.Process.errorString()));
+        FPids.append(worker.Process.processId());
+    };
+    for (const std::unique_ptr<TWorker>& worker : FWorkers)
+        started(*worker);
 
-    int next = 0;
+    int next = 0; // tasks handed out
+    std::vector<bool> handedOut(size_t(tasks.size()), false);
+    // The heaviest task not handed out yet, passing over big ones while a big one runs.
+    const auto take = [&]() {
+        bool bigRunning = false;
+        for (const std::unique_ptr<TWorker>& worker : FWorkers)
+            bigRunning = bigRunning || (worker->Task >= 0 && tasks[worker->Task].Weight > BigTaskWeight);
+        int chosen = -1;
+        for (int i : order) {
+            if (handedOut[size_t(i)])
+                continue;
+            if (chosen < 0)
+                chosen = i;
+            if (!bigRunning || tasks[i].Weight <= BigTaskWeight) {
+                chosen = i;
+                break;
+            }
+        }
+        // Only big ones are left: they wait for the running one unless nothing else runs.
+        if (chosen >= 0 && bigRunning && tasks[chosen].Weight > BigTaskWeight)
+            return -1;
+        if (chosen >= 0) {
+            handedOut[size_t(chosen)] = true;
+            ++next;
+        }
+        return chosen;
+    };
     int done = 0;
     TProgress last;
     QElapsedTimer sinceProgress;
@@ -149,10 +238,17 @@ bool TPool::Run(const QVector<TTask>& tasks, const THooks& hooks)
         if (hooks.PendingEvents)
             hooks.PendingEvents();
         bool busy = false;
-        for (const std::unique_ptr<TWorker>& worker : FWorkers) {
+        for (std::unique_ptr<TWorker>& worker : FWorkers) {
+            if (worker->Task < 0 && next < tasks.size() && worker->Process.state() == QProcess::Running
+                && residentBytes(worker->Process.processId()) > RetireBytes) {
+                worker->Process.closeWriteChannel();
+                if (!worker->Process.waitForFinished(3000))
+                    worker->Process.kill();
+                worker = launch();
+                started(*worker);
+            }
             QProcess& process = worker->Process;
-            if (worker->Task < 0 && next < tasks.size()) {
-                worker->Task = order[next++];
+            if (worker->Task < 0 && next < tasks.size() && (worker->Task = take()) >= 0) {
                 worker->Percent = 0;
                 const TTask& task = tasks[worker->Task];
                 process.write(TaskLine(task.Html, task.Pdf));

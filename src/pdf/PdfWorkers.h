@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,8 @@ struct TProgress {
     // from the weights at the pages per weight seen so far.
     int PagesDone = 0;
     int PagesExpected = 0;
+    // The converted pages are being joined: pages joined out of all.
+    bool Joining = false;
 };
 
 struct THooks {
@@ -50,6 +53,13 @@ bool ReadTaskLine(const QByteArray& line, QString* html, QString* pdf);
 QByteArray DoneLine(int pages);
 QByteArray ProgressLine(int percent);
 QByteArray ErrorLine(const QString& message);
+
+// Runs `work` in a thread of its own (it must touch no widget) while this thread keeps the window
+// alive: `hooks`' pending events and stop, checked every few milliseconds, and `progress`'s
+// figures handed to the hook at least every half second. A stop sets `stop` for the work to see.
+// True when the work ran to its end without a stop; rethrows what it threw.
+bool RunAside(const std::function<void(const std::atomic<bool>& stop)>& work, const THooks& hooks,
+              const std::function<TProgress()>& progress = {});
 
 class TPool
 {

@@ -14,6 +14,7 @@ const QString Q = QStringLiteral("\"");
 
 const QString Processing = QStringLiteral("Das Verzeichnis wird erstellt...\r\nDieser Vorgang kann einige Minuten dauern.");
 const QString Cancelling = QStringLiteral("Wird abgebrochen...");
+const QString Joining = QStringLiteral("Die Seiten werden zur PDF-Datei zusammengefügt...");
 const QString PdfNotInstalled = QStringLiteral("Die PDF-Druckfunktion ist nicht installiert!");
 
 const QString ConsentDepartments = QStringLiteral(

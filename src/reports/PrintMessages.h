@@ -8,6 +8,8 @@ namespace PrintMessages {
 
 extern const QString Processing;
 extern const QString Cancelling;
+// While the converted parts are joined into the PDF.
+extern const QString Joining;
 extern const QString PdfNotInstalled;
 
 // The consent questions of the contact options.

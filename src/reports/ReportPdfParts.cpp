@@ -17,6 +17,10 @@
 
 #include <signal.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace ReportPdf {
 
 namespace {
@@ -42,11 +46,12 @@ void writePart(const QString& file, const QByteArray& bytes)
 }
 
 // Enough parts for every worker to take several (the last ones finish close together), none so
-// large that the library's layout of it grows slow and big.
+// large that the library's layout of it grows slow and big: a worker takes about 500 MB for a part
+// of 1.5 MB, 120 MB for one of 512 KB.
 int partBytes(qint64 total, int workers)
 {
     const qint64 share = total / (qint64(workers) * 6);
-    return int(std::clamp<qint64>(share, 192 * 1024, 1536 * 1024));
+    return int(std::clamp<qint64>(share, 192 * 1024, 512 * 1024));
 }
 
 PdfJoin::TJob joinJob(const ReportParts::TPlan& plan, const QVector<ReportParts::TRange>& ranges,
@@ -102,6 +107,7 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
     const bool workers = !conversion.Worker.isEmpty() && QFileInfo(conversion.Worker).isExecutable();
     QVector<ReportParts::TRange> ranges;
     QStringList pdfs;
+    QVector<int> pages;
     if (!workers) {
         ranges = {{0, plan.ChunkCount() - 1}};
         pdfs = QStringList{parts.filePath(QStringLiteral("teil-1.pdf"))};
@@ -120,14 +126,36 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
         }
         // The parts hold it now; a large record need not stand in memory while they convert.
         plan.Html = QByteArray();
+#ifdef __GLIBC__
+        // What building the document took goes back to the system, for the workers.
+        malloc_trim(0);
+#endif
         PdfWorkers::TPool pool(conversion.Worker, component.pdfZoomFactor, component.docOrientation,
                                PdfWorkers::WorkerCount(tasks.size()));
         if (!pool.Run(tasks, hooks))
             return TConverted::Stopped;
+        pages = pool.Pages();
     }
     if (hooks.StopRequested && hooks.StopRequested())
         return TConverted::Stopped;
-    PdfJoin::Join(joinJob(plan, ranges, pdfs, conversion), pdf);
+    PdfJoin::TJob job = joinJob(plan, ranges, pdfs, conversion);
+    for (int i = 0; i < pages.size() && i < job.Parts.size(); ++i)
+        job.Parts[i].Pages = pages[i];
+    // Joining a large record takes a while: not in the thread of the window.
+    PdfJoin::TControl control;
+    bool written = false;
+    const bool joined = PdfWorkers::RunAside(
+        [&](const std::atomic<bool>& stop) {
+            control.Stop = &stop;
+            written = PdfJoin::Join(job, pdf, &control);
+        },
+        hooks, [&control] { return PdfWorkers::TProgress{control.PagesDone, std::max(1, control.PagesTotal.load()), true}; });
+    if (!joined) {
+        // A stop that came as the last page was written discards the document all the same.
+        if (written)
+            QFile::remove(pdf);
+        return TConverted::Stopped;
+    }
     return TConverted::Done;
 }
 

@@ -581,29 +581,15 @@ void TfrmPrint::deliver(const TReportDocument& doc)
             const PdfFinish::TDocumentData data =
                 ReportPdf::DocumentData(ReportSections::Title(Selection()), FRequest.Client.Store().Author(),
                                         MsgBox::AppTitle, version());
-            if (FRequest.Settings.FixItHtmlpress) {
-                bool stopped = false;
-                const bool converted = convertWithHtmlpress(html, pdf, &stopped);
-                if (stopped) {
-                    QFile::remove(html);
-                    return;
-                }
-                if (converted) {
-                    result = pdf;
-                    // htmlpress has numbered the pages; author and creator are this program's.
-                    PdfFinish::Finish(pdf, data, false, FRequest.Client.Store().Guard);
-                } else {
-                    MsgBox::Error(parentWidget(), PrintMessages::HtmlOnly);
-                }
-            } else {
-                ProgressBar1->setRange(0, 100);
-                ProgressBar1->setValue(0);
-                if (!convertInParts(html, pdf, data)) {
-                    // Stopped: like a stop while building, the run leaves nothing behind.
-                    QFile::remove(html);
-                    return;
-                }
-                result = pdf;
+            ProgressBar1->setRange(0, 100);
+            ProgressBar1->setValue(0);
+            switch (makePdf(html, pdf, data)) {
+            case ReportOutputUi::TPdfOutcome::Stopped:
+                // Like a stop while building, the run leaves nothing behind.
+                QFile::remove(html);
+                return;
+            case ReportOutputUi::TPdfOutcome::Converted: result = pdf; break;
+            case ReportOutputUi::TPdfOutcome::HtmlOnly: MsgBox::Error(parentWidget(), PrintMessages::HtmlOnly); break;
             }
         }
         if (!open(result))
@@ -653,31 +639,22 @@ void TfrmPrint::sendAsMail(const QString& report)
     }
 }
 
-bool TfrmPrint::convertInParts(const QString& html, const QString& pdf, const PdfFinish::TDocumentData& data)
+ReportOutputUi::TPdfOutcome TfrmPrint::makePdf(const QString& html, const QString& pdf,
+                                               const PdfFinish::TDocumentData& data)
 {
-    ReportPdf::TConversion conversion;
-    if (FRequest.Settings.FixItHtmlpressExists)
-        conversion.Worker = FRequest.Settings.FixItHtmlpressPath;
-    conversion.Data = data;
-    conversion.PageNumbers = PdfFinish::PageNumbersWanted();
-    conversion.Guard = FRequest.Client.Store().Guard;
     PdfWorkers::THooks hooks;
     hooks.PendingEvents = [] { QCoreApplication::processEvents(); };
     hooks.StopRequested = [this] { return FStopProcess; };
     hooks.OnProgress = [this](const PdfWorkers::TProgress& progress) {
+        if (progress.Joining && !FStopProcess)
+            lblProcessing->setText(PrintMessages::Joining);
         ProgressBar1->setRange(0, progress.PagesExpected);
         ProgressBar1->setValue(progress.PagesDone);
         ProgressBar1->setFormat(QStringLiteral("Seite %v von %m"));
         ProgressBar1->setTextVisible(true);
     };
-    return ReportPdf::Convert(html, pdf, *HtmlToPDF1, conversion, hooks) == ReportPdf::TConverted::Done;
-}
-
-bool TfrmPrint::convertWithHtmlpress(const QString& html, const QString& pdf, bool* stopped)
-{
-    return ReportOutputUi::ConvertWithHtmlpress(this, FRequest.Settings.FixItHtmlpressPath, html, pdf,
-                                                HtmlToPDF1->pdfZoomFactor, HtmlToPDF1->docOrientation, HtmlpressWait,
-                                                [this] { return FStopProcess; }, stopped);
+    return ReportOutputUi::MakePdf(this, *HtmlToPDF1, FRequest.Settings, html, pdf, data, FRequest.Client.Store().Guard,
+                                   HtmlpressWait, hooks);
 }
 
 QString TfrmPrint::version() const

@@ -5,6 +5,7 @@
 #include "reports/PrintTypes.h"
 #include "storage/ClientFolder.h"
 #include "reports/ReportSections.h"
+#include "reports/UnReportOutput.h"
 #include "session/CommonSettings.h"
 
 #include <QDialog>
@@ -117,10 +118,8 @@ private:
     void cancelClicked();
     // Steps 7 to 9: save, convert, open. Errors end in the save-failure box.
     void deliver(const TReportDocument& doc);
-    // The PDF in parts by the htmlpress workers (a small one here); false when stopped.
-    bool convertInParts(const QString& html, const QString& pdf, const PdfFinish::TDocumentData& data);
-    // The PDF through htmlpress; false leaves the HTML file as the result (or was stopped).
-    bool convertWithHtmlpress(const QString& html, const QString& pdf, bool* stopped);
+    // The PDF as every report window makes it, with this dialog's progress and stop.
+    ReportOutputUi::TPdfOutcome makePdf(const QString& html, const QString& pdf, const PdfFinish::TDocumentData& data);
     bool open(const QString& file);
     // The program version named in the footer and in the PDF's document data.
     QString version() const;

@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "reports/PrintMessages.h"
+#include "reports/ReportPdfParts.h"
 #include "storage/AtomicFile.h"
 #include "ui/MsgBox.h"
 
@@ -49,6 +50,37 @@ bool ConvertWithHtmlpress(QWidget* owner, const QString& program, const QString&
     }
     // htmlpress ends also when it could not convert (it says why itself): only a PDF is success.
     return QFileInfo(pdf).isFile();
+}
+
+TPdfOutcome MakePdf(QWidget* owner, THtmlToPDF& component, const TCommonSettings& settings, const QString& html,
+                    const QString& pdf, const PdfFinish::TDocumentData& data, const TWriteGuard& guard,
+                    const HtmlpressStart::TWaitRules& wait, const PdfWorkers::THooks& hooks)
+{
+    if (settings.FixItHtmlpress) {
+        bool stopped = false;
+        if (!ConvertWithHtmlpress(owner, settings.FixItHtmlpressPath, html, pdf, component.pdfZoomFactor,
+                                  component.docOrientation, wait, hooks.StopRequested, &stopped))
+            return stopped ? TPdfOutcome::Stopped : TPdfOutcome::HtmlOnly;
+        // htmlpress has numbered the pages; author and creator are this program's. A large PDF
+        // takes a moment to copy: not in the window's thread.
+        bool updated = false;
+        if (!PdfWorkers::RunAside(
+                [&](const std::atomic<bool>& stop) { updated = PdfFinish::UpdateDocumentData(pdf, data, guard, &stop); },
+                hooks)) {
+            QFile::remove(pdf);
+            return TPdfOutcome::Stopped;
+        }
+        return updated ? TPdfOutcome::Converted : TPdfOutcome::Stopped;
+    }
+    ReportPdf::TConversion conversion;
+    if (settings.FixItHtmlpressExists)
+        conversion.Worker = settings.FixItHtmlpressPath;
+    conversion.Data = data;
+    conversion.PageNumbers = PdfFinish::PageNumbersWanted();
+    conversion.Guard = guard;
+    return ReportPdf::Convert(html, pdf, component, conversion, hooks) == ReportPdf::TConverted::Done
+               ? TPdfOutcome::Converted
+               : TPdfOutcome::Stopped;
 }
 
 bool OpenWithRetry(QWidget* owner, const QString& file)
