@@ -19,8 +19,9 @@ inline void writeText(const QString& path, const QString& text)
 {
     QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
     QFile file(path);
+    // With the byte-order mark, as the program writes its files: without it they read as Windows-1252.
     if (file.open(QIODevice::WriteOnly))
-        file.write(text.toUtf8());
+        file.write("\xEF\xBB\xBF" + text.toUtf8());
 }
 
 inline QString activity(int n, bool resp)

@@ -72,7 +72,8 @@ inline const QString GeneratedClientName = QStringLiteral("Generiert GmbH");
 inline TClientFolder WriteGeneratedClient(const DataFolderFixture& folder, int activities)
 {
     const auto write = [&folder](const QString& file, const QString& text) {
-        folder.WriteFile(GeneratedClientName + QLatin1Char('/') + file, text.toUtf8());
+        // With the byte-order mark, as the program writes its files: without it they read as Windows-1252.
+        folder.WriteFile(GeneratedClientName + QLatin1Char('/') + file, "\xEF\xBB\xBF" + text.toUtf8());
     };
     const auto entries = [](const QString& stem, int count, const QString& flags = QString()) {
         QString list;
