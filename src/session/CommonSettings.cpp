@@ -51,9 +51,9 @@ void Save(const QString& dataFolder, const TCommonSettings& settings, const TSto
     const QString fileName = DataFolder::Join(dataFolder, DataFolder::SettingsFile);
     if (QFileInfo(fileName).isFile()) {
         const QString backup = DataFolder::Join(dataFolder, DataFolder::SettingsBackupFile);
-        if (!DataFolder::CopyFileOver(fileName, backup, store.Guard))
-            throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht nach \"%2\" kopiert werden.").arg(fileName, backup),
-                             backup);
+        QString reason;
+        if (!DataFolder::CopyFileOver(fileName, backup, store.Guard, &reason))
+            throw EFileError(DataFolder::CopyFailedMessage(fileName, backup, reason), backup);
     }
     TConfigFile file(fileName, store.Mode(true));
     const QString keys[] = {QStringLiteral("encryption"),           QStringLiteral("eval_onstartup"),
