@@ -40,9 +40,7 @@ TCommonSettings Load(const QString& dataFolder, const TStoreContext& store, cons
         s.FixItManualRepaint = boolean("fixit_manualrepaint", true);
         s.FixItHtmlpress = boolean("fixit_htmlpress", false);
     }
-    s.FixItHtmlpressExists = FixItHtmlpressIsInstalled(s.FixItHtmlpressPath);
-    if (!s.FixItHtmlpressExists)
-        s.FixItHtmlpress = false;
+    LookForHtmlpress(s);
     return s;
 }
 
@@ -89,6 +87,13 @@ bool FixItHtmlpressIsInstalled(QString& path)
             path = stored.toString();
     }
     return QFileInfo(path).isFile();
+}
+
+void LookForHtmlpress(TCommonSettings& settings)
+{
+    settings.FixItHtmlpressExists = FixItHtmlpressIsInstalled(settings.FixItHtmlpressPath);
+    if (!settings.FixItHtmlpressExists)
+        settings.FixItHtmlpress = false;
 }
 
 } // namespace CommonSettings

@@ -84,9 +84,7 @@ TCommonSettings TSession::SaveSettings(const QString& dataFolder, const TCommonS
     CommonSettings::Save(dataFolder, settings, store);
     TCommonSettings saved = settings;
     // The helper program may have come or gone since the start.
-    saved.FixItHtmlpressExists = CommonSettings::FixItHtmlpressIsInstalled(saved.FixItHtmlpressPath);
-    if (!saved.FixItHtmlpressExists)
-        saved.FixItHtmlpress = false;
+    CommonSettings::LookForHtmlpress(saved);
     return saved;
 }
 
