@@ -183,9 +183,9 @@ TSession::TClientEdit TSession::EditClient(const QString& name, const TClientDat
     return result;
 }
 
-bool TSession::DeleteClient(const QString& name)
+bool TSession::DeleteClient(const QString& name, QString* reason)
 {
-    if (!Desktop::MoveToTrash(DataFolder::ClientFolder(FDataFolder, name)))
+    if (!Desktop::MoveToTrash(DataFolder::ClientFolder(FDataFolder, name), reason))
         return false;
     emit clientDeleted(name);
     return true;
