@@ -121,7 +121,7 @@ private slots:
         FTemp.reset();
     }
 
-    void looksAsDesigned()
+    void startsSearching()
     {
         TfrmUpdate dialog(nullptr, settings());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Updates suchen"));
