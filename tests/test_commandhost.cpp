@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(FMain->CurrentSide(), std::nullopt);
     }
 
-    // Commands take the design's places; unknown ones follow at the end.
+    // Commands take their places in the program's menus; unknown ones follow at the end.
     void menuPlaces()
     {
         QVERIFY(open());

@@ -269,6 +269,28 @@ private slots:
         QCOMPARE(SectionOfRow(rows.last()), QStringLiteral("IT-Ida-Tech"));
     }
 
+    // The contact person of the record's listings: the parts there, one blank between them.
+    void contactName_data()
+    {
+        QTest::addColumn<QStringList>("parts"); // salutation, title, first name, last name
+        QTest::addColumn<QString>("name");
+        QTest::newRow("all") << QStringList{"Frau", "Dr.", "Ida", "Tech"} << "Frau Dr. Ida Tech";
+        QTest::newRow("no title") << QStringList{"Herr", "", "Max", "Muster"} << "Herr Max Muster";
+        QTest::newRow("last name alone") << QStringList{"", "", "", "Tech"} << "Tech";
+        QTest::newRow("nothing") << QStringList{"", "", "", ""} << "";
+    }
+    void contactName()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, name);
+        TDepartment d;
+        d.Salutation = parts[0];
+        d.Title = parts[1];
+        d.FirstName = parts[2];
+        d.LastName = parts[3];
+        QCOMPARE(ContactName(d), name);
+    }
+
     void checks_data()
     {
         QTest::addColumn<QString>("name");

@@ -6,6 +6,7 @@
 #include "pdf/WkHtmlToXSearch.h"
 #include "platform/SettingsStore.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -504,6 +505,26 @@ private slots:
         converter->Convert();
         QCOMPARE(converter->GetOutput(), QByteArray("%PDF-1.4 fake"));
         QCOMPARE(converter->GetPhaseDescription(1), QStringLiteral("Seiten laden"));
+    }
+
+    // The PDF into a device: whole, or an error when the device does not take all of it.
+    void outputIntoADevice()
+    {
+        useFake();
+        auto factory = WkHtmlToPdf();
+        auto converter = factory->CreateConverter(factory->CreateGlobalSettings());
+        converter->AddObject(factory->CreateObjectSettings(), QStringLiteral("<p>PDF</p>"));
+        converter->Convert();
+        QBuffer whole;
+        QVERIFY(whole.open(QIODevice::WriteOnly));
+        converter->GetOutput(whole);
+        QCOMPARE(whole.data(), QByteArray("%PDF-1.4 fake"));
+        QBuffer readOnly;
+        QVERIFY(readOnly.open(QIODevice::ReadOnly));
+        QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
+        const QString error = errorOf([&] { converter->GetOutput(readOnly); });
+        QVERIFY2(error.startsWith(ErrConvertFailed + QStringLiteral(" (die PDF-Datei kann nicht geschrieben werden: ")),
+                 qPrintable(error));
     }
 
     void deInitOnlyOnInitialisingThread()

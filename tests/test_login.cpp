@@ -38,7 +38,7 @@ class TestLogin : public QObject
 
 private:
     std::unique_ptr<DataFolderFixture> FFolder;
-    QString FHash; // of "Geheim12!", made once: hashing takes a while by design
+    QString FHash; // of "Geheim12!", made once: hashing is slow on purpose
 
     QString usersFile() const { return Accounts::GetUserConfigFile(FFolder->Path()); }
 

@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(MsgBox::PendingAnswers(), 0);
     }
 
-    // The commands take the design's places in the menus and on the toolbar.
+    // The commands take their places in the program's menus and on its toolbar.
     void places()
     {
         QVERIFY(open());

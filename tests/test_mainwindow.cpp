@@ -1,3 +1,4 @@
+#include "clients/ClientStore.h"
 #include "clients/UnClientCommands.h"
 #include "commondata/CommonDataLists.h"
 #include "support/TestStore.h"
@@ -564,6 +565,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(FFolder->FilePath(QStringLiteral("Muster GmbH"))));
         QCOMPARE(main->ClientTabs()->count(), 1);
         QCOMPARE(main->CurrentClient(), QStringLiteral("Verein e.V."));
+    }
+
+    // A client folder that cannot go to the trash (here: gone behind the program's back) is
+    // named with the reason, and the client stays where it was in the window.
+    void deleteFailureIsShown()
+    {
+        TfrmMain* main = open();
+        QVERIFY(main);
+        const QString folder = FFolder->FilePath(QStringLiteral("Muster GmbH"));
+        QVERIFY(QDir(folder).removeRecursively());
+        MsgBox::QueueAnswer(MsgBox::Yes);
+        MsgBox::QueueAnswer(MsgBox::Ok);
+        ClientCommands::DeleteClient(*main, *FSession);
+        QCOMPARE(MsgBox::ShownBoxes().size(), 2);
+        const MsgBox::Shown failure = MsgBox::ShownBoxes().last();
+        QCOMPARE(failure.icon, MsgBox::Icon::Error);
+        QCOMPARE(failure.text, ClientStore::DeleteFailedMessage(QStringLiteral("Muster GmbH"),
+                                                                QLatin1Char('"') + folder
+                                                                    + QStringLiteral("\" ist nicht vorhanden.")));
+        QVERIFY(failure.text.startsWith(QString::fromUtf8("Der Mandant \"Muster GmbH\" kann nicht gelöscht werden!")));
+        QCOMPARE(main->ClientTabs()->count(), 2);
+        QCOMPARE(main->CurrentClient(), QStringLiteral("Muster GmbH"));
     }
 
     void settingsFile_data()

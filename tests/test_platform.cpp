@@ -2,6 +2,7 @@
 #include "platform/Desktop.h"
 #include "platform/SingleInstance.h"
 #include "storage/UnDataFolderChange.h"
+#include "support/SmallDisk.h"
 #include "ui/MsgBox.h"
 
 #include <QApplication>
@@ -156,6 +157,36 @@ private slots:
         QVERIFY(QFileInfo(home.filePath(QStringLiteral("neu/share/Trash/files/Muster GmbH/PROCS"))).isDir());
         QVERIFY(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
         QVERIFY(!Desktop::MoveToTrash(client));
+    }
+
+    // A move of something that is not there, or one the system refuses, says why; nothing moves.
+    void trashFailuresSayWhy_data()
+    {
+        QTest::addColumn<bool>("readOnlyDisk");
+        QTest::newRow("not there") << false;
+        QTest::newRow("read-only disk") << true;
+    }
+    void trashFailuresSayWhy()
+    {
+        QFETCH(bool, readOnlyDisk);
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toLocal8Bit());
+        TSmallDisk disk(QStringLiteral("1m"));
+        QString client = home.filePath(QStringLiteral("fehlt/Muster GmbH"));
+        if (readOnlyDisk) {
+            if (!disk.Mounted())
+                QSKIP("only root may mount a small disk");
+            client = disk.FilePath(QStringLiteral("Muster GmbH"));
+            QVERIFY(QDir().mkpath(client + QStringLiteral("/PROCS")));
+            QVERIFY(disk.RemountReadOnly());
+        }
+        QString reason;
+        QVERIFY(!Desktop::MoveToTrash(client, &reason));
+        QVERIFY2(reason.contains(QLatin1Char('"') + client + QLatin1Char('"')), qPrintable(reason));
+        QVERIFY2(reason.contains(readOnlyDisk ? QStringLiteral("kann nicht in den Papierkorb verschoben werden. (Systemmeldung: ")
+                                              : QStringLiteral("ist nicht vorhanden")),
+                 qPrintable(reason));
+        QCOMPARE(QFileInfo(client + QStringLiteral("/PROCS")).isDir(), readOnlyDisk);
     }
 
     // The running instance answers from its own event loop, as it does in its own process; here

@@ -118,6 +118,8 @@ private slots:
     void initTestCase()
     {
         Gui::InitResources();
+        // As the program does: the run lets the dialog react through the throttled hook.
+        Gui::InstallPendingEventsHook();
         MsgBox::SetTestMode(true);
         Desktop::SetOpenHandler([this](const QUrl& url) {
             FOpened << url.toLocalFile();

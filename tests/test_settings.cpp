@@ -270,6 +270,40 @@ private slots:
         QCOMPARE(FFolder->ReadFile(DataFolder::SettingsFile), before);
     }
 
+    // A backup copy that fails on a full disk says why (the disk-full text), and the file it
+    // was to protect stays as it was.
+    void fullDiskAtTheBackupCopyTellsWhy_data()
+    {
+        QTest::addColumn<bool>("accounts");
+        QTest::newRow("settings") << false;
+        QTest::newRow("user accounts") << true;
+    }
+    void fullDiskAtTheBackupCopyTellsWhy()
+    {
+        QFETCH(bool, accounts);
+        const TStoreContext store = FSession->Store();
+        const auto change = [&] {
+            if (accounts)
+                UserAccounts::AddUser(FFolder->Path(), QStringLiteral("Moritz"), store);
+            else
+                CommonSettings::Save(FFolder->Path(), TCommonSettings(), store);
+        };
+        UserAccounts::AddUser(FFolder->Path(), QStringLiteral("Erika"), store);
+        CommonSettings::Save(FFolder->Path(), TCommonSettings(), store);
+        const QString fileName = accounts ? DataFolder::AccountsFile : DataFolder::SettingsFile;
+        const QByteArray before = FFolder->ReadFile(fileName);
+        FDisk->FailWrite(10); // the backup copy is the next write
+        QString message;
+        try {
+            change();
+        } catch (const EFileError& e) {
+            message = e.Message();
+        }
+        QVERIFY2(message.contains(QStringLiteral("\" kann nicht nach \"")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Der Datenträger ist voll")), qPrintable(message));
+        QCOMPARE(FFolder->ReadFile(fileName), before);
+    }
+
     void toolbarKeys_data()
     {
         QTest::addColumn<QString>("dropDown");

@@ -137,6 +137,30 @@ private slots:
         QCOMPARE(SectionName(c), QStringLiteral("Web AG-Webseitenund Hosting"));
     }
 
+    // The address line of the record's listings: each separator only between two parts there.
+    void address_data()
+    {
+        QTest::addColumn<QStringList>("parts"); // street, postcode, town, country
+        QTest::addColumn<QString>("line");
+        QTest::newRow("all") << QStringList{"Weg 1", "12345", "Berlin", "DE"} << "Weg 1, 12345 Berlin, DE";
+        QTest::newRow("no postcode") << QStringList{"Weg 1", "", "Berlin", "DE"} << "Weg 1, Berlin, DE";
+        QTest::newRow("no town") << QStringList{"Weg 1", "12345", "", "DE"} << "Weg 1, 12345 DE";
+        QTest::newRow("no street") << QStringList{"", "12345", "Berlin", ""} << "12345 Berlin";
+        QTest::newRow("country alone") << QStringList{"", "", "", "DE"} << "DE";
+        QTest::newRow("nothing") << QStringList{"", "", "", ""} << "";
+    }
+    void address()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, line);
+        TSubcontractor s;
+        s.Street = parts[0];
+        s.Zip = parts[1];
+        s.Town = parts[2];
+        s.Country = parts[3];
+        QCOMPARE(Address(s), line);
+    }
+
     void editServicesMovesTheSectionAndKeepsTheId()
     {
         const QString old = QStringLiteral("Hosting AG-Rechenzentrum und Serverbetrieb");

@@ -121,7 +121,7 @@ private slots:
         FTemp.reset();
     }
 
-    void looksAsDesigned()
+    void startsSearching()
     {
         TfrmUpdate dialog(nullptr, settings());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Updates suchen"));
@@ -225,7 +225,7 @@ private slots:
     {
         serveUpdate();
         TfrmUpdate dialog(nullptr, settings());
-        QSignalSpy started(&dialog, &TfrmUpdate::InstallerStarted);
+        QSignalSpy started(&dialog, &QDialog::accepted);
         MsgBox::QueueAnswer(MsgBox::Yes);
         MsgBox::QueueAnswer(MsgBox::Ok);
         dialog.RunCheck();
@@ -264,7 +264,7 @@ private slots:
         FOpenSucceeds = openSucceeds;
         serveUpdate();
         TfrmUpdate dialog(nullptr, settings());
-        QSignalSpy started(&dialog, &TfrmUpdate::InstallerStarted);
+        QSignalSpy started(&dialog, &QDialog::accepted);
         MsgBox::QueueAnswer(MsgBox::Yes);
         MsgBox::QueueAnswer(answerOk ? MsgBox::Ok : MsgBox::Cancel);
         if (!openSucceeds)
@@ -311,7 +311,7 @@ private slots:
             FServer->Serve(SetupPath + QStringLiteral(".sig"), FMaker->Sign(FPackage).toBase64());
         }
         TfrmUpdate dialog(nullptr, settings());
-        QSignalSpy started(&dialog, &TfrmUpdate::InstallerStarted);
+        QSignalSpy started(&dialog, &QDialog::accepted);
         MsgBox::QueueAnswer(MsgBox::Yes);
         MsgBox::QueueAnswer(MsgBox::Ok);
         dialog.RunCheck();

@@ -144,7 +144,7 @@ private slots:
     }
 
     // Archives of other tools, restored as a backup: 7-Zip with AES (version AE-2, whose CRC
-    // field is 0 by design) and its traditional cipher, Info-ZIP plain and with a password.
+    // field is always 0) and its traditional cipher, Info-ZIP plain and with a password.
     void theirArchivesRestore_data()
     {
         QTest::addColumn<QString>("tool");

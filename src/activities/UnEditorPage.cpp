@@ -16,11 +16,10 @@ TEditorPage::TEditorPage(QWidget* parent)
     : QScrollArea(parent)
     , FContent(new QWidget)
     , FGrid(new QGridLayout(FContent))
+    , FRows(FGrid, 270, 300)
 {
     setObjectName(QStringLiteral("ScrollBox"));
     FContent->setObjectName(QStringLiteral("pnlPage"));
-    FGrid->setColumnStretch(1, 1);
-    FGrid->setColumnMinimumWidth(0, 270);
     FGrid->setHorizontalSpacing(16);
     FGrid->setVerticalSpacing(10);
     setWidget(FContent);
@@ -40,15 +39,15 @@ QString TEditorPage::CaptionText(const QString& caption)
 QLabel* TEditorPage::AddSection(const QString& name, const QString& caption, const QList<QWidget*>& lawButtons,
                                 QWidget* input)
 {
-    QFrame* line = nullptr;
-    if (!FSections.isEmpty()) {
-        line = new QFrame(FContent);
+    if (!FEmpty) {
+        auto* line = new QFrame(FContent);
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
+        FRows.Add(nullptr, line);
     }
+    FEmpty = false;
     auto* left = new QWidget(FContent);
     left->setObjectName(QStringLiteral("pnl") + name + QStringLiteral("Caption"));
-    left->setMaximumWidth(300);
     auto* column = new QVBoxLayout(left);
     column->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(CaptionText(caption), left);
@@ -65,49 +64,15 @@ QLabel* TEditorPage::AddSection(const QString& name, const QString& caption, con
     }
     column->addStretch(1);
     input->setParent(FContent);
-    FSections.append({line, left, input});
-    arrange(FSingleColumn);
+    FRows.Add(left, input);
+    FRows.Arrange(FRows.TwoColumns());
     return label;
-}
-
-void TEditorPage::arrange(bool singleColumn)
-{
-    FSingleColumn = singleColumn;
-    for (const TSection& section : qAsConst(FSections)) {
-        for (QWidget* w : {section.Line, section.Caption, section.Input}) {
-            if (w)
-                FGrid->removeWidget(w);
-        }
-    }
-    int row = 0;
-    for (const TSection& section : qAsConst(FSections)) {
-        if (section.Line)
-            FGrid->addWidget(section.Line, row++, 0, 1, 2);
-        section.Caption->setMaximumWidth(singleColumn ? QWIDGETSIZE_MAX : 300);
-        if (singleColumn) {
-            FGrid->addWidget(section.Caption, row++, 0, 1, 2, Qt::AlignTop);
-            FGrid->addWidget(section.Input, row++, 0, 1, 2);
-        } else {
-            FGrid->addWidget(section.Caption, row, 0, Qt::AlignTop);
-            FGrid->addWidget(section.Input, row++, 1);
-        }
-    }
-    FGrid->setColumnMinimumWidth(0, singleColumn ? 0 : 270);
-    FGrid->setColumnStretch(0, singleColumn ? 1 : 0);
 }
 
 void TEditorPage::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
-    // Two columns need the caption column and the widest input side by side.
-    int inputs = 0;
-    for (const TSection& section : qAsConst(FSections))
-        inputs = qMax(inputs, section.Input->minimumSizeHint().width());
-    const QMargins margins = FGrid->contentsMargins();
-    const int twoColumns = 270 + FGrid->horizontalSpacing() + inputs + margins.left() + margins.right();
-    const bool singleColumn = viewport()->width() < twoColumns;
-    if (singleColumn != FSingleColumn)
-        arrange(singleColumn);
+    FRows.Fit(viewport()->width());
 }
 
 void TEditorPage::InstallWheelRule()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/CaptionRows.h"
+
 #include <QScrollArea>
-#include <QVector>
 
 class QGridLayout;
 class QLabel;
@@ -28,24 +29,18 @@ public:
     // "¶" to line breaks.
     static QString CaptionText(const QString& caption);
     // Whether captions stand above their inputs.
-    bool IsSingleColumn() const { return FSingleColumn; }
+    bool IsSingleColumn() const { return !FRows.TwoColumns(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct TSection {
-        QWidget* Line; // the rule above the section; none for the first
-        QWidget* Caption;
-        QWidget* Input;
-    };
-
     bool scrollsItself(QObject* watched) const;
-    void arrange(bool singleColumn);
 
     QWidget* FContent;
     QGridLayout* FGrid;
-    QVector<TSection> FSections;
-    bool FSingleColumn = false;
+    // The sections, each after a rule but the first.
+    TCaptionRows FRows;
+    bool FEmpty = true;
 };

@@ -43,6 +43,7 @@ const QString H9 = QStringLiteral(
 
 TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* parent)
     : QWidget(parent)
+    , FRows(new QGridLayout(this), LabelColumnWidth)
 {
     setObjectName(QStringLiteral("pnlTransfer"));
     chbTransfer = new QCheckBox(QStringLiteral("Daten werden in ein Land außerhalb der EU übermittelt"), this);
@@ -67,7 +68,8 @@ TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* pa
     auto* heading = MakeText(QStringLiteral("lblTransferReciHeading"),
                              QStringLiteral("Empfänger der Daten - Drittland oder internationale Organisation:"), this);
     heading->setFont(bold);
-    FRows = {
+    layout()->setContentsMargins(0, 0, 0, 0);
+    const QVector<QPair<QWidget*, QWidget*>> rows = {
         {nullptr, chbTransfer},
         {nullptr, MakeText(QStringLiteral("lblTransferDesc"), QStringLiteral("Die Datenübermittlung findet wie folgt statt:"), this)},
         {nullptr, memTransferDesc},
@@ -91,19 +93,12 @@ TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* pa
                        QStringLiteral("Geben Sie die hierzu übernommenen angemessenen Garantien ein:"), this),
               memTransferWaranties})},
     };
-    FGrid = new QGridLayout(this);
-    FGrid->setContentsMargins(0, 0, 0, 0);
-    arrange(false);
+    for (const auto& row : rows)
+        FRows.Add(row.first, row.second);
+    FRows.Arrange(false);
     // The least width is that of one column: the section then switches (resizeEvent) instead of
     // keeping its two columns by their own width.
-    int oneColumnWidth = 0;
-    for (const TRow& row : qAsConst(FRows)) {
-        for (QWidget* w : {row.Label, row.Input}) {
-            if (w)
-                oneColumnWidth = qMax(oneColumnWidth, w->minimumSizeHint().width());
-        }
-    }
-    setMinimumWidth(oneColumnWidth);
+    setMinimumWidth(FRows.OneColumnWidth());
 
     connect(chbTransfer, &QCheckBox::toggled, this, &TTransferSection::applySwitch);
     // Either Unterabsatz, never both.
@@ -118,49 +113,12 @@ TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* pa
     applySwitch();
 }
 
-void TTransferSection::arrange(bool twoColumns)
-{
-    FTwoColumns = twoColumns;
-    for (const TRow& row : qAsConst(FRows)) {
-        for (QWidget* w : {row.Label, row.Input}) {
-            if (w)
-                FGrid->removeWidget(w);
-        }
-    }
-    int line = 0;
-    for (const TRow& row : qAsConst(FRows)) {
-        if (row.Label && twoColumns) {
-            FGrid->addWidget(row.Label, line, 0, Qt::AlignTop);
-            FGrid->addWidget(row.Input, line++, 1);
-            continue;
-        }
-        if (row.Label)
-            FGrid->addWidget(row.Label, line++, 0, 1, 2);
-        FGrid->addWidget(row.Input, line++, 0, 1, 2);
-    }
-    FGrid->setColumnStretch(1, twoColumns ? 1 : 0);
-    FGrid->setColumnStretch(0, twoColumns ? 0 : 1);
-    FGrid->setColumnMinimumWidth(0, twoColumns ? LabelColumnWidth : 0);
-}
-
-int TTransferSection::twoColumnWidth() const
-{
-    // The label column beside the widest input that cannot wrap (the Art. 49 boxes' texts).
-    int inputs = 0;
-    for (const TRow& row : qAsConst(FRows)) {
-        if (row.Label)
-            inputs = qMax(inputs, row.Input->minimumSizeHint().width());
-    }
-    return LabelColumnWidth + FGrid->horizontalSpacing() + inputs;
-}
-
 void TTransferSection::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // Narrower than its two columns, the section puts each label above its input.
-    const bool twoColumns = width() >= twoColumnWidth();
-    if (twoColumns != FTwoColumns)
-        arrange(twoColumns);
+    // Narrower than its two columns (the label column beside the Art. 49 boxes' texts, which
+    // cannot wrap), the section puts each label above its input.
+    FRows.Fit(width());
 }
 
 bool TTransferSection::IsOn() const

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QVector>
 #include <QWidget>
 
 #include "activities/ActivityRecord.h"
+#include "ui/CaptionRows.h"
 
 class QCheckBox;
-class QGridLayout;
 class QPlainTextEdit;
 class TListSection;
 struct TListSectionSetup;
@@ -46,14 +45,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct TRow {
-        QWidget* Label; // none: the input spans the section
-        QWidget* Input;
-    };
-
     void applySwitch();
-    void arrange(bool twoColumns);
-    int twoColumnWidth() const;
 
     static constexpr int LabelColumnWidth = 160;
 
@@ -66,7 +58,6 @@ private:
     QCheckBox* chbArt4911;
     QCheckBox* chbArt4912;
     QList<QWidget*> FSwitched;
-    QGridLayout* FGrid = nullptr;
-    QVector<TRow> FRows;
-    bool FTwoColumns = true;
+    // The labels beside or above their inputs.
+    TCaptionRows FRows;
 };

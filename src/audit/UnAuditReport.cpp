@@ -6,6 +6,7 @@
 #include "pdf/HtmlToPDF.h"
 #include "pdf/WkHtmlToXConsts.h"
 #include "platform/Clock.h"
+#include "platform/PendingEvents.h"
 #include "reports/PrintMessages.h"
 #include "reports/ReportPdf.h"
 #include "reports/ReportRun.h"
@@ -181,7 +182,7 @@ TReportDocument TfrmAuditReport::build() const
     }
     case TAuditKind::AsOf: {
         TReportRun run(RecordAsOf::Options(FRequest.Client, FRequest.Side, dtpAsOf->date(), MsgBox::AppTitle, version));
-        run.PendingEvents = [] { QCoreApplication::processEvents(); };
+        run.PendingEvents = PendingEvents::Process;
         return run.Build().value_or(TReportDocument());
     }
     case TAuditKind::Check:

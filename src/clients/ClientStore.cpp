@@ -28,6 +28,11 @@ QString RenameMessage(const QString& newName)
     return QStringLiteral("Ordner \"") + newName + QStringLiteral("\" kann nicht umbenannt werden!");
 }
 
+QString DeleteFailedMessage(const QString& name, const QString& reason)
+{
+    return QStringLiteral("Der Mandant \"") + name + QStringLiteral("\" kann nicht gelöscht werden!\r\rFehler: ") + reason;
+}
+
 QString WriteFailedMessage(const QString& systemMessage)
 {
     return QStringLiteral("Mandant konnte nicht angelegt werden! Versuchen Sie es erneut und wenden "

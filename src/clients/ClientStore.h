@@ -12,6 +12,8 @@ namespace ClientStore {
 QString CreateFolderMessage(const QString& path);
 // The rename of a client folder failed.
 QString RenameMessage(const QString& newName);
+// The client's folder could not be moved to the trash, with the reason.
+QString DeleteFailedMessage(const QString& name, const QString& reason);
 // The text shown when creating or writing a client fails, with the error's own text.
 QString WriteFailedMessage(const QString& systemMessage);
 

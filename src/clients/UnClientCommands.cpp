@@ -1,5 +1,6 @@
 #include "clients/UnClientCommands.h"
 
+#include "clients/ClientStore.h"
 #include "clients/UnAddClient.h"
 #include "clients/UnEditClient.h"
 #include "session/Session.h"
@@ -90,8 +91,11 @@ void DeleteClient(ICommandHost& host, TSession& session)
                      MsgBox::Icon::Error, MsgBox::Yes | MsgBox::No, MsgBox::No)
         != MsgBox::Yes)
         return;
-    if (session.DeleteClient(name))
+    QString reason;
+    if (session.DeleteClient(name, &reason))
         host.Views().LoadData(QString());
+    else
+        MsgBox::Error(host.Window(), ClientStore::DeleteFailedMessage(name, reason));
 }
 
 } // namespace ClientCommands

@@ -1,5 +1,6 @@
 #include "commondata/CommonDataLists.h"
 
+#include "commondata/RecordFile.h"
 #include "storage/Common.h"
 #include "storage/ZelClasses.h"
 
@@ -13,11 +14,7 @@ QVector<TRow> readSections(const QString& path, const TFileMode& mode, const QSt
 {
     QVector<TRow> rows;
     const TConfigFile file = TConfigFile::ForReading(path, mode);
-    QStringList sections;
-    file.GetSections(&sections);
-    for (const QString& section : sections) {
-        if (section == QLatin1String("FILE"))
-            continue;
+    for (const QString& section : RecordFile::Sections(file)) {
         TRow row;
         for (const QString& key : keys)
             row << file.ReadString(section, key, QString());

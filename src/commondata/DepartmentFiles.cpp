@@ -114,9 +114,15 @@ bool Read(const TClientFolder& client, const QString& section, TDepartment& d)
     const TConfigFile file = TConfigFile::ForReading(client.DepartmentsFile(), client.FileMode());
     if (!file.SectionExists(section))
         return false;
-    const auto read = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
-    d = TDepartment();
+    d = FromSection(file, section);
     d.Id = file.ReadInteger(section, QStringLiteral("id"), 0);
+    return true;
+}
+
+TDepartment FromSection(const TConfigFile& file, const QString& section)
+{
+    const auto read = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
+    TDepartment d;
     d.Department = read("department");
     d.Salutation = read("resp_salutation");
     d.Title = read("resp_title");
@@ -125,7 +131,17 @@ bool Read(const TClientFolder& client, const QString& section, TDepartment& d)
     d.Phone = read("resp_phone");
     d.Fax = read("resp_fax");
     d.Mail = read("resp_mail");
-    return true;
+    return d;
+}
+
+QString ContactName(const TDepartment& d)
+{
+    QStringList parts;
+    for (const QString* part : {&d.Salutation, &d.Title, &d.FirstName, &d.LastName}) {
+        if (!part->isEmpty())
+            parts << *part;
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 TSaveResult Add(const TClientFolder& client, TDepartment& d, const QDateTime& now)

@@ -55,6 +55,13 @@ enum class TCheck { Ok, NoDepartment, NoFirstName, NoLastName };
 TCheck Check(const TDepartment& d);
 QString CheckMessage(TCheck check);
 
+// The stored texts of a section; the id is left to the caller (the dialogs take it as a number,
+// the record matches it as stored).
+TDepartment FromSection(const TConfigFile& file, const QString& section);
+// The contact person as every listing names them: salutation, title, first and last name, the
+// parts that are there, each after one blank.
+QString ContactName(const TDepartment& d);
+
 // The department of a section; false when the section does not exist.
 bool Read(const TClientFolder& client, const QString& section, TDepartment& d);
 

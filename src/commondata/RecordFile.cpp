@@ -29,6 +29,14 @@ QString SaveFailedMessage(const QString& systemMessage)
         + systemMessage;
 }
 
+QStringList Sections(const TConfigFile& file)
+{
+    QStringList sections;
+    file.GetSections(&sections);
+    sections.removeAll(QString::fromLatin1(Stamps::Section));
+    return sections;
+}
+
 bool IsSameSectionIgnoringCase(const QString& a, const QString& b)
 {
     return LowerAZ(a) == LowerAZ(b);

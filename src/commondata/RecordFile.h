@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 // What departments.ini and subcontractors.ini share: the header of a save and the id counter.
 namespace RecordFile {
@@ -31,6 +32,10 @@ inline const QString MissingMessage = QStringLiteral(
 
 // The error shown when a save failed, with the system's own text.
 QString SaveFailedMessage(const QString& systemMessage);
+
+// The records of departments.ini or subcontractors.ini in file order: every section but the
+// stamps ("FILE").
+QStringList Sections(const TConfigFile& file);
 
 // Section names are matched with A-Z case ignored.
 bool IsSameSectionIgnoringCase(const QString& a, const QString& b);

@@ -113,9 +113,15 @@ bool Read(const TClientFolder& client, const QString& section, TSubcontractor& s
     const TConfigFile file = TConfigFile::ForReading(client.SubcontractorsFile(), client.FileMode());
     if (!file.SectionExists(section))
         return false;
-    const auto read = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
-    s = TSubcontractor();
+    s = FromSection(file, section);
     s.Id = file.ReadInteger(section, QStringLiteral("id"), 0);
+    return true;
+}
+
+TSubcontractor FromSection(const TConfigFile& file, const QString& section)
+{
+    const auto read = [&](const char* key) { return file.ReadString(section, QLatin1String(key), QString()); };
+    TSubcontractor s;
     s.Name = read("subcontractor");
     s.Contact = read("contact");
     s.Street = read("street");
@@ -126,7 +132,17 @@ bool Read(const TClientFolder& client, const QString& section, TSubcontractor& s
     s.Fax = read("fax");
     s.Mail = read("mail");
     s.Service = read("service");
-    return true;
+    return s;
+}
+
+QString Address(const TSubcontractor& s)
+{
+    // Each separator only between two parts that are there.
+    const auto joined = [](const QString& a, const QString& b, const QString& separator) {
+        return a.isEmpty() ? b : b.isEmpty() ? a : a + separator + b;
+    };
+    const QString comma = QStringLiteral(", ");
+    return joined(s.Street, joined(s.Zip, joined(s.Town, s.Country, comma), QStringLiteral(" ")), comma);
 }
 
 TSaveResult Add(const TClientFolder& client, TSubcontractor& s, const QDateTime& now)

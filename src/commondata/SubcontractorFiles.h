@@ -60,6 +60,12 @@ enum class TCheck { Ok, NoName, NoStreet, NoZip, NoTown, NoCountry, ShortService
 TCheck Check(const TSubcontractor& s);
 QString CheckMessage(TCheck check);
 
+// The stored texts of a section; the id is left to the caller, as for departments.
+TSubcontractor FromSection(const TConfigFile& file, const QString& section);
+// The address as every listing shows it: "street, zip town, country", empty parts and their
+// separators left out.
+QString Address(const TSubcontractor& s);
+
 // The subcontractor of a section; false when the section does not exist.
 bool Read(const TClientFolder& client, const QString& section, TSubcontractor& s);
 

@@ -2,12 +2,12 @@
 
 #include "activities/ActivityFiles.h"
 #include "activities/Risk.h"
+#include "commondata/RecordFile.h"
 #include "commondata/TomFiles.h"
 #include "export/ExportDocument.h"
 #include "reports/SheetParts.h"
 #include "reports/SheetTexts.h"
 #include "storage/Common.h"
-#include "storage/Stamps.h"
 #include "storage/ZelClasses.h"
 
 #include <QFileInfo>
@@ -90,15 +90,6 @@ QStringList transferCells(const TActivityFields& f)
         lines(f.DelDeadline),
         flagged(f.Software),
     };
-}
-
-// The records of a common-data file in file order, without the stamp.
-QStringList recordSections(const TConfigFile& file)
-{
-    QStringList sections;
-    file.GetSections(&sections);
-    sections.removeAll(QString::fromLatin1(Stamps::Section));
-    return sections;
 }
 
 QStringList values(const TConfigFile& file, const QString& section, std::initializer_list<const char*> keys)
@@ -233,7 +224,7 @@ TTable Departments(TReportContext& ctx)
                                 QStringLiteral("Titel"),   QStringLiteral("Vorname"),   QStringLiteral("Nachname"),
                                 QStringLiteral("Telefon"), QStringLiteral("Fax"),       QStringLiteral("E-Mail")};
     const TConfigFile& file = ctx.Files().Read(ctx.Folder().DepartmentsFile());
-    for (const QString& section : recordSections(file)) {
+    for (const QString& section : RecordFile::Sections(file)) {
         QStringList row = values(file, section,
                                  {"id", "department", "resp_salutation", "resp_title", "resp_firstname",
                                   "resp_lastname", "resp_phone", "resp_fax", "resp_mail"});
@@ -256,7 +247,7 @@ TTable Subcontractors(TReportContext& ctx)
                                 QStringLiteral("Land"),   QStringLiteral("Telefon"),        QStringLiteral("Fax"),
                                 QStringLiteral("E-Mail"), QStringLiteral("Leistung")};
     const TConfigFile& file = ctx.Files().Read(ctx.Folder().SubcontractorsFile());
-    for (const QString& section : recordSections(file)) {
+    for (const QString& section : RecordFile::Sections(file)) {
         table.Rows << values(file, section,
                              {"id", "subcontractor", "contact", "street", "zip", "town", "country", "phone", "fax",
                               "mail", "service"});

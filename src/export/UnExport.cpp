@@ -1,6 +1,7 @@
 #include "export/UnExport.h"
 
 #include "export/ExportMessages.h"
+#include "platform/PendingEvents.h"
 #include "reports/PrintMessages.h"
 #include "reports/UnReportDialogs.h"
 #include "reports/UnReportOutput.h"
@@ -304,7 +305,7 @@ void TfrmExport::RunExport()
     }
     TExportRun run(options);
     run.OnProgress = [this](int position) { ProgressBar1->setValue(position); };
-    run.PendingEvents = [] { QCoreApplication::processEvents(); };
+    run.PendingEvents = PendingEvents::Process;
     run.StopRequested = [this] { return FStopProcess; };
     run.OnAttachmentFailure = [this](const QString& message) { MsgBox::Error(this, message); };
     std::optional<QString> file;

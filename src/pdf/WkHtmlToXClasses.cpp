@@ -254,7 +254,12 @@ QByteArray TWkConverter::GetOutput()
 
 void TWkConverter::GetOutput(QIODevice& target)
 {
-    target.write(GetOutput());
+    const QByteArray pdf = GetOutput();
+    // A device that takes less (a full disk, one not open for writing) would hold half a PDF.
+    if (target.write(pdf) != pdf.size())
+        throw EWkHtmlConvertError(WkHtmlToXConsts::ErrConvertFailed
+                                  + QStringLiteral(" (die PDF-Datei kann nicht geschrieben werden: %1)")
+                                        .arg(target.errorString()));
 }
 
 int TWkConverter::CurrentPhase()

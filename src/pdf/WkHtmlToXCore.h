@@ -54,7 +54,8 @@ public:
     virtual void AddObject(const std::shared_ptr<IWkObjectSettings>& settings,
                            QIODevice& html) = 0;
     virtual QString GetPhaseDescription(int phase) = 0;
-    // The PDF of a conversion without "out" setting.
+    // The PDF of a conversion without "out" setting; written into `target`, a device that does not
+    // take all of it raises EWkHtmlConvertError.
     virtual QByteArray GetOutput() = 0;
     virtual void GetOutput(QIODevice& target) = 0;
     virtual int CurrentPhase() = 0;

@@ -68,10 +68,16 @@ void SetOpenHandler(std::function<bool(const QUrl&)> handler)
     openHandlerRef() = std::move(handler);
 }
 
-bool MoveToTrash(const QString& path)
+bool MoveToTrash(const QString& path, QString* reason)
 {
-    if (!QFileInfo::exists(path))
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    if (!QFileInfo::exists(path))
+        return fail(QStringLiteral("\"%1\" ist nicht vorhanden.").arg(shown));
     // Qt falls back to the working directory when the user's trash folder is missing; create it
     // first, as the freedesktop trash rules allow, and accept only a place inside a trash folder.
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -79,9 +85,11 @@ bool MoveToTrash(const QString& path)
         QDir().mkpath(home + QStringLiteral("/Trash/files"));
         QDir().mkpath(home + QStringLiteral("/Trash/info"));
     }
-    QString inTrash;
-    if (!QFile::moveToTrash(path, &inTrash))
-        return false;
+    QFile file(path);
+    if (!file.moveToTrash())
+        return fail(QStringLiteral("\"%1\" kann nicht in den Papierkorb verschoben werden. (Systemmeldung: %2)")
+                        .arg(shown, file.errorString()));
+    const QString inTrash = file.fileName();
     const QString trashFolder = QFileInfo(QFileInfo(inTrash).absolutePath()).absolutePath();
     const QString trashName = QFileInfo(trashFolder).fileName();
     if (trashName == QLatin1String("Trash") || trashName.startsWith(QLatin1String(".Trash")))
@@ -89,7 +97,7 @@ bool MoveToTrash(const QString& path)
     // Somewhere else: put it back and report the failure.
     QFile::rename(inTrash, path);
     QFile::remove(trashFolder + QStringLiteral("/info/") + QFileInfo(inTrash).fileName() + QStringLiteral(".trashinfo"));
-    return false;
+    return fail(QStringLiteral("Für \"%1\" wurde kein Papierkorb gefunden; es bleibt an seinem Platz.").arg(shown));
 }
 
 QString OsUserName()

@@ -29,8 +29,9 @@ QString OpenFailureMessage(const QString& address, const QString& failureText);
 // Tests replace the system's handler; a null function restores it.
 void SetOpenHandler(std::function<bool(const QUrl&)> handler);
 
-// Moves a file or folder to the trash. Returns false when the system refused.
-bool MoveToTrash(const QString& path);
+// Moves a file or folder to the trash. Returns false when it is not there or the system refused,
+// with the German reason in `reason`.
+bool MoveToTrash(const QString& path, QString* reason = nullptr);
 
 // The login name of the operating-system account the program runs under.
 QString OsUserName();

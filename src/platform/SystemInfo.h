@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The operating system as the error report describes it. What the design reads from the Windows
-// version information comes here from Qt's system information, /etc/os-release and uname; a value
-// this platform does not have is "-".
+// The operating system as the error report describes it. What the Windows original read from the
+// Windows version information comes here from Qt's system information, /etc/os-release and uname;
+// a value this platform does not have is "-".
 struct TSystemInfo {
     QString ProductName;     // "Debian GNU/Linux 12 (bookworm)"
     QString MajorVersion;    // "12"

@@ -1,6 +1,8 @@
 #include "reports/ActivityFields.h"
 
 #include "activities/ActivityFiles.h"
+#include "commondata/DepartmentFiles.h"
+#include "commondata/SubcontractorFiles.h"
 #include "reports/SheetParts.h"
 #include "storage/Stamps.h"
 #include "storage/ZelClasses.h"
@@ -57,8 +59,8 @@ QVector<TFlaggedEntry> flagged(const TReportContext& ctx, const QString& stored,
     return entries;
 }
 
-// The records of a departments or subcontractors file whose "id" is one of the stored
-// numbers, in file order, each made by `make` from a reader of its values.
+// The records of a departments or subcontractors file whose "id" (as stored) is one of the
+// stored numbers, in file order, each made by `make` from the file and its section.
 template <typename Record, typename Make>
 QVector<Record> namedRecords(TReportContext& ctx, const QString& fileName, const QString& stored, Make make)
 {
@@ -69,12 +71,9 @@ QVector<Record> namedRecords(TReportContext& ctx, const QString& fileName, const
     if (ids.isEmpty())
         return records;
     const TConfigFile& file = ctx.Files().Read(fileName);
-    QStringList sections;
-    file.GetSections(&sections);
-    for (const QString& section : sections) {
-        if (section == FileSection || !ids.contains(file.ReadString(section, QStringLiteral("id"), QString())))
-            continue;
-        records << make([&](const char* key) { return file.ReadString(section, QString::fromLatin1(key), QString()); });
+    for (const QString& section : RecordFile::Sections(file)) {
+        if (ids.contains(file.ReadString(section, QStringLiteral("id"), QString())))
+            records << make(file, section);
     }
     return records;
 }
@@ -82,33 +81,28 @@ QVector<Record> namedRecords(TReportContext& ctx, const QString& fileName, const
 QVector<TSheetDepartment> departments(TReportContext& ctx, const QString& stored)
 {
     const bool contacts = ctx.DepartmentContacts;
-    return namedRecords<TSheetDepartment>(ctx, ctx.Folder().DepartmentsFile(), stored, [contacts](const auto& value) {
-        TSheetDepartment d;
-        d.Name = value("department");
-        if (contacts) {
-            QString name = ConcatStr(value("resp_firstname"), value("resp_lastname"), QStringLiteral(" "));
-            name = ConcatStr(value("resp_title"), name, QStringLiteral(" "));
-            d.Contact = ConcatStr(value("resp_salutation"), name, QStringLiteral(" "));
-        }
-        return d;
-    });
+    return namedRecords<TSheetDepartment>(
+        ctx, ctx.Folder().DepartmentsFile(), stored, [contacts](const TConfigFile& file, const QString& section) {
+            const DepartmentFiles::TDepartment record = DepartmentFiles::FromSection(file, section);
+            TSheetDepartment d;
+            d.Name = record.Department;
+            if (contacts)
+                d.Contact = DepartmentFiles::ContactName(record);
+            return d;
+        });
 }
 
 QVector<TSheetSubcontractor> subcontractors(TReportContext& ctx, const QString& stored)
 {
     const bool contacts = ctx.SubcontractorContacts;
     return namedRecords<TSheetSubcontractor>(
-        ctx, ctx.Folder().SubcontractorsFile(), stored, [contacts](const auto& value) {
+        ctx, ctx.Folder().SubcontractorsFile(), stored, [contacts](const TConfigFile& file, const QString& section) {
+            const SubcontractorFiles::TSubcontractor record = SubcontractorFiles::FromSection(file, section);
             TSheetSubcontractor s;
-            s.Name = value("subcontractor");
-            if (contacts) {
-                s.Address = ConcatStr(
-                    value("street"),
-                    ConcatStr(value("zip"), ConcatStr(value("town"), value("country"), QStringLiteral(", ")),
-                              QStringLiteral(" ")),
-                    QStringLiteral(", "));
-            }
-            s.Service = value("service");
+            s.Name = record.Name;
+            if (contacts)
+                s.Address = SubcontractorFiles::Address(record);
+            s.Service = record.Service;
             return s;
         });
 }

@@ -2,6 +2,8 @@
 
 #include "activities/ActivityFiles.h"
 #include "activities/Risk.h"
+#include "commondata/DepartmentFiles.h"
+#include "commondata/SubcontractorFiles.h"
 #include "reports/ReportHtml.h"
 #include "reports/SheetParts.h"
 #include "storage/Common.h"
@@ -15,32 +17,6 @@ using namespace ReportHtml;
 namespace RegisterRecords {
 
 namespace {
-
-// The sections of a file in file order, without the stamp.
-QStringList recordSections(const TConfigFile& file)
-{
-    QStringList sections;
-    file.GetSections(&sections);
-    sections.removeAll(QString::fromLatin1(Stamps::Section));
-    return sections;
-}
-
-// Reads the values of one record section: as stored, or escaped for a composed line.
-class TRecordReader
-{
-public:
-    TRecordReader(const TConfigFile& file, const QString& section)
-        : FFile(file)
-        , FSection(section)
-    {
-    }
-    QString Raw(const char* key) const { return FFile.ReadString(FSection, QString::fromLatin1(key), QString()); }
-    QString operator()(const char* key) const { return Esc(Raw(key)); }
-
-private:
-    const TConfigFile& FFile;
-    const QString& FSection;
-};
 
 // "Telefon: " + phone + "<br />" + "Fax: " + fax + "<br />", missing parts left out.
 QString phoneFax(const QString& phone, const QString& fax)
@@ -136,16 +112,14 @@ QVector<TDepartment> getDepartmentsSorted(TReportContext& ctx)
 {
     const TConfigFile& file = ctx.Files().Read(ctx.Folder().DepartmentsFile());
     QVector<TDepartment> records;
-    for (const QString& section : recordSections(file)) {
-        const TRecordReader value(file, section);
+    for (const QString& section : RecordFile::Sections(file)) {
+        const DepartmentFiles::TDepartment stored = DepartmentFiles::FromSection(file, section);
         TDepartment record;
-        record.Department = value.Raw("department");
-        record.PhoneFax = phoneFax(value("resp_phone"), value("resp_fax"));
+        record.Department = stored.Department;
+        record.PhoneFax = phoneFax(Esc(stored.Phone), Esc(stored.Fax));
         if (ctx.DepartmentContacts) {
-            QString name = ConcatStr(value.Raw("resp_firstname"), value.Raw("resp_lastname"), QStringLiteral(" "));
-            name = ConcatStr(value.Raw("resp_title"), name, QStringLiteral(" "));
-            record.Contact = ConcatStr(value.Raw("resp_salutation"), name, QStringLiteral(" "));
-            record.Mail = line(QStringLiteral("E-Mail: "), value("resp_mail"));
+            record.Contact = DepartmentFiles::ContactName(stored);
+            record.Mail = line(QStringLiteral("E-Mail: "), Esc(stored.Mail));
         }
         records << record;
     }
@@ -157,18 +131,15 @@ QVector<TSubcontractor> getSubcontractorsSorted(TReportContext& ctx)
 {
     const TConfigFile& file = ctx.Files().Read(ctx.Folder().SubcontractorsFile());
     QVector<TSubcontractor> records;
-    for (const QString& section : recordSections(file)) {
-        const TRecordReader value(file, section);
+    for (const QString& section : RecordFile::Sections(file)) {
+        const SubcontractorFiles::TSubcontractor stored = SubcontractorFiles::FromSection(file, section);
         TSubcontractor record;
-        record.Subcontractor = value.Raw("subcontractor");
-        record.Contact = value.Raw("contact");
-        record.Address = ConcatStr(
-            value("street"),
-            ConcatStr(value("zip"), ConcatStr(value("town"), value("country"), QStringLiteral(", ")), QStringLiteral(" ")),
-            QStringLiteral(", "), QStringLiteral("<br />"));
-        record.PhoneFax = phoneFax(value("phone"), value("fax"));
-        record.Mail = line(QStringLiteral("E-Mail: "), value("mail"));
-        record.Service = line(QStringLiteral("Leistung: "), value("service"));
+        record.Subcontractor = stored.Name;
+        record.Contact = stored.Contact;
+        record.Address = Esc(SubcontractorFiles::Address(stored)) + QStringLiteral("<br />");
+        record.PhoneFax = phoneFax(Esc(stored.Phone), Esc(stored.Fax));
+        record.Mail = line(QStringLiteral("E-Mail: "), Esc(stored.Mail));
+        record.Service = line(QStringLiteral("Leistung: "), Esc(stored.Service));
         records << record;
     }
     SortSubcontractros(records);

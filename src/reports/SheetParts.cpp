@@ -115,13 +115,15 @@ QString End(const QString& name)
     return QStringLiteral("<!-- ENDE ") + name + QStringLiteral(" -->");
 }
 
-QStringList TitleBand(const QString& title, const QDateTime& now)
+QStringList TitleBand(const QString& title, const QDateTime& now, TBand band)
 {
+    const bool attachment = band == TBand::Attachment;
     return {
-        QStringLiteral("\t<div class=\"bkgrey borderbottom\">"),
+        attachment ? QStringLiteral("\t<div class=\"bkgrey\">") : QStringLiteral("\t<div class=\"bkgrey borderbottom\">"),
         QStringLiteral("\t\t<div class=\"width80 borderright block center\"><h1>") + title + QStringLiteral("</h1></div>"),
-        QStringLiteral("\t\t<div class=\"width20 block center top\"><b>Erstellt:</b><br />") + DateText(now)
-            + QStringLiteral("</div>"),
+        QStringLiteral("\t\t<div class=\"width20 block center top\"><b>")
+            + (attachment ? QStringLiteral("Gedruckt:") : QStringLiteral("Erstellt:")) + QStringLiteral("</b><br />")
+            + DateText(now) + QStringLiteral("</div>"),
         QStringLiteral("\t</div>"),
     };
 }

@@ -17,9 +17,11 @@ namespace SheetParts {
 QString Begin(const QString& name);
 QString End(const QString& name);
 
-// The title band of the overview and the registers: the "h1" title on the left, "Erstellt:" and
-// the date of the run on the right.
-QStringList TitleBand(const QString& title, const QDateTime& now);
+// The title band of the overview, the registers and the TOM attachments: the "h1" title on the
+// left, "Erstellt:" and the date of the run on the right, a line below. An attachment's band says
+// "Gedruckt:" and stands without the line, its page box closing right after it.
+enum class TBand { Register, Attachment };
+QStringList TitleBand(const QString& title, const QDateTime& now, TBand band = TBand::Register);
 // "Verantwortlicher" or "Auftragsverarbeiter".
 QString SideTitle(TSheduleType side);
 // A register's page: the comments named `comment` around a page box holding the title band and

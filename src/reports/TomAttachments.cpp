@@ -5,7 +5,6 @@
 #include "commondata/TomFiles.h"
 #include "commondata/ZelHTML.h"
 #include "reports/ReportFrame.h"
-#include "reports/ReportHtml.h"
 #include "reports/SheetParts.h"
 #include "storage/Common.h"
 
@@ -42,24 +41,14 @@ bool shown(TSheduleType attachment, TSheduleType page)
 QStringList attachmentBlock(const QString& html, const QDateTime& now)
 {
     const QString comment = QStringLiteral("TOM ANLAGEN");
-    return {
-        SheetParts::Begin(comment),
-        QStringLiteral("<div class=\"page\">"),
-        QStringLiteral("\t<div class=\"bkgrey\">"),
-        QStringLiteral("\t\t<div class=\"width80 borderright block center\"><h1>Anhang technischer und "
-                       "organisatorischer Ma&szlig;nahmen</h1></div>"),
-        QStringLiteral("\t\t<div class=\"width20 block center top\"><b>Gedruckt:</b><br />") + ReportHtml::DateText(now)
-            + QStringLiteral("</div>"),
-        QStringLiteral("\t</div>"),
-        QStringLiteral("</div><br />"),
-        QStringLiteral("<div class=\"page\">"),
-        QStringLiteral("\t<div>"),
-        // Made by the program from the attachment, text escaped there: inserted as it is.
-        QStringLiteral("\t\t<div>") + html + QStringLiteral("</div>"),
-        QStringLiteral("\t</div>"),
-        QStringLiteral("</div>"),
-        SheetParts::End(comment),
-    };
+    QStringList lines{SheetParts::Begin(comment), QStringLiteral("<div class=\"page\">")};
+    lines << SheetParts::TitleBand(QStringLiteral("Anhang technischer und organisatorischer Ma&szlig;nahmen"), now,
+                                   SheetParts::TBand::Attachment);
+    lines << QStringLiteral("</div><br />") << QStringLiteral("<div class=\"page\">") << QStringLiteral("\t<div>")
+          // Made by the program from the attachment, text escaped there: inserted as it is.
+          << QStringLiteral("\t\t<div>") + html + QStringLiteral("</div>") << QStringLiteral("\t</div>")
+          << QStringLiteral("</div>") << SheetParts::End(comment);
+    return lines;
 }
 
 } // namespace

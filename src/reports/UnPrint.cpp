@@ -4,6 +4,7 @@
 #include "pdf/WkHtmlToXConsts.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/PendingEvents.h"
 #include "reports/PrintMessages.h"
 #include "reports/ReportMail.h"
 #include "reports/ReportPdf.h"
@@ -560,7 +561,8 @@ void TfrmPrint::buildAndDeliver()
     options.Version = version();
     TReportRun run(options);
     run.OnProgress = [this](int position) { ProgressBar1->setValue(position); };
-    run.PendingEvents = [] { QCoreApplication::processEvents(); };
+    // Throttled: a large record has thousands of steps, each one a full round of events otherwise.
+    run.PendingEvents = PendingEvents::Process;
     run.StopRequested = [this] { return FStopProcess; };
     run.OnAttachmentFailure = [this](const QString& message) { MsgBox::Error(this, message); };
     const std::optional<TReportDocument> doc = run.Build();

@@ -40,9 +40,7 @@ TCommonSettings Load(const QString& dataFolder, const TStoreContext& store, cons
         s.FixItManualRepaint = boolean("fixit_manualrepaint", true);
         s.FixItHtmlpress = boolean("fixit_htmlpress", false);
     }
-    s.FixItHtmlpressExists = FixItHtmlpressIsInstalled(s.FixItHtmlpressPath);
-    if (!s.FixItHtmlpressExists)
-        s.FixItHtmlpress = false;
+    LookForHtmlpress(s);
     return s;
 }
 
@@ -51,9 +49,9 @@ void Save(const QString& dataFolder, const TCommonSettings& settings, const TSto
     const QString fileName = DataFolder::Join(dataFolder, DataFolder::SettingsFile);
     if (QFileInfo(fileName).isFile()) {
         const QString backup = DataFolder::Join(dataFolder, DataFolder::SettingsBackupFile);
-        if (!DataFolder::CopyFileOver(fileName, backup, store.Guard))
-            throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht nach \"%2\" kopiert werden.").arg(fileName, backup),
-                             backup);
+        QString reason;
+        if (!DataFolder::CopyFileOver(fileName, backup, store.Guard, &reason))
+            throw EFileError(DataFolder::CopyFailedMessage(fileName, backup, reason), backup);
     }
     TConfigFile file(fileName, store.Mode(true));
     const QString keys[] = {QStringLiteral("encryption"),           QStringLiteral("eval_onstartup"),
@@ -89,6 +87,13 @@ bool FixItHtmlpressIsInstalled(QString& path)
             path = stored.toString();
     }
     return QFileInfo(path).isFile();
+}
+
+void LookForHtmlpress(TCommonSettings& settings)
+{
+    settings.FixItHtmlpressExists = FixItHtmlpressIsInstalled(settings.FixItHtmlpressPath);
+    if (!settings.FixItHtmlpressExists)
+        settings.FixItHtmlpress = false;
 }
 
 } // namespace CommonSettings

@@ -51,5 +51,8 @@ void Save(const QString& dataFolder, const TCommonSettings& settings, const TSto
 // The helper program: the program's own folder + "htmlpress", else the settings value
 // "AppPath". `path` receives the candidate either way; true when a file is there.
 bool FixItHtmlpressIsInstalled(QString& path);
+// Looks for htmlpress anew (path and whether it is there) and turns "fixit_htmlpress" off for the
+// run when it is missing: at the start and after every save of the settings.
+void LookForHtmlpress(TCommonSettings& settings);
 
 } // namespace CommonSettings

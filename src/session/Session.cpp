@@ -84,9 +84,7 @@ TCommonSettings TSession::SaveSettings(const QString& dataFolder, const TCommonS
     CommonSettings::Save(dataFolder, settings, store);
     TCommonSettings saved = settings;
     // The helper program may have come or gone since the start.
-    saved.FixItHtmlpressExists = CommonSettings::FixItHtmlpressIsInstalled(saved.FixItHtmlpressPath);
-    if (!saved.FixItHtmlpressExists)
-        saved.FixItHtmlpress = false;
+    CommonSettings::LookForHtmlpress(saved);
     return saved;
 }
 
@@ -185,9 +183,9 @@ TSession::TClientEdit TSession::EditClient(const QString& name, const TClientDat
     return result;
 }
 
-bool TSession::DeleteClient(const QString& name)
+bool TSession::DeleteClient(const QString& name, QString* reason)
 {
-    if (!Desktop::MoveToTrash(DataFolder::ClientFolder(FDataFolder, name)))
+    if (!Desktop::MoveToTrash(DataFolder::ClientFolder(FDataFolder, name), reason))
         return false;
     emit clientDeleted(name);
     return true;

@@ -113,8 +113,9 @@ public:
     // written. Emits clientSaved.
     TClientEdit EditClient(const QString& name, const TClientData& data);
     // Moves the folder of client `name` to the recycle bin; true when that happened (the views
-    // then load another client). Emits clientDeleted.
-    bool DeleteClient(const QString& name);
+    // then load another client), else false with the German reason in `reason`. Emits
+    // clientDeleted.
+    bool DeleteClient(const QString& name, QString* reason = nullptr);
 
     // Departments and subcontractors (DepartmentFiles, SubcontractorFiles); `record` receives the
     // stored form. A refusal (Exists, Missing) writes nothing and emits nothing.

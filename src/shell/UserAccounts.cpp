@@ -50,9 +50,9 @@ void change(const QString& dataFolder, const TStoreContext& store, const std::fu
     Accounts::RequireWholeStore(file);
     if (QFileInfo(fileName).isFile()) {
         const QString backup = Accounts::GetUserConfigBackupFile(dataFolder);
-        if (!DataFolder::CopyFileOver(fileName, backup, store.Guard))
-            throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht nach \"%2\" kopiert werden.").arg(fileName, backup),
-                             backup);
+        QString reason;
+        if (!DataFolder::CopyFileOver(fileName, backup, store.Guard, &reason))
+            throw EFileError(DataFolder::CopyFailedMessage(fileName, backup, reason), backup);
     }
     edit(file);
     file.Save();

@@ -92,15 +92,26 @@ QString MissingFolderMessage(const QString& path)
         + QStringLiteral("Geben Sie einen gültigen Speicherordner an");
 }
 
-bool CopyFileOver(const QString& source, const QString& target, const TWriteGuard& guard)
+bool CopyFileOver(const QString& source, const QString& target, const TWriteGuard& guard, QString* reason)
 {
     // Copied beside the target, then swapped in: an interrupted copy never leaves half a file.
     try {
         AtomicFile::Copy(source, target, guard);
-    } catch (const EVelloxError&) {
+    } catch (const EWriteError& e) {
+        if (reason)
+            *reason = e.Reason();
+        return false;
+    } catch (const EVelloxError& e) {
+        if (reason)
+            *reason = e.Message();
         return false;
     }
     return true;
+}
+
+QString CopyFailedMessage(const QString& source, const QString& target, const QString& reason)
+{
+    return QStringLiteral("Die Datei \"%1\" kann nicht nach \"%2\" kopiert werden: %3").arg(source, target, reason);
 }
 
 namespace {

@@ -72,8 +72,11 @@ TChangeResult ChangeDataFolder(const QString& currentPath, const QString& newPat
                                const std::function<bool()>& askCopy, int* skippedFiles = nullptr);
 
 // Copies `source` over `target` through a temporary copy beside it; a read-only target is made
-// writable first. False when it failed; the old target then stays as it was.
-bool CopyFileOver(const QString& source, const QString& target, const TWriteGuard& guard);
+// writable first. False when it failed, with the German reason (a full disk, a read-only folder,
+// an unreadable source) in `reason`; the old target then stays as it was.
+bool CopyFileOver(const QString& source, const QString& target, const TWriteGuard& guard, QString* reason = nullptr);
+// The error of a failed backup copy: "Die Datei "a" kann nicht nach "b" kopiert werden: " + reason.
+QString CopyFailedMessage(const QString& source, const QString& target, const QString& reason);
 
 // Copies every file and subfolder of `from` into `to`, overwriting files of the same name.
 // Files that cannot be copied are skipped; returns how many were.

@@ -16,7 +16,7 @@ class QWidget;
 
 // Where a subsystem puts its commands: the main window implements this, and each subsystem adds
 // its commands from one Install...Commands(ICommandHost&, TSession&) function. A command is a
-// QAction whose object name is the control name of the design ("toolbtnRespAdd"); the host
+// QAction whose object name is the program's control name of it ("toolbtnRespAdd"); the host
 // places it, enables it as its state asks and leaves the action's triggered() to the subsystem,
 // which connects it through ui::Guarded. What the commands ask of the views (the page that
 // shows, the selected row) is IMainViews (ui/MainViews.h); the data they work on is the
@@ -61,8 +61,8 @@ public:
 
     // Adds a command to a menu, the toolbar or the print pop-up menu, enabled while `state` holds
     // and shown while `visible` holds. Known object names ("mnuFileSend", "toolbtnPrint",
-    // "popPrintSep1", ...) take their place in the design's order; others go to the end of the
-    // menu. A separator is an action with isSeparator().
+    // "popPrintSep1", ...) take their place in the order of the program's menus; others go to the
+    // end of the menu. A separator is an action with isSeparator().
     virtual void AddMenuCommand(TMenu menu, QAction* action, TState state = TState::Always,
                                 TState visible = TState::Always) = 0;
 

@@ -182,6 +182,5 @@ void TfrmUpdate::RunCheck()
         return finish(Rejected);
     if (!ui::OpenURL(this, package))
         return finish(Rejected);
-    emit InstallerStarted();
     finish(Accepted);
 }

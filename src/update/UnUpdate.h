@@ -32,10 +32,6 @@ public:
     QProgressBar* ProgressBar = nullptr;
     QPushButton* btnCancel = nullptr;
 
-signals:
-    // The package installer was opened; the program is to end.
-    void InstallerStarted();
-
 public slots:
     // "Abbrechen", Escape and the close button: stop a running download and close.
     void reject() override;

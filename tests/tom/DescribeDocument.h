@@ -69,7 +69,7 @@ inline QStringList DescribeDocument(const QTextDocument& document)
 }
 
 // The reverse of DescribeDocument, for building test documents from the same notation.
-inline QTextCharFormat ParseFormat(const QString& spec)
+inline QTextCharFormat ParseFormat(const QString& notation)
 {
     QTextCharFormat format;
     format.setFontFamily(RichText::BaseFontFamily);
@@ -77,7 +77,7 @@ inline QTextCharFormat ParseFormat(const QString& spec)
     format.setFontItalic(false);
     format.setFontUnderline(false);
     QStringList family;
-    for (const QString& part : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& part : notation.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         bool isNumber = false;
         const double points = part.toDouble(&isNumber);
         if (isNumber) {
