@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <signal.h>
 
 using namespace ReportsSupport;
 
@@ -373,9 +372,8 @@ private slots:
             QVERIFY(written.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(written.readAll()), html + "|" + target + "|120|1");
         }
-        if (process.IsRunning())
-            ::kill(pid_t(process.Pid()), SIGTERM);
-        QTRY_VERIFY(!process.IsRunning());
+        process.Terminate();
+        QVERIFY(!process.IsRunning());
     }
 };
 

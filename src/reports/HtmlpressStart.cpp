@@ -2,19 +2,29 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
-#include <cerrno>
-#include <signal.h>
 
 namespace HtmlpressStart {
 
 QStringList Arguments(const QString& html, const QString& pdf, int zoom, THTPDFOrientation orientation)
 {
     return {html, pdf, QString::number(zoom), QString::number(int(orientation))};
+}
+
+TProcess::~TProcess()
+{
+    if (!FProcess)
+        return;
+    if (FProcess->state() == QProcess::NotRunning) {
+        delete FProcess;
+        return;
+    }
+    // The user may still wait for the PDF: htmlpress goes on, and its process object goes when it ends.
+    QObject::connect(FProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), FProcess,
+                     &QObject::deleteLater);
 }
 
 bool TProcess::Start(const QString& program, const QStringList& arguments, QString* reason)
@@ -27,15 +37,20 @@ bool TProcess::Start(const QString& program, const QStringList& arguments, QStri
     else if (!info.isFile() || !info.isExecutable())
         failure = QStringLiteral("Zugriff verweigert");
     else {
-        QProcess process;
-        process.setProgram(info.absoluteFilePath());
-        process.setArguments(arguments);
-        process.setWorkingDirectory(info.absolutePath());
-        qint64 pid = 0;
-        if (process.startDetached(&pid) && pid > 0) {
-            FPid = pid;
+        auto* process = new QProcess;
+        process->setProgram(info.absoluteFilePath());
+        process->setArguments(arguments);
+        process->setWorkingDirectory(info.absolutePath());
+        // Nobody reads what it writes: it must never block on a full pipe.
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        process->start();
+        if (process->waitForStarted()) {
+            FProcess = process;
             return true;
         }
+        delete process;
         failure = QStringLiteral("Ungültige .EXE");
     }
     if (reason)
@@ -45,32 +60,19 @@ bool TProcess::Start(const QString& program, const QStringList& arguments, QStri
 
 bool TProcess::IsRunning() const
 {
-    if (FPid <= 0)
-        return false;
-    if (::kill(pid_t(FPid), 0) != 0 && errno == ESRCH)
-        return false;
-    // An ended process that nobody has reaped yet is no longer running.
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(FPid));
-    if (stat.open(QIODevice::ReadOnly)) {
-        const QByteArray line = stat.read(512);
-        const int close = line.lastIndexOf(')');
-        if (close >= 0 && close + 2 < line.size() && (line.at(close + 2) == 'Z' || line.at(close + 2) == 'X'))
-            return false;
-    }
-    return true;
+    // Takes note of an end that the event loop has not delivered yet.
+    return FProcess && FProcess->state() != QProcess::NotRunning && !FProcess->waitForFinished(0);
 }
 
 void TProcess::Terminate()
 {
     if (!IsRunning())
         return;
-    ::kill(pid_t(FPid), SIGTERM);
-    QElapsedTimer since;
-    since.start();
-    while (IsRunning() && since.elapsed() < 1000)
-        QThread::msleep(20);
-    if (IsRunning())
-        ::kill(pid_t(FPid), SIGKILL);
+    FProcess->terminate();
+    if (!FProcess->waitForFinished(1000)) {
+        FProcess->kill();
+        FProcess->waitForFinished(1000);
+    }
 }
 
 TWaitResult Wait(const std::function<bool()>& isRunning, const QString& pdf, const TWaitRules& rules,

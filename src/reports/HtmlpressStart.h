@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QProcess;
+
 // Converting through the helper program htmlpress: start it with the report and wait until it
 // is done, has written the PDF, or takes too long.
 namespace HtmlpressStart {
@@ -15,10 +17,16 @@ namespace HtmlpressStart {
 // (0 landscape, 1 portrait). Handed over as separate arguments, never through a shell.
 QStringList Arguments(const QString& html, const QString& pdf, int zoom, THTPDFOrientation orientation);
 
-// A started htmlpress; it runs on when the object goes, as the user may wait for it.
+// A started htmlpress, the process we own; it runs on when the object goes, as the user may wait
+// for it, and is released when it ends.
 class TProcess
 {
 public:
+    TProcess() = default;
+    ~TProcess();
+    TProcess(const TProcess&) = delete;
+    TProcess& operator=(const TProcess&) = delete;
+
     // False with `reason` (the failure kind's text) when it could not be started.
     bool Start(const QString& program, const QStringList& arguments, QString* reason);
     // While the process we started runs, the program counts as in use.
@@ -26,10 +34,9 @@ public:
     // Asks htmlpress to stop (it then removes what it made), and kills it when it is not gone
     // within a second.
     void Terminate();
-    qint64 Pid() const { return FPid; }
 
 private:
-    qint64 FPid = 0;
+    QProcess* FProcess = nullptr;
 };
 
 // The waiting rules: poll every 250 ms; once the PDF is there wait five more seconds; give up
