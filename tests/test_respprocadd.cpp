@@ -611,6 +611,14 @@ private slots:
         QCOMPARE(urls, (QStringList{QStringLiteral("https://dsgvo-gesetz.de/art-30-dsgvo/"),
                                     QStringLiteral("https://dsgvo-gesetz.de/bdsg/64-bdsg/"),
                                     QStringLiteral("https://www.gesetze-im-internet.de/gg/art_31.html")}));
+        // Every law button shows its whole caption, the long "Angemessenheitsbeschl." too.
+        FEditor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FEditor));
+        for (QPushButton* button : FEditor->findChildren<QPushButton*>()) {
+            if (button->objectName().startsWith(QStringLiteral("btn")) && button->isVisible()
+                && button->parentWidget()->objectName().endsWith(QStringLiteral("Caption")))
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
+        }
     }
 
     void commonDataDialogsAddRows()

@@ -59,7 +59,8 @@ QLabel* TEditorPage::AddSection(const QString& name, const QString& caption, con
     column->addWidget(label);
     for (QWidget* button : lawButtons) {
         button->setParent(left);
-        button->setMaximumWidth(170);
+        // Narrow buttons, but never narrower than their caption ("Angemessenheitsbeschl.").
+        button->setMaximumWidth(qMax(170, button->sizeHint().width()));
         column->addWidget(button);
     }
     column->addStretch(1);
