@@ -68,7 +68,6 @@ TRawText checkUtf8(const QByteArray& bytes, int start)
     TLineCounter lines;
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const int size = bytes.size();
-    uint last = 0;
     for (int i = start; i < size;) {
         const uchar b = data[i];
         int extra = 0;
@@ -76,7 +75,6 @@ TRawText checkUtf8(const QByteArray& bytes, int start)
         uint min = 0;
         if (b < 0x80) {
             lines.Take(b);
-            last = b;
             ++i;
             continue;
         }
@@ -99,12 +97,12 @@ TRawText checkUtf8(const QByteArray& bytes, int start)
             result.BadLine = lines.Line();
             break;
         }
-        last = code;
         i += extra + 1;
     }
     if (result.BadLine)
         result.Why = QStringLiteral("Bytes, die kein UTF-8 sind (die Datei beginnt mit der Kennung von UTF-8)");
-    result.Ended = size == start || isLineBreak(last);
+    // A line break is one byte in UTF-8, whatever came before it.
+    result.Ended = size == start || isLineBreak(data[size - 1]);
     return result;
 }
 
@@ -113,7 +111,6 @@ TRawText checkUtf16(const QByteArray& bytes, bool bigEndian)
     TRawText result;
     TLineCounter lines;
     const int size = bytes.size();
-    uint last = 0;
     bool highPending = false;
     for (int i = 2; i + 1 < size; i += 2) {
         const uchar a = uchar(bytes[i]);
@@ -127,13 +124,17 @@ TRawText checkUtf16(const QByteArray& bytes, bool bigEndian)
         }
         highPending = high;
         lines.Take(unit);
-        last = unit;
     }
     if (!result.BadLine && (highPending || size % 2 != 0))
         result.BadLine = lines.Line();
     if (result.BadLine)
         result.Why = QStringLiteral("Bytes, die kein UTF-16 sind (die Datei beginnt mit der Kennung von UTF-16)");
-    result.Ended = size <= 2 || isLineBreak(last);
+    const auto unitAt = [&bytes, bigEndian](int i) {
+        const uchar a = uchar(bytes[i]);
+        const uchar b = uchar(bytes[i + 1]);
+        return bigEndian ? (uint(a) << 8 | b) : (uint(b) << 8 | a);
+    };
+    result.Ended = size <= 2 || (size % 2 == 0 && isLineBreak(unitAt(size - 2)));
     return result;
 }
 
@@ -284,11 +285,25 @@ void checkValues(const TConfigLines& lines, const TConfigCheck& check, TFindings
 
 // ---- lines ----
 
+// A file of another kind would give a finding for nearly every line; the first ones say enough,
+// and for binary data (control characters) fewer still.
+constexpr int MaxStructureFindings = 20;
+constexpr int MaxBinaryStructureFindings = 3;
+
 TConfigLines parseLines(const QStringList& items, const TConfigCheck& check, TFindings& findings)
 {
     TConfigLines lines;
     lines.Read = true;
     const QString& relative = check.Relative;
+    const bool binary = std::any_of(items.cbegin(), items.cend(), [](const QString& line) {
+        return std::any_of(line.cbegin(), line.cend(), isControl);
+    });
+    const int maxStructure = binary ? MaxBinaryStructureFindings : MaxStructureFindings;
+    int structure = 0;
+    const auto structural = [&](int line, const QString& text) {
+        if (++structure <= maxStructure)
+            findings.Add(relative, line, TKind::Structure, text);
+    };
     int start = 0;
     if (!items.isEmpty()) {
         if (items.first() == TConfigFile::Marker)
@@ -319,21 +334,19 @@ TConfigLines parseLines(const QStringList& items, const TConfigCheck& check, TFi
         if (isHeader(text)) {
             const QString name = text.mid(1, text.size() - 2);
             if (current)
-                findings.Add(relative, line, TKind::Structure,
-                             QStringLiteral("Vor dem Abschnitt \"[%1]\" fehlt die Leerzeile: bis zur nächsten Leerzeile "
-                                            "liest das Programm seine Schlüssel auch als die des Abschnitts \"[%2]\".")
-                                 .arg(name, current->Name));
+                structural(line, QStringLiteral("Vor dem Abschnitt %1 fehlt die Leerzeile: bis zur nächsten Leerzeile liest "
+                                                "das Programm seine Schlüssel auch als die des Abschnitts %2.")
+                                     .arg(quoted(text), quoted(QLatin1Char('[') + current->Name + QLatin1Char(']'))));
             const QString folded = LowerAZ(name);
             TSectionLines section{name, line, {}};
             if (headers.contains(folded)) {
                 lines.Repeated.append(section);
                 current = &lines.Repeated.last();
                 if (!check.NumberedSections || name.isEmpty() || !name.at(0).isDigit())
-                    findings.Add(relative, line, TKind::Structure,
-                                 QStringLiteral("Den Abschnitt \"[%1]\" gibt es schon in Zeile %2; das Programm liest "
-                                                "nur den ersten.")
-                                     .arg(name)
-                                     .arg(headers.value(folded)));
+                    structural(line, QStringLiteral("Den Abschnitt %1 gibt es schon in Zeile %2; das Programm liest nur den "
+                                                    "ersten.")
+                                         .arg(quoted(text))
+                                         .arg(headers.value(folded)));
             } else {
                 headers.insert(folded, line);
                 lines.Sections.append(section);
@@ -344,32 +357,35 @@ TConfigLines parseLines(const QStringList& items, const TConfigCheck& check, TFi
         }
         const int equals = text.indexOf(QLatin1Char('='));
         if (equals <= 0) {
-            findings.Add(relative, line, TKind::Structure,
-                         equals == 0 ? QStringLiteral("Der Zeile fehlt der Schlüssel vor dem \"=\"; das Programm liest sie nicht.")
-                                     : QStringLiteral("Die Zeile ist weder Abschnitt noch Schlüssel; das Programm liest "
-                                                      "sie nicht."));
+            structural(line, equals == 0 ? QStringLiteral("Der Zeile fehlt der Schlüssel vor dem \"=\"; das Programm liest "
+                                                          "sie nicht.")
+                                         : QStringLiteral("Die Zeile ist weder Abschnitt noch Schlüssel; das Programm "
+                                                          "liest sie nicht."));
             continue;
         }
         const QString key = text.left(equals);
         if (!current) {
-            findings.Add(relative, line, TKind::Structure,
-                         QStringLiteral("Der Schlüssel \"%1\" steht in keinem Abschnitt (nach einer Leerzeile); das "
-                                        "Programm liest ihn nicht.")
-                             .arg(key));
+            structural(line, QStringLiteral("Der Schlüssel %1 steht in keinem Abschnitt (nach einer Leerzeile); das "
+                                            "Programm liest ihn nicht.")
+                                 .arg(quoted(key)));
             continue;
         }
         const QString folded = LowerAZ(key);
         if (keysOfCurrent.contains(folded)) {
-            findings.Add(relative, line, TKind::Structure,
-                         QStringLiteral("Den Schlüssel \"%1\" gibt es in diesem Abschnitt schon in Zeile %2; das "
-                                        "Programm liest nur den ersten.")
-                             .arg(key)
-                             .arg(keysOfCurrent.value(folded)));
+            structural(line, QStringLiteral("Den Schlüssel %1 gibt es in diesem Abschnitt schon in Zeile %2; das "
+                                            "Programm liest nur den ersten.")
+                                 .arg(quoted(key))
+                                 .arg(keysOfCurrent.value(folded)));
             continue;
         }
         keysOfCurrent.insert(folded, line);
         current->Keys.append({key, text.mid(equals + 1), line});
     }
+    if (structure > maxStructure)
+        findings.Add(relative, 0, TKind::Structure,
+                     QStringLiteral("Dazu %1 weitere Zeilen, die das Programm so nicht liest; die Datei ist wohl keine "
+                                    "seiner Dateien.")
+                         .arg(structure - maxStructure));
     return lines;
 }
 
