@@ -95,8 +95,8 @@ QString ReadLine(const QString& file, const QString& prompt)
         return line;
     }
     const QString source = QStringLiteral("\"%1\"").arg(file);
-    // Not a folder; a pipe (a shell's "<(...)") is fine.
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A pipe (a shell's "<(...)") is fine: the open waits for its writer.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         Cli::Fail(QStringLiteral("Die Kennwortdatei %1 kann nicht geöffnet werden: %2")
                       .arg(source, QString::fromLocal8Bit(std::strerror(errno))));
@@ -104,9 +104,6 @@ QString ReadLine(const QString& file, const QString& prompt)
         int Fd;
         ~TClose() { ::close(Fd); }
     } close{fd};
-    // Opened without blocking, so that a pipe nobody writes to does not stop the open; the reads
-    // wait again.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return readLine(fd, source);
 }
 
