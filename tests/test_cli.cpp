@@ -9,6 +9,7 @@
 #include "backup/EncryptedZipFile.h"
 #include "pdf/HtmlToPDF.h"
 #include "platform/Desktop.h"
+#include "platform/SettingsStore.h"
 #include "platform/VersionInfo.h"
 #include "reports/UnPrint.h"
 #include "shell/Accounts.h"
@@ -26,6 +27,7 @@
 
 #include <memory>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +66,34 @@ bool hasPython(const char* module)
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import %1").arg(QLatin1String(module))});
     return python.waitForFinished(30000) && python.exitCode() == 0;
+}
+
+// The processes whose parent is `pid`.
+QVector<qint64> childrenOf(qint64 pid)
+{
+    QVector<qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const qint64 child = entry.toLongLong(&ok);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!ok || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks, not a ")" followed by a blank.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(") ") + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == pid)
+            children << child;
+    }
+    return children;
+}
+
+bool running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return !line.mid(line.lastIndexOf(") ") + 2).startsWith('Z');
 }
 
 QByteArray procFile(qint64 pid, const char* name)
@@ -456,6 +486,69 @@ private slots:
         QVERIFY(QDir(FClient->Client().ReportsFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
+    // Stopped by a signal while htmlpress converts: the workers end, nothing is written and
+    // nothing stays. Killed, the run leaves its HTML in "REPORTS", which the next run removes.
+    void stoppedWhileConverting_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+    }
+    void stoppedWhileConverting()
+    {
+        QFETCH(int, signal);
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("the conversion library is not installed");
+        // A vellox-cli without htmlpress beside it takes the one the settings name: here one whose
+        // workers never answer.
+        QTemporaryDir bin;
+        const QString program = bin.filePath(QStringLiteral("vellox-cli"));
+        QVERIFY(QFile::copy(QStringLiteral(VELLOX_CLI), program));
+        const QString worker = bin.filePath(QStringLiteral("langsam"));
+        QFile script(worker);
+        QVERIFY(script.open(QIODevice::WriteOnly) && script.write("#!/bin/sh\nexec sleep 120\n") > 0);
+        script.close();
+        QVERIFY(QFile::setPermissions(worker, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(SettingsStore::Write(SettingsStore::Store::Htmlpress, QStringLiteral("AppPath"), worker));
+        struct TForget {
+            ~TForget() { SettingsStore::Remove(SettingsStore::Store::Htmlpress, QStringLiteral("AppPath")); }
+        } forget;
+
+        const QString target = out(QStringLiteral("verzeichnis.pdf"));
+        QProcess process;
+        process.start(program, args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"), target}));
+        QVERIFY(process.waitForStarted());
+        QVector<qint64> workers;
+        QTRY_VERIFY_WITH_TIMEOUT(!(workers = childrenOf(process.processId())).isEmpty(), 30000);
+        const QString reports = FClient->Client().ReportsFolder();
+        const QStringList runs = QDir(reports).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(runs.first().startsWith(QStringLiteral(".vellox-cli-%1-").arg(process.processId())));
+        QVERIFY(::kill(pid_t(process.processId()), signal) == 0);
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        if (signal != SIGKILL) {
+            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process.exitCode(), 2);
+            QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("Abgebrochen: es wurde nichts geschrieben.")));
+            QVERIFY(QDir(reports).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            for (const qint64 pid : workers)
+                QTRY_VERIFY(!running(pid));
+            return;
+        }
+        for (const qint64 pid : workers)
+            ::kill(pid_t(pid), SIGKILL);
+        QCOMPARE(QDir(reports).entryList(QDir::Files | QDir::Hidden), runs);
+        const TRun check = Run(args({QStringLiteral("pruefen"), QStringLiteral("--data"), data()}));
+        QVERIFY2(check.Out.contains(QStringLiteral("%1/REPORTS/%2: Das Dokument eines abgebrochenen Laufs").arg(ClientName, runs.first())),
+                 qPrintable(check.Out));
+        const TRun next = Run(args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"), target}));
+        QVERIFY2(next.Exit == 0, qPrintable(Describe(next)));
+        QVERIFY(QDir(reports).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     void backup()
     {
         // Into the backup folder under the dialog's name, without a password.
@@ -495,11 +588,20 @@ private slots:
         QVERIFY(!QFileInfo::exists(out(QStringLiteral("kurz.zrk"))));
     }
 
+    void backupOnFullDisk_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("full disk") << false;
+        QTest::newRow("read-only") << true;
+    }
     void backupOnFullDisk()
     {
+        QFETCH(bool, readOnly);
         TSmallDisk disk(QStringLiteral("64k"));
         if (!disk.Mounted())
             QSKIP("mounting a small tmpfs needs root");
+        if (readOnly)
+            QVERIFY(disk.RemountReadOnly());
         const TRun run = Run(args({QStringLiteral("sichern"), QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"),
                                    disk.FilePath(QStringLiteral("voll.zrk"))}));
         QVERIFY2(run.Exit == 2 && run.Err.contains(QStringLiteral("Die Datensicherung konnte nicht erstellt werden!")), qPrintable(Describe(run)));

@@ -1,6 +1,41 @@
 #include "cli/Cli.h"
 
+#include <csignal>
+
+#include <signal.h>
+
 namespace Cli {
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int signal)
+{
+    if (stopSignal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    stopSignal = signal;
+}
+
+} // namespace
+
+void CatchStopSignals()
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+bool StopRequested()
+{
+    return stopSignal != 0;
+}
 
 QString TConsole::Lines(const QString& message)
 {

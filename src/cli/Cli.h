@@ -69,6 +69,11 @@ private:
     std::FILE* FErr;
 };
 
+// A long run (the PDF of "drucken") stops at SIGINT, SIGTERM or SIGHUP and leaves nothing behind;
+// a second signal ends the program at once.
+void CatchStopSignals();
+bool StopRequested();
+
 // What the program's entry point knows and the commands print.
 struct TContext {
     QString Application; // the program's title, in the footers of the documents

@@ -144,6 +144,7 @@ public:
     int Run()
     {
         validate();
+        CatchStopSignals();
         FSession = OpenSession(A, FConsole);
         FClient = FSession.Client(A.Positional.first());
         const QString target = PrintOutput::Target(A.Output);
@@ -287,7 +288,9 @@ private:
                                                             : TExportFormat::Csv;
         TExportRun run(options);
         run.OnAttachmentFailure = [this](const QString& message) { attachmentFailed(message); };
+        run.StopRequested = [] { return StopRequested(); };
         const std::optional<QByteArray> bytes = run.Build(Clock::Now());
+        PrintOutput::StopIfRequested();
         if (bytes)
             PrintOutput::WriteBytes(*bytes, target, FClient);
     }
@@ -314,7 +317,9 @@ private:
     {
         TReportRun run(options);
         run.OnAttachmentFailure = [this](const QString& message) { attachmentFailed(message); };
+        run.StopRequested = [] { return StopRequested(); };
         const std::optional<TReportDocument> doc = run.Build();
+        PrintOutput::StopIfRequested();
         if (doc)
             html(*doc, ReportSections::Title(options.Selection), target);
     }
@@ -342,6 +347,7 @@ private:
     // The document as HTML or PDF.
     void html(const TReportDocument& doc, const QString& title, const QString& target)
     {
+        PrintOutput::StopIfRequested();
         if (FFormat == QLatin1String("pdf"))
             PrintOutput::WritePdf(doc, title, target, FSession, FClient, FContext, FConsole);
         else

@@ -8,10 +8,15 @@
 #include "reports/ReportSections.h"
 #include "storage/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QUrl>
+
+#include <cerrno>
+
+#include <signal.h>
 
 namespace PrintOutput {
 
@@ -24,6 +29,27 @@ QString native(const QString& path)
 
 // How the report documents address the risk pictures: from the client's "REPORTS" folder.
 const QString PictureSource = QStringLiteral("src=\"../PROCS/IMG/");
+
+// The HTML of a PDF run: ".vellox-cli-<process id>-XXXXXX.html" in "REPORTS".
+const QString RunPrefix = QStringLiteral(".vellox-cli-");
+
+// What runs that were killed left: the HTML of processes that no longer run.
+void removeStaleRuns(const QString& reports)
+{
+    const QFileInfoList entries = QDir(reports).entryInfoList({RunPrefix + QStringLiteral("*.html")},
+                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        bool ok = false;
+        const qint64 pid = entry.fileName().mid(RunPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        if (ok && pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+[[noreturn]] void stopped()
+{
+    Cli::Fail(QStringLiteral("Abgebrochen: es wurde nichts geschrieben."));
+}
 
 } // namespace
 
@@ -64,7 +90,9 @@ void WritePdf(const TReportDocument& doc, const QString& title, const QString& t
                                    "gehen ohne sie."));
     if (!QDir().mkpath(client.ReportsFolder()))
         Cli::Fail(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(native(client.ReportsFolder())));
-    QTemporaryFile html(client.ReportsFolder() + QStringLiteral("/.vellox-cli-XXXXXX.html"));
+    removeStaleRuns(client.ReportsFolder());
+    QTemporaryFile html(client.ReportsFolder() + QLatin1Char('/') + RunPrefix
+                        + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX.html"));
     if (!html.open())
         Cli::Fail(QStringLiteral("Im Ordner \"%1\" kann das Dokument nicht angelegt werden: %2")
                       .arg(native(client.ReportsFolder()), html.errorString()));
@@ -86,7 +114,16 @@ void WritePdf(const TReportDocument& doc, const QString& title, const QString& t
     conversion.Data = ReportPdf::DocumentData(title, client.Store().Author(), context.Application, context.Version);
     conversion.PageNumbers = PdfFinish::PageNumbersWanted();
     conversion.Guard = client.Store().Guard;
-    ReportPdf::Convert(html.fileName(), target, component, conversion, PdfWorkers::THooks());
+    PdfWorkers::THooks hooks;
+    hooks.StopRequested = [] { return Cli::StopRequested(); };
+    if (ReportPdf::Convert(html.fileName(), target, component, conversion, hooks) == ReportPdf::TConverted::Stopped)
+        stopped();
+}
+
+void StopIfRequested()
+{
+    if (Cli::StopRequested())
+        stopped();
 }
 
 void WriteBytes(const QByteArray& bytes, const QString& target, const TClientFolder& client)

@@ -23,10 +23,14 @@ void WriteHtml(const TReportDocument& doc, const QString& target, const TClientF
 // The document as PDF, the way the report dialog makes it: the HTML saved in the client's
 // "REPORTS" folder (from where it finds its pictures), converted in parts by the htmlpress
 // workers (in this process without htmlpress), joined, numbered and stamped with title, author
-// and program. The HTML goes again afterwards.
+// and program. The HTML goes again afterwards; what a killed run left is removed by the next.
+// A stop signal ends the workers and the command, and nothing is written.
 void WritePdf(const TReportDocument& doc, const QString& title, const QString& target, const Cli::TSession& session,
               const TClientFolder& client, const Cli::TContext& context, const Cli::TConsole& console);
 
 void WriteBytes(const QByteArray& bytes, const QString& target, const TClientFolder& client);
+
+// Ends the command (EExit) when a stop signal came (Cli::StopRequested): nothing is written then.
+void StopIfRequested();
 
 } // namespace PrintOutput
