@@ -211,10 +211,13 @@ private slots:
         client.Write(QStringLiteral("Zurück\\..\\Hinaus/PROCS/va1.ini"), "[FILE]\r\n");
         client.Write(c + QStringLiteral("TOM/VA_...rtf"), "{\\rtf1 x}");
         QDir().mkpath(client.File(c + QStringLiteral("PROCS/va7.ini")));
+        QVERIFY(makeFifo(client.File(DataFolder::SettingsFile)));
 
         TRun run;
         const QJsonObject root = checkJson(client.Path(), &run);
         QVERIFY2(!run.Crashed && run.Exit == 1, qPrintable(Describe(run)));
+        // The settings, which guard nothing, give way to their defaults.
+        QVERIFY(run.Err.contains(QStringLiteral("Die Einstellungen können nicht gelesen werden")));
         const std::set<TFound> set = found(root);
         for (const TFound& f : {TFound{QStringLiteral("Wurzel"), 0, QStringLiteral("verknuepfung")},
                                 TFound{c + QStringLiteral("PROCS/va6.ini"), 0, QStringLiteral("verknuepfung")},
@@ -224,7 +227,8 @@ private slots:
                                 TFound{c + QStringLiteral("departments.ini"), 1, QStringLiteral("kennung")},
                                 TFound{c + QStringLiteral("PROCS/va7.ini"), 0, QStringLiteral("unlesbar")},
                                 TFound{QStringLiteral("..a/client.ini"), 1, QStringLiteral("kennung")},
-                                TFound{QStringLiteral("Zurück\\..\\Hinaus"), 0, QStringLiteral("name")}})
+                                TFound{QStringLiteral("Zurück\\..\\Hinaus"), 0, QStringLiteral("name")},
+                                TFound{DataFolder::SettingsFile, 0, QStringLiteral("unlesbar")}})
             QVERIFY2(set.count(f) == 1, qPrintable(std::get<0>(f) + QStringLiteral(" not found in\n") + listed(set)));
         QVERIFY(std::any_of(set.cbegin(), set.cend(), [&](const TFound& f) {
             return std::get<0>(f) == c + QStringLiteral("departments.ini") && std::get<2>(f) == QStringLiteral("kodierung");

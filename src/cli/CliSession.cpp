@@ -99,10 +99,11 @@ TSession OpenSession(const TArguments& arguments, const TConsole& console)
                             + e.Message());
             }
         });
-    } catch (const EExit&) {
-        throw;
     } catch (const EVelloxError& e) {
-        Fail(e.Message());
+        // The settings guard nothing: the commands go on with the defaults ("pruefen" names the file).
+        console.Err(QStringLiteral("Hinweis: Die Einstellungen können nicht gelesen werden; es gelten die Vorgaben. ") + e.Message());
+        session.Settings = TCommonSettings();
+        session.Settings.FixItHtmlpressExists = CommonSettings::FixItHtmlpressIsInstalled(session.Settings.FixItHtmlpressPath);
     }
     session.Settings.UserName = session.Store.LoginName;
     return session;

@@ -24,8 +24,9 @@ struct TSession {
 
 // Finds the data folder, reads the scramble key and the settings, and logs the user in when the
 // data folder has accounts (the password from --password-file or the standard input). Notes go
-// to the error output. Throws EExit: exError for a missing data folder, an unreadable accounts
-// or settings file, a missing --user; exRefused for a login that fails.
+// to the error output. Throws EExit: exError for a missing data folder, an unreadable or damaged
+// accounts file, a missing --user; exRefused for a login that fails. Settings that cannot be read
+// give way to the defaults, with a note.
 TSession OpenSession(const TArguments& arguments, const TConsole& console);
 
 } // namespace Cli
