@@ -118,6 +118,7 @@ int RunRestore(const TArguments& arguments, const TContext&, const TConsole& con
         QFile::remove(safety.Path);
         if (backupFolderMade)
             QDir().rmdir(backupFolder);
+        console.Err(QStringLiteral("Der Datenordner ist unverändert."));
         return exRefused;
     }
     console.Err(QStringLiteral("Die Daten vor der Wiederherstellung sind in \"") + native(safety.Path)
