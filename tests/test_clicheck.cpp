@@ -233,6 +233,8 @@ private slots:
         QVERIFY(std::any_of(set.cbegin(), set.cend(), [&](const TFound& f) {
             return std::get<0>(f) == c + QStringLiteral("departments.ini") && std::get<2>(f) == QStringLiteral("kodierung");
         }));
+        // An index that cannot be read says nothing about its activity files.
+        QCOMPARE(int(set.count({c + QStringLiteral("PROCS/av1.ini"), 0, QStringLiteral("verwaist")})), 0);
         // Its records could not all be read, so their completeness is not judged.
         const QJsonArray sides = root.value(QStringLiteral("vollstaendigkeit")).toArray();
         QVERIFY(std::any_of(sides.begin(), sides.end(), [](const QJsonValue& v) {

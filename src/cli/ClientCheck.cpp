@@ -232,6 +232,9 @@ private:
         const QMap<int, TActivityFile>& files = FWalk.Files[side];
         if (!index.Read && files.isEmpty())
             return;
+        // An index that is there but cannot be read says nothing about its entries.
+        const QFileInfo indexInfo(path(indexRel));
+        const bool entriesKnown = index.Read || (!indexInfo.exists() && !indexInfo.isSymLink());
 
         QMap<int, const TSectionLines*> entries;
         for (const TSectionLines& section : index.Sections) {
@@ -264,7 +267,7 @@ private:
             }
         }
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
-            if (!entries.contains(it.key()))
+            if (entriesKnown && !entries.contains(it.key()))
                 FFindings.Add(rel(it.value().Relative), 0, TKind::Orphan,
                               QStringLiteral("Zu dieser Datei gibt es im Verzeichnis \"%1\" keinen Eintrag [%2]; das "
                                              "Programm zeigt und druckt die Verarbeitungstätigkeit nicht.")

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 namespace FolderCheck {
 
 namespace {
@@ -242,8 +244,10 @@ void checkValue(const ExchangeFields::TField& field, const TKeyLine& key, const 
                                  .arg(name, caption));
                 return;
             }
-            bool number = false;
-            if (field.Kind == K::Ids && (entry.toInt(&number), !number)) {
+            bool number = true;
+            if (field.Kind == K::Ids)
+                entry.toInt(&number);
+            if (!number) {
                 findings.Add(relative, key.Line, TKind::Value,
                              QStringLiteral("Die Liste %1 enthält %2, das keine Nummer ist.").arg(name, quoted(entry)));
                 return;
