@@ -90,8 +90,12 @@ void printText(const TSession& session, const QVector<FolderCheck::TFinding>& fi
     console.Out(QStringLiteral("Dateien:"));
     for (const FolderCheck::TFinding& f : findings)
         console.Out(QStringLiteral("  ") + findingLine(f));
-    console.Out(findings.isEmpty() ? QStringLiteral("  Keine Befunde.")
-                                   : QStringLiteral("  %1 %2.").arg(findings.size()).arg(findings.size() == 1 ? QStringLiteral("Befund") : QStringLiteral("Befunde")));
+    if (findings.isEmpty())
+        console.Out(QStringLiteral("  Keine Befunde."));
+    else if (findings.size() == 1)
+        console.Out(QStringLiteral("  1 Befund."));
+    else
+        console.Out(QStringLiteral("  %1 Befunde.").arg(findings.size()));
     console.Out(QString());
     console.Out(QStringLiteral("Vollständigkeit (Art. 30 DS-GVO):"));
     int incomplete = 0;
