@@ -94,8 +94,8 @@ inline QMap<QString, QString> Snapshot(const QString& folder)
 }
 
 // The audit suites' client (Nr. 1 to 5 on the side of the responsible party, 2 and 3 deleted,
-// Nr. 4 incomplete) with a subcontractor, a processor activity and its attachment, and every
-// file dated in 2026, so that the listing's "last change" is known.
+// Nr. 4 incomplete) with a subcontractor, a processor activity and its attachment. The files are
+// stamped in 2026; the attachments' files are of today (they carry no stamp).
 class TCliClient : public TAuditClient
 {
 public:
@@ -112,11 +112,6 @@ public:
         Folder().WriteFile(ClientName + QStringLiteral("/TOM/AV_Kunden.rtf"), "{\\rtf1\\ansi Mandantentrennung.\\par}");
         Save(1, skNew, Processor(), At(1, 20), QStringLiteral("erste"), sideProcessor);
         Clock::SetFixed(QDateTime());
-        for (const QString& tom : {QStringLiteral("VA_Datensicherung.rtf"), QStringLiteral("AV_Kunden.rtf")}) {
-            QFile file(Client().TomFolder() + QLatin1Char('/') + tom);
-            if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(At(1, 5), QFileDevice::FileModificationTime))
-                qFatal("fixture: cannot date %s", qPrintable(tom));
-        }
     }
 
     static TActivityRecord Processor()

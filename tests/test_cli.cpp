@@ -199,8 +199,9 @@ private slots:
         QVERIFY(!run.Err.contains(QStringLiteral("geheim")));
     }
 
-    // The clients with their active activities per side and their last change; neither the
-    // backup folder, nor the working folder of an import, nor a folder the program does not load.
+    // The clients with their active activities per side and their last change (the newest stamp,
+    // not the time of a file, which a copy changes); neither the backup folder, nor the working
+    // folder of an import, nor a folder the program does not load.
     void clients()
     {
         FClient->Write(QStringLiteral("Zweite GmbH/client.ini"), "");

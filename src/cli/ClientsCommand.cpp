@@ -3,7 +3,6 @@
 #include "activities/ActivityIndex.h"
 #include "backup/RestoreStaging.h"
 #include "cli/CliSession.h"
-#include "commondata/TomFiles.h"
 #include "exchange/ExchangeStaging.h"
 #include "storage/DataFolder.h"
 #include "storage/Stamps.h"
@@ -30,8 +29,8 @@ int activeCount(const TClientFolder& client, TActivitySide side)
     return count;
 }
 
-// The newest stamp of the client's versioned files ("date_edited", else "date_created"), and
-// the TOM attachments, which carry none.
+// The newest stamp of the client's versioned files ("date_edited", else "date_created"). The TOM
+// attachments carry none, and the time of their files changes with every copy and restore.
 QDateTime lastChange(const TClientFolder& client)
 {
     QDateTime last;
@@ -57,8 +56,6 @@ QDateTime lastChange(const TClientFolder& client)
             }
         }
     }
-    for (const TomFiles::TTomEntry& tom : TomFiles::List(client.Path()))
-        take(QFileInfo(tom.FileName).lastModified());
     return last;
 }
 
