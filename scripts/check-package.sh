@@ -22,6 +22,8 @@ expect_file() {
 }
 expect_file -rwxr-xr-x ./usr/bin/vellox
 expect_file -rwxr-xr-x ./usr/bin/htmlpress
+expect_file -rwxr-xr-x ./usr/bin/vellox-cli
+expect_file -rw-r--r-- ./usr/share/man/man1/vellox-cli.1.gz
 expect_file -rw-r--r-- ./usr/share/applications/vellox.desktop
 expect_file -rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/vellox.svg
 for size in 48 128 256; do
@@ -51,9 +53,17 @@ for size in 48 128 256; do
   [ "$dims" = "$size $size" ] || fail "icon ${size}x${size} is $dims"
 done
 # Stripping left the programs' library references intact.
-missing=$(ldd "$work/root/usr/bin/vellox" "$work/root/usr/bin/htmlpress" | grep 'not found' || true)
+missing=$(ldd "$work/root/usr/bin/vellox" "$work/root/usr/bin/htmlpress" "$work/root/usr/bin/vellox-cli" | grep 'not found' || true)
 [ -z "$missing" ] || fail "libraries not found: $missing"
 # libzip is built in, not the system's older one.
 if ldd "$work/root/usr/bin/vellox" | grep -q 'libzip\.so'; then fail "vellox uses a shared libzip"; fi
+
+# The command-line program runs from the package, and its manual page reads as one.
+HOME="$work/home" "$work/root/usr/bin/vellox-cli" --help >"$work/help" 2>&1 || { cat "$work/help" >&2; fail "vellox-cli --help failed"; }
+grep -q '^Aufruf: vellox-cli' "$work/help" || fail "vellox-cli --help does not say how it is called"
+[ "$(HOME="$work/home" "$work/root/usr/bin/vellox-cli" --version)" = "vellox-cli $version" ] || fail "vellox-cli --version"
+whatis=$(lexgrog "$work/root/usr/share/man/man1/vellox-cli.1.gz") || fail "lexgrog cannot read the manual page: $whatis"
+[[ "$whatis" == *'vellox-cli - das Verzeichnis von Verarbeitungstätigkeiten'* ]] || fail "manual page without its name line: $whatis"
+zcat "$work/root/usr/share/man/man1/vellox-cli.1.gz" | grep -q 'wiederherstellen' || fail "manual page lacks the commands"
 
 echo "check-package: ok ($(basename "$deb"), $(wc -l <"$work/list") entries)"

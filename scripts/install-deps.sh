@@ -35,6 +35,9 @@ PACKAGES=(
   libxlsxwriter-dev python3-docx python3-openpyxl libreoffice-writer-nogui
   # The exchange: its JSON Schema checked against the exports in the tests.
   python3-jsonschema
+  # The manual page of vellox-cli, made from its "--help" when it is built (lexgrog of man-db
+  # reads it in the package test).
+  help2man man-db
 )
 # Build packages of the zip library (built below from Debian's newer source package).
 LIBZIP_BUILD_PACKAGES=(dpkg-dev patch)

@@ -354,4 +354,12 @@ QDateTime LastSubmission(const TClientFolder& client)
     return newest;
 }
 
+QDateTime ClientCreated(const TClientFolder& client)
+{
+    if (!QFileInfo(client.ClientFile()).isFile())
+        return QDateTime();
+    const TConfigFile file = TConfigFile::ForReading(client.ClientFile(), client.FileMode());
+    return file.ReadDate(QString::fromLatin1(Stamps::Section), QStringLiteral("date_created"), QDateTime());
+}
+
 } // namespace ChangeReport

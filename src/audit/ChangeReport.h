@@ -85,6 +85,9 @@ TChanges Compute(const TClientFolder& client, TActivitySide side, const QDateTim
 // The last submission: the time stamp of the newest file in "SEND" (from its name
 // "yyyy-mm-dd_hh-nn-ss_...", else its modification time); invalid when there is none.
 QDateTime LastSubmission(const TClientFolder& client);
+// When the client was created ("FILE"/"date_created" of client.ini); invalid when not known.
+// Together with LastSubmission the default start of the report.
+QDateTime ClientCreated(const TClientFolder& client);
 
 // The HTML document in the frame of the record. `application` and `version` make its footer,
 // `now` its date "Erstellt:"; `sinceSubmission` says that the start is the last submission.

@@ -8,8 +8,6 @@
 #include "reports/UnPrint.h"
 #include "reports/UnReportCommands.h"
 #include "session/Session.h"
-#include "storage/Stamps.h"
-#include "storage/ZelClasses.h"
 #include "ui/CommandHost.h"
 #include "ui/MainViews.h"
 #include "ui/MsgBox.h"
@@ -17,7 +15,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QHash>
 #include <QTimer>
 #include <QWidget>
@@ -26,14 +23,6 @@ namespace {
 
 using TMenu = ICommandHost::TMenu;
 using TState = ICommandHost::TState;
-
-QDateTime clientCreated(const TClientFolder& client)
-{
-    if (!QFileInfo(client.ClientFile()).isFile())
-        return QDateTime();
-    const TConfigFile file = TConfigFile::ForReading(client.ClientFile(), client.FileMode());
-    return file.ReadDate(QString::fromLatin1(Stamps::Section), QStringLiteral("date_created"), QDateTime());
-}
 
 // Owned by the main window, whose commands use it.
 class TAuditCommands final : public QObject
@@ -86,7 +75,7 @@ void TAuditCommands::open(TAuditKind kind)
     request.Version = VersionInfo::FileVersion();
     if (kind == TAuditKind::Changes) {
         request.LastSubmission = ChangeReport::LastSubmission(request.Client);
-        request.ClientCreated = clientCreated(request.Client);
+        request.ClientCreated = ChangeReport::ClientCreated(request.Client);
     }
     FOpener(FHost.Window(), request);
 }

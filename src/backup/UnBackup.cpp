@@ -1,7 +1,7 @@
 #include "backup/UnBackup.h"
 
 #include "backup/BackupFiles.h"
-#include "backup/SafeRestore.h"
+#include "backup/RestoreRun.h"
 #include "platform/Clock.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -393,42 +393,19 @@ void TfrmBackup::restore()
         showPage(pgRestore);
         return;
     }
-    const SafeRestore::TRestoreResult result = SafeRestore::RestoreArchive(
-        FDataFolder, archive, edtRestorePassword->text(), [this](const TZipProgress& step) { progress(step); });
+    const RestoreRun::TOutcome outcome =
+        RestoreRun::Restore(FDataFolder, archive, edtRestorePassword->text(), {FSafetyPath, FSafetyPassword},
+                            [this](const TZipProgress& step) { progress(step); });
     cursor.Release();
     setBusy(false);
-    if (result.Success) {
-        FDataFolderChanged = true;
+    FDataFolderChanged = outcome.DataFolderChanged();
+    if (outcome.Success()) {
         emit Restored();
         MsgBox::Information(this, BackupFiles::RestoredMessage);
         accept();
         return;
     }
-    restoreFailed(archive, result);
+    for (const QString& message : RestoreRun::FailureMessages(outcome, archive, FDataFolder))
+        MsgBox::Error(this, message);
     showPage(pgRestore);
-}
-
-void TfrmBackup::restoreFailed(const QString& archivePath, const SafeRestore::TRestoreResult& result)
-{
-    if (!result.Error.isEmpty())
-        MsgBox::Error(this, BackupFiles::ExtractFailedMessage(result.Error, QFileInfo(archivePath).absolutePath(),
-                                                              FDataFolder));
-    if (!result.Changed) {
-        MsgBox::Error(this, BackupFiles::RestoreFailedUnchangedMessage);
-        return;
-    }
-    bool oldDataBack = false;
-    if (!FSafetyPath.isEmpty()) {
-        TWaitCursor cursor;
-        setBusy(true);
-        const SafeRestore::TRestoreResult back = SafeRestore::RestoreArchive(
-            FDataFolder, FSafetyPath, FSafetyPassword, [this](const TZipProgress& step) { progress(step); });
-        cursor.Release();
-        setBusy(false);
-        oldDataBack = back.Success;
-        if (oldDataBack)
-            SafeRestore::DiscardOldData(result);
-    }
-    FDataFolderChanged = !oldDataBack;
-    MsgBox::Error(this, BackupFiles::RestoreFailedMessage(oldDataBack));
 }

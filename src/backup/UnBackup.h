@@ -60,9 +60,6 @@ private:
     bool writeBackup(const QString& password, QString* error, QStringList* leftOut = nullptr);
     void restore();
     bool takeSafetyBackup();
-    // Shows the failure of a restore attempt and, when the data folder was changed, puts the
-    // safety backup back.
-    void restoreFailed(const QString& archivePath, const SafeRestore::TRestoreResult& result);
 
     const QString FDataFolder;
     bool FBusy = false;
