@@ -31,6 +31,11 @@ QString Location()
     return Join(Desktop::DocumentsFolder(), DefaultFolderName);
 }
 
+bool IsLockFileName(const QString& name)
+{
+    return name == LockFile || name.startsWith(LockFile + QLatin1Char('.'));
+}
+
 QString Join(const QString& folder, const QString& name)
 {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
