@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activities/ActivityNumbers.h"
 #include "activities/ActivityRecord.h"
 #include "activities/EditorRules.h"
 #include "commondata/TomKind.h"
@@ -233,5 +234,11 @@ private:
     QWidget* FStartBox = nullptr;
     QWidget* FChangedBox = nullptr;
     std::optional<int> FStoredNumber;
+    // The number a new activity took at its first "OK", kept for a repeated one.
+    std::optional<ActivityNumbers::TReservation> FReserved;
+    // The activity file as the revision editor read it (TSession::NoteRead).
+    QString FNotedFile;
+    // The bar of a client someone else works in; none otherwise.
+    QLabel* FReadOnly = nullptr;
     QString FProcTitle;
 };

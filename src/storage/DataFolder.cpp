@@ -123,6 +123,9 @@ int copyTree(const QString& from, const QString& to, const QString& skipCanonica
             ++skipped;
             continue;
         }
+        // Who works in a client of the old folder does not work in the new one.
+        if (!entry.isDir() && IsLockFileName(entry.fileName()))
+            continue;
         const QString target = Join(to, entry.fileName());
         if (entry.isDir()) {
             if (entry.canonicalFilePath() == skipCanonical)

@@ -17,9 +17,9 @@ QString ChangedMessage(const QString& path, const QString& author, const QDateTi
             who += QStringLiteral(" (am %1)").arg(edited.toString(QStringLiteral("dd.MM.yyyy 'um' hh:mm")));
     }
     return QStringLiteral("Die Datei \"%1\" wurde inzwischen%2 geändert, während Sie sie bearbeitet haben. Damit "
-                          "diese Änderungen nicht verloren gehen, wurde nichts gespeichert; die Ansicht wird neu "
-                          "geladen.\r\rIhre Eingaben bleiben erhalten. Prüfen Sie den neuen Stand und speichern Sie "
-                          "dann erneut.")
+                          "diese Änderungen nicht verloren gehen, wurde nichts gespeichert.\r\rIhre Eingaben bleiben "
+                          "erhalten. Prüfen Sie den neuen Stand und speichern Sie dann erneut, wenn Ihre Fassung "
+                          "gelten soll.")
         .arg(QDir::toNativeSeparators(path), who);
 }
 
@@ -121,6 +121,30 @@ void TReadRecord::Written(const QString& path, const TFileStamp& written)
     const auto it = FNoted.find(keyOf(path));
     if (it != FNoted.end())
         it->Stamp = written;
+}
+
+void NoteRead(const TStoreContext& store, const QString& path, TReadUse use)
+{
+    if (auto* record = dynamic_cast<TReadRecord*>(store.Checks.get()))
+        record->Note(path, use);
+}
+
+void ForgetRead(const TStoreContext& store, const QString& path)
+{
+    if (auto* record = dynamic_cast<TReadRecord*>(store.Checks.get()))
+        record->Forget(path);
+}
+
+TNotedRead::TNotedRead(const TStoreContext& store, const QString& path)
+    : FStore(store)
+    , FPath(path)
+{
+    NoteRead(FStore, FPath);
+}
+
+TNotedRead::~TNotedRead()
+{
+    ForgetRead(FStore, FPath);
 }
 
 } // namespace Team

@@ -71,4 +71,22 @@ private:
     QString FConflict;
 };
 
+// Notes `path` as read (TReadRecord::Note) when `store` checks its writes; nothing otherwise.
+void NoteRead(const TStoreContext& store, const QString& path, TReadUse use = TReadUse::Refuse);
+void ForgetRead(const TStoreContext& store, const QString& path);
+
+// A file noted as read for as long as a dialog that shows it lives.
+class TNotedRead final
+{
+public:
+    TNotedRead(const TStoreContext& store, const QString& path);
+    ~TNotedRead();
+    TNotedRead(const TNotedRead&) = delete;
+    TNotedRead& operator=(const TNotedRead&) = delete;
+
+private:
+    const TStoreContext FStore;
+    const QString FPath;
+};
+
 } // namespace Team
