@@ -301,6 +301,10 @@ ActivityFiles::TActivitySaveResult TSession::SaveActivity(TActivitySide side, TS
         return result;
     }
     const TClientFolder& client = CurrentClient();
+    // Nobody holds the client: saves of others that run at once go one after the other.
+    std::optional<Team::TWriteMutex> oneAtATime;
+    if (FLock->State() != Team::TClientLock::lsOwn)
+        oneAtATime.emplace(client.Path());
     result = ActivityFiles::SaveActivity(client, side, kind, number, record);
     QString conflict = FRecord->TakeConflict();
     const QString index = QFileInfo(client.IndexFile(side)).absoluteFilePath();
@@ -335,6 +339,9 @@ ActivityFiles::TActivitySaveResult TSession::SaveActivity(TActivitySide side, TS
 void TSession::DeleteActivity(TActivitySide side, int number)
 {
     RequireWritable();
+    std::optional<Team::TWriteMutex> oneAtATime;
+    if (FLock->State() != Team::TClientLock::lsOwn)
+        oneAtATime.emplace(CurrentClient().Path());
     mergingIndex(side, [&] { ActivityIndex::MarkDeleted(CurrentClient(), side, number); });
     if (FRecord->TakeWatchedChange(CurrentClient().IndexFile(side))) {
         readLists();

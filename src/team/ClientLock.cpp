@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -213,8 +215,11 @@ QByteArray TClientLock::content(const QDateTime& heartbeat) const
 TClientLock::TCreate TClientLock::create()
 {
     const QString lockFile = LockFile();
+    // A link in the lock's place is another's lock (the exclusive create never follows it).
+    if (QFileInfo(lockFile).isSymLink())
+        return TCreate::Exists;
     try {
-        // No lock is made through a link that leads out of the data folder.
+        // No lock is made through a folder link that leads out of the data folder.
         AtomicFile::ResolveTarget(lockFile, FGuard);
     } catch (const EWriteError&) {
         return TCreate::Failed;
@@ -388,6 +393,36 @@ void TClientLock::Watch()
     } else if (otherHolder) {
         FHolder = *holder; // only a new heartbeat
     }
+}
+
+// ---- one save at a time ----
+
+TWriteMutex::TWriteMutex(const QString& clientFolder, int staleMs, int waitMs)
+    : FPath(DataFolder::Join(clientFolder, DataFolder::LockFile + QStringLiteral(".write")))
+{
+    const QByteArray name = QFile::encodeName(FPath);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < waitMs) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            FHeld = true;
+            return;
+        }
+        if (errno != EEXIST)
+            return;
+        const QFileInfo info(FPath);
+        if (info.exists() && info.lastModified().msecsTo(QDateTime::currentDateTime()) > staleMs)
+            ::unlink(name.constData());
+        QThread::usleep(2000);
+    }
+}
+
+TWriteMutex::~TWriteMutex()
+{
+    if (FHeld)
+        ::unlink(QFile::encodeName(FPath).constData());
 }
 
 // ---- every client of a data folder ----

@@ -143,6 +143,26 @@ private:
     QStringList FOthers;
 };
 
+// Saves that merge into a client's index one after the other while nobody holds the client's
+// lock (its file cannot be made, or locks are off): a short exclusive file beside the lock
+// (".vellox.lock.write") for the time of one save. One left by a save that never ended counts
+// as gone after `staleMs`.
+class TWriteMutex final
+{
+public:
+    explicit TWriteMutex(const QString& clientFolder, int staleMs = 10000, int waitMs = 30000);
+    ~TWriteMutex();
+    TWriteMutex(const TWriteMutex&) = delete;
+    TWriteMutex& operator=(const TWriteMutex&) = delete;
+
+    // False when it could not be had in time (the save then relies on the checks alone).
+    bool Held() const { return FHeld; }
+
+private:
+    QString FPath;
+    bool FHeld = false;
+};
+
 // Restore refuses while others work in the data folder; the message names them.
 QString RestoreRefusedMessage(const QStringList& heldByOthers);
 // Added to the message of a backup taken while others worked in clients.
