@@ -83,7 +83,8 @@ TActivityEditor::TActivityEditor(QWidget* parent, TSession& session, const TActi
     }
     buildHeader(layout, setup);
     if (FReadOnly) {
-        btnOK->setEnabled(false);
+        // Hidden rather than disabled: the editors enable "OK" as the name field fills.
+        btnOK->hide();
         btnCancel->setText(QStringLiteral("Schließen"));
     }
     FPage = new TEditorPage(this);
@@ -412,6 +413,8 @@ void TActivityEditor::Load(const TActivityRecord& record)
 
 void TActivityEditor::OkClicked()
 {
+    if (FReadOnly)
+        return;
     // The field being edited gets its clean-up on leaving, as with a click on "OK".
     btnOK->setFocus(Qt::OtherFocusReason);
     const TActivityRecord record = Record();
