@@ -33,6 +33,9 @@ PACKAGES=(
   # The export: the spreadsheet writer, and the peers that open its Word, OpenDocument and
   # spreadsheet files in the tests.
   libxlsxwriter-dev python3-docx python3-openpyxl libreoffice-writer-nogui
+  # Several users on a network drive: a Samba share on 127.0.0.1, mounted by the kernel's CIFS
+  # client or, where the kernel has none, by the user-space SMB client over FUSE.
+  samba cifs-utils smbclient smbnetfs
 )
 # Build packages of the zip library (built below from Debian's newer source package).
 LIBZIP_BUILD_PACKAGES=(dpkg-dev patch)
