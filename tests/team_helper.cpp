@@ -10,6 +10,7 @@
 #include "session/CommonSettings.h"
 #include "session/Session.h"
 #include "storage/Errors.h"
+#include "team_record.h"
 
 #include <QGuiApplication>
 #include <QFileInfo>
@@ -29,17 +30,6 @@ void say(const QString& line)
 {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
-}
-
-TActivityRecord record(const QString& name)
-{
-    TActivityRecord r;
-    r.ProcessName = name;
-    r.ProcessStart = QDateTime(QDate(2026, 1, 2), QTime(8, 0));
-    r.ProcessChanged = r.ProcessStart;
-    r.Responsible = QStringLiteral("1|");
-    r.Purpose = QStringLiteral("Zweck von ") + name;
-    return r;
 }
 
 } // namespace
@@ -84,7 +74,7 @@ int main(int argc, char* argv[])
             for (int i = 1; i <= count; ++i) {
                 const ActivityNumbers::TReservation taken = session.ReserveActivityNumber(sideResp);
                 const ActivityFiles::TActivitySaveResult result =
-                    session.SaveActivity(sideResp, skNew, taken.Number, record(QStringLiteral("%1-%2").arg(name).arg(i)));
+                    session.SaveActivity(sideResp, skNew, taken.Number, TeamTest::Record(QStringLiteral("%1-%2").arg(name).arg(i)));
                 if (!result.Saved) {
                     say(QStringLiteral("failed ") + result.Message);
                     return 1;

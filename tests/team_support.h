@@ -4,6 +4,7 @@
 #include "session/Session.h"
 #include "storage/DataFolder.h"
 #include "support/DataFolderFixture.h"
+#include "team_record.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -76,6 +77,17 @@ inline Team::TTeamSettings Settings(const QString& user, const QString& host, in
     team.WatchMs = 100;
     team.StaleMs = staleMs;
     return team;
+}
+
+// Another user's session in this process that takes no lock, as an older program would not.
+inline void OpenWithoutLock(TSession& session, const DataFolderFixture& folder, const QString& client,
+                            const QString& user)
+{
+    Team::TTeamSettings team = Settings(user, QStringLiteral("pc-") + user);
+    team.Locking = false;
+    session.SetTeamSettings(team);
+    session.SetUserName(user);
+    folder.OpenSession(session, client);
 }
 
 inline QString LockFile(const QString& clientFolder)

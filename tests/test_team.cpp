@@ -39,17 +39,6 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TActivityRecord named(const QString& name)
-{
-    TActivityRecord r;
-    r.ProcessName = name;
-    r.ProcessStart = QDateTime(QDate(2026, 1, 2), QTime(8, 0));
-    r.ProcessChanged = r.ProcessStart;
-    r.Responsible = QStringLiteral("1|");
-    r.Purpose = QStringLiteral("Zweck");
-    return r;
-}
-
 void setAge(const QString& path, int seconds)
 {
     const QDateTime then = QDateTime::currentDateTime().addSecs(-seconds);
@@ -153,7 +142,7 @@ private slots:
         QVERIFY2(text.endsWith(QStringLiteral(" von bernd auf pc-bernd bearbeitet – nur Lesen")), qPrintable(text));
         // Every save is refused with that text, and nothing is written.
         const QByteArray index = bytesOf(indexFile());
-        const ActivityFiles::TActivitySaveResult refused = FSession->SaveActivity(sideResp, skEdited, 1, named("X"));
+        const ActivityFiles::TActivitySaveResult refused = FSession->SaveActivity(sideResp, skEdited, 1, TeamTest::Record("X"));
         QVERIFY(!refused.Saved);
         QCOMPARE(refused.Message, text);
         QVERIFY_EXCEPTION_THROWN(FSession->DeleteActivity(sideResp, 1), EVelloxError);
@@ -270,17 +259,13 @@ private slots:
         FSession->NoteRead(activityFile(1));
         // ...and another user (without a lock, as an older program would) saves a version meanwhile.
         TSession bernd;
-        Team::TTeamSettings team = TeamTest::Settings(QStringLiteral("bernd"), QStringLiteral("pc-bernd"));
-        team.Locking = false;
-        bernd.SetTeamSettings(team);
-        bernd.SetUserName(QStringLiteral("bernd"));
-        FFolder->OpenSession(bernd, Client);
-        QVERIFY(bernd.SaveActivity(sideResp, skEdited, 1, named(QStringLiteral("Von Bernd"))).Saved);
+        TeamTest::OpenWithoutLock(bernd, *FFolder, Client, QStringLiteral("bernd"));
+        QVERIFY(bernd.SaveActivity(sideResp, skEdited, 1, TeamTest::Record(QStringLiteral("Von Bernd"))).Saved);
         const QByteArray bernds = bytesOf(activityFile(1));
 
         QSignalSpy reloaded(FSession.get(), &TSession::clientReloaded);
         const ActivityFiles::TActivitySaveResult refused =
-            FSession->SaveActivity(sideResp, skEdited, 1, named(QStringLiteral("Von Anna")));
+            FSession->SaveActivity(sideResp, skEdited, 1, TeamTest::Record(QStringLiteral("Von Anna")));
         QVERIFY(!refused.Saved);
         QVERIFY2(refused.Message.startsWith(QStringLiteral("Die Datei \"") + QDir::toNativeSeparators(activityFile(1))
                                             + QStringLiteral("\" wurde inzwischen von \"bernd\"")),
@@ -292,7 +277,7 @@ private slots:
         QCOMPARE(FSession->Activities(sideResp).Find(1)->Process, QStringLiteral("Von Bernd"));
         // Told once: a second "OK" saves the user's version as the next one; the other's stays in
         // the history.
-        QVERIFY(FSession->SaveActivity(sideResp, skEdited, 1, named(QStringLiteral("Von Anna"))).Saved);
+        QVERIFY(FSession->SaveActivity(sideResp, skEdited, 1, TeamTest::Record(QStringLiteral("Von Anna"))).Saved);
         const QString version = value(activityFile(1), "FILE", "version");
         QCOMPARE(value(activityFile(1), ActivityFiles::VersionSection(version.toInt()), "process_name"),
                  QStringLiteral("Von Anna"));
@@ -354,7 +339,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(activityFile(3)));
         QCOMPARE(FSession->ReserveActivityNumber(sideResp).Number, 3);
         // A saved version keeps its number.
-        QVERIFY(FSession->SaveActivity(sideResp, skNew, 3, named(QStringLiteral("Drei"))).Saved);
+        QVERIFY(FSession->SaveActivity(sideResp, skNew, 3, TeamTest::Record(QStringLiteral("Drei"))).Saved);
         QVERIFY(!FSession->ReleaseActivityNumber(sideResp, {3, false}));
         QCOMPARE(value(activityFile(3), "VERSION1", "process_name"), QStringLiteral("Drei"));
     }

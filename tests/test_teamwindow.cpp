@@ -161,11 +161,7 @@ private slots:
         withEditor([this] { editActivity(2); }, [&](TfrmRespProcEdit* editor) {
             // Another user (an older program, without a lock) saves the activity meanwhile.
             TSession bernd;
-            Team::TTeamSettings team = TeamTest::Settings(QStringLiteral("bernd"), QStringLiteral("pc-bernd"));
-            team.Locking = false;
-            bernd.SetTeamSettings(team);
-            bernd.SetUserName(QStringLiteral("bernd"));
-            FFolder->OpenSession(bernd, Client);
+            TeamTest::OpenWithoutLock(bernd, *FFolder, Client, QStringLiteral("bernd"));
             TActivityRecord theirs = ActivityFiles::ReadProcess(bernd.CurrentClient(), sideResp, 2);
             theirs.ProcessName = QStringLiteral("Geändert von Bernd");
             QVERIFY(bernd.SaveActivity(sideResp, skEdited, 2, theirs).Saved);
