@@ -12,6 +12,7 @@
 #include "support/TestStore.h"
 #include "team/ClientLock.h"
 #include "team/FileChecks.h"
+#include "support/Tmpfs.h"
 #include "team_support.h"
 
 #include <QDir>
@@ -249,6 +250,51 @@ private slots:
         QCOMPARE(bytesOf(target), QByteArray("nicht anfassen"));
         QVERIFY(!QFileInfo(lockFile()).isSymLink());
         QCOMPARE(Team::ReadLock(lockFile())->User, QStringLiteral("anna"));
+    }
+
+    void lockOnAFullOrReadOnlyDisk_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("full") << false;
+        QTest::newRow("read-only") << true;
+    }
+    void lockOnAFullOrReadOnlyDisk()
+    {
+        QFETCH(bool, readOnly);
+        TTmpfs disk(QStringLiteral("size=512k"));
+        if (!disk.Mounted())
+            QSKIP("mounting a tmpfs needs root");
+        QDir().mkpath(disk.Path() + QLatin1Char('/') + Client);
+        // A lock taken while there was room keeps its last heartbeat whole when the disk fills.
+        TSession session;
+        session.SetTeamSettings(TeamTest::Settings(QStringLiteral("anna"), QStringLiteral("pc-anna")));
+        session.SetDataFolder(disk.Path());
+        session.SetClient(Client);
+        QCOMPARE(session.Lock().State(), Team::TClientLock::lsOwn);
+        const QString lock = TeamTest::LockFile(disk.Path() + QLatin1Char('/') + Client);
+        const Team::TLockHolder before = *Team::ReadLock(lock);
+        QVERIFY(fillUpTo(disk.Path(), 0));
+        const_cast<Team::TClientLock&>(session.Lock()).Beat();
+        QCOMPARE(Team::ReadLock(lock)->Token, before.Token);
+        QVERIFY(Team::ReadLock(lock)->Readable);
+        session.SetClient(QString());
+        QVERIFY(!QFileInfo::exists(lock));
+        // The removed lock freed its page.
+        QVERIFY(readOnly ? disk.RemountReadOnly() : fillUpTo(disk.Path(), 0));
+        // No lock can be made: the client works as it did without locks, and nothing is left.
+        session.SetClient(Client);
+        QCOMPARE(session.Lock().State(), Team::TClientLock::lsUnlocked);
+        QVERIFY(!session.IsReadOnly());
+        QCOMPARE(QDir(disk.Path() + QLatin1Char('/') + Client).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        // A number that cannot be written is given back.
+        try {
+            const ActivityNumbers::TReservation taken = session.ReserveActivityNumber(sideResp);
+            QVERIFY(!session.SaveActivity(sideResp, skNew, taken.Number, TeamTest::Record(QStringLiteral("Voll"))).Saved);
+            QVERIFY(session.ReleaseActivityNumber(sideResp, taken));
+        } catch (const EFileError&) {
+        }
+        QVERIFY(!QFileInfo::exists(session.CurrentClient().ActivityFile(sideResp, 1)));
     }
 
     // ---- no silent overwrite ----

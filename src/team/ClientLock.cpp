@@ -288,7 +288,9 @@ TClientLock::TState TClientLock::Acquire(const QString& folder, const QString& u
         Release();
     FFolder = cleaned;
     FUser = FSettings.User.isEmpty() ? user : FSettings.User;
+    // The lock is no data: the faults a test puts into the data's writes are not for it.
     FGuard = guard;
+    FGuard.Faults.reset();
     FTakenOver.reset();
     if (!FSettings.Locking) {
         setState(lsUnlocked);
