@@ -2,9 +2,25 @@
 
 #include "storage/Errors.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// Whether a file changed in between, not a defence against forgery: the library's fast hash
+// (hardware CRC-32C where the processor has it), with the size beside it. A save of a large
+// index pays microseconds for it, not the milliseconds of a cryptographic hash.
+QByteArray hashOf(const QByteArray& bytes)
+{
+    const uint hash = qHashBits(bytes.constData(), size_t(bytes.size()), 0x5bd1e995u);
+    QByteArray text(4, Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i)
+        text[i] = char((hash >> (8 * i)) & 0xff);
+    return text;
+}
+
+} // namespace
 
 TFileStamp TFileStamp::Missing()
 {
@@ -17,7 +33,7 @@ TFileStamp TFileStamp::Of(const QByteArray& bytes, const QDateTime& modified)
     stamp.Exists = true;
     stamp.Size = bytes.size();
     stamp.Modified = modified;
-    stamp.Hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    stamp.Hash = hashOf(bytes);
     return stamp;
 }
 
@@ -32,17 +48,30 @@ TFileStamp TFileStamp::OfFile(const QString& path)
                              .arg(path, info.isFile() ? file.errorString() : QStringLiteral("kein Dateiinhalt lesbar")),
                          path);
     }
-    TFileStamp stamp;
-    stamp.Exists = true;
-    stamp.Modified = file.fileTime(QFileDevice::FileModificationTime);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!hash.addData(&file) || file.error() != QFileDevice::NoError) {
+    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
         throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()),
                          path);
     }
-    stamp.Size = file.pos();
-    stamp.Hash = hash.result();
+    return Of(bytes, modified);
+}
+
+TFileStamp TFileStamp::OfMetadata(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Missing();
+    TFileStamp stamp;
+    stamp.Exists = true;
+    stamp.Size = info.size();
+    stamp.Modified = info.lastModified();
     return stamp;
+}
+
+bool TFileStamp::SameMetadata(const TFileStamp& other) const
+{
+    return Exists == other.Exists && (!Exists || (Size == other.Size && Modified == other.Modified));
 }
 
 bool TFileStamp::SameContent(const TFileStamp& other) const

@@ -18,8 +18,12 @@ struct TFileStamp {
     // The file as it is now; Missing() when there is none. Throws EFileError when it exists but
     // cannot be read.
     static TFileStamp OfFile(const QString& path);
+    // Size and modification time alone, without reading the file (no hash).
+    static TFileStamp OfMetadata(const QString& path);
 
     bool SameContent(const TFileStamp& other) const;
+    // The same size and modification time: what a stamp without hash can tell.
+    bool SameMetadata(const TFileStamp& other) const;
 };
 
 // What a session knows of the files it read, asked by every writer of a config file

@@ -36,7 +36,7 @@ QString TReadRecord::keyOf(const QString& path)
 void TReadRecord::Note(const QString& path, TReadUse use)
 {
     TNoted& noted = FNoted[keyOf(path)];
-    noted.Stamp = TFileStamp::OfFile(path);
+    noted.Stamp = use == TReadUse::Watch ? TFileStamp::OfMetadata(path) : TFileStamp::OfFile(path);
     noted.Use = use;
     noted.ChangedElsewhere = false;
     ++noted.Count;
@@ -99,13 +99,17 @@ void TReadRecord::refuse(const QString& path)
 void TReadRecord::Loaded(const QString& path, const TFileStamp& loaded)
 {
     const auto it = FNoted.find(keyOf(path));
-    if (it == FNoted.end() || it->Stamp.SameContent(loaded))
+    if (it == FNoted.end())
         return;
-    it->Stamp = loaded;
     if (it->Use == TReadUse::Watch) {
-        it->ChangedElsewhere = true;
+        if (!it->Stamp.SameMetadata(loaded))
+            it->ChangedElsewhere = true;
+        it->Stamp = loaded;
         return;
     }
+    if (it->Stamp.SameContent(loaded))
+        return;
+    it->Stamp = loaded;
     // Told once: a second "OK" after the message saves over the new state knowingly.
     refuse(path);
 }

@@ -26,7 +26,8 @@ enum class TReadUse {
     // An editor or dialog shows what it read: its save is refused when the file changed since.
     Refuse,
     // The views show it and the saves merge into it (the activity indexes): a save goes on, and
-    // the session learns that it has to read the file anew.
+    // the session learns that it has to read the file anew. Told by size and modification time,
+    // so that noting a large index costs no second reading of it.
     Watch,
 };
 
