@@ -1,5 +1,8 @@
 #include "activities/UnActivityCommands.h"
 #include "activities/UnRespProcEdit.h"
+#include "backup/BackupFiles.h"
+#include "backup/UnBackup.h"
+#include "backup/UnBackupCommands.h"
 #include "clients/UnClientCommands.h"
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnTomCommands.h"
@@ -18,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -186,6 +191,41 @@ private slots:
         // The grid shows the other's state.
         QCOMPARE(FMain->RespPage()->Grid()->Cell(1, FMain->FindActivityRow(sideResp, 2)),
                  QStringLiteral("Geändert von Bernd "));
+    }
+
+    void restoreIsRefusedWhileAnotherUserWorks()
+    {
+        const QString archive = FFolder->FilePath(QStringLiteral("Backup/vorher.zrk"));
+        QDir().mkpath(QFileInfo(archive).absolutePath());
+        BackupFiles::WriteBackup(FFolder->Path(), archive, QString());
+        TOtherUser bernd(FFolder->Path(), Client);
+        bernd.Start({QStringLiteral("hold")});
+        QCOMPARE(bernd.NextLine(), QStringLiteral("writable"));
+        QVERIFY(open());
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<TfrmBackup*>(w);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                seen = true;
+                dialog->findChild<QRadioButton*>(QStringLiteral("rgBackup_1"))->click();
+                MsgBox::QueueText(archive);
+                dialog->findChild<QToolButton*>(QStringLiteral("btnRestoreFile"))->click();
+                MsgBox::QueueAnswer(MsgBox::Ok);
+                dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+                dialog->reject();
+            }
+        });
+        BackupCommands::OpenBackup(FMain.get(), *FSession);
+        QVERIFY(seen);
+        const QString refusal = MsgBox::ShownBoxes().last().text;
+        QVERIFY2(refusal.startsWith(QStringLiteral("Die Wiederherstellung ist nicht möglich, solange andere Benutzer")),
+                 qPrintable(refusal));
+        QVERIFY(refusal.contains(QStringLiteral("\"Muster GmbH\": bernd auf pc-bernd (seit ")));
+        // Nothing was changed, not even a safety backup taken.
+        QCOMPARE(QDir(QFileInfo(archive).absolutePath()).entryList(QDir::Files), QStringList{"vorher.zrk"});
+        QCOMPARE(Team::ReadLock(TeamTest::LockFile(FFolder->FilePath(Client)))->User, QStringLiteral("bernd"));
     }
 };
 
