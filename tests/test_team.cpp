@@ -495,6 +495,17 @@ private slots:
         QVERIFY(QFileInfo::exists(FFolder->FilePath(Client + QStringLiteral("/client.ini"))));
         QVERIFY(!QFileInfo::exists(lockFile()));
     }
+
+    void anotherDataFolderGetsNoLocks()
+    {
+        // The copy into a new data folder leaves the lock behind; the old folder's lock goes.
+        QTemporaryDir target;
+        QCOMPARE(DataFolder::CopyFolderContent(FFolder->Path(), target.path(), TWriteGuard::Inside(target.path())), 0);
+        QVERIFY(QFileInfo::exists(target.filePath(Client + QStringLiteral("/PROCS/vaindex.ini"))));
+        QVERIFY(!QFileInfo::exists(TeamTest::LockFile(target.filePath(Client))));
+        FSession->SetDataFolder(target.path());
+        QVERIFY(!QFileInfo::exists(lockFile()));
+    }
 };
 
 QTEST_MAIN(TestTeam)
