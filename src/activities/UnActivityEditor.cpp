@@ -359,11 +359,6 @@ void TActivityEditor::ResetHeader()
     lblProcId->setText(QString::number(FSession.Activities(FSide).NextNumber()));
 }
 
-int TActivityEditor::NextNumber() const
-{
-    return ActivityFiles::NextActivityNumber(FSession.CurrentClient(), FSide);
-}
-
 bool TActivityEditor::Save(const TActivityRecord& record)
 {
     const TSaveKind kind = FStoredNumber ? skEdited : skNew;

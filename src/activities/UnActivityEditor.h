@@ -178,11 +178,9 @@ protected:
     // A preset name is kept as it is, even beyond the typing limit.
     void PresetName(const QString& name);
 
-    // The number a new activity of this side gets: "ids" of the index + 1.
-    int NextNumber() const;
     // Saves a checked record through the session (files, grid row, selection lists): a new
-    // activity under the next number, a stored one as its next version; false keeps the editor
-    // open.
+    // activity under the number it takes with its file at the first "OK" (kept for a repeated
+    // one), a stored one as its next version; false keeps the editor open.
     bool Save(const TActivityRecord& record);
 
     // Called when the name field loses the focus, with the trimmed name.
