@@ -38,6 +38,9 @@ PACKAGES=(
   # The manual page of vellox-cli, made from its "--help" when it is built (lexgrog of man-db
   # reads it in the package test).
   help2man man-db
+  # Several users on a network drive: a Samba share on 127.0.0.1, mounted by the kernel's CIFS
+  # client or, where the kernel has none, by the user-space SMB client over FUSE.
+  samba cifs-utils smbclient smbnetfs
 )
 # Build packages of the zip library (built below from Debian's newer source package).
 LIBZIP_BUILD_PACKAGES=(dpkg-dev patch)

@@ -11,6 +11,7 @@
 #include "shell/UnActivityPage.h"
 #include "shell/UnCommonDataPage.h"
 #include "shell/UnMain.h"
+#include "storage/DataFolder.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
 #include "session/ActivityList.h"
@@ -63,6 +64,9 @@ QByteArray folderDigest(const QString& root)
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // The lock says who has the client open; it is no data.
+        if (DataFolder::IsLockFileName(it.fileName()))
+            continue;
         QFile f(path);
         QByteArray hash;
         if (it.fileInfo().isFile() && f.open(QIODevice::ReadOnly))

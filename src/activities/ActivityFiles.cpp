@@ -293,8 +293,9 @@ bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, co
         const QDateTime now = Clock::Now();
         TConfigFile index(client.IndexFile(side), client.FileMode());
         Stamps::StampChange(index, 0, true);
+        // Never down: a save of a lower number that ran at the same time may come second.
         if (kind == skNew)
-            index.WriteInteger(FileSection, IdsKey, number);
+            index.WriteInteger(FileSection, IdsKey, qMax(number, index.ReadInteger(FileSection, IdsKey, 0)));
 
         const QString s = QString::number(number);
         const QString createdKey = QStringLiteral("date_created");

@@ -71,7 +71,22 @@ TActivityEditor::TActivityEditor(QWidget* parent, TSession& session, const TActi
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(1060, 760);
     auto* layout = new QVBoxLayout(this);
+    if (session.IsReadOnly()) {
+        // Someone else works in the client: the activity is shown, nothing is saved.
+        FReadOnly = new QLabel(session.ReadOnlyText(), this);
+        FReadOnly->setObjectName(QStringLiteral("lblReadOnly"));
+        FReadOnly->setWordWrap(true);
+        FReadOnly->setStyleSheet(QStringLiteral("QLabel { background: #fff4c2; border: 1px solid #d9b84a; "
+                                                "padding: 6px; }"));
+        layout->addWidget(FReadOnly);
+        setWindowTitle(setup.Caption + QStringLiteral(" – nur Lesen"));
+    }
     buildHeader(layout, setup);
+    if (FReadOnly) {
+        // Hidden rather than disabled: the editors enable "OK" as the name field fills.
+        btnOK->hide();
+        btnCancel->setText(QStringLiteral("Schließen"));
+    }
     FPage = new TEditorPage(this);
     layout->addWidget(FPage, 1);
     // The window may be as narrow as the header in two rows; the wider layout would otherwise
@@ -344,16 +359,24 @@ void TActivityEditor::ResetHeader()
     lblProcId->setText(QString::number(FSession.Activities(FSide).NextNumber()));
 }
 
-int TActivityEditor::NextNumber() const
-{
-    return ActivityFiles::NextActivityNumber(FSession.CurrentClient(), FSide);
-}
-
 bool TActivityEditor::Save(const TActivityRecord& record)
 {
     const TSaveKind kind = FStoredNumber ? skEdited : skNew;
-    const int number = FStoredNumber ? *FStoredNumber : NextNumber();
-    return ReportActivitySave(this, FSession.SaveActivity(FSide, kind, number, record));
+    if (!FStoredNumber && !FReserved) {
+        // The number is taken with its file, so that a save of another user at the same moment
+        // gets another one; a repeated save keeps it.
+        try {
+            FReserved = FSession.ReserveActivityNumber(FSide);
+        } catch (const EVelloxError& e) {
+            MsgBox::Error(this, e.Message());
+            return false;
+        }
+    }
+    const int number = FStoredNumber ? *FStoredNumber : FReserved->Number;
+    const bool saved = ReportActivitySave(this, FSession.SaveActivity(FSide, kind, number, record));
+    if (!saved && FReserved && FSession.ReleaseActivityNumber(FSide, *FReserved))
+        FReserved.reset();
+    return saved;
 }
 
 bool TActivityEditor::NameTaken(const QString& name) const
@@ -367,6 +390,9 @@ void TActivityEditor::OpenStored(int number)
     FStoredNumber = number;
     // The start date (the contract date) of an activity never changes.
     dtpStart->setEnabled(false);
+    // What is read now is what "OK" will not overwrite if another user changes it meanwhile.
+    FNotedFile = FSession.CurrentClient().ActivityFile(FSide, number);
+    FSession.NoteRead(FNotedFile);
     Load(ActivityFiles::ReadProcess(FSession.CurrentClient(), FSide, number));
 }
 
@@ -382,6 +408,8 @@ void TActivityEditor::Load(const TActivityRecord& record)
 
 void TActivityEditor::OkClicked()
 {
+    if (FReadOnly)
+        return;
     // The field being edited gets its clean-up on leaving, as with a click on "OK".
     btnOK->setFocus(Qt::OtherFocusReason);
     const TActivityRecord record = Record();
@@ -509,7 +537,8 @@ void TActivityEditor::MarkControls(const QList<QWidget*>& controls)
 
 void TActivityEditor::CancelClicked()
 {
-    if (MsgBox::AskYesNo(this, CancelQuestion))
+    // Read only: nothing can be lost.
+    if (FReadOnly || MsgBox::AskYesNo(this, CancelQuestion))
         reject();
 }
 
@@ -526,5 +555,9 @@ void TActivityEditor::done(int result)
 {
     // The common-data and TOM dialogs stop adding rows once the editor closes.
     disconnect(&FSession, nullptr, this, nullptr);
+    if (!FNotedFile.isEmpty()) {
+        FSession.ForgetRead(FNotedFile);
+        FNotedFile.clear();
+    }
     QDialog::done(result);
 }

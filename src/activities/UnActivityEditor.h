@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activities/ActivityNumbers.h"
 #include "activities/ActivityRecord.h"
 #include "activities/EditorRules.h"
 #include "commondata/TomKind.h"
@@ -177,11 +178,9 @@ protected:
     // A preset name is kept as it is, even beyond the typing limit.
     void PresetName(const QString& name);
 
-    // The number a new activity of this side gets: "ids" of the index + 1.
-    int NextNumber() const;
     // Saves a checked record through the session (files, grid row, selection lists): a new
-    // activity under the next number, a stored one as its next version; false keeps the editor
-    // open.
+    // activity under the number it takes with its file at the first "OK" (kept for a repeated
+    // one), a stored one as its next version; false keeps the editor open.
     bool Save(const TActivityRecord& record);
 
     // Called when the name field loses the focus, with the trimmed name.
@@ -233,5 +232,11 @@ private:
     QWidget* FStartBox = nullptr;
     QWidget* FChangedBox = nullptr;
     std::optional<int> FStoredNumber;
+    // The number a new activity took at its first "OK", kept for a repeated one.
+    std::optional<ActivityNumbers::TReservation> FReserved;
+    // The activity file as the revision editor read it (TSession::NoteRead).
+    QString FNotedFile;
+    // The bar of a client someone else works in; none otherwise.
+    QLabel* FReadOnly = nullptr;
     QString FProcTitle;
 };

@@ -154,8 +154,11 @@ QStringList WriteBackup(const QString& dataFolder, const QString& archivePath, c
     // Only the top-level folder "Backup" stays out: a client named "Backup-Service GmbH" or a
     // folder "Backup" inside a client is data like any other. So does a working folder that a
     // restore of an earlier version left in the data folder itself.
+    // The clients' locks say who works in them now; a restore must not bring them back.
     archive->Filter = [](const QString& relativePath, bool isFolder) {
         const bool topLevel = !relativePath.contains(QLatin1Char('/'));
+        if (!isFolder && DataFolder::IsLockFileName(relativePath.section(QLatin1Char('/'), -1)))
+            return false;
         return !(isFolder && topLevel
                  && (IsBackupFolderName(relativePath) || RestoreStaging::IsWorkingFolderName(relativePath)));
     };

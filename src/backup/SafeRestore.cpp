@@ -8,6 +8,7 @@
 #include "backup/RestoreStaging.h"
 #include "platform/PendingEvents.h"
 #include "storage/Common.h"
+#include "storage/DataFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,9 @@ QVector<TPlannedEntry> plan(const TEncryptedZipFile& archive, const QString& arc
         if (!path.Safe || entry.IsSymLink)
             throw EZipError(QStringLiteral("Unzulässiger Eintrag \"%1\" in der Sicherungsdatei").arg(entry.Name));
         if (path.Path.isEmpty() || BackupFiles::IsBackupFolderName(path.Path.section(QLatin1Char('/'), 0, 0)))
+            continue;
+        // A client's lock names who worked in it then, not now.
+        if (!entry.IsFolder && DataFolder::IsLockFileName(path.Path.section(QLatin1Char('/'), -1)))
             continue;
         RestoreLimits::CheckEntry(entry);
         *needed += RestoreLimits::SpaceFor(entry.IsFolder ? 0 : entry.Size);

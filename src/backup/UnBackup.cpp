@@ -342,13 +342,16 @@ void TfrmBackup::createBackup()
     TWaitCursor cursor;
     setBusy(true);
     showPage(pgProgress);
+    // Nobody starts working in a client while it is being saved.
+    const std::unique_ptr<Team::TFolderLocks> locks = LockClients ? LockClients() : nullptr;
     QString error;
     QStringList leftOut;
     const bool written = writeBackup(edtPassword->text(), &error, &leftOut);
     cursor.Release();
     setBusy(false);
     if (written) {
-        MsgBox::Information(this, BackupFiles::CreatedMessage + BackupFiles::LeftOutNote(leftOut));
+        MsgBox::Information(this, BackupFiles::CreatedMessage + BackupFiles::LeftOutNote(leftOut)
+                                      + Team::BackupNote(locks ? locks->HeldByOthers() : QStringList()));
         accept();
         return;
     }
@@ -382,6 +385,12 @@ void TfrmBackup::restore()
     const QString archive = QDir::fromNativeSeparators(edtRestoreFile->text());
     if (archive.isEmpty() || !QFileInfo(archive).isFile()) {
         MsgBox::Warning(this, BackupFiles::ChooseFileMessage);
+        return;
+    }
+    // The clients' files are replaced: nobody may be working in one.
+    const std::unique_ptr<Team::TFolderLocks> locks = LockClients ? LockClients() : nullptr;
+    if (locks && !locks->HeldByOthers().isEmpty()) {
+        MsgBox::Warning(this, Team::RestoreRefusedMessage(locks->HeldByOthers()));
         return;
     }
     TWaitCursor cursor;

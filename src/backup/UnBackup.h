@@ -2,8 +2,12 @@
 
 #include "backup/EncryptedZipFile.h"
 #include "backup/SafeRestore.h"
+#include "team/ClientLock.h"
 
 #include <QDialog>
+
+#include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -29,6 +33,10 @@ public:
     // True once the data folder holds other content than at opening: after a successful
     // restore, and after a failed one that could not put the old content back.
     bool DataFolderChanged() const { return FDataFolderChanged; }
+
+    // Takes the lock of every client for the time of a backup or a restore (set by the command;
+    // none: no locks). A restore is refused while others hold one.
+    std::function<std::unique_ptr<Team::TFolderLocks>()> LockClients;
 
 public slots:
     // "Abbrechen" and Escape; refused while a backup or restore runs.

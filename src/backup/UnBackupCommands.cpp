@@ -25,6 +25,12 @@ namespace BackupCommands {
 void OpenBackup(QWidget* parent, TSession& session)
 {
     TfrmBackup dialog(session.DataFolder(), parent);
+    dialog.LockClients = [&session] {
+        // The session's own client is locked already, unless someone else works in it.
+        const QString own = session.HasClient() && !session.IsReadOnly() ? session.Client()->Name() : QString();
+        return std::make_unique<Team::TFolderLocks>(session.DataFolder(), session.Store().Author(),
+                                                    session.TeamSettings(), session.Store().Guard, own);
+    };
     bool reloaded = false;
     // The window shows the restored data before the dialog reports success.
     QObject::connect(&dialog, &TfrmBackup::Restored, &dialog, [&session, &reloaded] {

@@ -4,6 +4,7 @@
 #include "clients/UnAddClient.h"
 #include "clients/UnEditClient.h"
 #include "session/Session.h"
+#include "team/UnTeamBar.h"
 #include "ui/CommandHost.h"
 #include "ui/Guard.h"
 #include "ui/MainViews.h"
@@ -71,6 +72,8 @@ void EditClient(ICommandHost& host, TSession& session)
         QApplication::beep();
         return;
     }
+    if (Team::RefusedWhileReadOnly(host.Window(), session))
+        return;
     TfrmEditClient dialog(host.Window(), session, session.Client()->Name());
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -84,6 +87,8 @@ void DeleteClient(ICommandHost& host, TSession& session)
         QApplication::beep();
         return;
     }
+    if (Team::RefusedWhileReadOnly(host.Window(), session))
+        return;
     const QString name = session.Client()->Name();
     if (MsgBox::Show(host.Window(), MsgBox::AppTitle,
                      QStringLiteral("Sind Sie wirklich sicher, dass Sie den Mandant \"") + name

@@ -3,6 +3,7 @@
 #include "clients/ClientStore.h"
 #include "session/Session.h"
 #include "storage/Errors.h"
+#include "team/FileChecks.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
 
@@ -18,8 +19,10 @@ TfrmEditClient::TfrmEditClient(QWidget* parent, TSession& session, const QString
     setObjectName(QStringLiteral("frmEditClient"));
     setWindowTitle(QStringLiteral("Mandant%1 bearbeiten").arg(QStringLiteral(" \"") + FClient + QLatin1Char('"')));
 
-    TClientData data = ClientFiles::ReadClient(
-        TClientFolder(session.Store(), session.DataFolder(), clientName, session.Settings().EncryptFiles));
+    const TClientFolder folder(session.Store(), session.DataFolder(), clientName, session.Settings().EncryptFiles);
+    // "OK" writes nothing over master data another user changed meanwhile.
+    FNoted = std::make_unique<Team::TNotedRead>(session.Store(), folder.ClientFile());
+    TClientData data = ClientFiles::ReadClient(folder);
     // A folder without client.ini still has its name.
     if (data.Client.isEmpty())
         data.Client = FClient;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "clients/UnAddClient.h"
+#include "team/FileChecks.h"
+
+#include <memory>
 
 // "Mandant ... bearbeiten": loads the current version of a client's master data; OK hands the
 // data to the session, which writes a new version and, when the name changed, renames the
@@ -28,4 +31,5 @@ protected:
 private:
     const QString FClient;
     QString FRenameError;
+    std::unique_ptr<Team::TNotedRead> FNoted;
 };

@@ -5,6 +5,7 @@
 #include "commondata/UnDepartmentEdit.h"
 #include "commondata/UnSubcontractorEdit.h"
 #include "session/Session.h"
+#include "team/UnTeamBar.h"
 #include "ui/CommandHost.h"
 #include "ui/MainViews.h"
 #include "ui/Guard.h"
@@ -18,7 +19,7 @@ namespace CommonDataCommands {
 
 bool NewDepartment(TSession& session, QWidget* parent)
 {
-    if (!session.HasClient())
+    if (!session.HasClient() || Team::RefusedWhileReadOnly(parent, session))
         return false;
     TfrmDepartmentAdd dialog(parent, session);
     return dialog.exec() == QDialog::Accepted;
@@ -26,7 +27,7 @@ bool NewDepartment(TSession& session, QWidget* parent)
 
 bool EditDepartment(TSession& session, QWidget* parent, const TRow& row)
 {
-    if (!session.HasClient())
+    if (!session.HasClient() || Team::RefusedWhileReadOnly(parent, session))
         return false;
     TfrmDepartmentEdit dialog(parent, session);
     dialog.SetCurrSection(DepartmentFiles::SectionOfRow(row));
@@ -35,7 +36,7 @@ bool EditDepartment(TSession& session, QWidget* parent, const TRow& row)
 
 bool NewSubcontractor(TSession& session, QWidget* parent)
 {
-    if (!session.HasClient())
+    if (!session.HasClient() || Team::RefusedWhileReadOnly(parent, session))
         return false;
     TfrmSubcontractorAdd dialog(parent, session);
     return dialog.exec() == QDialog::Accepted;
@@ -43,7 +44,7 @@ bool NewSubcontractor(TSession& session, QWidget* parent)
 
 bool EditSubcontractor(TSession& session, QWidget* parent, const TRow& row)
 {
-    if (!session.HasClient())
+    if (!session.HasClient() || Team::RefusedWhileReadOnly(parent, session))
         return false;
     TfrmSubcontractorEdit dialog(parent, session);
     dialog.SetCurrSection(SubcontractorFiles::SectionOfRow(row));

@@ -15,6 +15,7 @@ void TfrmDepartmentEdit::LoadRecord()
 {
     TDepartment d;
     try {
+        FNoted = std::make_unique<Team::TNotedRead>(FSession.Store(), FSession.CurrentClient().DepartmentsFile());
         Read(FSession.CurrentClient(), CurrSection(), d);
     } catch (...) {
         SetData(d);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "commondata/UnDepartmentAdd.h"
+#include "team/FileChecks.h"
+
+#include <memory>
 
 // "Fachabteilung und Ansprechpartner bearbeiten": the new-department dialog with its own load
 // and save. The opener names the department's section (SetCurrSection: "%s-%s-%s" of the
@@ -17,4 +20,8 @@ public:
 protected:
     bool Store() override;
     void LoadRecord() override;
+
+private:
+    // What LoadRecord read: "OK" writes nothing over another user's change of it.
+    std::unique_ptr<Team::TNotedRead> FNoted;
 };

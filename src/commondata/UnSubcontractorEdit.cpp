@@ -19,6 +19,7 @@ void TfrmSubcontractorEdit::LoadRecord()
 {
     TSubcontractor s;
     try {
+        FNoted = std::make_unique<Team::TNotedRead>(FSession.Store(), FSession.CurrentClient().SubcontractorsFile());
         Read(FSession.CurrentClient(), CurrSection(), s);
     } catch (...) {
         SetData(s);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "commondata/UnSubcontractorAdd.h"
+#include "team/FileChecks.h"
+
+#include <memory>
 
 // "Subunternehmer bearbeiten": the new-subcontractor dialog with its own load and save. The
 // opener names the section (SetCurrSection: "%s-%s" of the selected row's caption and its
@@ -22,5 +25,7 @@ protected:
     void LoadRecord() override;
 
 private:
+    // What LoadRecord read: "OK" writes nothing over another user's change of it.
+    std::unique_ptr<Team::TNotedRead> FNoted;
     QString FOldName;
 };

@@ -63,6 +63,8 @@ void TfrmTOMsEdit::showEvent(QShowEvent* event)
 void TfrmTOMsEdit::load()
 {
     try {
+        // "Speichern" writes nothing over another user's change of the attachment.
+        FNoted = std::make_unique<Team::TNotedRead>(FSession.Store(), FTOMsFileName);
         TomFiles::Load(FTOMsFileName, reTOM->document(), FSession.Store().Guard);
     } catch (const EVelloxError& e) {
         const QString message = e.Message();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "team/FileChecks.h"
+
 #include <QDialog>
+
+#include <memory>
 
 class QPushButton;
 class QTextEdit;
@@ -39,4 +43,5 @@ private:
     QPushButton* btnSave;
     QPushButton* btnCancel;
     bool FLoaded = false;
+    std::unique_ptr<Team::TNotedRead> FNoted;
 };

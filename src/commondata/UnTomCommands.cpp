@@ -6,6 +6,7 @@
 #include "session/Session.h"
 #include "storage/ClientFiles.h"
 #include "storage/Errors.h"
+#include "team/UnTeamBar.h"
 #include "ui/CommandHost.h"
 #include "ui/MainViews.h"
 #include "ui/Guard.h"
@@ -43,7 +44,7 @@ namespace TomCommands {
 
 TfrmTOMsAdd* NewTom(TSession& session, QWidget* parent, TTomOpener opener)
 {
-    if (!session.HasClient())
+    if (!session.HasClient() || Team::RefusedWhileReadOnly(parent, session))
         return nullptr;
     TClientData client;
     try {
@@ -60,6 +61,8 @@ TfrmTOMsAdd* NewTom(TSession& session, QWidget* parent, TTomOpener opener)
 
 TfrmTOMsEdit* EditTom(TSession& session, QWidget* parent, const QString& fileName)
 {
+    if (Team::RefusedWhileReadOnly(parent, session))
+        return nullptr;
     auto* editor = new TfrmTOMsEdit(parent, session);
     editor->FTOMsFileName = fileName;
     editor->setWindowModality(Qt::ApplicationModal);

@@ -5,6 +5,7 @@
 #include "review/UnSearch.h"
 #include "session/ActivityList.h"
 #include "session/Session.h"
+#include "team/UnTeamBar.h"
 #include "ui/CommandHost.h"
 #include "ui/Guard.h"
 #include "ui/MainViews.h"
@@ -107,7 +108,7 @@ void OpenEvaluation(ICommandHost& host, TSession& session)
 
 void OpenAssistant(ICommandHost& host, TSession& session)
 {
-    if (!session.HasClient())
+    if (!session.HasClient() || Team::RefusedWhileReadOnly(host.Window(), session))
         return;
     auto* dialog = new TfrmAssist(host.Window(), session, host);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

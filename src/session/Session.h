@@ -1,20 +1,26 @@
 #pragma once
 
 #include "activities/ActivityFiles.h"
+#include "activities/ActivityNumbers.h"
 #include "commondata/DepartmentFiles.h"
 #include "commondata/SubcontractorFiles.h"
 #include "commondata/TomKind.h"
 #include "session/CommonSettings.h"
 #include "storage/ClientFiles.h"
 #include "storage/ClientFolder.h"
+#include "team/ClientLock.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTextDocument;
+namespace Team {
+class TReadRecord;
+}
 class TActivityList;
 class TActivityTableModel;
 
@@ -76,11 +82,46 @@ public:
     const TActivityList& Activities(TActivitySide side) const { return *FActivities[side]; }
     TActivityTableModel& ActivityModel(TActivitySide side) const { return *FModels[side]; }
 
+    // ---- several users of one data folder ----
+
+    // The intervals of the client locks, and who they name (tests).
+    void SetTeamSettings(const Team::TTeamSettings& settings);
+    const Team::TTeamSettings& TeamSettings() const { return FLock->Settings(); }
+    // The current client's lock, as SetClient took it (or found another's).
+    const Team::TClientLock& Lock() const { return *FLock; }
+    // Someone else works in the current client: it is shown for reading, every save is refused.
+    bool IsReadOnly() const;
+    // The other has let go of the client (or its lock went stale): "Jetzt bearbeiten" may take it.
+    bool CanTakeOver() const;
+    // The bar's text while read-only ("Mandant wird seit hh:mm von ... bearbeitet – nur Lesen");
+    // empty otherwise.
+    QString ReadOnlyText() const;
+    // A stale lock was taken over when the client was loaded: whose; empty otherwise.
+    QString LockNote() const;
+    // "Jetzt bearbeiten": takes the lock of the current client and reads the client anew (the other
+    // may have changed it); true when it is writable now.
+    bool TakeOverClient();
+    // Reads the current client's activity lists anew and emits clientReloaded (a file was found
+    // changed by another user).
+    void ReloadClient();
+    // An editor shows what it read of `path`: its save is refused when the file changed meanwhile.
+    // Called before the file is read; ForgetRead when the editor closes.
+    void NoteRead(const QString& path);
+    void ForgetRead(const QString& path);
+    // Throws EVelloxError with ReadOnlyText() while the current client is read-only.
+    void RequireWritable() const;
+
     // ---- requests ----
 
     // The views are to be built anew from the files of the data folder, with its first client
     // selected (after a restore or a change of the data folder).
     void RequestReload();
+
+    // A new activity's number, taken with its (still empty) file (ActivityNumbers::Reserve); the
+    // editor saves under it and keeps it for a repeated save. Throws EVelloxError.
+    ActivityNumbers::TReservation ReserveActivityNumber(TActivitySide side);
+    // Gives the number back when nothing was saved under it; true when it did.
+    bool ReleaseActivityNumber(TActivitySide side, const ActivityNumbers::TReservation& reservation);
 
     // The revision editors of both sides (set by the activity commands): each opens activity n of
     // the current client and tells whether a new version was saved.
@@ -147,6 +188,11 @@ signals:
     void settingsChanged();
     void clientChanged();
     void reloadRequested();
+    // The lock of the current client changed hands (taken over, let go, lost) or was taken.
+    void lockChanged();
+    // The current client was read anew from its files (another user changed one): the views
+    // refresh what they show of it (addresses, common data); the grids follow their lists.
+    void clientReloaded();
 
     // The list of `side` holds the entry as its index now does.
     void activitySaved(TActivitySide side, int number, TSaveKind kind);
@@ -166,6 +212,13 @@ private:
     // The current client again, with the store and scrambling as they are now.
     void refreshClient();
     void resetActivities();
+    void readLists();
+    // Runs a save; when it found a file changed by another user, the client is read anew.
+    template <typename TSave>
+    auto checked(TSave&& save) -> decltype(save());
+    // A save of an index that found it changed by another program is run again on the new index.
+    template <typename TSave>
+    auto mergingIndex(TActivitySide side, TSave&& save) -> decltype(save());
 
     QString FDataFolder;
     TStoreContext FStore;
@@ -174,6 +227,8 @@ private:
     TActivityList* FActivities[2];
     TActivityTableModel* FModels[2];
     TActivityEditor FEditors[2];
+    Team::TClientLock* FLock;
+    std::shared_ptr<Team::TReadRecord> FRecord;
 };
 
 Q_DECLARE_METATYPE(TActivitySide)

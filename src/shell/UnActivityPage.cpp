@@ -139,8 +139,20 @@ void TActivityPage::AddCommand(QAction* action, bool needsSelectedRow, QMenu* dr
 
 void TActivityPage::updateCommands(int selectedRow)
 {
-    for (QAction* action : qAsConst(FRowCommands))
-        action->setEnabled(selectedRow > 0);
+    for (QAction* action : FToolBar->actions()) {
+        const bool writing = FWriting.contains(action->objectName());
+        if (FRowCommands.contains(action))
+            action->setEnabled(selectedRow > 0 && (FWritable || !writing));
+        else if (writing)
+            action->setEnabled(FWritable);
+    }
+}
+
+void TActivityPage::SetWritable(bool writable, const QStringList& writing)
+{
+    FWritable = writable;
+    FWriting = writing;
+    updateCommands(FGrid->SelectedDataRow());
 }
 
 void TActivityPage::setField(int index, const QString& text)

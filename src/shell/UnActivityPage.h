@@ -30,6 +30,9 @@ public:
     // gets an arrow that opens it.
     void AddCommand(QAction* action, bool needsSelectedRow, QMenu* dropDown = nullptr);
 
+    // While someone else works in the client, the commands named in `writing` stay disabled.
+    void SetWritable(bool writable, const QStringList& writing);
+
 signals:
     void DeleteRequested();
     void EditRequested();
@@ -51,6 +54,8 @@ private:
     QMenu* FPopup;
     TActivityGrid* FGrid;
     QList<QAction*> FRowCommands;
+    bool FWritable = true;
+    QStringList FWriting;
     QAction* FDelete;
     QAction* FEdit;
 };

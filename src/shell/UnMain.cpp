@@ -14,6 +14,8 @@
 #include "storage/ClientFiles.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
+#include "team/FileChecks.h"
+#include "team/UnTeamBar.h"
 #include "ui/Guard.h"
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
@@ -98,9 +100,26 @@ const QStringList& commandOrder(ICommandHost::TMenu menu)
     return file;
 }
 
+// The commands that change the current client: disabled while someone else works in it. The
+// dialogs of the common data and of the client refuse with the bar's text instead.
+const QStringList& writingCommands()
+{
+    static const QStringList names{"toolbtnRespAdd",   "toolbtnPcAdd",     "toolbtnRespDelete", "toolbtnPCDelete",
+                                   "toolbtnRespAssist", "mnuProcessNew",   "mnuProcessDelete",  "mnuProcessAssist"};
+    return names;
+}
+
 // A bad value in the settings file is reported and costs only itself: the start goes on.
 TCommonSettings readSettings(const QString& dataFolder, const TStoreContext& store)
 {
+    // The settings dialog writes nothing over settings another user saved since they were read.
+    const QString file = DataFolder::Join(dataFolder, DataFolder::SettingsFile);
+    try {
+        Team::ForgetRead(store, file);
+        Team::NoteRead(store, file);
+    } catch (const EVelloxError&) {
+        // unreadable: reading the settings says so
+    }
     return CommonSettings::Load(dataFolder, store, [] { ui::ReportError(nullptr, ui::CurrentError()); });
 }
 
@@ -155,6 +174,9 @@ void TfrmMain::connectSession()
     connect(&FSession, &TSession::subcontractorSaved, this, [this](const QStringList& row, TSaveKind kind) {
         FCorePage->ShowSavedRow(TCommonDataPage::lstSubcontractors, row, kind == skNew);
     });
+    connect(&FSession, &TSession::lockChanged, this, &TfrmMain::updateTeam);
+    // Another user changed a file: what the pages show of the client comes from the files again.
+    connect(&FSession, &TSession::clientReloaded, this, ui::Guarded(this, [this] { showClientData(); }));
     connect(&FSession, &TSession::tomsChanged, this, [this](TTomKind, const QString&, TSaveKind kind) {
         // An edit keeps the attachment's name, so only a new one changes the list.
         if (kind == skNew && FSession.HasClient())
@@ -219,6 +241,9 @@ void TfrmMain::createCentralArea()
     FNoClientLabel->setFont(bold);
     FCentralStack->addWidget(FPages);
     FCentralStack->addWidget(FNoClientLabel);
+    FTeamBar = new TTeamBar(central);
+    connect(FTeamBar, &TTeamBar::TakeOverClicked, this, ui::Guarded(this, [this] { takeOver(); }));
+    layout->addWidget(FTeamBar);
     layout->addWidget(FCentralStack, 1);
     setCentralWidget(central);
 
@@ -265,7 +290,7 @@ void TfrmMain::createMenus()
     process->setObjectName(QStringLiteral("mnuProcess"));
     FMenus[int(TMenu::Activity)] = process;
     // "Neu" runs the "Neu" command of the page that shows.
-    QAction* newActivity = command(process, QStringLiteral("mnuProcessNew"), QStringLiteral("Neu"), [this] {
+    QAction* newActivity = FMenuNewActivity = command(process, QStringLiteral("mnuProcessNew"), QStringLiteral("Neu"), [this] {
         if (TActivityPage* page = currentActivityPage())
             triggerNew(page);
     });
@@ -472,13 +497,7 @@ void TfrmMain::LoadData(const QString& client)
     try {
         // The session reads the client's activities; the grids show them through its models.
         FSession.SetClient(CurrentClient());
-        const TClientFolder& folder = FSession.CurrentClient();
-        const TClientData data = ClientFiles::ReadClient(folder);
-        FRespPage->SetAddressFields(data.RespData, data.RespAgent, data.RespPrivacyOfficer);
-        FPcPage->SetAddressFields(data.PcData, data.PcAgent, data.PcPrivacyOfficer);
-        FCorePage->SetDepartments(CommonDataLists::Departments(folder));
-        FCorePage->SetToms(TomFiles::List(folder.Path()));
-        FCorePage->SetSubcontractors(CommonDataLists::Subcontractors(folder));
+        showClientData();
     } catch (...) {
         FPages->setCurrentIndex(0);
         FCentralStack->setCurrentWidget(FPages);
@@ -494,6 +513,33 @@ void TfrmMain::LoadData(const QString& client)
     if (FSplash)
         return; // the start-up timer takes over
     runClientDialog(ShellRules::ClientDialog(respHasActivities(), todoExists(), FSession.Settings().EvalOnStartup));
+}
+
+void TfrmMain::showClientData()
+{
+    if (!FSession.HasClient())
+        return;
+    const TClientFolder& folder = FSession.CurrentClient();
+    const TClientData data = ClientFiles::ReadClient(folder);
+    FRespPage->SetAddressFields(data.RespData, data.RespAgent, data.RespPrivacyOfficer);
+    FPcPage->SetAddressFields(data.PcData, data.PcAgent, data.PcPrivacyOfficer);
+    FCorePage->SetDepartments(CommonDataLists::Departments(folder));
+    FCorePage->SetToms(TomFiles::List(folder.Path()));
+    FCorePage->SetSubcontractors(CommonDataLists::Subcontractors(folder));
+}
+
+void TfrmMain::updateTeam()
+{
+    FTeamBar->Update(FSession);
+    updateCommandStates();
+}
+
+void TfrmMain::takeOver()
+{
+    if (!FSession.TakeOverClient())
+        return;
+    // Whatever the other saved is shown; the grids follow the session's lists by themselves.
+    updateTeam();
 }
 
 bool TfrmMain::respHasActivities() const
@@ -514,6 +560,9 @@ void TfrmMain::runClientDialog(ShellRules::TStartupDialog dialog)
             command->trigger();
         return;
     }
+    // The assistant writes: not while someone else works in the client.
+    if (dialog == ShellRules::TStartupDialog::Assistant && FSession.IsReadOnly())
+        return;
     if (dialog != ShellRules::TStartupDialog::None && OnClientDialog)
         OnClientDialog(dialog);
 }
@@ -612,7 +661,8 @@ void TfrmMain::onPageChanged(int)
 
 void TfrmMain::triggerNew(TActivityPage* page)
 {
-    if (QAction* action = FNewCommands[page->IsProcessor() ? sideProcessor : sideResp])
+    QAction* action = FNewCommands[page->IsProcessor() ? sideProcessor : sideResp];
+    if (action && action->isEnabled())
         action->trigger();
 }
 
@@ -621,7 +671,7 @@ void TfrmMain::DeleteActivity(TActivityPage* page)
     const TActivitySide side = page->IsProcessor() ? sideProcessor : sideResp;
     const int number = SelectedActivity(side);
     const TActivityList::TEntry* entry = number > 0 ? FSession.Activities(side).Find(number) : nullptr;
-    if (!entry)
+    if (!entry || Team::RefusedWhileReadOnly(this, FSession))
         return;
     if (MsgBox::Show(this, MsgBox::AppTitle, ActivityIndex::DeleteQuestion(entry->Process), MsgBox::Icon::Warning,
                      MsgBox::Yes | MsgBox::No, MsgBox::No)
@@ -664,12 +714,17 @@ bool TfrmMain::stateHolds(TState state) const
 
 void TfrmMain::updateCommandStates()
 {
+    const bool writable = !FSession.IsReadOnly();
     for (const TCommandState& command : qAsConst(FCommandStates)) {
         if (!command.Action)
             continue;
-        command.Action->setEnabled(stateHolds(command.Enabled));
+        const bool writing = writingCommands().contains(command.Action->objectName());
+        command.Action->setEnabled(stateHolds(command.Enabled) && (writable || !writing));
         command.Action->setVisible(stateHolds(command.Visible));
     }
+    FMenuNewActivity->setEnabled(writable);
+    FRespPage->SetWritable(writable, writingCommands());
+    FPcPage->SetWritable(writable, writingCommands());
 }
 
 QMenu* TfrmMain::menu(TMenu which)

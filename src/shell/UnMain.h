@@ -21,6 +21,7 @@ class QToolButton;
 class TActivityPage;
 class TCommonDataPage;
 class TfrmSplashScreen;
+class TTeamBar;
 
 // A client's entry in the client menus; it knows the tab it stands for.
 class TCustomMenuItem final : public QAction
@@ -85,6 +86,8 @@ public:
     TActivityPage* RespPage() const { return FRespPage; }
     TActivityPage* ProcessorPage() const { return FPcPage; }
     TCommonDataPage* CommonDataPage() const { return FCorePage; }
+    // The bar above the pages while someone else works in the client.
+    TTeamBar* TeamBar() const { return FTeamBar; }
     QTabWidget* PageControl() const { return FPages; }
     QTabBar* ClientTabs() const { return FTabBar; }
     QMenu* ClientPopupMenu() const { return FClientPopup; }
@@ -133,6 +136,11 @@ private:
     void runClientDialog(ShellRules::TStartupDialog dialog);
     TActivityPage* currentActivityPage() const;
     bool respHasActivities() const;
+    // The current client's addresses and common-data lists from its files.
+    void showClientData();
+    // The bar and the commands follow the lock of the current client.
+    void updateTeam();
+    void takeOver();
     bool todoExists() const;
 
     TSession& FSession;
@@ -151,9 +159,11 @@ private:
     TActivityPage* FRespPage = nullptr;
     TActivityPage* FPcPage = nullptr;
     TCommonDataPage* FCorePage = nullptr;
+    TTeamBar* FTeamBar = nullptr;
 
     QMenu* FClientPopup = nullptr;
     QMenu* FClientSubMenu = nullptr;
+    QAction* FMenuNewActivity = nullptr;
     QAction* FMenuDeleteActivity = nullptr;
     QAction* FMenuEditActivity = nullptr;
     QAction* FViewClientBar = nullptr;

@@ -333,6 +333,9 @@ void TfrmSettings::loadUsers()
 {
     lstUsers->clear();
     try {
+        // The user commands change nothing that another user changed since this list was read.
+        FUsersRead.reset();
+        FUsersRead = std::make_unique<Team::TNotedRead>(FStore, Accounts::GetUserConfigFile(FDataFolder));
         lstUsers->addItems(UserAccounts::List(Accounts::GetUserConfigFile(FDataFolder), FStore));
     } catch (const EVelloxError& e) {
         MsgBox::Error(this, e.Message());

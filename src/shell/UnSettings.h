@@ -2,10 +2,12 @@
 
 #include "session/CommonSettings.h"
 #include "shell/UserAccounts.h"
+#include "team/FileChecks.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -120,6 +122,7 @@ private:
     QString FDataFolder;
     const TCommonSettings FSettings;
     const TStoreContext FStore;
+    std::unique_ptr<Team::TNotedRead> FUsersRead;
     const TApply FApply;
     TSettingsEdit FEdited;
 };

@@ -136,7 +136,7 @@ public:
         }
     }
 
-    void Commit()
+    void Commit(const std::function<void()>& beforeReplace = {})
     {
         // The data must be on disk before the name points at it.
         if (::fsync(FFd) != 0)
@@ -145,6 +145,8 @@ public:
         FFd = -1;
         if (::close(fd) != 0)
             fail(errno);
+        if (beforeReplace)
+            beforeReplace();
         if (::rename(QFile::encodeName(FTemp).constData(), QFile::encodeName(FTarget).constData()) != 0)
             fail(errno);
         FCommitted = true;
@@ -197,6 +199,15 @@ void Write(const QString& fileName, const QByteArray& bytes, const TWriteGuard& 
     TWriter writer(fileName, guard);
     writer.Append(bytes);
     writer.Commit();
+}
+
+void Write(const QString& fileName, const QByteArray& bytes, const TWriteGuard& guard,
+           const std::function<void()>& beforeReplace)
+{
+    TTempFile temp(fileName, guard);
+    temp.Open();
+    temp.Append(bytes.constData(), bytes.size());
+    temp.Commit(beforeReplace);
 }
 
 struct TWriter::TImpl {
@@ -295,7 +306,7 @@ QString ResolveTarget(const QString& fileName, const TWriteGuard& guard)
 bool IsTemporaryName(const QString& name, QString* targetName)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^(.+\\.(?:ini|rtf|jpg|html|pdf|zip|zrk|docx|odt|xlsx|csv))\\.(?:[A-Za-z0-9]{6}|vellox-copy)$"),
+        QStringLiteral("^(.+\\.(?:ini|rtf|jpg|html|pdf|zip|zrk|docx|odt|xlsx|csv|lock))\\.(?:[A-Za-z0-9]{6}|vellox-copy)$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // A seam for the tests of failed writes (tests/support/FullDisk.h); the program itself has none.
@@ -58,6 +59,10 @@ namespace AtomicFile {
 // keeps its permissions; a target that is a link is written where the link leads (see
 // ResolveTarget). Throws EWriteError; the temporary file is gone then.
 void Write(const QString& fileName, const QByteArray& bytes, const TWriteGuard& guard);
+// The same; `beforeReplace` runs when the new content is on disk beside the target, right before
+// it takes the target's place, and may refuse by throwing (the target then stays as it was).
+void Write(const QString& fileName, const QByteArray& bytes, const TWriteGuard& guard,
+           const std::function<void()>& beforeReplace);
 
 // A write in pieces (a report built block by block, a download): Append() as often as needed,
 // then Commit(). The target stays untouched until Commit() has succeeded; released without it,
@@ -89,8 +94,8 @@ QString ResolveTarget(const QString& fileName, const TWriteGuard& guard);
 bool LeadsOutside(const QString& fileName, const TWriteGuard& guard);
 
 // True when `name` is the name of a temporary file of this helper (also of an interrupted
-// write of earlier versions) for a file of the program's own kinds (.ini, .rtf, .jpg, reports
-// and exports); then `targetName` is the name of the file it was meant to replace.
+// write of earlier versions) for a file of the program's own kinds (.ini, .rtf, .jpg, reports,
+// exports and the client locks); then `targetName` is the name of the file it was meant to replace.
 bool IsTemporaryName(const QString& name, QString* targetName = nullptr);
 
 // Removes what interrupted writes left in `folder` and its subfolders (links are not

@@ -31,6 +31,11 @@ QString Location()
     return Join(Desktop::DocumentsFolder(), DefaultFolderName);
 }
 
+bool IsLockFileName(const QString& name)
+{
+    return name == LockFile || name.startsWith(LockFile + QLatin1Char('.'));
+}
+
 QString Join(const QString& folder, const QString& name)
 {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
@@ -129,6 +134,9 @@ int copyTree(const QString& from, const QString& to, const QString& skipCanonica
             ++skipped;
             continue;
         }
+        // Who works in a client of the old folder does not work in the new one.
+        if (!entry.isDir() && IsLockFileName(entry.fileName()))
+            continue;
         const QString target = Join(to, entry.fileName());
         if (entry.isDir()) {
             if (entry.canonicalFilePath() == skipCanonical)

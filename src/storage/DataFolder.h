@@ -29,6 +29,12 @@ inline const QString TomFolder = QStringLiteral("TOM");
 inline const QString ImagesFolder = QStringLiteral("PROCS/IMG");
 inline const QString ReportsFolder = QStringLiteral("REPORTS");
 inline const QString SendFolder = QStringLiteral("SEND");
+// The lock of a client folder (team/ClientLock): who works in the client now. Not data: no reader
+// of the record looks at it, backups leave it out and restores do not bring it back.
+inline const QString LockFile = QStringLiteral(".vellox.lock");
+
+// True for the lock file of a client and for what its writes leave beside it (".vellox.lock.*").
+bool IsLockFileName(const QString& name);
 
 // The settings value that names the data folder.
 inline const QString SaveDirValue = QStringLiteral("SaveDir");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/AtomicFile.h"
+#include "storage/FileStamp.h"
 
 #include <QString>
 
@@ -40,6 +41,9 @@ struct TStoreContext {
     // Before an existing config file is replaced, and after an old risk picture was removed.
     int OverwritePauseMs = 0;
     int PictureReplacePauseMs = 0;
+    // What the session read of the files: a writer of a config file replaces nothing that changed
+    // since (team/FileChecks). None: no checks.
+    std::shared_ptr<IFileChecks> Checks;
 
     // The name written into every stamp: the login name, else the operating-system account.
     QString Author() const;

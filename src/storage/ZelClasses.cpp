@@ -139,23 +139,23 @@ QString base64Lines(const QString& value)
 } // namespace
 
 TConfigFile::TConfigFile(const QString& fileName, const TFileMode& mode)
+    : TConfigFile(fileName, mode, false)
+{
+}
+
+TConfigFile::TConfigFile(const QString& fileName, const TFileMode& mode, bool reader)
     : FFileName(fileName)
     , FMode(mode)
+    , FAutoSave(!reader)
+    , FReader(reader)
     , FUncaughtAtCreate(std::uncaught_exceptions())
 {
     load();
 }
 
-TConfigFile::TConfigFile(const QString& fileName, const TFileMode& mode, TReader)
-    : TConfigFile(fileName, mode)
-{
-    FReader = true;
-    FAutoSave = false;
-}
-
 TConfigFile TConfigFile::ForReading(const QString& fileName, const TFileMode& mode)
 {
-    return TConfigFile(fileName, mode, TReader{});
+    return TConfigFile(fileName, mode, true);
 }
 
 TConfigFile::~TConfigFile() noexcept(false)
@@ -170,8 +170,12 @@ TConfigFile::~TConfigFile() noexcept(false)
 void TConfigFile::load()
 {
     const QFileInfo info(FFileName);
+    // A writer asks the store's checks whether the file is still what the session read of it.
+    const bool checked = !FReader && FMode.Store.Checks;
     if (!info.exists()) {
         FEncoding = TEncoding::Utf8; // new files keep every character
+        if (checked)
+            FMode.Store.Checks->Loaded(FFileName, FLoaded);
         return;
     }
     QFile file(FFileName);
@@ -185,6 +189,10 @@ void TConfigFile::load()
         throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
                              .arg(FFileName, file.errorString()),
                          FFileName);
+    }
+    if (checked) {
+        FLoaded = TFileStamp::Of(data, file.fileTime(QFileDevice::FileModificationTime));
+        FMode.Store.Checks->Loaded(FFileName, FLoaded);
     }
 
     if (data.startsWith("\xEF\xBB\xBF")) {
@@ -730,7 +738,15 @@ void TConfigFile::Save()
     const QByteArray bytes = lines.isEmpty() ? QByteArray() : encode(lines);
     if (guard.Faults)
         guard.Faults->ConfigSaveStarting();
-    AtomicFile::Write(FFileName, bytes, guard);
+    const std::shared_ptr<IFileChecks>& checks = FMode.Store.Checks;
+    if (!checks) {
+        AtomicFile::Write(FFileName, bytes, guard);
+        return;
+    }
+    // Nothing that another program wrote since this object read the file is replaced.
+    AtomicFile::Write(FFileName, bytes, guard, [&] { checks->Replacing(FFileName, FLoaded); });
+    FLoaded = TFileStamp::Of(bytes, QFileInfo(target).lastModified());
+    checks->Written(FFileName, FLoaded);
 }
 
 // ---- text forms ----

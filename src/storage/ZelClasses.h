@@ -120,8 +120,7 @@ public:
     };
 
 private:
-    struct TReader {};
-    TConfigFile(const QString& fileName, const TFileMode& mode, TReader);
+    TConfigFile(const QString& fileName, const TFileMode& mode, bool reader);
 
     void load();
     int lineCount() const;
@@ -145,6 +144,8 @@ private:
     bool FAutoSave = true;
     bool FReader = false;
     TEncoding FEncoding = TEncoding::Utf8;
+    // What a writer read, for the store's checks (FMode.Store.Checks) at its save.
+    TFileStamp FLoaded;
     // Until the first change the lines are spans of FText (FLazy); then the list FItems.
     mutable QStringList FItems;
     mutable QString FText;
