@@ -648,6 +648,39 @@ private slots:
             names << zip.Entry(i).Name;
         QVERIFY(names.contains(QStringLiteral("Neu GmbH/client.ini")));
     }
+
+    // Someone working in a client: the backup is taken and names them, the restore refuses before
+    // anything changes, and the check reports the lock only once its heartbeat has stopped.
+    void locksOfOthers()
+    {
+        const QString lockFile = FClient->File(ClientName + QLatin1Char('/') + DataFolder::LockFile);
+        const auto writeLock = [&lockFile](const QDateTime& heartbeatUtc) {
+            const QString when = heartbeatUtc.toString(Qt::ISODate);
+            const QString text = TConfigFile::Marker + "\r\n\r\n[LOCK]\r\nuser=carla\r\nhost=pc-carla\r\npid=4711\r\n"
+                                 "token=fremd\r\nsince=" + when + "\r\nheartbeat=" + when + "\r\n\r\n";
+            QFile file(lockFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text.toUtf8());
+        };
+        writeLock(QDateTime::currentDateTimeUtc());
+        const QString archive = out(QStringLiteral("waehrend.zrk"));
+        const TRun backup = Run(args({QStringLiteral("sichern"), QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"), archive}));
+        QVERIFY2(backup.Exit == 0 && backup.Out.contains(QStringLiteral("carla auf pc-carla")), qPrintable(Describe(backup)));
+        QVERIFY(!PdfSupport::Run(QStringLiteral("unzip"), {QStringLiteral("-l"), archive}).contains(DataFolder::LockFile));
+        QVERIFY(QFileInfo::exists(lockFile)); // the other's lock stays theirs
+
+        const auto before = Snapshot(data());
+        const TRun restore = Run(args({QStringLiteral("wiederherstellen"), archive, QStringLiteral("--data"), data()}));
+        QVERIFY2(restore.Exit == 1 && restore.Err.contains(QStringLiteral("carla auf pc-carla")), qPrintable(Describe(restore)));
+        QCOMPARE(Snapshot(data()), before);
+
+        const TRun fresh = Run(args({QStringLiteral("pruefen"), QStringLiteral("--data"), data()}));
+        QVERIFY2(!fresh.Out.contains(DataFolder::LockFile), qPrintable(Describe(fresh)));
+        writeLock(QDateTime::currentDateTimeUtc().addSecs(-600));
+        const TRun stale = Run(args({QStringLiteral("pruefen"), QStringLiteral("--data"), data()}));
+        QVERIFY2(stale.Exit == 1 && stale.Out.contains(DataFolder::LockFile) && stale.Out.contains(QStringLiteral("verwaist")),
+                 qPrintable(Describe(stale)));
+    }
 };
 
 QTEST_MAIN(TestCli)

@@ -6,10 +6,13 @@
 #include "cli/CliSession.h"
 #include "cli/Secret.h"
 #include "platform/Clock.h"
+#include "team/ClientLock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace Cli {
 
@@ -43,6 +46,14 @@ QString archivePassword(const TArguments& arguments)
     return password;
 }
 
+// Every client's lock, as Vellox takes them for its backup and restore: nobody starts working
+// in a client while its files are saved or replaced.
+std::unique_ptr<Team::TFolderLocks> lockClients(const TSession& session)
+{
+    return std::make_unique<Team::TFolderLocks>(session.DataFolder, session.Store.Author(), Team::TTeamSettings(),
+                                                session.Store.Guard, QString());
+}
+
 } // namespace
 
 int RunBackup(const TArguments& arguments, const TContext&, const TConsole& console)
@@ -73,6 +84,7 @@ int RunBackup(const TArguments& arguments, const TContext&, const TConsole& cons
         if (!TEncryptedZipFile::PasswordFitsCodePage(password))
             Refuse(BackupFiles::PasswordCharactersMessage);
     }
+    const std::unique_ptr<Team::TFolderLocks> locks = lockClients(session);
     QStringList leftOut;
     try {
         leftOut = BackupFiles::WriteBackup(session.DataFolder, path, password);
@@ -80,7 +92,7 @@ int RunBackup(const TArguments& arguments, const TContext&, const TConsole& cons
         Fail(BackupFiles::CreateFailedMessage(e.Message()));
     }
     console.Out(BackupFiles::CreatedMessage + QStringLiteral("\rSicherungsdatei: ") + native(path)
-                + BackupFiles::LeftOutNote(leftOut));
+                + BackupFiles::LeftOutNote(leftOut) + Team::BackupNote(locks->HeldByOthers()));
     return exOk;
 }
 
@@ -92,6 +104,10 @@ int RunRestore(const TArguments& arguments, const TContext&, const TConsole& con
         Fail(QStringLiteral("Die Sicherungsdatei \"%1\" existiert nicht!").arg(native(archive)));
     const QString password = archivePassword(arguments);
     recoverInterruptedRestore(session, console);
+    // The clients' files are replaced: nobody may be working in one.
+    const std::unique_ptr<Team::TFolderLocks> locks = lockClients(session);
+    if (!locks->HeldByOthers().isEmpty())
+        Refuse(Team::RestoreRefusedMessage(locks->HeldByOthers()));
 
     // The safety backup, as the dialog takes it by default: a new file in "Backup", no password.
     const QString backupFolder = BackupFiles::DefaultFolder(session.DataFolder);

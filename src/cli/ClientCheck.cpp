@@ -156,6 +156,12 @@ private:
                 walk(entry.filePath(), inClient, depth + 1);
                 continue;
             }
+            if (relative.isEmpty() && name == DataFolder::LockFile) {
+                const QString stale = StaleLockText(entry.filePath());
+                if (!stale.isEmpty())
+                    FFindings.Add(rel(inClient), 0, TKind::Leftover, stale);
+                continue;
+            }
             const QString leftover = LeftoverText(name);
             if (!leftover.isEmpty())
                 FFindings.Add(rel(inClient), 0, TKind::Leftover, leftover);

@@ -6,7 +6,9 @@
 #include "exchange/ExchangeStaging.h"
 #include "storage/AtomicFile.h"
 #include "storage/DataFolder.h"
+#include "team/ClientLock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -47,6 +49,17 @@ QString LeftoverText(const QString& fileName)
     return QStringLiteral("Die Datei ist der Rest eines unterbrochenen Schreibvorgangs (für \"%1\"); Vellox "
                           "entfernt solche Reste beim Start.")
         .arg(target);
+}
+
+QString StaleLockText(const QString& lockFile)
+{
+    const std::optional<Team::TLockHolder> holder = Team::ReadLock(lockFile);
+    if (!holder
+        || !Team::IsStale(*holder, QDateTime::currentDateTimeUtc(), Team::TTeamSettings(), Team::MachineName()))
+        return QString();
+    return QStringLiteral("Die Sperre von %1 ist verwaist: sie wurde zu lange nicht erneuert. Vellox übernimmt sie, "
+                          "sobald der Mandant geladen wird.")
+        .arg(Team::HolderText(*holder));
 }
 
 namespace {

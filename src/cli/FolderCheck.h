@@ -30,5 +30,8 @@ bool CheckClient(const QString& dataFolder, const QString& name, const TStoreCon
 // The leftover a file name stands for, or empty: a temporary file of the checked writer (and the
 // file it was to replace).
 QString LeftoverText(const QString& fileName);
+// What a client's lock file stands for when its holder is gone (no heartbeat for longer than
+// the stale time, or its process ended on this machine), or empty while it is held.
+QString StaleLockText(const QString& lockFile);
 
 } // namespace FolderCheck
