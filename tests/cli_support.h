@@ -71,7 +71,9 @@ inline QString Describe(const TRun& run)
 }
 
 // Every entry below `folder` with its bytes' checksum, mode and modification time; links as links.
-inline QMap<QString, QString> Snapshot(const QString& folder)
+// `folderTimes` false leaves the folders' times out (a run that takes and lets go of the clients'
+// locks touches those, and nothing else).
+inline QMap<QString, QString> Snapshot(const QString& folder, bool folderTimes = true)
 {
     QMap<QString, QString> tree;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -79,8 +81,9 @@ inline QMap<QString, QString> Snapshot(const QString& folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
-        QString value = QString::number(info.permissions(), 16) + QLatin1Char(' ')
-            + QString::number(info.lastModified().toMSecsSinceEpoch());
+        QString value = QString::number(info.permissions(), 16);
+        if (folderTimes || !info.isDir() || info.isSymLink())
+            value += QLatin1Char(' ') + QString::number(info.lastModified().toMSecsSinceEpoch());
         if (info.isSymLink()) {
             value = QStringLiteral("-> ") + info.symLinkTarget();
         } else if (info.isFile()) {

@@ -622,7 +622,8 @@ private slots:
         FClient->Write(ClientName + QStringLiteral("/PROCS/va1.ini"), "danach geändert");
         FClient->Write(QStringLiteral("Neu GmbH/client.ini"), "neu");
         const QString data = FClient->Path();
-        const auto changed = Snapshot(data);
+        // The restore takes the clients' locks and lets go of them: that touches the folders' times.
+        const auto changed = Snapshot(data, false);
 
         writeOut(QStringLiteral("falsch"), "Sicherung-2026-Süd\n");
         const TRun wrong = Run(args({QStringLiteral("wiederherstellen"), archive, QStringLiteral("--data"), data,
@@ -631,7 +632,7 @@ private slots:
                      && wrong.Err.contains(QStringLiteral("Die Wiederherstellung ist fehlgeschlagen!")),
                  qPrintable(Describe(wrong)));
         QVERIFY(!wrong.Err.contains(QStringLiteral("Sicherung-2026")));
-        QCOMPARE(Snapshot(data), changed);
+        QCOMPARE(Snapshot(data, false), changed);
 
         const TRun right = Run(args({QStringLiteral("wiederherstellen"), archive, QStringLiteral("--data"), data,
                                      QStringLiteral("--kennwort-datei"), out(QStringLiteral("archiv-kennwort"))}));
@@ -669,10 +670,10 @@ private slots:
         QVERIFY(!PdfSupport::Run(QStringLiteral("unzip"), {QStringLiteral("-l"), archive}).contains(DataFolder::LockFile));
         QVERIFY(QFileInfo::exists(lockFile)); // the other's lock stays theirs
 
-        const auto before = Snapshot(data());
+        const auto before = Snapshot(data(), false);
         const TRun restore = Run(args({QStringLiteral("wiederherstellen"), archive, QStringLiteral("--data"), data()}));
         QVERIFY2(restore.Exit == 1 && restore.Err.contains(QStringLiteral("carla auf pc-carla")), qPrintable(Describe(restore)));
-        QCOMPARE(Snapshot(data()), before);
+        QCOMPARE(Snapshot(data(), false), before);
 
         const TRun fresh = Run(args({QStringLiteral("pruefen"), QStringLiteral("--data"), data()}));
         QVERIFY2(!fresh.Out.contains(DataFolder::LockFile), qPrintable(Describe(fresh)));
