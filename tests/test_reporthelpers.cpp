@@ -287,7 +287,7 @@ private slots:
     {
         const TPrintScale portrait = TPrintScale::Of(120, QSizeF(481.9, 728.5), 96);
         const QString css = ReportFrame::PrintStyleSheet(portrait);
-        QCOMPARE(css.count(QLatin1Char('\n')) + 1, ReportFrame::StyleSheet().size() + 18);
+        QCOMPARE(css.count(QLatin1Char('\n')) + 1, ReportFrame::StyleSheet().size() + 19);
         QVERIFY(css.startsWith(QStringLiteral("body, table, pre { font-family: arial, 'Liberation Sans', sans-serif "
                                               "!important; font-size: 18px !important; }")));
         QVERIFY(css.contains(QStringLiteral("body { margin: 0 !important; width: auto !important; }")));

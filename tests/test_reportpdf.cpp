@@ -1,13 +1,14 @@
-#include "storage/StoreContext.h"
 #include "pdf_support.h"
 #include "reports_support.h"
 
+#include "audit/ChangeReport.h"
 #include "pdf/HtmlToPDF.h"
 #include "pdf/PdfFinish.h"
 #include "reports/ReportPdf.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportSections.h"
 #include "storage/DataFolder.h"
+#include "storage/StoreContext.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -296,6 +297,35 @@ private slots:
             footnotes += body.count(QStringLiteral("Bestandteil des Verzeichnisses sind."));
         }
         QCOMPARE(footnotes, 50);
+    }
+
+    // The narrow number column of the audit's tables keeps "10" and "11" on one line; the print
+    // form lets other cells break long words.
+    void numbersStayWhole()
+    {
+        const TClientFolder client = WriteGeneratedClient(*FFolder, 1);
+        ChangeReport::TChanges changes;
+        changes.From = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+        changes.To = QDateTime(QDate(2026, 3, 31), QTime(23, 59));
+        for (int n = 1; n <= 12; ++n) {
+            changes.Added.append({n, QStringLiteral("Verarbeitungstätigkeit mit einem längeren Namen ") + QChar('A' + n),
+                                  {1, QDateTime(QDate(2026, 2, n), QTime(9, 0)), QStringLiteral("Erika Muster")},
+                                  QDateTime(), QString()});
+        }
+        const QString html = ReportOutput::HtmlFileName(client, Clock::Now());
+        ReportOutput::Save(ChangeReport::Document(changes, Clock::Now(), false, QStringLiteral("Vellox"), QStringLiteral("1")),
+                           html, TWriteGuard());
+        const QString pdf = ReportOutput::PdfFileName(html);
+        THtmlToPDF converter;
+        converter.pdfZoomFactor = 120;
+        ReportPdf::Prepare(converter);
+        QVERIFY(converter.Execute(html, pdf));
+        QStringList numbers;
+        for (const PdfSupport::TWord& word : PdfSupport::Words(pdf)) {
+            if (word.Text == QLatin1String("10") || word.Text == QLatin1String("11") || word.Text == QLatin1String("12"))
+                numbers << word.Text;
+        }
+        QVERIFY2(numbers.contains(QStringLiteral("10")) && numbers.contains(QStringLiteral("12")), qPrintable(numbers.join(' ')));
     }
 };
 

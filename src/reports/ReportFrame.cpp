@@ -77,8 +77,10 @@ QString PrintStyleSheet(const TPrintScale& scale)
           << QStringLiteral(".block { box-sizing: border-box; }")
           // A word wider than its cell would widen the page and so shrink every page of the record.
           << QStringLiteral("td { word-break: break-word; }")
+          // Except a number column ("Nr."): "10" must not stand as "1" over "0".
+          << QStringLiteral("td.smallrow { word-break: normal; white-space: nowrap; }")
           << QStringLiteral(".pagelandscape table { table-layout: fixed; }")
-          << QStringLiteral(".pagelandscape td.smallrow { width: 4%; }")
+          << QStringLiteral(".pagelandscape td.smallrow { width: 4%; white-space: normal; word-break: break-word; }")
           // Three bands of 7cm and the title fill a page to the last millimetre; bigger print would
           // push the cover's last border onto a page of its own.
           << QStringLiteral(".minheight7 { min-height: 6.5cm; }")
