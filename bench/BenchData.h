@@ -17,9 +17,19 @@
 
 #include <stdexcept>
 
+#include <sched.h>
+
 namespace BenchData {
 
 inline const QString Client = QStringLiteral("Muster GmbH");
+
+// The cores this process may run on (taskset limits them).
+inline int Cores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return ::sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
+}
 
 inline void WriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -99,12 +109,12 @@ inline QByteArray Encode(const QStringList& lines, bool scrambled, TEncoding enc
 // The index entry of activity `n` in the order the program writes its keys.
 inline void AppendIndexEntry(QStringList& lines, int n)
 {
-    const TActivityRecord r = Record(n);
+    static const QString purpose = TConfigFile::Escape(Record(0).Purpose);
     const QString s = QString::number(n);
     lines << QLatin1Char('[') + s + QLatin1Char(']') << QStringLiteral("state=active")
           << QStringLiteral("date_created=02.03.2024 09:15:00") << QStringLiteral("date_edited=02.04.2026 10:30:00")
-          << QStringLiteral("id=") + s << QStringLiteral("process=") + r.ProcessName << QStringLiteral("agent=")
-          << QStringLiteral("purpose=") + TConfigFile::Escape(r.Purpose)
+          << QStringLiteral("id=") + s << QStringLiteral("process=Verarbeitungstätigkeit ") + s
+          << QStringLiteral("agent=") << QStringLiteral("purpose=") + purpose
           << QStringLiteral("victims=Beschäftigte, Bewerber")
           << QStringLiteral("cat=Adressdaten, Bankverbindungen, Steuerdaten, Religionszugehörigkeit")
           << QStringLiteral("reci=Buchhaltung, Personalabteilung, Finanzamt, Krankenkassen")

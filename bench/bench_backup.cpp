@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 #include <vector>
@@ -217,7 +216,7 @@ void registerAll()
 void printRatios(const TMedianReporter& reporter)
 {
     std::printf("\nRatios of the medians, same run, %d cores (below 1: faster than the tool)\n",
-                QThread::idealThreadCount());
+                BenchData::Cores());
     for (const TFolder& folder : gFolders) {
         const std::string f = folder.Label;
         std::printf("%s activity files\n", folder.Label);

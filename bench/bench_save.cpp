@@ -10,7 +10,6 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 #include <vector>
@@ -114,7 +113,7 @@ int main(int argc, char** argv)
 
     TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nMedians, %d cores: save of one activity (goal 20 / 50 / 250 ms)\n", QThread::idealThreadCount());
+    std::printf("\nMedians, %d cores: save of one activity (goal 20 / 50 / 250 ms)\n", BenchData::Cores());
     for (auto it = reporter.Medians.cbegin(); it != reporter.Medians.cend(); ++it)
         std::printf("  %-44s %9.1f ms\n", qPrintable(it.key()), it.value());
     return 0;

@@ -21,7 +21,13 @@
 
 namespace ActivityFiles {
 
+// The pause belongs to the Windows step of resetting the picture's attributes; here that step is
+// a change of its mode, which takes effect at once.
+#ifdef Q_OS_WIN
 int PictureReplacePauseMs = 250;
+#else
+int PictureReplacePauseMs = 0;
+#endif
 
 namespace {
 
@@ -312,7 +318,7 @@ TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int nu
 }
 
 bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, const TActivityRecord& record,
-                 TSaveKind kind, QString* message)
+                 TSaveKind kind, QString* message, TProcessRow* row)
 {
     try {
         const QDateTime now = Clock::Now();
@@ -348,6 +354,8 @@ bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, co
         if (resp)
             index.WriteInteger(s, QStringLiteral("risk_total"), record.RiskTotal);
         index.WriteString(s, QStringLiteral("tom"), indexList(record.Toms));
+        if (row)
+            *row = ReadProcessRow(index, number); // as the file will hold it once released
     } catch (const EVelloxError& error) {
         if (message)
             *message = error.Message();
@@ -385,10 +393,12 @@ TActivitySaveResult SaveActivity(const TClientFolder& client, TActivitySide side
         result.Message = saved.Message;
         return result;
     }
-    if (!UpdateIndex(client, side, number, record, kind, &result.Message))
+    // The row comes from the index as written, not from reading the whole file once more.
+    TProcessRow row;
+    if (!UpdateIndex(client, side, number, record, kind, &result.Message, &row))
         return result;
     result.Saved = true;
-    result.Row = UpdateMainProcessList(client, side, number);
+    result.Row = row;
     UpdateCategories(client, side, record);
     return result;
 }

@@ -21,7 +21,8 @@ namespace ActivityFiles {
 inline const QString StateActive = QStringLiteral("active");
 inline const QString StateDeleted = QStringLiteral("del");
 
-// Pause after an old risk picture was deleted, before the new one is written; tests set it to 0.
+// Pause after an old risk picture was deleted, before the new one is written (none but on
+// Windows); tests set it to 0.
 extern int PictureReplacePauseMs;
 
 QString VersionSection(int version);
@@ -78,9 +79,10 @@ TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int nu
                          const TActivityRecord& record, TSaveKind kind);
 
 // Stamps the index and writes the activity's entry ("ids" too for a new activity). On failure,
-// `message` (when given) receives the text for the user, empty for an unexpected error.
+// `message` (when given) receives the text for the user, empty for an unexpected error; on
+// success `row` (when given) the activity's grid row as the index now holds it.
 bool UpdateIndex(const TClientFolder& client, TActivitySide side, int number, const TActivityRecord& record,
-                 TSaveKind kind, QString* message = nullptr);
+                 TSaveKind kind, QString* message = nullptr, TProcessRow* row = nullptr);
 
 // Backs up the client's selection lists of this side and writes the editor's lists in their place.
 bool UpdateCategories(const TClientFolder& client, TActivitySide side, const TActivityRecord& record);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/ConfigLines.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -17,10 +19,10 @@
 class TConfigFile
 {
 public:
-    enum class TEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+    using TEncoding = TConfigLines::TEncoding;
 
     static const QString Marker;
-    // Pause before an existing file is replaced; tests set it to 0.
+    // Pause before an existing file is replaced (none but on Windows); tests set it to 0.
     static int OverwritePauseMs;
     // The scrambling key used when none is configured ("ScrambleKey" in the settings store).
     static constexpr quint16 DefaultScrambleKey = 0x0080;
@@ -104,12 +106,6 @@ public:
     // `savesToSkip` saves from now still succeed.
     static void SetSaveFaultAfterBytes(qint64 bytes, int savesToSkip = 0);
 
-    // A line as a range of the file's text.
-    struct TSpan {
-        int Start;
-        int Length;
-    };
-
 private:
     struct TReader {};
     TConfigFile(const QString& fileName, bool encrypted, TReader);
@@ -117,8 +113,6 @@ private:
     void load();
     int lineCount() const;
     QStringView lineAt(int index) const;
-    // Turns the spans into the list of lines, before the first change.
-    void materialize() const;
     // Index of the first header line of `section`, or -1.
     int findHeader(const QString& section) const;
     // Index of the key line inside the section starting after `header`, or -1.
@@ -129,18 +123,16 @@ private:
     void insertLine(int index, const QString& line);
     void replaceLine(int index, const QString& line);
     void rebuildIndex() const;
-    QByteArray encode(const QStringList& lines);
 
     QString FFileName;
     bool FEncrypted;
     bool FAutoSave = true;
     bool FReader = false;
     TEncoding FEncoding = TEncoding::Utf8;
-    // Until the first change the lines are spans of FText (FLazy); then the list FItems.
+    TConfigLines FLines;
+    // Items() as a list, made when asked for.
     mutable QStringList FItems;
-    mutable QString FText;
-    mutable QVector<TSpan> FSpans;
-    mutable bool FLazy = false;
+    mutable bool FItemsValid = false;
     int FUncaughtAtCreate;
 
     // Lower-cased (A-Z) header line -> index of its first occurrence.
