@@ -1,5 +1,6 @@
 #include "backup/FileTree.h"
 
+#include "backup/ZipThreads.h"
 #include "platform/PendingEvents.h"
 
 #include <QDir>
@@ -12,27 +13,100 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <string>
+#include <vector>
 
 namespace FileTree {
+
+namespace {
+
+constexpr std::size_t ParallelRemoveFrom = 256;
+
+// Gives the owner all rights on the folder `name` of `parent` (a folder without write permission
+// keeps its entries; the folder is ours to delete) and opens it, never through a link.
+int openFolderToEmpty(int parent, const char* name)
+{
+    struct stat st {};
+    if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+        return -1;
+    if ((st.st_mode & S_IRWXU) != S_IRWXU)
+        ::fchmodat(parent, name, (st.st_mode & 07777) | S_IRWXU, 0);
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Lists what is in the folder open as `fd` (which it closes), below `path`: its files (and links)
+// into `files`, its folders, each before what it holds, into `folders`. False when a folder
+// cannot be read.
+bool collect(int fd, const std::string& path, std::vector<std::string>* files, std::vector<std::string>* folders)
+{
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    std::vector<std::string> subfolders;
+    while (const dirent* item = ::readdir(dir)) {
+        const char* name = item->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        bool isFolder = item->d_type == DT_DIR;
+        if (item->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            isFolder = ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isFolder)
+            subfolders.emplace_back(name);
+        else
+            files->push_back(path + '/' + name);
+    }
+    for (const std::string& name : subfolders) {
+        PendingEvents::Process();
+        const std::string folder = path + '/' + name; // not a reference into `folders`, which grows
+        folders->push_back(folder);
+        const int sub = openFolderToEmpty(::dirfd(dir), name.c_str());
+        ok = (sub >= 0 && collect(sub, folder, files, folders)) && ok;
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+} // namespace
 
 bool RemoveTree(const QString& path)
 {
     PendingEvents::Process();
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir()) {
-        if (QFile::remove(path))
-            return true;
-        return !info.isSymLink() && !info.exists();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(name.constData()) == 0 || errno == ENOENT;
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    const int fd = openFolderToEmpty(AT_FDCWD, name.constData());
+    bool ok = fd >= 0 && collect(fd, name.toStdString(), &files, &folders);
+    // Removing a file waits for the file system most of the time; the old content of a restored
+    // data folder has thousands, and threads wait together.
+    std::atomic<bool> left{false};
+    const auto remove = [&](int i, int) {
+        if (::unlink(files[std::size_t(i)].c_str()) != 0 && errno != ENOENT)
+            left = true;
+    };
+    if (files.size() >= ParallelRemoveFrom) {
+        ZipThreads::ForEach(int(files.size()), ZipThreads::Available(), remove, [] { PendingEvents::Process(); });
+    } else {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            PendingEvents::Process();
+            remove(int(i), 0);
+        }
     }
-    // A folder without write permission keeps its entries; the folder is ours to delete.
-    QFile::setPermissions(path, info.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                    | QFileDevice::ExeOwner);
-    bool ok = true;
-    const QFileInfoList entries =
-        QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries)
-        ok = RemoveTree(entry.filePath()) && ok;
-    return QDir().rmdir(path) && ok;
+    ok = ok && !left;
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+        ok = (::rmdir(folder->c_str()) == 0 || errno == ENOENT) && ok;
+    return ::rmdir(name.constData()) == 0 && ok;
 }
 
 bool SameFileSystem(const QString& first, const QString& second)
