@@ -447,7 +447,13 @@ void TEncryptedZipFile::ExtractEntries(const QVector<TZipExtraction>& items)
         if (entries.last().IsFolder)
             throw EZipInvalidOperation();
     }
-    const int threads = qMin(FThreads > 0 ? FThreads : ZipThreads::Available(), int(items.size()));
+    // Creating the files is most of the work without AES, and a folder takes one at a time: a
+    // few threads do it as fast as many, without spinning on the folder's lock.
+    bool aes = false;
+    for (const TZipEntry& entry : qAsConst(entries))
+        aes = aes || (entry.Encrypted && entry.Cipher != ZIP_EM_TRAD_PKWARE);
+    const int available = FThreads > 0 ? FThreads : (aes ? ZipThreads::Available() : qMin(ZipThreads::Available(), 4));
+    const int threads = qMin(available, int(items.size()));
     if (threads < 2) {
         for (int i = 0; i < items.size(); ++i) {
             progress(entries.at(i).Name, items.at(i).Index, count);

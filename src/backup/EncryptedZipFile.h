@@ -122,7 +122,7 @@ public:
     TZipCipher Cipher() const { return FCipher; }
     void SetCipher(TZipCipher cipher) { FCipher = cipher; }
     // Threads for Close() and ExtractEntries(); 0 (the default): as many as the process has
-    // cores, 1: none beside the calling thread.
+    // cores (at most 4 to extract entries without AES), 1: none beside the calling thread.
     int Threads() const { return FThreads; }
     void SetThreads(int threads) { FThreads = threads < 0 ? 0 : threads; }
 
