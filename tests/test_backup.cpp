@@ -590,6 +590,29 @@ private slots:
         QCOMPARE(Tree(dataFolder), before);
     }
 
+    // A backup of many files, written in partial archives in memory, hits the full disk only when
+    // the archive itself is written: it fails and leaves nothing.
+    void fullDiskBackupOfManyFilesLeavesNothing()
+    {
+        TSmallDisk disk(QStringLiteral("1m"));
+        if (!disk.Mounted())
+            QSKIP("needs root to mount a small tmpfs");
+        const QString dataFolder = disk.Path(QStringLiteral("Daten"));
+        for (int i = 0; i < 40; ++i)
+            BackupTest::WriteFile(QStringLiteral("%1/Mandant/PROCS/va%2.ini").arg(dataFolder).arg(i), noise(16 * 1024, quint32(i)));
+        QVERIFY(QDir().mkpath(dataFolder + QStringLiteral("/Backup")));
+        const TTree before = Tree(dataFolder);
+        for (const QString& password : {QString(), Password}) {
+            try {
+                BackupFiles::WriteBackup(dataFolder, dataFolder + QStringLiteral("/Backup/voll.zrk"), password);
+                QFAIL("a backup larger than the free space was written");
+            } catch (const EVelloxError& e) {
+                QVERIFY2(e.Message().contains(QStringLiteral("Datenträger ist voll")), qPrintable(e.Message()));
+            }
+            QCOMPARE(Tree(dataFolder), before);
+        }
+    }
+
     void readOnlyFolderChangesNothing()
     {
         fillData();

@@ -5,6 +5,7 @@
 #include "backup/RestoreJournal.h"
 #include "backup/SafeRestore.h"
 #include "backup_support.h"
+#include "storage/AtomicFile.h"
 #include "storage/DataFolder.h"
 #include "support/DataFolderFixture.h"
 
@@ -272,6 +273,68 @@ private slots:
         qInfo("%d of %d rounds cut short in the replace phase; %d ended old, %d new", cutInReplace, Rounds, endedOld,
               endedNew);
         QVERIFY2(cutInReplace > 0, "no kill fell into the replace phase");
+    }
+
+    // A child process writes a backup of a few hundred files, its entries on several threads,
+    // and is killed at a random moment, again and again: the archive is there whole or not at
+    // all, and nothing that passes for a backup is left beside it.
+    void killedBackupIsWholeOrNone()
+    {
+        const QString dataFolder = FOther->filePath(QStringLiteral("Daten"));
+        for (int i = 0; i < 400; ++i) {
+            BackupTest::WriteFile(QStringLiteral("%1/Mandant %2/PROCS/va%3.ini").arg(dataFolder).arg(i % 20).arg(i),
+                                  BackupTest::noise(3000, quint32(i)));
+        }
+        const QString backups = FOther->filePath(QStringLiteral("Sicherungen"));
+        QVERIFY(QDir().mkpath(backups));
+        const QString archive = backups + QStringLiteral("/neu.zrk");
+        const auto start = [&](QProcess& child) {
+            QFile::remove(archive);
+            child.start(QStringLiteral(VELLOX_RESTORE_HELPER),
+                        {QStringLiteral("--backup"), dataFolder, archive, QStringLiteral("Kennwort-1234")});
+            QVERIFY(child.waitForStarted());
+            QVERIFY(child.waitForReadyRead(10000));
+            QVERIFY(child.readLine().startsWith("started"));
+        };
+        const auto wholeOrNone = [&](const QString& round) {
+            if (!QFileInfo::exists(archive))
+                return;
+            TEncryptedZipFile written(QStringLiteral("Kennwort-1234"));
+            written.Open(archive, TZipMode::zmRead);
+            QVERIFY2(written.Count() == 400, qPrintable(round));
+            for (int i = 0; i < written.Count(); ++i)
+                QCOMPARE(written.Read(i).size(), 3000);
+        };
+
+        QElapsedTimer timer;
+        {
+            QProcess child;
+            start(child);
+            timer.start();
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitCode(), 0);
+            wholeOrNone(QStringLiteral("whole run"));
+            QVERIFY(QFileInfo::exists(archive));
+        }
+        const qint64 runTime = qMax<qint64>(timer.elapsed(), 20);
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("run time %lld ms, seed %u", runTime, seed);
+        QRandomGenerator random(seed);
+        for (int round = 0; round < 8; ++round) {
+            QProcess child;
+            start(child);
+            QThread::msleep(unsigned(random.bounded(int(runTime))));
+            child.kill();
+            QVERIFY(child.waitForFinished(10000));
+            wholeOrNone(QStringLiteral("round %1 (seed %2)").arg(round).arg(seed));
+            // At most libzip's temporary file of the archive, which is no archive by its name.
+            for (const QString& name : QDir(backups).entryList(QDir::Files | QDir::Hidden)) {
+                QVERIFY2(name == QLatin1String("neu.zrk") || AtomicFile::IsTemporaryName(name),
+                         qPrintable(name));
+                if (name != QLatin1String("neu.zrk"))
+                    QFile::remove(backups + QLatin1Char('/') + name);
+            }
+        }
     }
 };
 
