@@ -16,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <sched.h>
 
@@ -164,6 +166,32 @@ inline TClientFolder MakeClient(const QString& data, int files, int indexed, boo
         QFile::remove(client.RiskPicture(1));
     WriteFile(client.IndexFile(sideResp), IndexBytes(indexed, true, indexEncoding));
     return client;
+}
+
+// Initialises Google Benchmark for medians of interleaved repetitions (five), unless the command
+// line sets them otherwise.
+inline void Initialize(int argc, char** argv)
+{
+    static std::vector<std::string> owned;
+    static std::vector<char*> args;
+    args.assign(argv, argv + argc);
+    const auto given = [&](const std::string& flag) {
+        for (int i = 1; i < argc; ++i) {
+            if (std::string(argv[i]).rfind(flag, 0) == 0)
+                return true;
+        }
+        return false;
+    };
+    for (const char* flag : {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+                             "--benchmark_report_aggregates_only=true"}) {
+        const std::string text = flag;
+        if (!given(text.substr(0, text.find('='))))
+            owned.push_back(text);
+    }
+    for (std::string& flag : owned)
+        args.push_back(flag.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
 }
 
 // Prints the runs as usual and keeps the median of each benchmark (or its single run).

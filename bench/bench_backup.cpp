@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -251,25 +250,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    // Medians of interleaved repetitions, unless the command line says otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    const auto given = [&](const char* flag) {
-        for (int i = 1; i < argc; ++i)
-            if (std::string(argv[i]).rfind(flag, 0) == 0)
-                return true;
-        return false;
-    };
-    if (!given("--benchmark_repetitions"))
-        args.push_back(repetitions);
-    if (!given("--benchmark_enable_random_interleaving"))
-        args.push_back(interleave);
-    if (!given("--benchmark_report_aggregates_only"))
-        args.push_back(aggregates);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
+    BenchData::Initialize(argc, argv);
 
     QTemporaryDir root;
     QTemporaryDir out;

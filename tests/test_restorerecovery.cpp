@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using BackupTest::leftovers;
@@ -54,6 +55,20 @@ private:
     TTree FNew;
 
     QString data() const { return FData->Path(); }
+
+    // Runs a child to its end, checks what it did and gives how long it took (at least 20 ms):
+    // the time over which the kills of a test spread.
+    static void oneRun(const std::function<void(QProcess&)>& start, const std::function<void()>& check, qint64* runTime)
+    {
+        QElapsedTimer timer;
+        QProcess child;
+        start(child);
+        timer.start();
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        *runTime = qMax<qint64>(timer.elapsed(), 20);
+        check();
+    }
 
     // The fixture as it is now (old) and a backup of it changed (new): one client more, one
     // file changed, one file gone.
@@ -235,16 +250,10 @@ private slots:
         };
 
         // One run to its end gives the time over which the kills spread.
-        QElapsedTimer timer;
-        {
-            QProcess child;
-            start(child);
-            timer.start();
-            QVERIFY(child.waitForFinished(60000));
-            QCOMPARE(child.exitCode(), 0);
-            QCOMPARE(dataOf(dataFolder), newTree);
-        }
-        const qint64 runTime = qMax<qint64>(timer.elapsed(), 20);
+        qint64 runTime = 0;
+        oneRun(start, [&] { QCOMPARE(dataOf(dataFolder), newTree); }, &runTime);
+        if (QTest::currentTestFailed())
+            return;
 
         const quint32 seed = QRandomGenerator::global()->generate();
         qInfo("run time %lld ms, seed %u", runTime, seed);
@@ -306,17 +315,16 @@ private slots:
                 QCOMPARE(written.Read(i).size(), 3000);
         };
 
-        QElapsedTimer timer;
-        {
-            QProcess child;
-            start(child);
-            timer.start();
-            QVERIFY(child.waitForFinished(60000));
-            QCOMPARE(child.exitCode(), 0);
-            wholeOrNone(QStringLiteral("whole run"));
-            QVERIFY(QFileInfo::exists(archive));
-        }
-        const qint64 runTime = qMax<qint64>(timer.elapsed(), 20);
+        qint64 runTime = 0;
+        oneRun(
+            start,
+            [&] {
+                QVERIFY(QFileInfo::exists(archive));
+                wholeOrNone(QStringLiteral("whole run"));
+            },
+            &runTime);
+        if (QTest::currentTestFailed())
+            return;
         const quint32 seed = QRandomGenerator::global()->generate();
         qInfo("run time %lld ms, seed %u", runTime, seed);
         QRandomGenerator random(seed);

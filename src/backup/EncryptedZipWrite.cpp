@@ -46,6 +46,19 @@ QString writeErrorText(const QString& fileName, const QString& reason)
                     QStringLiteral("\"%1\": %2").arg(context, why.Original));
 }
 
+// Adds `source` as entry `name` (replacing one of that name); the source is libzip's then, or
+// freed when that fails.
+zip_uint64_t addSource(zip* archive, const QString& name, zip_source_t* source)
+{
+    const QByteArray utf8 = name.toUtf8();
+    const zip_int64_t index = zip_file_add(archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(source);
+        throwLibzip(archive, name);
+    }
+    return zip_uint64_t(index);
+}
+
 // The raw copy of a WinZip AES entry as libzip should see it. AES entries of version AE-2 (as
 // libzip writes them) have a checksum that readers need not check, so libzip reads it without
 // marking it valid and then refuses to write the entry raw for want of one; the checksum the
@@ -268,13 +281,7 @@ void TEncryptedZipFile::addFile(zip* archive, const TPending& pending, TSource* 
                         QStringLiteral("\"%1\": %2").arg(pending.Name, why.Original));
     }
     zip_error_fini(&error);
-    const QByteArray name = pending.Name.toUtf8();
-    const zip_int64_t index = zip_file_add(archive, name.constData(), zipSource, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(zipSource);
-        throwLibzip(archive, pending.Name);
-    }
-    const zip_uint64_t at = zip_uint64_t(index);
+    const zip_uint64_t at = addSource(archive, pending.Name, zipSource);
     const zip_int32_t method = pending.Compression == TZipCompression::zcStored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
     if (zip_set_file_compression(archive, at, method, 0) != 0)
         throwLibzip(archive, pending.Name);
@@ -352,13 +359,7 @@ void TEncryptedZipFile::addCopy(const TPending& pending, zip* part, int indexInP
         }
         source = layered;
     }
-    const QByteArray name = pending.Name.toUtf8();
-    const zip_int64_t index = zip_file_add(FZip, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
-        throwLibzip(FZip, pending.Name);
-    }
-    const zip_uint64_t at = zip_uint64_t(index);
+    const zip_uint64_t at = addSource(FZip, pending.Name, source);
     // A Deflate entry keeps its method by default; a stored one would be compressed.
     if (st.comp_method == ZIP_CM_STORE && zip_set_file_compression(FZip, at, ZIP_CM_STORE, 0) != 0)
         throwLibzip(FZip, pending.Name);
