@@ -5,13 +5,13 @@
 #include "backup/RestoreJournal.h"
 #include "backup/SafeRestore.h"
 #include "backup_support.h"
-#include "storage/AtomicFile.h"
 #include "storage/DataFolder.h"
 #include "support/DataFolderFixture.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -335,10 +335,11 @@ private slots:
             child.kill();
             QVERIFY(child.waitForFinished(10000));
             wholeOrNone(QStringLiteral("round %1 (seed %2)").arg(round).arg(seed));
-            // At most libzip's temporary file of the archive, which is no archive by its name.
+            // At most libzip's temporary file of the archive ("neu.zrk.XXXXXX.part"), which is no
+            // backup by its name.
+            static const QRegularExpression temporary(QStringLiteral("^neu\\.zrk\\.[A-Za-z0-9]{6}\\.part$"));
             for (const QString& name : QDir(backups).entryList(QDir::Files | QDir::Hidden)) {
-                QVERIFY2(name == QLatin1String("neu.zrk") || AtomicFile::IsTemporaryName(name),
-                         qPrintable(name));
+                QVERIFY2(name == QLatin1String("neu.zrk") || temporary.match(name).hasMatch(), qPrintable(name));
                 if (name != QLatin1String("neu.zrk"))
                     QFile::remove(backups + QLatin1Char('/') + name);
             }

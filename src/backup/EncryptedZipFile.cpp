@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr qint64 ChunkSize = 256 * 1024;
+// Below the size from which the allocator maps memory for each buffer anew.
+constexpr qint64 ChunkSize = 64 * 1024;
 // Read() holds an entry in memory; larger entries are extracted to a file instead.
 constexpr qint64 MaxReadSize = 256 * 1024 * 1024;
 
@@ -221,14 +222,6 @@ void TEncryptedZipFile::requireOpen(bool forWriting) const
 {
     if (!FZip || (forWriting && FMode == TZipMode::zmRead))
         throw EZipInvalidOperation();
-}
-
-void TEncryptedZipFile::throwArchiveError(const QString& context)
-{
-    const TReason why = ZipReasons::Of(zip_get_error(FZip));
-    zip_error_clear(FZip);
-    throw EZipError(QStringLiteral("\"%1\": %2").arg(context, why.German),
-                    QStringLiteral("\"%1\": %2").arg(context, why.Original));
 }
 
 void TEncryptedZipFile::progress(const QString& entryName, int index, int count)

@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -197,7 +197,6 @@ private:
 
     void open(const QString& fileName, TZipMode mode, bool checkConsistency);
     void requireOpen(bool forWriting) const;
-    [[noreturn]] void throwArchiveError(const QString& context);
     void queue(const TPending& pending);
     bool walk(const QString& folder, const QString& relative, const QString& prefix, bool recursive,
               TZipCompression compression, const QStringList& excluded, bool excludeFullMath);

@@ -97,9 +97,11 @@ void ForEach(int count, int threads, const std::function<void(int item, int thre
 void KeepFreedMemory()
 {
     static const bool once = [] {
-        // What one entry takes (a compression state of about 300 KB per thread) stays with the
-        // process; large buffers still come from and go back to the system directly.
-        ::mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        // What one entry takes (a compression state of about 300 KB per thread, buffers) stays
+        // with the process; buffers beyond 1 MB still come from and go back to the system. Set,
+        // the trim threshold fixes the map threshold too, which would else follow the sizes.
+        ::mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+        ::mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
         return true;
     }();
     (void)once;
