@@ -208,6 +208,17 @@ int TConfigLines::decodeTo(const TSpan& span, ushort* dst, bool* utf8) const
         const uchar* end = src + span.RawEnd;
         for (const uchar* at = src + span.RawStart; at < end;) {
             const uchar b = *at;
+            // Most characters of a data file take one byte, most of a scrambled one two.
+            if (b < 0x80) {
+                dst[length++] = b;
+                ++at;
+                continue;
+            }
+            if (b >= 0xC2 && b < 0xE0 && at + 1 < end && (at[1] & 0xC0) == 0x80) {
+                dst[length++] = ushort(((b & 0x1F) << 6) | (at[1] & 0x3F));
+                at += 2;
+                continue;
+            }
             if (b >= 0xF0 && b < 0xF5 && end - at >= 4 && (at[1] & 0xC0) == 0x80 && (at[2] & 0xC0) == 0x80
                 && (at[3] & 0xC0) == 0x80) {
                 const uint u = (uint(b & 0x07) << 18) | (uint(at[1] & 0x3F) << 12) | (uint(at[2] & 0x3F) << 6)
