@@ -1,122 +1,119 @@
-// Backup of a data folder with 1,000 activities, without and with password, against Info-ZIP's
-// `zip -r -q` and `zip -r -q -P` on the same folder in the same run. The goal: at least as fast
-// as Info-ZIP. Our writer also flushes the archive to disk before it reports success, which
-// Info-ZIP does not.
-#include "activities/ActivityFiles.h"
+// Backup and restore of generated data folders against Info-ZIP and 7-Zip on the same folders in
+// the same run: 1,000 and 10,000 activity files without pictures, and 1,000 activities with their
+// risk pictures. The goal: backup and restore at least as fast as Info-ZIP without a password and
+// with the traditional cipher, and as 7-Zip (on all threads) with AES-256. Our writer also
+// flushes the archive to disk before it reports success, and a restore checks every entry,
+// journals the replace and flushes the files, which the tools do not.
+//
+// The runs are repeated and interleaved (--benchmark_repetitions, random interleaving); the
+// ratios at the end are of the medians.
+#include "BenchData.h"
+
 #include "backup/BackupFiles.h"
+#include "backup/FileTree.h"
+#include "backup/SafeRestore.h"
 #include "platform/SettingsStore.h"
 #include "storage/DataFolder.h"
-#include "storage/ZelClasses.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
-#include <stdexcept>
 
 namespace {
 
-constexpr int Activities = 1000;
+using namespace BenchData;
+
 const QString Password = QStringLiteral("Kennwort-1234");
-const QString Client = QStringLiteral("Muster GmbH");
 
-QTemporaryDir* dataDir = nullptr;
-QTemporaryDir* outDir = nullptr;
+struct TFolder {
+    const char* Label;
+    int Activities;
+    bool Pictures;
+    QString Path;
+    QString Archive[3]; // made by us: without password, traditional cipher, AES-256
+};
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
+TFolder gFolders[] = {
+    {"1000", 1000, false, {}, {}},
+    {"10000", 10000, false, {}, {}},
+    {"1000 with pictures", 1000, true, {}, {}},
+};
+constexpr int FolderCount = int(sizeof(gFolders) / sizeof(gFolders[0]));
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return file.readAll();
-}
+enum TCipher { cNone, cPkware, cAes };
+const char* const CipherNames[] = {"none", "pkware", "aes"};
 
-// One activity saved as the editor saves it (file, index, risk picture), then copied under the
-// other numbers with its own name; the index lists all of them.
-void makeDataFolder(const QString& data)
-{
-    const TClientFolder client(data, Client, false);
-    TActivityRecord record;
-    record.ProcessName = QStringLiteral("Verarbeitungstätigkeit 1");
-    record.Purpose = QStringLiteral("Zweck der Verarbeitung, mit mehreren Sätzen beschrieben.\r\nZweite Zeile.");
-    record.Method = QStringLiteral("Beschreibung der Verarbeitung");
-    record.RiskTotal = 2;
-    const auto saved = ActivityFiles::SaveActivity(client, sideResp, skNew, 1, record);
-    if (!saved.Saved)
-        throw std::runtime_error("cannot save the first activity: " + saved.Message.toStdString());
+QTemporaryDir* gOut = nullptr;
 
-    const QString first = client.ActivityFile(sideResp, 1);
-    const QByteArray activity = readFile(first);
-    const QString picture = client.RiskPicture(1);
-    const QByteArray jpeg = QFile::exists(picture) ? readFile(picture) : QByteArray();
-    TConfigFile index(client.IndexFile(sideResp), TStoreContext().Mode(false));
-    for (int n = 2; n <= Activities; ++n) {
-        const QString file = client.ActivityFile(sideResp, n);
-        QByteArray copy = activity;
-        copy.replace("Verarbeitungstätigkeit 1", ("Verarbeitungstätigkeit " + QByteArray::number(n)));
-        writeFile(file, copy);
-        if (!jpeg.isEmpty())
-            writeFile(client.RiskPicture(n), jpeg);
-        const QString s = QString::number(n);
-        index.WriteString(s, QStringLiteral("state"), ActivityFiles::StateActive);
-        index.WriteInteger(s, QStringLiteral("id"), n);
-        index.WriteString(s, QStringLiteral("process"), QStringLiteral("Verarbeitungstätigkeit %1").arg(n));
-        index.WriteString(s, QStringLiteral("purpose"), record.Purpose);
-        index.WriteInteger(s, QStringLiteral("risk_total"), n % 4);
-    }
-    index.WriteInteger(QStringLiteral("FILE"), QStringLiteral("ids"), Activities);
-    writeFile(DataFolder::Join(data, QStringLiteral("Backup/alt.zrk")), QByteArray(1 << 20, 'x'));
-}
-
-QString nextArchive()
+QString nextPath(const QString& suffix)
 {
     static int count = 0;
-    return outDir->filePath(QStringLiteral("b%1.zrk").arg(++count));
+    return gOut->filePath(QStringLiteral("o%1%2").arg(++count).arg(suffix));
 }
 
-void BM_VelloxBackup(benchmark::State& state)
+void setCipher(int cipher)
 {
-    const bool password = state.range(0) != 0;
-    const bool traditional = state.range(1) != 0;
     SettingsStore::Write(SettingsStore::Store::Vellox, BackupFiles::CipherValue,
-                         traditional ? QStringLiteral("pkware") : QStringLiteral("aes"));
+                         cipher == cPkware ? QStringLiteral("pkware") : QStringLiteral("aes"));
+}
+
+QString backup(const TFolder& folder, int cipher)
+{
+    setCipher(cipher);
+    const QString archive = nextPath(QStringLiteral(".zrk"));
+    BackupFiles::WriteBackup(folder.Path, archive, cipher == cNone ? QString() : Password);
+    return archive;
+}
+
+void emptyFolder(const QString& path)
+{
+    FileTree::RemoveTree(path);
+    QDir().mkpath(path);
+}
+
+void BM_Backup(benchmark::State& state, int f, int cipher)
+{
+    const TFolder& folder = gFolders[f];
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QString archive = nextArchive();
-        BackupFiles::WriteBackup(dataDir->path(), archive, password ? Password : QString());
+        const QString archive = backup(folder, cipher);
         state.PauseTiming();
         bytes = QFileInfo(archive).size();
         QFile::remove(archive);
         state.ResumeTiming();
     }
     state.counters["archive_kB"] = double(bytes) / 1024.0;
-    SettingsStore::Remove(SettingsStore::Store::Vellox, BackupFiles::CipherValue);
 }
-BENCHMARK(BM_VelloxBackup)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->ArgNames({"password", "traditional"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
-// Runs an archiver over the data folder, the way a user would from the folder.
-void runTool(benchmark::State& state, const QString& program, const QStringList& arguments)
+void BM_Restore(benchmark::State& state, int f, int cipher, bool overData)
+{
+    const TFolder& folder = gFolders[f];
+    const QString target = nextPath(QStringLiteral("-data"));
+    emptyFolder(target);
+    if (overData)
+        SafeRestore::RestoreArchive(target, folder.Archive[cNone], QString());
+    for (auto _ : state) {
+        const SafeRestore::TRestoreResult result =
+            SafeRestore::RestoreArchive(target, folder.Archive[cipher], cipher == cNone ? QString() : Password);
+        if (!result.Success) {
+            state.SkipWithError(result.Error.toStdString().c_str());
+            break;
+        }
+        if (!overData) {
+            state.PauseTiming();
+            emptyFolder(target);
+            state.ResumeTiming();
+        }
+    }
+    FileTree::RemoveTree(target);
+}
+
+// Runs a tool in `workDir`; "<archive>" and "<target>" in the arguments stand for a new archive
+// path and a new empty folder.
+void runTool(benchmark::State& state, const QString& program, const QStringList& arguments, const QString& workDir)
 {
     if (QStandardPaths::findExecutable(program).isEmpty()) {
         state.SkipWithError("the tool is not installed");
@@ -124,68 +121,123 @@ void runTool(benchmark::State& state, const QString& program, const QStringList&
     }
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QString archive = nextArchive();
-        QStringList withArchive = arguments;
-        withArchive.replaceInStrings(QStringLiteral("<archive>"), archive);
+        state.PauseTiming();
+        const QString archive = nextPath(QStringLiteral(".zip"));
+        const QString target = nextPath(QStringLiteral("-x"));
+        QDir().mkpath(target);
+        QStringList args = arguments;
+        args.replaceInStrings(QStringLiteral("<archive>"), archive);
+        args.replaceInStrings(QStringLiteral("<target>"), target);
+        state.ResumeTiming();
         QProcess tool;
-        tool.setWorkingDirectory(dataDir->path());
-        tool.start(program, withArchive);
-        if (!tool.waitForFinished(-1) || tool.exitCode() != 0) {
-            state.SkipWithError("the tool failed");
+        tool.setWorkingDirectory(workDir);
+        tool.start(program, args);
+        if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+            state.SkipWithError(("the tool failed: " + tool.readAllStandardError()).constData());
             return;
         }
         state.PauseTiming();
         bytes = QFileInfo(archive).size();
         QFile::remove(archive);
+        FileTree::RemoveTree(target);
         state.ResumeTiming();
     }
-    state.counters["archive_kB"] = double(bytes) / 1024.0;
+    if (bytes > 0)
+        state.counters["archive_kB"] = double(bytes) / 1024.0;
 }
-void BM_InfoZip(benchmark::State& state)
-{
-    QStringList arguments{QStringLiteral("-r"), QStringLiteral("-q")};
-    if (state.range(0) != 0)
-        arguments << QStringLiteral("-P") << Password;
-    runTool(state, QStringLiteral("zip"),
-            arguments << QStringLiteral("<archive>") << QStringLiteral(".") << QStringLiteral("-x") << QStringLiteral("Backup/*"));
-}
-BENCHMARK(BM_InfoZip)->Arg(0)->Arg(1)->ArgName("password")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// For scale only: WinZip AES derives a key for every entry, whoever writes it.
-void BM_SevenZipAes(benchmark::State& state)
+void BM_InfoZip(benchmark::State& state, int f, bool password)
 {
+    const TFolder& folder = gFolders[f];
+    QStringList args{QStringLiteral("-r"), QStringLiteral("-q")};
+    if (password)
+        args << QStringLiteral("-e") << QStringLiteral("-P") << Password;
+    args << QStringLiteral("<archive>") << QStringLiteral(".") << QStringLiteral("-x") << QStringLiteral("Backup/*");
+    runTool(state, QStringLiteral("zip"), args, folder.Path);
+}
+
+// threads 0: all of them.
+void BM_SevenZipAes(benchmark::State& state, int f, int threadCount)
+{
+    const TFolder& folder = gFolders[f];
+    const QString threads = threadCount == 0 ? QStringLiteral("-mmt=on") : QStringLiteral("-mmt=%1").arg(threadCount);
     runTool(state, QStringLiteral("7z"),
-            {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mem=AES256"), QStringLiteral("-mmt=1"),
-             QStringLiteral("-p") + Password, QStringLiteral("-bd"), QStringLiteral("<archive>"), QStringLiteral("."),
-             QStringLiteral("-xr!Backup")});
+            {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mem=AES256"), threads,
+             QStringLiteral("-p") + Password, QStringLiteral("-bd"), QStringLiteral("-bso0"), QStringLiteral("<archive>"),
+             QStringLiteral("."), QStringLiteral("-xr!Backup")},
+            folder.Path);
 }
-BENCHMARK(BM_SevenZipAes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the runs as usual and keeps their times for the ratios at the end: the mean where
-// repetitions give one, else the single run.
-class TRatioReporter : public benchmark::ConsoleReporter
+// Our archive without password (with `-P`: the one of the traditional cipher), unpacked by unzip.
+void BM_Unzip(benchmark::State& state, int f, bool password)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            if (mean || (run.run_type == Run::RT_Iteration && run.iterations > 0))
-                Times[QString::fromStdString(run.run_name.str())] = run.GetAdjustedRealTime();
+    const TFolder& folder = gFolders[f];
+    QStringList args{QStringLiteral("-q")};
+    if (password)
+        args << QStringLiteral("-P") << Password;
+    args << folder.Archive[password ? cPkware : cNone] << QStringLiteral("-d") << QStringLiteral("<target>");
+    runTool(state, QStringLiteral("unzip"), args, gOut->path());
+}
+
+// Our AES-256 archive unpacked by 7-Zip.
+void BM_SevenZipExtract(benchmark::State& state, int f)
+{
+    const TFolder& folder = gFolders[f];
+    runTool(state, QStringLiteral("7z"),
+            {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-bd"), QStringLiteral("-bso0"),
+             QStringLiteral("-p") + Password, folder.Archive[cAes], QStringLiteral("-o<target>")},
+            gOut->path());
+}
+
+void registerAll()
+{
+    const auto add = [](const std::string& name, auto&& fn, auto... args) {
+        benchmark::RegisterBenchmark(name.c_str(), fn, args...)->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
+    for (int f = 0; f < FolderCount; ++f) {
+        const std::string folder = gFolders[f].Label;
+        for (int c = cNone; c <= cAes; ++c) {
+            add("Backup/" + folder + "/" + CipherNames[c], BM_Backup, f, c);
+            add("Restore/" + folder + "/" + CipherNames[c], BM_Restore, f, c, false);
         }
+        add("RestoreOverData/" + folder + "/none", BM_Restore, f, int(cNone), true);
+        add("zip -r -q/" + folder, BM_InfoZip, f, false);
+        add("zip -r -q -e -P/" + folder, BM_InfoZip, f, true);
+        add("unzip -q/" + folder, BM_Unzip, f, false);
+        add("unzip -q -P/" + folder, BM_Unzip, f, true);
+        add("7z a AES-256 -mmt=1/" + folder, BM_SevenZipAes, f, 1);
+        add("7z a AES-256 -mmt=on/" + folder, BM_SevenZipAes, f, 0);
+        add("7z x AES-256/" + folder, BM_SevenZipExtract, f);
     }
-    QMap<QString, double> Times;
-};
+}
 
-void printRatio(const TRatioReporter& reporter, const char* label, const char* ours, const char* theirs)
+// The runs are named "what/folder/variant".
+void printRatios(const TMedianReporter& reporter)
 {
-    const double a = reporter.Times.value(QLatin1String(ours));
-    const double b = reporter.Times.value(QLatin1String(theirs));
-    if (a > 0 && b > 0)
-        std::printf("%-44s %.2f (%.1f ms : %.1f ms; below 1 is faster than Info-ZIP)\n", label, a / b, a, b);
+    std::printf("\nRatios of the medians, same run, %d cores (below 1: faster than the tool)\n",
+                BenchData::Cores());
+    for (const TFolder& folder : gFolders) {
+        const std::string f = folder.Label;
+        std::printf("%s activity files\n", folder.Label);
+        const auto ratio = [&](const char* label, const std::string& ours, const std::string& theirs) {
+            const auto name = [&](const std::string& what) {
+                const std::size_t slash = what.find('/');
+                return what.substr(0, slash) + "/" + f + (slash == std::string::npos ? "" : what.substr(slash));
+            };
+            const double a = reporter.Time(QString::fromStdString(name(ours) + "/real_time"));
+            const double b = reporter.Time(QString::fromStdString(name(theirs) + "/real_time"));
+            if (a > 0 && b > 0)
+                std::printf("  %-44s %6.2f  (%9.1f ms : %9.1f ms)\n", label, a / b, a, b);
+        };
+        ratio("backup, no password : zip -r -q", "Backup/none", "zip -r -q");
+        ratio("backup, traditional : zip -r -q -e -P", "Backup/pkware", "zip -r -q -e -P");
+        ratio("backup, AES-256 : 7z a -mmt=1", "Backup/aes", "7z a AES-256 -mmt=1");
+        ratio("backup, AES-256 : 7z a -mmt=on", "Backup/aes", "7z a AES-256 -mmt=on");
+        ratio("restore, no password : unzip -q", "Restore/none", "unzip -q");
+        ratio("restore over the data, none : unzip -q", "RestoreOverData/none", "unzip -q");
+        ratio("restore, traditional : unzip -q -P", "Restore/pkware", "unzip -q -P");
+        ratio("restore, AES-256 : 7z x", "Restore/aes", "7z x AES-256");
+    }
 }
 
 } // namespace
@@ -198,23 +250,25 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir data;
-    QTemporaryDir out;
-    dataDir = &data;
-    outDir = &out;
-    makeDataFolder(data.path());
+    BenchData::Initialize(argc, argv);
 
-    TRatioReporter reporter;
+    QTemporaryDir root;
+    QTemporaryDir out;
+    gOut = &out;
+    for (int f = 0; f < FolderCount; ++f) {
+        TFolder& folder = gFolders[f];
+        folder.Path = root.filePath(QStringLiteral("data%1").arg(f));
+        MakeClient(folder.Path, folder.Activities, folder.Activities, folder.Pictures, TEncoding::Utf8);
+        // Left out by every backup.
+        WriteFile(DataFolder::Join(folder.Path, QStringLiteral("Backup/alt.zrk")), QByteArray(1 << 20, 'x'));
+        for (int c = cNone; c <= cAes; ++c)
+            folder.Archive[c] = backup(folder, c);
+    }
+    registerAll();
+
+    TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nVellox : Info-ZIP, same folder, same run (time ratio)\n");
-    printRatio(reporter, "without password", "BM_VelloxBackup/password:0/traditional:0/real_time",
-               "BM_InfoZip/password:0/real_time");
-    printRatio(reporter, "AES-256 : zip -P", "BM_VelloxBackup/password:1/traditional:0/real_time",
-               "BM_InfoZip/password:1/real_time");
-    printRatio(reporter, "traditional (BackupCipher=pkware) : zip -P",
-               "BM_VelloxBackup/password:1/traditional:1/real_time", "BM_InfoZip/password:1/real_time");
-    printRatio(reporter, "7z AES-256 (one thread) : zip -P", "BM_SevenZipAes/real_time",
-               "BM_InfoZip/password:1/real_time");
+    printRatios(reporter);
+    SettingsStore::Remove(SettingsStore::Store::Vellox, BackupFiles::CipherValue);
     return 0;
 }

@@ -22,8 +22,8 @@ PACKAGES=(
   zlib1g-dev libjpeg62-turbo-dev libsodium-dev libbenchmark-dev
   qttranslations5-l10n xvfb xdotool x11-utils poppler-utils unzip fonts-dejavu-core wkhtmltopdf
   libbackward-cpp-dev libdw-dev xdg-utils desktop-file-utils
-  # What the zip library built below links against.
-  libssl-dev libbz2-dev
+  # What the zip library built below links against (GnuTLS and Nettle for its AES).
+  libgnutls28-dev nettle-dev libbz2-dev
   # The PDFs: Arial's metric twin for the reports' "arial", libqpdf for page numbers and document data.
   fonts-liberation2 libqpdf-dev
   # Signing release packages (scripts/sign-release.sh) and its test.
@@ -87,8 +87,12 @@ install_packages "Debian packages" "${PACKAGES[@]}"
 # entry; 1.11.3 has neither fault and copies encrypted entries raw between archives. It is built
 # from the source package of Debian 13 into a prefix of our own and linked statically, so the
 # system's libzip (other programs build against it) stays as it is and the package needs no
-# library beyond libzip's own dependencies (zlib, bzip2, OpenSSL).
-LIBZIP_PREFIX=/opt/vellox/libzip
+# library beyond libzip's own dependencies (zlib, bzip2, GnuTLS and Nettle). Its cryptography is
+# Nettle's, not OpenSSL's: WinZip AES derives a key for every entry (PBKDF2, 1,000 rounds), and
+# OpenSSL 3 takes twice as long for one and scales worse over threads (every round copies and
+# counts references of its digest objects). The prefix names the backend, so that a build with
+# the other one elsewhere stays as it is.
+LIBZIP_PREFIX=/opt/vellox/libzip-gnutls
 LIBZIP_MIN_VERSION=1.11.3
 LIBZIP_SUITE=trixie
 # Our patches to it (scripts/libzip/*.patch); a build carries their checksum, so a changed patch
@@ -142,13 +146,14 @@ else
   lzcppflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
   ( cmake -S "$lzsrc" -B "$lzwork/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$LIBZIP_PREFIX" \
       -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_C_FLAGS="$lzcflags $lzcppflags" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
-      -DBUILD_SHARED_LIBS=OFF -DENABLE_OPENSSL=ON -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+      -DBUILD_SHARED_LIBS=OFF -DENABLE_OPENSSL=OFF -DENABLE_GNUTLS=ON -DENABLE_MBEDTLS=OFF \
       -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=ON -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
       -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_OSSFUZZ=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
     && cmake --build "$lzwork/build" -j"$(nproc)" \
     && DESTDIR="$lzwork/stage" cmake --install "$lzwork/build" ) >"$lzwork/build.log" 2>&1 \
     || { tail -n 30 "$lzwork/build.log" >&2; fail "building libzip failed"; }
   grep -q '^#define HAVE_CRYPTO' "$lzwork/build/config.h" || fail "libzip was built without AES support"
+  grep -q '^#define HAVE_GNUTLS' "$lzwork/build/config.h" || fail "libzip was built without GnuTLS and Nettle"
   libzip_stamp >"$lzwork/stage$LIBZIP_PREFIX/vellox-patches"
   # The prefix appears whole or not at all.
   $SUDO mkdir -p "$(dirname "$LIBZIP_PREFIX")"

@@ -366,6 +366,40 @@ private slots:
         QCOMPARE(Tree(outside.path()), outsideBefore);
     }
 
+    // The old content of a restored data folder goes whole, on several threads when it is large:
+    // read-only files, folders without rights, links as links.
+    void removeTreeLeavesNothing_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::newRow("a few files") << 5;
+        QTest::newRow("many files, on several threads") << 600;
+    }
+    void removeTreeLeavesNothing()
+    {
+        QFETCH(int, files);
+        QTemporaryDir outside;
+        BackupTest::WriteFile(outside.filePath(QStringLiteral("fremd/bleibt.txt")), "nicht löschen");
+        const TTree outsideBefore = Tree(outside.path());
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("alt"));
+        for (int i = 0; i < files; ++i)
+            BackupTest::WriteFile(root + QStringLiteral("/Mandant %1/PROCS/va%2.ini").arg(i % 7).arg(i), "x");
+        BackupTest::WriteFile(root + QStringLiteral("/nur lesen.ini"), "r");
+        QVERIFY(QFile::setPermissions(root + QStringLiteral("/nur lesen.ini"), QFileDevice::ReadOwner));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("fremd")), root + QStringLiteral("/Mandant 1/Verweis")));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("fremd/bleibt.txt")), root + QStringLiteral("/Datei")));
+        QVERIFY(QFile::setPermissions(root + QStringLiteral("/Mandant 2"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(root + QStringLiteral("/Mandant 3/PROCS"), QFileDevice::Permissions()));
+        QVERIFY(FileTree::RemoveTree(root));
+        QVERIFY(!QFileInfo::exists(root));
+        QCOMPARE(Tree(outside.path()), outsideBefore);
+        // What is not there is removed already; a file is removed as a file.
+        QVERIFY(FileTree::RemoveTree(root));
+        BackupTest::WriteFile(root, "Datei");
+        QVERIFY(FileTree::RemoveTree(root));
+        QVERIFY(!QFileInfo::exists(root));
+    }
+
     void failedReplaceIsUndone_data()
     {
         QTest::addColumn<int>("failAt");
@@ -556,6 +590,29 @@ private slots:
         const QString onDisk = dataFolder + QStringLiteral("/Backup/voll.zrk");
         QVERIFY_EXCEPTION_THROWN(BackupFiles::WriteBackup(dataFolder, onDisk, QString()), EVelloxError);
         QCOMPARE(Tree(dataFolder), before);
+    }
+
+    // A backup of many files, written in partial archives in memory, hits the full disk only when
+    // the archive itself is written: it fails and leaves nothing.
+    void fullDiskBackupOfManyFilesLeavesNothing()
+    {
+        TSmallDisk disk(QStringLiteral("1m"));
+        if (!disk.Mounted())
+            QSKIP("needs root to mount a small tmpfs");
+        const QString dataFolder = disk.Path(QStringLiteral("Daten"));
+        for (int i = 0; i < 40; ++i)
+            BackupTest::WriteFile(QStringLiteral("%1/Mandant/PROCS/va%2.ini").arg(dataFolder).arg(i), noise(16 * 1024, quint32(i)));
+        QVERIFY(QDir().mkpath(dataFolder + QStringLiteral("/Backup")));
+        const TTree before = Tree(dataFolder);
+        for (const QString& password : {QString(), Password}) {
+            try {
+                BackupFiles::WriteBackup(dataFolder, dataFolder + QStringLiteral("/Backup/voll.zrk"), password);
+                QFAIL("a backup larger than the free space was written");
+            } catch (const EVelloxError& e) {
+                QVERIFY2(e.Message().contains(QStringLiteral("Datenträger ist voll")), qPrintable(e.Message()));
+            }
+            QCOMPARE(Tree(dataFolder), before);
+        }
     }
 
     void readOnlyFolderChangesNothing()

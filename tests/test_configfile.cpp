@@ -580,6 +580,93 @@ private slots:
         QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("alt"), QString()), QString::fromUtf8("Größe"));
     }
 
+    // A save writes what the lines are, whether it copies the bytes of the lines it did not
+    // change or encodes them anew: in every encoding, scrambled or not, with every line break.
+    void savedBytesAreTheLinesEncoded_data()
+    {
+        QTest::addColumn<QString>("codecName");
+        QTest::addColumn<bool>("readScrambled");
+        QTest::addColumn<bool>("saveScrambled");
+        QTest::addColumn<QByteArray>("lineBreak");
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QString>("savedCodec");
+        const QString umlauts = QString::fromUtf8("Neu äöü ß");
+        const QString arrow = QString::fromUtf8("A → B");
+        for (const char* codec : {"Windows-1252", "UTF-8"}) {
+            for (const bool readScrambled : {false, true}) {
+                for (const bool saveScrambled : {false, true}) {
+                    const QByteArray name = QByteArray(codec) + (readScrambled ? ", scrambled" : ", plain") + " to "
+                        + (saveScrambled ? "scrambled" : "plain");
+                    QTest::newRow(name.constData()) << codec << readScrambled << saveScrambled << QByteArray("\r\n")
+                                                    << umlauts << codec;
+                }
+            }
+            QTest::newRow((QByteArray(codec) + ", LF").constData())
+                << codec << true << true << QByteArray("\n") << umlauts << codec;
+            QTest::newRow((QByteArray(codec) + ", CR").constData())
+                << codec << false << false << QByteArray("\r") << umlauts << codec;
+        }
+        QTest::newRow("code page to UTF-8 for a foreign character")
+            << "Windows-1252" << true << true << QByteArray("\r\n") << arrow << "UTF-8";
+    }
+    void savedBytesAreTheLinesEncoded()
+    {
+        QFETCH(QString, codecName);
+        QFETCH(bool, readScrambled);
+        QFETCH(bool, saveScrambled);
+        QFETCH(QByteArray, lineBreak);
+        QFETCH(QString, added);
+        QFETCH(QString, savedCodec);
+        const quint16 key = TStoreContext().Key.Key;
+        const auto encode = [&](const QStringList& lines, const QString& codecOf, bool scrambled, const QByteArray& br) {
+            QTextCodec* codec = QTextCodec::codecForName(codecOf.toLatin1());
+            QByteArray bytes = codecOf == QLatin1String("UTF-8") ? Utf8Bom : QByteArray();
+            for (const QString& line : lines)
+                bytes += codec->fromUnicode(scrambled ? TConfigFile::EnDecodeStrEx(line, key) : line) + br;
+            return bytes;
+        };
+        QStringList lines{TConfigFile::Marker, QString(), QStringLiteral("[FILE]"), QStringLiteral("version=3"),
+                          QString()};
+        for (int n = 1; n <= 40; ++n) {
+            lines << QStringLiteral("[%1]").arg(n) << QString::fromUtf8("process=Größe %1").arg(n)
+                  << QStringLiteral("purpose=Zweck") << QString();
+        }
+        FFolder->WriteFile(QStringLiteral("test.ini"), encode(lines, codecName, readScrambled, lineBreak));
+        {
+            TConfigFile file(path(), TestStore::Mode(saveScrambled));
+            QCOMPARE(file.ReadString(QStringLiteral("20"), QStringLiteral("process"), QString()),
+                     QString::fromUtf8("Größe 20"));
+            file.WriteString(QStringLiteral("20"), QStringLiteral("process"), added);
+            file.WriteString(QStringLiteral("40"), QStringLiteral("neu"), added);
+        }
+        lines[5 + 19 * 4 + 1] = QStringLiteral("process=") + added;
+        lines.insert(5 + 39 * 4 + 3, QStringLiteral("neu=") + added);
+        QCOMPARE(FFolder->ReadFile(QStringLiteral("test.ini")), encode(lines, savedCodec, saveScrambled, "\r\n"));
+        TConfigFile file(path(), TestStore::Mode(saveScrambled));
+        file.SetAutoSave(false);
+        QCOMPARE(file.GetSectionsCount(), 41);
+        QCOMPARE(file.ReadString(QStringLiteral("39"), QStringLiteral("process"), QString()),
+                 QString::fromUtf8("Größe 39"));
+    }
+
+    // Bytes that are no UTF-8 stay as they are in a line that the save did not change; a line
+    // that was read (and so decoded as Qt decodes it) is written as it now reads.
+    void bytesThatAreNoUtf8()
+    {
+        FFolder->WriteFile(QStringLiteral("test.ini"),
+                           Utf8Bom + crlf({TConfigFile::Marker, QString(), QStringLiteral("[a]"), QStringLiteral("k=1"),
+                                           QString(), QStringLiteral("[b]")})
+                               + "k=x\xFFy\r\n\r\n[c]\r\nk=z\xFE\r\n");
+        {
+            TConfigFile file(path(), TestStore::Mode(false));
+            QCOMPARE(file.ReadString(QStringLiteral("c"), QStringLiteral("k"), QString()), QString::fromUtf8("z\uFFFD"));
+            file.WriteString(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2"));
+        }
+        const QByteArray saved = FFolder->ReadFile(QStringLiteral("test.ini"));
+        QVERIFY2(saved.contains("k=2\r\n\r\n[b]\r\nk=x\xFFy\r\n"), saved.constData());
+        QVERIFY2(saved.endsWith("[c]\r\nk=z\xEF\xBF\xBD\r\n"), saved.constData());
+    }
+
     void newFileIsUtf8WithBom()
     {
         {

@@ -11,10 +11,12 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using BackupTest::leftovers;
@@ -53,6 +55,20 @@ private:
     TTree FNew;
 
     QString data() const { return FData->Path(); }
+
+    // Runs a child to its end, checks what it did and gives how long it took (at least 20 ms):
+    // the time over which the kills of a test spread.
+    static void oneRun(const std::function<void(QProcess&)>& start, const std::function<void()>& check, qint64* runTime)
+    {
+        QElapsedTimer timer;
+        QProcess child;
+        start(child);
+        timer.start();
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        *runTime = qMax<qint64>(timer.elapsed(), 20);
+        check();
+    }
 
     // The fixture as it is now (old) and a backup of it changed (new): one client more, one
     // file changed, one file gone.
@@ -234,16 +250,10 @@ private slots:
         };
 
         // One run to its end gives the time over which the kills spread.
-        QElapsedTimer timer;
-        {
-            QProcess child;
-            start(child);
-            timer.start();
-            QVERIFY(child.waitForFinished(60000));
-            QCOMPARE(child.exitCode(), 0);
-            QCOMPARE(dataOf(dataFolder), newTree);
-        }
-        const qint64 runTime = qMax<qint64>(timer.elapsed(), 20);
+        qint64 runTime = 0;
+        oneRun(start, [&] { QCOMPARE(dataOf(dataFolder), newTree); }, &runTime);
+        if (QTest::currentTestFailed())
+            return;
 
         const quint32 seed = QRandomGenerator::global()->generate();
         qInfo("run time %lld ms, seed %u", runTime, seed);
@@ -272,6 +282,68 @@ private slots:
         qInfo("%d of %d rounds cut short in the replace phase; %d ended old, %d new", cutInReplace, Rounds, endedOld,
               endedNew);
         QVERIFY2(cutInReplace > 0, "no kill fell into the replace phase");
+    }
+
+    // A child process writes a backup of a few hundred files, its entries on several threads,
+    // and is killed at a random moment, again and again: the archive is there whole or not at
+    // all, and nothing that passes for a backup is left beside it.
+    void killedBackupIsWholeOrNone()
+    {
+        const QString dataFolder = FOther->filePath(QStringLiteral("Daten"));
+        for (int i = 0; i < 400; ++i) {
+            BackupTest::WriteFile(QStringLiteral("%1/Mandant %2/PROCS/va%3.ini").arg(dataFolder).arg(i % 20).arg(i),
+                                  BackupTest::noise(3000, quint32(i)));
+        }
+        const QString backups = FOther->filePath(QStringLiteral("Sicherungen"));
+        QVERIFY(QDir().mkpath(backups));
+        const QString archive = backups + QStringLiteral("/neu.zrk");
+        const auto start = [&](QProcess& child) {
+            QFile::remove(archive);
+            child.start(QStringLiteral(VELLOX_RESTORE_HELPER),
+                        {QStringLiteral("--backup"), dataFolder, archive, QStringLiteral("Kennwort-1234")});
+            QVERIFY(child.waitForStarted());
+            QVERIFY(child.waitForReadyRead(10000));
+            QVERIFY(child.readLine().startsWith("started"));
+        };
+        const auto wholeOrNone = [&](const QString& round) {
+            if (!QFileInfo::exists(archive))
+                return;
+            TEncryptedZipFile written(QStringLiteral("Kennwort-1234"));
+            written.Open(archive, TZipMode::zmRead);
+            QVERIFY2(written.Count() == 400, qPrintable(round));
+            for (int i = 0; i < written.Count(); ++i)
+                QCOMPARE(written.Read(i).size(), 3000);
+        };
+
+        qint64 runTime = 0;
+        oneRun(
+            start,
+            [&] {
+                QVERIFY(QFileInfo::exists(archive));
+                wholeOrNone(QStringLiteral("whole run"));
+            },
+            &runTime);
+        if (QTest::currentTestFailed())
+            return;
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("run time %lld ms, seed %u", runTime, seed);
+        QRandomGenerator random(seed);
+        for (int round = 0; round < 8; ++round) {
+            QProcess child;
+            start(child);
+            QThread::msleep(unsigned(random.bounded(int(runTime))));
+            child.kill();
+            QVERIFY(child.waitForFinished(10000));
+            wholeOrNone(QStringLiteral("round %1 (seed %2)").arg(round).arg(seed));
+            // At most libzip's temporary file of the archive ("neu.zrk.XXXXXX.part"), which is no
+            // backup by its name.
+            static const QRegularExpression temporary(QStringLiteral("^neu\\.zrk\\.[A-Za-z0-9]{6}\\.part$"));
+            for (const QString& name : QDir(backups).entryList(QDir::Files | QDir::Hidden)) {
+                QVERIFY2(name == QLatin1String("neu.zrk") || temporary.match(name).hasMatch(), qPrintable(name));
+                if (name != QLatin1String("neu.zrk"))
+                    QFile::remove(backups + QLatin1Char('/') + name);
+            }
+        }
     }
 };
 

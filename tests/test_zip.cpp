@@ -10,6 +10,8 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 Q_DECLARE_METATYPE(TZipCipher)
@@ -106,16 +108,27 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<TZipCipher>("cipher");
         QTest::addColumn<int>("method");
-        QTest::newRow("no password: plain Deflate") << QString() << TZipCipher::zcAes256 << int(ZIP_EM_NONE);
-        QTest::newRow("AES-256") << Password << TZipCipher::zcAes256 << int(ZIP_EM_AES_256);
-        QTest::newRow("traditional PKWARE") << Password << TZipCipher::zcPkware << int(ZIP_EM_TRAD_PKWARE);
+        QTest::addColumn<int>("threads");
+        // One thread: the entries go to libzip directly; more: through partial archives.
+        for (const int threads : {1, 3}) {
+            const QByteArray suffix = threads == 1 ? ", one thread" : ", partial archives";
+            QTest::newRow(("no password: plain Deflate" + suffix).constData())
+                << QString() << TZipCipher::zcAes256 << int(ZIP_EM_NONE) << threads;
+            QTest::newRow(("AES-256" + suffix).constData())
+                << Password << TZipCipher::zcAes256 << int(ZIP_EM_AES_256) << threads;
+            QTest::newRow(("traditional PKWARE" + suffix).constData())
+                << Password << TZipCipher::zcPkware << int(ZIP_EM_TRAD_PKWARE) << threads;
+        }
     }
     void roundTrip()
     {
         QFETCH(QString, password);
         QFETCH(TZipCipher, cipher);
         QFETCH(int, method);
+        QFETCH(int, threads);
         const QStringList expected = makeSource();
+        QVERIFY(QFile::setPermissions(path(QStringLiteral("src/A Mandant/PROCS/va1.ini")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
         const QString archivePath = path(QStringLiteral("out.zrk"));
         {
             TZip zip;
@@ -123,6 +136,7 @@ private slots:
             zip.SetPassword(password);
             QCOMPARE(zip.ZipFile()->Password(), password);
             zip.ZipFile()->SetCipher(cipher);
+            zip.ZipFile()->SetThreads(threads);
             QSignalSpy progress(&zip, &TZip::Progress);
             zip.CreateZipFile(path(QStringLiteral("src")), true, QString());
             // One step per entry, in the order of the archive.
@@ -149,6 +163,10 @@ private slots:
             QVERIFY(source.open(QIODevice::ReadOnly));
             QCOMPARE(archive.Read(i), source.readAll());
             QCOMPARE(entry.Modified.toSecsSinceEpoch() / 2, QFileInfo(source).lastModified().toSecsSinceEpoch() / 2);
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(source.fileName()).constData(), &st), 0);
+            QVERIFY(entry.HasMode);
+            QCOMPARE(entry.Mode, quint32(st.st_mode & 0777));
         }
         // A password-less archive reads with any password given.
         if (password.isEmpty()) {
@@ -156,6 +174,77 @@ private slots:
             other.Open(archivePath, TZipMode::zmRead);
             QCOMPARE(other.Read(3), QByteArray("b"));
         }
+    }
+
+    void extractEntries_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<TZipCipher>("cipher");
+        QTest::addColumn<int>("threads");
+        for (const int threads : {1, 3}) {
+            const QByteArray suffix = threads == 1 ? ", one thread" : ", three threads";
+            QTest::newRow(("no password" + suffix).constData()) << QString() << TZipCipher::zcAes256 << threads;
+            QTest::newRow(("AES-256" + suffix).constData()) << Password << TZipCipher::zcAes256 << threads;
+            QTest::newRow(("traditional PKWARE" + suffix).constData()) << Password << TZipCipher::zcPkware << threads;
+        }
+    }
+    void extractEntries()
+    {
+        QFETCH(QString, password);
+        QFETCH(TZipCipher, cipher);
+        QFETCH(int, threads);
+        for (int i = 0; i < 40; ++i)
+            write(QStringLiteral("src/PROCS/va%1.ini").arg(i), QByteArray::number(i).repeated(100 + 37 * i));
+        QVERIFY(QFile::setPermissions(path(QStringLiteral("src/PROCS/va7.ini")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QString archivePath = path(QStringLiteral("out.zrk"));
+        {
+            TZip zip;
+            zip.ZipFileName = archivePath;
+            zip.SetPassword(password);
+            zip.ZipFile()->SetCipher(cipher);
+            zip.CreateZipFile(path(QStringLiteral("src")), true, QString());
+        }
+        QVERIFY(QDir().mkpath(path(QStringLiteral("out"))));
+        TEncryptedZipFile archive(password);
+        archive.SetThreads(threads);
+        archive.Open(archivePath, TZipMode::zmRead);
+        QVector<TZipExtraction> items;
+        for (int i = archive.Count() - 1; i >= 0; --i) // any order
+            items.append({i, path(QStringLiteral("out/%1.ini").arg(i))});
+        QVector<int> reported;
+        archive.OnProgress = [&](const TZipProgress& step) {
+            reported.append(step.Index);
+            QCOMPARE(step.EntryName, archive.Entry(step.Index).Name);
+            QCOMPARE(step.Count, archive.Count());
+        };
+        archive.ExtractEntries(items);
+        // Every item once, in the order given.
+        QCOMPARE(reported.size(), items.size());
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(reported.at(i), items.at(i).Index);
+        for (const TZipExtraction& item : items) {
+            const TZipEntry entry = archive.Entry(item.Index);
+            QFile source(path(QStringLiteral("src/") + entry.Name));
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QFile extracted(item.TargetFile);
+            QVERIFY(extracted.open(QIODevice::ReadOnly));
+            QCOMPARE(extracted.readAll(), source.readAll());
+            QCOMPARE(extracted.permissions(), source.permissions());
+            QCOMPARE(QFileInfo(extracted).lastModified().toSecsSinceEpoch() / 2,
+                     QFileInfo(source).lastModified().toSecsSinceEpoch() / 2);
+        }
+        if (password.isEmpty())
+            return;
+        // A wrong password stops every thread; the error is the archive's.
+        TEncryptedZipFile wrong(QStringLiteral("Kennwort-1235"));
+        wrong.SetThreads(threads);
+        wrong.Open(archivePath, TZipMode::zmRead);
+        QVERIFY_EXCEPTION_THROWN(wrong.ExtractEntries(items), EZipInvalidPassword);
+        // So does a target that cannot be written.
+        archive.SetPassword(password);
+        items[items.size() / 2].TargetFile = path(QStringLiteral("fehlt/x.ini"));
+        QVERIFY_EXCEPTION_THROWN(archive.ExtractEntries(items), EFileError);
     }
 
     void passwordFailures_data()
@@ -351,8 +440,15 @@ private slots:
         QCOMPARE(archive.Count(), 0);
     }
 
+    void failedWriteLeavesNoArchive_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("partial archives") << 3;
+    }
     void failedWriteLeavesNoArchive()
     {
+        QFETCH(int, threads);
         // A folder that cannot be walked: no archive at all.
         TZip zip;
         zip.ZipFileName = path(QStringLiteral("out.zip"));
@@ -372,7 +468,8 @@ private slots:
         const QByteArray before = BackupTest::Tree(FDir->path()).value(QStringLiteral("out.zip"));
         QVERIFY(!before.isEmpty());
         {
-            TEncryptedZipFile archive;
+            TEncryptedZipFile archive(Password);
+            archive.SetThreads(threads);
             archive.Open(zip.ZipFileName, TZipMode::zmWrite);
             archive.Add(path(QStringLiteral("src/a.txt")), QStringLiteral("a.txt"), TZipCompression::zcDeflate);
             archive.Add(path(QStringLiteral("src/b.txt")), QStringLiteral("b.txt"), TZipCompression::zcDeflate);

@@ -143,6 +143,61 @@ private slots:
         QVERIFY2(wrong.ExitCode != 0, wrong.Output.constData());
     }
 
+    // A backup of many files is written in partial archives whose entries are copied raw into
+    // it; a file too large for a part goes in directly between them. The tools must see one
+    // whole archive, entries in order, every one with its own check.
+    void partialArchivesJoinedPassTheTools_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<TZipCipher>("cipher");
+        QTest::newRow("no password") << QString() << TZipCipher::zcAes256;
+        QTest::newRow("AES-256") << Password << TZipCipher::zcAes256;
+        QTest::newRow("traditional") << Password << TZipCipher::zcPkware;
+    }
+    void partialArchivesJoinedPassTheTools()
+    {
+        QFETCH(QString, password);
+        QFETCH(TZipCipher, cipher);
+        requireTool(QStringLiteral("7z"));
+        QStringList expected;
+        for (int i = 0; i < 300; ++i) {
+            const QString name = QStringLiteral("Mandant/PROCS/va%1.ini").arg(i, 3, 10, QLatin1Char('0'));
+            write(QStringLiteral("src/") + name, QByteArray::number(i).repeated(10 + i * 13));
+            expected << name;
+            if (i == 150) {
+                write(QStringLiteral("src/Mandant/PROCS/va150groß.pdf"), BackupTest::noise(17 * 1024 * 1024, 3));
+                expected << QStringLiteral("Mandant/PROCS/va150groß.pdf");
+            }
+        }
+        FArchive = path(QStringLiteral("Sicherung.zrk"));
+        TZip zip;
+        zip.ZipFileName = FArchive;
+        zip.SetPassword(password);
+        zip.ZipFile()->SetCipher(cipher);
+        zip.ZipFile()->SetThreads(4);
+        zip.CreateZipFile(path(QStringLiteral("src")), true, QString());
+
+        const QStringList withPassword = password.isEmpty() ? QStringList() : QStringList{"-p" + password};
+        const auto tested = BackupTest::RunTool(QStringLiteral("7z"), QStringList{"t"} << withPassword << FArchive);
+        QVERIFY2(tested.ExitCode == 0 && tested.Output.contains("Everything is Ok"), tested.Output.constData());
+        QVERIFY2(tested.Output.contains("Files: 301"), tested.Output.constData());
+        const auto listed = BackupTest::RunTool(QStringLiteral("7z"), QStringList{"l", "-slt"} << withPassword << FArchive);
+        QStringList names;
+        for (const QByteArray& line : listed.Output.split('\n')) {
+            if (line.startsWith("Path = ") && !line.endsWith(".zrk"))
+                names << QString::fromUtf8(line.mid(7)).trimmed();
+        }
+        QCOMPARE(names, expected);
+        if (!password.isEmpty())
+            QCOMPARE(listed.Output.count("Encrypted = +"), 301);
+        if (cipher == TZipCipher::zcPkware || password.isEmpty()) {
+            requireTool(QStringLiteral("unzip"));
+            const QStringList unzipPassword = password.isEmpty() ? QStringList() : QStringList{"-P", password};
+            const auto run = BackupTest::RunTool(QStringLiteral("unzip"), QStringList{"-t"} << unzipPassword << FArchive);
+            QVERIFY2(run.ExitCode == 0 && run.Output.contains("No errors detected"), run.Output.constData());
+        }
+    }
+
     // Archives of other tools, restored as a backup: 7-Zip with AES (version AE-2, whose CRC
     // field is always 0) and its traditional cipher, Info-ZIP plain and with a password.
     void theirArchivesRestore_data()

@@ -2,6 +2,7 @@
 
 #include "backup/DiskSync.h"
 #include "backup/ZipReasons.h"
+#include "backup/ZipThreads.h"
 #include "platform/PendingEvents.h"
 #include "storage/AtomicFile.h"
 
@@ -14,35 +15,21 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 namespace {
 
-constexpr qint64 ChunkSize = 256 * 1024;
+// Below the size from which the allocator maps memory for each buffer anew.
+constexpr qint64 ChunkSize = 64 * 1024;
 // Read() holds an entry in memory; larger entries are extracted to a file instead.
 constexpr qint64 MaxReadSize = 256 * 1024 * 1024;
 
-// libzip's error as the program says it, with libzip's own words.
-struct TReason {
-    int Code = 0;
-    QString German;
-    QString Original;
-};
-
-TReason reason(const zip_error_t* error)
-{
-    const int code = zip_error_code_zip(error);
-    const int system = zip_error_code_system(error);
-    return {code, ZipReasons::German(code, system), ZipReasons::Original(code, system)};
-}
-
-TReason reason(int code)
-{
-    return {code, ZipReasons::German(code, 0), ZipReasons::Original(code, 0)};
-}
+using ZipReasons::TReason;
 
 // Errors by which a wrong password shows only while the data are read: the traditional cipher
 // checks one byte of the password (an AES password is checked by two), so 1 in 256 wrong
@@ -85,79 +72,6 @@ QByteArray windows1252(const QString& text)
 const QByteArray EmptyArchive = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
 
 } // namespace
-
-// Feeds one added file to libzip when Close() writes the archive, and reports that entry's
-// progress when libzip starts reading it.
-struct TEncryptedZipFile::TSource {
-    TEncryptedZipFile* Owner;
-    QString Path;
-    QString EntryName;
-    QFile File;
-    zip_error_t Error;
-
-    TSource(TEncryptedZipFile* owner, const QString& path, const QString& entryName)
-        : Owner(owner)
-        , Path(path)
-        , EntryName(entryName)
-    {
-        zip_error_init(&Error);
-    }
-    ~TSource() { zip_error_fini(&Error); }
-
-    zip_int64_t fail(int zipCode)
-    {
-        zip_error_set(&Error, zipCode, errno);
-        return -1;
-    }
-
-    static zip_int64_t Callback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t cmd)
-    {
-        auto* self = static_cast<TSource*>(userdata);
-        switch (cmd) {
-        case ZIP_SOURCE_OPEN:
-            self->Owner->progress(self->EntryName, self->Owner->FWritten++, self->Owner->FAdded);
-            self->File.setFileName(self->Path);
-            if (!self->File.open(QIODevice::ReadOnly))
-                return self->fail(ZIP_ER_OPEN);
-            return 0;
-        case ZIP_SOURCE_READ: {
-            const qint64 read = self->File.read(static_cast<char*>(data), qint64(qMin<zip_uint64_t>(length, ChunkSize)));
-            if (read < 0)
-                return self->fail(ZIP_ER_READ);
-            return read;
-        }
-        case ZIP_SOURCE_CLOSE:
-            self->File.close();
-            return 0;
-        case ZIP_SOURCE_STAT: {
-            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &self->Error);
-            if (!st)
-                return -1;
-            zip_stat_init(st);
-            const QFileInfo info(self->Path);
-            if (info.exists()) {
-                st->mtime = time_t(info.lastModified().toSecsSinceEpoch());
-                // A known size keeps libzip from a Zip64 local header, which older readers and
-                // libzip's own check take wrongly for entries with a data descriptor.
-                st->size = zip_uint64_t(info.size());
-                st->valid |= ZIP_STAT_MTIME | ZIP_STAT_SIZE;
-            }
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&self->Error, data, length);
-        case ZIP_SOURCE_FREE:
-            delete self;
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        default:
-            zip_error_set(&self->Error, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
-        }
-    }
-};
 
 TEncryptedZipFile::TEncryptedZipFile(const QString& password)
 {
@@ -202,24 +116,30 @@ bool TEncryptedZipFile::PasswordFitsCodePage(const QString& password)
 
 void TEncryptedZipFile::Open(const QString& fileName, TZipMode mode)
 {
+    open(fileName, mode, true);
+}
+
+void TEncryptedZipFile::open(const QString& fileName, TZipMode mode, bool checkConsistency)
+{
     if (FZip)
         throw EZipInvalidOperation();
+    const int check = checkConsistency ? ZIP_CHECKCONS : 0;
     int flags = 0;
     switch (mode) {
     case TZipMode::zmRead:
-        flags = ZIP_RDONLY | ZIP_CHECKCONS;
+        flags = ZIP_RDONLY | check;
         break;
     case TZipMode::zmWrite:
         flags = ZIP_CREATE | ZIP_TRUNCATE;
         break;
     case TZipMode::zmReadWrite:
-        flags = ZIP_CREATE | ZIP_CHECKCONS;
+        flags = ZIP_CREATE | check;
         break;
     }
     int code = 0;
     zip* archive = zip_open(QFile::encodeName(fileName).constData(), flags, &code);
     if (!archive) {
-        const TReason why = reason(code);
+        const TReason why = ZipReasons::Of(code);
         const QString what = QStringLiteral("Das Archiv \"%1\" kann nicht geöffnet werden: %2");
         const QString path = QDir::toNativeSeparators(fileName);
         throw EZipError(what.arg(path, why.German), what.arg(path, why.Original));
@@ -231,6 +151,8 @@ void TEncryptedZipFile::Open(const QString& fileName, TZipMode mode)
     FWritten = 0;
     FLastError.clear();
     FLeftOut.clear();
+    FPending.clear();
+    FPendingNames.clear();
     FUncaughtAtOpen = std::uncaught_exceptions();
     SetPassword(FPassword);
 }
@@ -240,6 +162,10 @@ void TEncryptedZipFile::Discard()
     if (FZip)
         zip_discard(FZip);
     FZip = nullptr;
+    freeParts();
+    FPending.clear();
+    FPendingNames.clear();
+    FWritePassword.clear();
 }
 
 void TEncryptedZipFile::Close()
@@ -249,6 +175,16 @@ void TEncryptedZipFile::Close()
     if (FMode == TZipMode::zmRead) {
         Discard();
         return;
+    }
+    try {
+        writePending();
+    } catch (const EVelloxError&) {
+        Discard();
+        throw;
+    } catch (const std::exception& e) {
+        Discard();
+        throw EZipError(QStringLiteral("Das Archiv \"%1\" kann nicht geschrieben werden: %2")
+                            .arg(QDir::toNativeSeparators(FFileName), QString::fromLocal8Bit(e.what())));
     }
     if (zip_get_num_entries(FZip, 0) == 0) {
         Discard();
@@ -262,14 +198,19 @@ void TEncryptedZipFile::Close()
         }
         return;
     }
+    // Copying the parts takes a while too: the window repaints meanwhile.
+    if (!FQuiet)
+        zip_register_progress_callback_with_state(
+            FZip, 0.001, [](zip_t*, double, void*) { PendingEvents::Process(); }, nullptr, nullptr);
     if (zip_close(FZip) != 0) {
-        const TReason why = reason(zip_get_error(FZip));
+        const TReason why = ZipReasons::Of(zip_get_error(FZip));
         Discard();
         const QString what = QStringLiteral("Das Archiv \"%1\" kann nicht geschrieben werden: %2");
         const QString path = QDir::toNativeSeparators(FFileName);
         throw EZipError(what.arg(path, why.German), what.arg(path, why.Original));
     }
     FZip = nullptr;
+    Discard();
     // libzip has renamed its temporary file over the target; make both the bytes and the new
     // name durable before anybody relies on them.
     if (!DiskSync::SyncPath(FFileName) || !DiskSync::SyncPath(QFileInfo(FFileName).absolutePath()))
@@ -283,137 +224,28 @@ void TEncryptedZipFile::requireOpen(bool forWriting) const
         throw EZipInvalidOperation();
 }
 
-void TEncryptedZipFile::throwArchiveError(const QString& context)
-{
-    const TReason why = reason(zip_get_error(FZip));
-    zip_error_clear(FZip);
-    throw EZipError(QStringLiteral("\"%1\": %2").arg(context, why.German),
-                    QStringLiteral("\"%1\": %2").arg(context, why.Original));
-}
-
 void TEncryptedZipFile::progress(const QString& entryName, int index, int count)
 {
+    if (FQuiet)
+        return;
     PendingEvents::Process();
     if (OnProgress)
         OnProgress(TZipProgress{entryName, index, count});
-}
-
-void TEncryptedZipFile::Add(const QString& sourceFile, const QString& entryName, TZipCompression compression)
-{
-    requireOpen(true);
-    addEntry(sourceFile, entryName, compression);
-}
-
-void TEncryptedZipFile::addEntry(const QString& sourceFile, const QString& entryName, TZipCompression compression)
-{
-    auto* source = new TSource(this, sourceFile, entryName);
-    zip_source_t* zipSource = zip_source_function(FZip, &TSource::Callback, source);
-    if (!zipSource) {
-        delete source;
-        throwArchiveError(entryName);
-    }
-    const QByteArray name = entryName.toUtf8();
-    const zip_int64_t index = zip_file_add(FZip, name.constData(), zipSource, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(zipSource);
-        throwArchiveError(entryName);
-    }
-    ++FAdded;
-    const zip_uint64_t at = zip_uint64_t(index);
-    const zip_int32_t method = compression == TZipCompression::zcStored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-    if (zip_set_file_compression(FZip, at, method, 0) != 0)
-        throwArchiveError(entryName);
-    const QFileInfo info(sourceFile);
-    if (info.exists() && zip_file_set_mtime(FZip, at, time_t(info.lastModified().toSecsSinceEpoch()), 0) != 0)
-        throwArchiveError(entryName);
-    // The permission bits go with the file (read-only stays read-only, private stays private);
-    // set-id bits never do.
-    struct stat st {};
-    if (::lstat(QFile::encodeName(sourceFile).constData(), &st) == 0 && S_ISREG(st.st_mode)
-        && zip_file_set_external_attributes(FZip, at, 0, ZIP_OPSYS_UNIX,
-                                            zip_uint32_t(S_IFREG | (st.st_mode & 0777)) << 16)
-            != 0)
-        throwArchiveError(entryName);
-    if (!FPassword.isEmpty()) {
-        const zip_uint16_t cipher = FCipher == TZipCipher::zcPkware ? ZIP_EM_TRAD_PKWARE : ZIP_EM_AES_256;
-        // libzip keeps its own copy of the password.
-        if (zip_file_set_encryption(FZip, at, cipher, PasswordBytes(FPassword, FCipher).constData()) != 0)
-            throwArchiveError(entryName);
-    }
-}
-
-QString TEncryptedZipFile::EntryPrefix(const QString& zipDir)
-{
-    QString prefix = zipDir.trimmed();
-    prefix.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!prefix.isEmpty() && !prefix.endsWith(QLatin1Char('/')))
-        prefix += QLatin1Char('/');
-    return prefix;
-}
-
-bool TEncryptedZipFile::AddDirectory(const QString& sourceDir, const QString& zipDir, bool recursive,
-                                     TZipCompression compression, const QString& exclude, bool excludeFullMath)
-{
-    requireOpen(true);
-    FLastError.clear();
-    return walk(sourceDir, QString(), EntryPrefix(zipDir), recursive, compression,
-                exclude.split(QLatin1Char(';'), Qt::SkipEmptyParts), excludeFullMath);
-}
-
-bool TEncryptedZipFile::walk(const QString& folder, const QString& relative, const QString& prefix, bool recursive,
-                             TZipCompression compression, const QStringList& excluded, bool excludeFullMath)
-{
-    const QFileInfo folderInfo(folder);
-    if (!folderInfo.isDir() || !folderInfo.isReadable()) {
-        FLastError = QStringLiteral("Der Ordner \"%1\" kann nicht gelesen werden!").arg(QDir::toNativeSeparators(folder));
-        return false;
-    }
-    const auto isExcluded = [&](const QString& name) {
-        for (const QString& pattern : excluded) {
-            if (excludeFullMath ? name == pattern : name.contains(pattern))
-                return true;
-        }
-        return false;
-    };
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& entry : entries) {
-        PendingEvents::Process();
-        const QString name = entry.fileName();
-        const QString path = relative + name;
-        if (isExcluded(name) || (Filter && !Filter(path, entry.isDir())))
-            continue;
-        // Links are not followed: nothing from outside the folder gets in, and no loop. What
-        // they lead to is missing from the archive, so the caller names them.
-        if (entry.isSymLink()) {
-            FLeftOut.append(path);
-            continue;
-        }
-        if (entry.isDir()) {
-            if (recursive && !walk(entry.filePath(), path + QLatin1Char('/'), prefix, recursive, compression,
-                                   excluded, excludeFullMath))
-                return false;
-        } else if (entry.isFile()) {
-            try {
-                addEntry(entry.filePath(), prefix + path, compression);
-            } catch (const EVelloxError& e) {
-                FLastError = e.Message();
-                return false;
-            }
-        } else {
-            // Pipes, sockets and devices hold no data of ours; reading a pipe would never end.
-            FLeftOut.append(path);
-        }
-    }
-    return true;
 }
 
 int TEncryptedZipFile::Count() const
 {
     if (!FZip)
         return 0;
-    const zip_int64_t count = zip_get_num_entries(FZip, 0);
-    return count < 0 ? 0 : int(qMin<zip_int64_t>(count, INT_MAX));
+    zip_int64_t count = zip_get_num_entries(FZip, 0);
+    if (count < 0)
+        count = 0;
+    // Files added replace entries of the same name.
+    for (const TPending& pending : FPending) {
+        if (count == 0 || zip_name_locate(FZip, pending.Name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+            ++count;
+    }
+    return int(qMin<zip_int64_t>(count, INT_MAX));
 }
 
 TZipEntry TEncryptedZipFile::Entry(int index) const
@@ -428,7 +260,7 @@ TZipEntry TEncryptedZipFile::Entry(int index) const
     entry.CompressedSize =
         (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(qMin<zip_uint64_t>(st.comp_size, zip_uint64_t(LLONG_MAX))) : 0;
     if (st.valid & ZIP_STAT_MTIME)
-        entry.Modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
+        entry.Modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime), Qt::UTC); // no time zone to look up
     entry.IsFolder = entry.Name.endsWith(QLatin1Char('/'));
     entry.Compression = (st.valid & ZIP_STAT_COMP_METHOD) ? quint16(st.comp_method) : 0;
     entry.Cipher = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) ? st.encryption_method : 0;
@@ -462,12 +294,8 @@ QList<QByteArray> TEncryptedZipFile::passwordsFor(const TZipEntry& entry) const
 }
 
 template<typename Sink, typename Reset>
-void TEncryptedZipFile::readEntry(int index, Sink sink, Reset reset)
+void TEncryptedZipFile::readEntry(int index, const TZipEntry& entry, Sink sink, Reset reset)
 {
-    requireOpen(false);
-    if (index < 0 || index >= Count())
-        throw EZipInvalidOperation();
-    const TZipEntry entry = Entry(index);
     const QList<QByteArray> passwords = passwordsFor(entry);
     QByteArray buffer(int(ChunkSize), Qt::Uninitialized);
     for (int attempt = 0; attempt < passwords.size(); ++attempt) {
@@ -476,7 +304,7 @@ void TEncryptedZipFile::readEntry(int index, Sink sink, Reset reset)
         zip_file* file =
             zip_fopen_index_encrypted(FZip, zip_uint64_t(index), 0, password.isEmpty() ? nullptr : password.constData());
         if (!file) {
-            const TReason why = reason(zip_get_error(FZip));
+            const TReason why = ZipReasons::Of(zip_get_error(FZip));
             zip_error_clear(FZip);
             if (why.Code == ZIP_ER_WRONGPASSWD && !lastAttempt)
                 continue;
@@ -490,7 +318,7 @@ void TEncryptedZipFile::readEntry(int index, Sink sink, Reset reset)
             for (;;) {
                 const zip_int64_t read = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
                 if (read < 0) {
-                    failure = reason(zip_file_get_error(file));
+                    failure = ZipReasons::Of(zip_file_get_error(file));
                     break;
                 }
                 if (read == 0)
@@ -511,7 +339,7 @@ void TEncryptedZipFile::readEntry(int index, Sink sink, Reset reset)
         }
         const int closed = zip_fclose(file);
         if (failure.Code == ZIP_ER_OK && closed != 0)
-            failure = reason(closed);
+            failure = ZipReasons::Of(closed);
         if (failure.Code == ZIP_ER_OK) {
             if (entry.Encrypted)
                 FWorkingPassword = password;
@@ -527,13 +355,17 @@ void TEncryptedZipFile::readEntry(int index, Sink sink, Reset reset)
 
 QByteArray TEncryptedZipFile::Read(int index)
 {
+    requireOpen(false);
+    if (index < 0 || index >= Count())
+        throw EZipInvalidOperation();
+    const TZipEntry entry = Entry(index);
     QByteArray content;
     readEntry(
-        index,
+        index, entry,
         [&](const char* data, qint64 size) {
             if (content.size() + size > MaxReadSize)
                 throw EZipError(QStringLiteral("\"%1\": Der Eintrag ist zu groß, um ihn im Speicher zu lesen.")
-                                    .arg(Entry(index).Name));
+                                    .arg(entry.Name));
             content.append(data, int(size));
         },
         [&] { content.clear(); });
@@ -543,10 +375,17 @@ QByteArray TEncryptedZipFile::Read(int index)
 void TEncryptedZipFile::Extract(int index, const QString& targetFile)
 {
     requireOpen(false);
+    if (index < 0 || index >= Count())
+        throw EZipInvalidOperation();
     const TZipEntry entry = Entry(index);
     if (entry.IsFolder)
         throw EZipInvalidOperation();
     progress(entry.Name, index, Count());
+    extractQuietly(index, entry, targetFile);
+}
+
+void TEncryptedZipFile::extractQuietly(int index, const TZipEntry& entry, const QString& targetFile)
+{
     QFile out(targetFile);
     const auto writeError = [&]() {
         return EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
@@ -557,7 +396,7 @@ void TEncryptedZipFile::Extract(int index, const QString& targetFile)
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw writeError();
     readEntry(
-        index,
+        index, entry,
         [&](const char* data, qint64 size) {
             // A short write is followed by one that fails and says why (a full disk).
             while (size > 0) {
@@ -579,9 +418,74 @@ void TEncryptedZipFile::Extract(int index, const QString& targetFile)
         throw EFileError(QStringLiteral("Die Rechte der Datei \"%1\" können nicht gesetzt werden: %2")
                              .arg(QDir::toNativeSeparators(targetFile), QString::fromLocal8Bit(strerror(errno))),
                          targetFile);
-    if (entry.Modified.isValid())
-        out.setFileTime(entry.Modified, QFileDevice::FileModificationTime);
+    if (entry.Modified.isValid()) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(entry.Modified.toSecsSinceEpoch()), 0}};
+        ::futimens(out.handle(), times);
+    }
     out.close();
     if (out.error() != QFileDevice::NoError)
         throw writeError();
+}
+
+void TEncryptedZipFile::ExtractEntries(const QVector<TZipExtraction>& items)
+{
+    requireOpen(false);
+    const int count = Count();
+    QVector<TZipEntry> entries;
+    entries.reserve(items.size());
+    for (const TZipExtraction& item : items) {
+        if (item.Index < 0 || item.Index >= count)
+            throw EZipInvalidOperation();
+        entries.append(Entry(item.Index));
+        if (entries.last().IsFolder)
+            throw EZipInvalidOperation();
+    }
+    // Creating the files is most of the work without AES, and a folder takes one at a time: a
+    // few threads do it as fast as many, without spinning on the folder's lock.
+    bool aes = false;
+    for (const TZipEntry& entry : qAsConst(entries))
+        aes = aes || (entry.Encrypted && entry.Cipher != ZIP_EM_TRAD_PKWARE);
+    const int available = FThreads > 0 ? FThreads : (aes ? ZipThreads::Available() : qMin(ZipThreads::Available(), 4));
+    const int threads = qMin(available, int(items.size()));
+    if (threads < 2) {
+        for (int i = 0; i < items.size(); ++i) {
+            progress(entries.at(i).Name, items.at(i).Index, count);
+            extractQuietly(items.at(i).Index, entries.at(i), items.at(i).TargetFile);
+        }
+        return;
+    }
+    ZipThreads::KeepFreedMemory();
+    // Every thread reads the archive through an object of its own; this one's consistency
+    // check covers theirs, and each entry is checked by its name to be the one planned.
+    std::vector<std::unique_ptr<TEncryptedZipFile>> readers(static_cast<std::size_t>(threads));
+    std::atomic<int> done{0};
+    int reported = 0;
+    ZipThreads::ForEach(
+        items.size(), threads,
+        [&](int i, int thread) {
+            std::unique_ptr<TEncryptedZipFile>& reader = readers[std::size_t(thread)];
+            if (!reader) {
+                reader = std::make_unique<TEncryptedZipFile>(FPassword);
+                reader->FQuiet = true;
+                reader->FWorkingPassword = FWorkingPassword;
+                reader->open(FFileName, TZipMode::zmRead, false);
+            }
+            const TZipExtraction& item = items.at(i);
+            const char* name = zip_get_name(reader->FZip, zip_uint64_t(item.Index), 0);
+            if (!name || QString::fromUtf8(name) != entries.at(i).Name)
+                throw EZipError(QStringLiteral("Das Archiv \"%1\" hat sich während des Lesens geändert.")
+                                    .arg(QDir::toNativeSeparators(FFileName)));
+            reader->extractQuietly(item.Index, entries.at(i), item.TargetFile);
+            done.fetch_add(1);
+        },
+        [&] {
+            const int finished = done.load();
+            for (; reported < finished; ++reported)
+                progress(entries.at(reported).Name, items.at(reported).Index, count);
+            PendingEvents::Process();
+        });
+    for (const auto& own : readers) {
+        if (own && !own->FWorkingPassword.isEmpty())
+            FWorkingPassword = own->FWorkingPassword;
+    }
 }

@@ -5,11 +5,15 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
+#include <ctime>
 #include <functional>
+#include <vector>
 
 struct zip;
 
@@ -86,12 +90,24 @@ struct TZipEntry {
     quint32 Mode = 0;        // those bits
 };
 
+// One entry to extract into a file (see ExtractEntries).
+struct TZipExtraction {
+    int Index = 0;
+    QString TargetFile;
+};
+
 // A zip archive on libzip: writes and reads the archive structure, Deflate and both ciphers.
 // Passwords go to AES entries as their UTF-8 bytes (as 7-Zip and WinZip take them), to entries
 // of the traditional cipher as their Windows-1252 bytes (as older tools and earlier versions
 // of the program); reading tries the other form when the first does not open an entry. Files
 // keep their Unix permission bits. Writing is atomic: the archive appears under its name only
 // when Close() succeeds, and it is on disk then.
+//
+// Entries are spread over threads: Close() compresses and encrypts the files added in partial
+// archives in memory, one thread each, and copies their entries raw (still encrypted, each with
+// its own salt and key) into the archive; ExtractEntries() unpacks disjoint sets of entries on
+// several threads. Callbacks (OnProgress, Filter) and the user interface's pending events run on
+// the calling thread only.
 class TEncryptedZipFile
 {
 public:
@@ -106,6 +122,10 @@ public:
     void SetPassword(const QString& password);
     TZipCipher Cipher() const { return FCipher; }
     void SetCipher(TZipCipher cipher) { FCipher = cipher; }
+    // Threads for Close() and ExtractEntries(); 0 (the default): as many as the process has
+    // cores (at most 4 to extract entries without AES), 1: none beside the calling thread.
+    int Threads() const { return FThreads; }
+    void SetThreads(int threads) { FThreads = threads < 0 ? 0 : threads; }
 
     // Called for every entry written by Close() and for every entry extracted.
     std::function<void(const TZipProgress&)> OnProgress;
@@ -150,6 +170,10 @@ public:
     // (never set-id bits, always readable by the owner); throws like Read and EFileError when
     // the file cannot be written. The file is not flushed to disk.
     void Extract(int index, const QString& targetFile);
+    // Extract() of every item, spread over Threads(); their folders must exist. Progress is
+    // reported for every item, in the order given. The first error stops the rest and is thrown;
+    // files written until then stay.
+    void ExtractEntries(const QVector<TZipExtraction>& items);
 
     // `zipDir` as the prefix of entry names: trimmed, "/" between folders and at the end when
     // not empty.
@@ -160,18 +184,37 @@ public:
     static bool PasswordFitsCodePage(const QString& password);
 
 private:
+    // A file added, read by Close().
+    struct TPending {
+        QString Path;
+        QString Name;
+        TZipCompression Compression = TZipCompression::zcDeflate;
+        bool Known = false; // a regular file when it was added, with these:
+        qint64 Size = 0;
+        time_t Modified = 0;
+        quint32 Mode = 0;
+    };
+    struct TPart;
+    struct TSource;
+    friend struct TSource;
+
+    void open(const QString& fileName, TZipMode mode, bool checkConsistency);
     void requireOpen(bool forWriting) const;
-    [[noreturn]] void throwArchiveError(const QString& context);
-    void addEntry(const QString& sourceFile, const QString& entryName, TZipCompression compression);
+    void queue(const TPending& pending);
     bool walk(const QString& folder, const QString& relative, const QString& prefix, bool recursive,
               TZipCompression compression, const QStringList& excluded, bool excludeFullMath);
     void progress(const QString& entryName, int index, int count);
+    // Hands the files added to libzip: directly, or through partial archives written in parallel.
+    void writePending();
+    void writePart(TPart& part);
+    void addFile(zip* archive, const TPending& pending, TSource* source);
+    void addCopy(const TPending& pending, zip* part, int indexInPart);
+    void stepWritten();
+    void freeParts();
     QList<QByteArray> passwordsFor(const TZipEntry& entry) const;
     template<typename Sink, typename Reset>
-    void readEntry(int index, Sink sink, Reset reset);
-
-    struct TSource;
-    friend struct TSource;
+    void readEntry(int index, const TZipEntry& entry, Sink sink, Reset reset);
+    void extractQuietly(int index, const TZipEntry& entry, const QString& targetFile);
 
     QString FPassword;
     // The form of the password that opened the last encrypted entry: tried first for the next.
@@ -182,7 +225,13 @@ private:
     zip* FZip = nullptr;
     QString FLastError;
     QStringList FLeftOut;
-    int FAdded = 0;   // entries added since Open
+    QVector<TPending> FPending;
+    QByteArray FWritePassword; // the password's bytes for the cipher, while Close() writes
+    QHash<QString, int> FPendingNames;
+    std::vector<zip*> FParts; // open until the archive that copies from them is closed
+    int FAdded = 0;   // entries to write at Close
     int FWritten = 0; // entries read by Close so far
+    int FThreads = 0;
+    bool FQuiet = false; // a helper of another archive on another thread: no callbacks
     int FUncaughtAtOpen = 0;
 };

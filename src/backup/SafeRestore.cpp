@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -95,14 +96,22 @@ void extractAll(const QString& archivePath, const QString& password, const Backu
     const QVector<TPlannedEntry> entries = plan(archive, archivePath, &needed);
     // The old data stay until the new are complete: the new must fit beside them.
     RestoreLimits::CheckSpace(needed, dataFolder);
+    // The folders first, each once; then the files, on several threads.
+    QSet<QString> made;
+    QVector<TZipExtraction> files;
     for (const TPlannedEntry& entry : entries) {
         const QString path = target + QLatin1Char('/') + entry.Path;
-        const QString folder = entry.IsFolder ? path : QFileInfo(path).absolutePath();
-        if (!QDir().mkpath(folder))
-            throw EFileError(QStringLiteral("Der Eintrag \"%1\" kann nicht entpackt werden!").arg(entry.Path), folder);
+        const QString folder = entry.IsFolder ? path : path.left(path.lastIndexOf(QLatin1Char('/')));
+        if (!made.contains(folder)) {
+            if (!QDir().mkpath(folder))
+                throw EFileError(QStringLiteral("Der Eintrag \"%1\" kann nicht entpackt werden!").arg(entry.Path),
+                                 folder);
+            made.insert(folder);
+        }
         if (!entry.IsFolder)
-            archive.Extract(entry.Index, path);
+            files.append({entry.Index, path});
     }
+    archive.ExtractEntries(files);
     archive.Close();
     if (!DiskSync::SyncFileSystem(target))
         throw EFileError(QStringLiteral("Die wiederhergestellten Dateien können nicht gespeichert werden!"), target);

@@ -99,4 +99,16 @@ QString Original(int zipCode, int systemCode)
     return text;
 }
 
+TReason Of(const zip_error* error)
+{
+    const int code = zip_error_code_zip(error);
+    const int system = zip_error_code_system(error);
+    return {code, German(code, system), Original(code, system)};
+}
+
+TReason Of(int zipCode)
+{
+    return {zipCode, German(zipCode, 0), Original(zipCode, 0)};
+}
+
 } // namespace ZipReasons

@@ -31,8 +31,15 @@ struct TFileMode;
 // the system account, and does not pause.
 struct TStoreContext {
     // The pauses of the program (TSession): a viewer of the old file gets the chance to let go.
+    // They belong to the Windows step of resetting a file's attributes before it is replaced;
+    // elsewhere that step is a change of its mode, which takes effect at once.
+#ifdef Q_OS_WIN
     static constexpr int ProgramOverwritePauseMs = 250;
     static constexpr int ProgramPictureReplacePauseMs = 250;
+#else
+    static constexpr int ProgramOverwritePauseMs = 0;
+    static constexpr int ProgramPictureReplacePauseMs = 0;
+#endif
 
     TWriteGuard Guard;
     TScrambleKey Key;

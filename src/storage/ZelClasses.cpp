@@ -10,10 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QVarLengthArray>
-#include <QTextCodec>
 #include <QThread>
-#include <QtEndian>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <exception>
@@ -28,11 +26,6 @@ constexpr int EventsEveryChars = 100;
 const QString EscapedCR = QStringLiteral("|chr:#13|");
 const QString EscapedLF = QStringLiteral("|chr:#10|");
 
-QTextCodec* ansiCodec()
-{
-    static QTextCodec* const codec = QTextCodec::codecForName("Windows-1252");
-    return codec;
-}
 
 bool equalsAZ(QStringView a, QStringView b)
 {
@@ -74,54 +67,6 @@ void eventsAt(int walked)
 {
     if (walked % EventsEveryLines == 0)
         PendingEvents::Process();
-}
-
-// CR, LF and CR LF each end a line; text after the last one is a line too.
-QVector<TConfigFile::TSpan> lineSpans(const QString& text)
-{
-    QVector<TConfigFile::TSpan> spans;
-    // About the lines of an index file; counting them first would cost a walk of its own.
-    spans.reserve(text.size() / 24 + 16);
-    const QChar* data = text.constData();
-    const int n = text.size();
-    int start = 0;
-    for (int i = 0; i < n; ++i) {
-        const ushort c = data[i].unicode();
-        if (c == '\r' || c == '\n') {
-            spans.append({start, i - start});
-            if (c == '\r' && i + 1 < n && data[i + 1].unicode() == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        spans.append({start, n - start});
-    return spans;
-}
-
-QString fromUtf16(const QByteArray& bytes, bool bigEndian)
-{
-    const int units = bytes.size() / 2;
-    QString text(units, Qt::Uninitialized);
-    const uchar* src = reinterpret_cast<const uchar*>(bytes.constData());
-    for (int i = 0; i < units; ++i) {
-        text[i] = QChar(bigEndian ? qFromBigEndian<quint16>(src + 2 * i)
-                                  : qFromLittleEndian<quint16>(src + 2 * i));
-    }
-    return text;
-}
-
-QByteArray toUtf16(const QString& text, bool bigEndian)
-{
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    uchar* dst = reinterpret_cast<uchar*>(bytes.data());
-    for (int i = 0; i < text.size(); ++i) {
-        if (bigEndian)
-            qToBigEndian<quint16>(text.at(i).unicode(), dst + 2 * i);
-        else
-            qToLittleEndian<quint16>(text.at(i).unicode(), dst + 2 * i);
-    }
-    return bytes;
 }
 
 QString base64Lines(const QString& value)
@@ -190,30 +135,16 @@ void TConfigFile::load()
                              .arg(FFileName, file.errorString()),
                          FFileName);
     }
+
     if (checked) {
         FLoaded = TFileStamp::Of(data, file.fileTime(QFileDevice::FileModificationTime));
         FMode.Store.Checks->Loaded(FFileName, FLoaded);
     }
 
-    if (data.startsWith("\xEF\xBB\xBF")) {
-        FEncoding = TEncoding::Utf8;
-        FText = QString::fromUtf8(data.constData() + 3, data.size() - 3);
-    } else if (data.startsWith("\xFF\xFE")) {
-        FEncoding = TEncoding::Utf16LE;
-        FText = fromUtf16(data.mid(2), false);
-    } else if (data.startsWith("\xFE\xFF")) {
-        FEncoding = TEncoding::Utf16BE;
-        FText = fromUtf16(data.mid(2), true);
-    } else {
-        FEncoding = TEncoding::Ansi;
-        FText = ansiCodec()->toUnicode(data);
-    }
-    // The lines stay spans of the text until the first change: a reader of a large file pays
-    // for one string, not for one per line.
-    FSpans = lineSpans(FText);
-    FLazy = true;
+    FLines.Read(data);
+    FEncoding = FLines.Encoding();
 
-    if (!FSpans.isEmpty()) {
+    if (!FLines.IsEmpty()) {
         const QString first = lineAt(0).toString();
         // The key that turns the first line into the marker: the configured one, or a refused
         // one that older files may still be scrambled with; none for a plain file.
@@ -223,16 +154,8 @@ void TConfigFile::load()
             key = keys.Key;
         else if (keys.Refused && EnDecodeStrEx(first, *keys.Refused) == Marker)
             key = *keys.Refused;
-        if (key != 0) {
-            QChar* data = FText.data();
-            for (const TSpan& span : qAsConst(FSpans)) {
-                for (int i = 0; i < span.Length; ++i) {
-                    if ((i + 1) % EventsEveryChars == 0)
-                        PendingEvents::Process(); // as EnDecodeStrEx does
-                    data[span.Start + i] = QChar(ushort(data[span.Start + i].unicode() ^ key));
-                }
-            }
-        }
+        if (key != 0)
+            FLines.Unscramble(key);
     }
     FIndexValid = false;
 }
@@ -241,34 +164,20 @@ void TConfigFile::load()
 
 int TConfigFile::lineCount() const
 {
-    return FLazy ? FSpans.size() : FItems.size();
+    return FLines.Count();
 }
 
 QStringView TConfigFile::lineAt(int index) const
 {
-    if (!FLazy)
-        return FItems.at(index);
-    const TSpan& span = FSpans.at(index);
-    return QStringView(FText).mid(span.Start, span.Length);
-}
-
-void TConfigFile::materialize() const
-{
-    if (!FLazy)
-        return;
-    FItems.clear();
-    FItems.reserve(FSpans.size());
-    for (const TSpan& span : qAsConst(FSpans))
-        FItems.append(FText.mid(span.Start, span.Length));
-    FText.clear();
-    FSpans.clear();
-    FSpans.squeeze();
-    FLazy = false;
+    return FLines.At(index);
 }
 
 const QStringList& TConfigFile::Items() const
 {
-    materialize();
+    if (!FItemsValid) {
+        FItems = FLines.ToList();
+        FItemsValid = true;
+    }
     return FItems;
 }
 
@@ -279,9 +188,8 @@ void TConfigFile::rebuildIndex() const
     FHeaders.clear();
     for (int i = 0, n = lineCount(); i < n; ++i) {
         eventsAt(i);
-        const QStringView line = lineAt(i);
-        if (isHeader(line)) {
-            const QString folded = LowerAZ(line.toString());
+        if (FLines.IsHeader(i)) {
+            const QString folded = LowerAZ(FLines.Copy(i));
             if (!FHeaders.contains(folded))
                 FHeaders.insert(folded, i);
         }
@@ -317,19 +225,23 @@ int TConfigFile::findKey(int header, const QString& key) const
 
 void TConfigFile::appendLine(const QString& line)
 {
-    materialize();
-    FItems.append(line);
+    FLines.Append(line);
+    FItemsValid = false;
     if (FIndexValid && isHeader(line)) {
         const QString folded = LowerAZ(line);
         if (!FHeaders.contains(folded))
-            FHeaders.insert(folded, FItems.size() - 1);
+            FHeaders.insert(folded, FLines.Count() - 1);
     }
 }
 
 void TConfigFile::insertLine(int index, const QString& line)
 {
-    materialize();
-    FItems.insert(index, line);
+    if (index == lineCount()) {
+        appendLine(line);
+        return;
+    }
+    FLines.Insert(index, line);
+    FItemsValid = false;
     if (!FIndexValid)
         return;
     if (isHeader(line)) {
@@ -344,10 +256,10 @@ void TConfigFile::insertLine(int index, const QString& line)
 
 void TConfigFile::replaceLine(int index, const QString& line)
 {
-    materialize();
-    if (isHeader(FItems.at(index)) || isHeader(line))
+    if (FLines.IsHeader(index) || isHeader(line))
         FIndexValid = false;
-    FItems[index] = line;
+    FLines.Replace(index, line);
+    FItemsValid = false;
 }
 
 // ---- lookups ----
@@ -364,7 +276,7 @@ bool TConfigFile::lookup(const QString& section, const QString& key, QString* va
         return false;
     if (value) {
         const QStringView text = lineAt(line);
-        *value = Unescape(text.mid(text.indexOf(QLatin1Char('=')) + 1).toString());
+        *value = Unescape(text.mid(text.indexOf(QLatin1Char('=')) + 1));
     }
     return true;
 }
@@ -423,7 +335,7 @@ QStringList TConfigFile::ReadStrings(const QString& section, const QStringList& 
             if (!found.at(k) && !keys.at(k).isEmpty() && keyMatches(line, keys.at(k))) {
                 found[k] = true;
                 --missing;
-                values[k] = Unescape(line.mid(line.indexOf(QLatin1Char('=')) + 1).toString());
+                values[k] = Unescape(line.mid(line.indexOf(QLatin1Char('=')) + 1));
             }
         }
     }
@@ -528,9 +440,10 @@ void TConfigFile::GetSections(QStringList* list) const
     list->clear();
     for (int i = 0, n = lineCount(); i < n; ++i) {
         eventsAt(i);
-        const QStringView line = lineAt(i);
-        if (isHeader(line))
+        if (FLines.IsHeader(i)) {
+            const QStringView line = lineAt(i);
             list->append(line.mid(1, line.size() - 2).toString());
+        }
     }
 }
 
@@ -539,7 +452,7 @@ int TConfigFile::GetSectionsCount() const
     int count = 0;
     for (int i = 0, n = lineCount(); i < n; ++i) {
         eventsAt(i);
-        if (isHeader(lineAt(i)))
+        if (FLines.IsHeader(i))
             ++count;
     }
     return count;
@@ -548,9 +461,10 @@ int TConfigFile::GetSectionsCount() const
 QString TConfigFile::GetFirstSection() const
 {
     for (int i = 0, n = lineCount(); i < n; ++i) {
-        const QStringView line = lineAt(i);
-        if (isHeader(line))
+        if (FLines.IsHeader(i)) {
+            const QStringView line = lineAt(i);
             return line.mid(1, line.size() - 2).toString();
+        }
     }
     return QString();
 }
@@ -568,13 +482,12 @@ void TConfigFile::writeValue(const QString& section, const QString& key, const Q
                                           "Er enthält die Zeichenfolge \"|chr:#13|\" oder \"|chr:#10|\", mit der "
                                           "die Datei Zeilenumbrüche speichert. Bitte ändern Sie den Text.")
                                .arg(key, FFileName));
-    materialize();
     const QString line = key + QLatin1Char('=') + escaped;
     const int header = findHeader(section);
     if (header >= 0) {
-        for (int i = header + 1, walked = 1; i < FItems.size(); ++i, ++walked) {
+        for (int i = header + 1, walked = 1; i < lineCount(); ++i, ++walked) {
             eventsAt(walked);
-            const QString& current = FItems.at(i);
+            const QStringView current = lineAt(i);
             if (current.isEmpty()) {
                 replaceLine(i, line);
                 insertLine(i + 1, QString());
@@ -585,7 +498,7 @@ void TConfigFile::writeValue(const QString& section, const QString& key, const Q
                 return;
             }
         }
-    } else if (!FItems.isEmpty() && !FItems.last().isEmpty()) {
+    } else if (!FLines.IsEmpty() && !lineAt(lineCount() - 1).isEmpty()) {
         // The last section of the file lacks its closing empty line: close it first, or its
         // extent would run on into the new section and a later write of a key it lacks would
         // land in (and overwrite) the new section's key of the same name.
@@ -626,14 +539,14 @@ void TConfigFile::DeleteSection(const QString& section)
     const int header = findHeader(section);
     if (header < 0)
         return;
-    materialize();
     int end = header + 1;
-    for (int walked = 1; end < FItems.size(); ++end, ++walked) {
+    for (int walked = 1; end < lineCount(); ++end, ++walked) {
         eventsAt(walked);
-        if (FItems.at(end).startsWith(QLatin1Char('[')))
+        if (lineAt(end).startsWith(QLatin1Char('[')))
             break;
     }
-    FItems.erase(FItems.begin() + header, FItems.begin() + end);
+    FLines.Remove(header, end - header);
+    FItemsValid = false;
     FIndexValid = false;
 }
 
@@ -647,9 +560,9 @@ void TConfigFile::DeleteKey(const QString& section, const QString& key)
     const int line = findKey(header, key);
     if (line < 0)
         return;
-    materialize();
-    const bool wasHeader = isHeader(FItems.at(line));
-    FItems.removeAt(line);
+    const bool wasHeader = FLines.IsHeader(line);
+    FLines.Remove(line, 1);
+    FItemsValid = false;
     if (wasHeader || !FIndexValid) {
         FIndexValid = false;
         return;
@@ -662,59 +575,19 @@ void TConfigFile::DeleteKey(const QString& section, const QString& key)
 
 // ---- saving ----
 
-QByteArray TConfigFile::encode(const QStringList& lines)
-{
-    if (FEncoding == TEncoding::Ansi) {
-        QTextCodec* codec = ansiCodec();
-        for (const QString& line : lines) {
-            if (!codec->canEncode(line)) {
-                FEncoding = TEncoding::Utf8; // the code page would lose characters
-                break;
-            }
-        }
-    }
-    QString text;
-    for (const QString& line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
-    }
-    switch (FEncoding) {
-    case TEncoding::Ansi:
-        return ansiCodec()->fromUnicode(text);
-    case TEncoding::Utf8:
-        return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
-    case TEncoding::Utf16LE:
-        return QByteArrayLiteral("\xFF\xFE") + toUtf16(text, false);
-    case TEncoding::Utf16BE:
-        return QByteArrayLiteral("\xFE\xFF") + toUtf16(text, true);
-    }
-    return QByteArray();
-}
-
 void TConfigFile::Save()
 {
-    materialize();
-    if (!FItems.isEmpty() && FItems.first() != Marker) {
+    if (!FLines.IsEmpty() && lineAt(0) != Marker) {
         insertLine(0, Marker);
         insertLine(1, QString());
     }
-    QStringList lines = FItems;
-    if (FMode.Encrypted) {
-        // A character that scrambles to CR or LF would split its line when read back, and the
-        // rest of the value and of the section would be lost. Such a file is written plain
-        // instead: the reader takes it as plain by its marker, and every character stays.
-        const quint16 key = FMode.Store.Key.Key;
-        bool breaksLine = false;
-        for (QString& line : lines) {
-            line = EnDecodeStrEx(line, key);
-            if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) {
-                breaksLine = true;
-                break;
-            }
-        }
-        if (breaksLine)
-            lines = FItems;
-    }
+    // A character that scrambles to CR or LF would split its line when read back, and the rest
+    // of the value and of the section would be lost. Such a file is written plain instead (the
+    // lines' writer drops the key): the reader takes it as plain by its marker, and every
+    // character stays.
+    std::optional<quint16> key;
+    if (FMode.Encrypted)
+        key = FMode.Store.Key.Key;
 
     const auto fail = [this](const QString& reason) {
         throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(FFileName, reason),
@@ -735,15 +608,23 @@ void TConfigFile::Save()
             QThread::msleep(static_cast<unsigned long>(FMode.Store.OverwritePauseMs));
     }
 
-    const QByteArray bytes = lines.isEmpty() ? QByteArray() : encode(lines);
     if (guard.Faults)
         guard.Faults->ConfigSaveStarting();
     const std::shared_ptr<IFileChecks>& checks = FMode.Store.Checks;
     if (!checks) {
-        AtomicFile::Write(FFileName, bytes, guard);
+        // The bytes go out in pieces as they are made: those of a large file that changed in a
+        // few lines are mostly the bytes it was read with.
+        AtomicFile::TWriter writer(FFileName, guard);
+        if (!FLines.IsEmpty()) {
+            FLines.Write(&FEncoding, &key,
+                         [&writer](const char* data, int size) { writer.Append(QByteArray::fromRawData(data, size)); });
+        }
+        writer.Commit();
         return;
     }
-    // Nothing that another program wrote since this object read the file is replaced.
+    // Nothing that another program wrote since this object read the file is replaced; the
+    // stamp of what was written needs the bytes whole.
+    const QByteArray bytes = FLines.IsEmpty() ? QByteArray() : FLines.Write(&FEncoding, &key);
     AtomicFile::Write(FFileName, bytes, guard, [&] { checks->Replacing(FFileName, FLoaded); });
     FLoaded = TFileStamp::Of(bytes, QFileInfo(target).lastModified());
     checks->Written(FFileName, FLoaded);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/ConfigLines.h"
 #include "storage/StoreContext.h"
 
 #include <QDateTime>
@@ -22,7 +23,7 @@
 class TConfigFile
 {
 public:
-    enum class TEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+    using TEncoding = TConfigLines::TEncoding;
 
     static const QString Marker;
     // The scrambling key used when none is configured ("ScrambleKey" in the settings store).
@@ -113,11 +114,6 @@ public:
     // What follows the quoted entry when a list refuses such a word.
     static QString EscapeWordRefusal();
 
-    // A line as a range of the file's text.
-    struct TSpan {
-        int Start;
-        int Length;
-    };
 
 private:
     TConfigFile(const QString& fileName, const TFileMode& mode, bool reader);
@@ -125,8 +121,6 @@ private:
     void load();
     int lineCount() const;
     QStringView lineAt(int index) const;
-    // Turns the spans into the list of lines, before the first change.
-    void materialize() const;
     // Index of the first header line of `section`, or -1.
     int findHeader(const QString& section) const;
     // Index of the key line inside the section starting after `header`, or -1.
@@ -137,20 +131,18 @@ private:
     void insertLine(int index, const QString& line);
     void replaceLine(int index, const QString& line);
     void rebuildIndex() const;
-    QByteArray encode(const QStringList& lines);
 
     QString FFileName;
     TFileMode FMode;
     bool FAutoSave = true;
     bool FReader = false;
     TEncoding FEncoding = TEncoding::Utf8;
+    TConfigLines FLines;
     // What a writer read, for the store's checks (FMode.Store.Checks) at its save.
     TFileStamp FLoaded;
-    // Until the first change the lines are spans of FText (FLazy); then the list FItems.
+    // Items() as a list, made when asked for.
     mutable QStringList FItems;
-    mutable QString FText;
-    mutable QVector<TSpan> FSpans;
-    mutable bool FLazy = false;
+    mutable bool FItemsValid = false;
     int FUncaughtAtCreate;
 
     // Lower-cased (A-Z) header line -> index of its first occurrence.
