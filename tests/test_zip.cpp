@@ -514,10 +514,16 @@ private slots:
         write(QStringLiteral("kein.zip"), "PK\x03\x04 kein Archiv");
         TZip zip;
         zip.ZipFileMode = TZipMode::zmRead;
+        // The reason names the archive and says in German what stopped it.
+        QString reason;
         zip.ZipFileName = path(QStringLiteral("fehlt.zip"));
-        QVERIFY(!zip.ZipOpen());
+        QVERIFY(!zip.ZipOpen(&reason));
+        QCOMPARE(reason, QStringLiteral("Das Archiv \"%1\" kann nicht geöffnet werden: Die Datei existiert nicht")
+                             .arg(QDir::toNativeSeparators(zip.ZipFileName)));
         zip.ZipFileName = path(QStringLiteral("kein.zip"));
-        QVERIFY(!zip.ZipOpen());
+        QVERIFY(!zip.ZipOpen(&reason));
+        QVERIFY2(reason.contains(QStringLiteral("kein.zip")) && reason.contains(QStringLiteral("beschädigt")),
+                 qPrintable(reason));
 
         TEncryptedZipFile closed;
         try {

@@ -28,12 +28,14 @@ void TZip::CreateZipFile(const QString& sourceDir, bool recursive, const QString
     FZipFile->Close();
 }
 
-bool TZip::ZipOpen()
+bool TZip::ZipOpen(QString* reason)
 {
     try {
         FZipFile->Open(ZipFileName, ZipFileMode);
         return true;
-    } catch (const EZipError&) {
+    } catch (const EZipError& e) {
+        if (reason)
+            *reason = e.Message();
         return false;
     }
 }

@@ -32,8 +32,9 @@ public:
     // `exclude` matched by containment) and closes it. Throws EZipError; on failure no archive
     // is left behind (an archive that existed before stays as it was).
     void CreateZipFile(const QString& sourceDir, bool recursive, const QString& exclude);
-    // Opens the archive in ZipFileMode; false when that failed.
-    bool ZipOpen();
+    // Opens the archive in ZipFileMode; false when that failed, with the German reason (the
+    // disk-full or read-only text, for example) in `reason` when given.
+    bool ZipOpen(QString* reason = nullptr);
     // Adds one file as `zipDir` + "/" + its name (just its name when `zipDir` is empty).
     void ZipAddFile(const QString& sourceFile, const QString& zipDir);
     // Writes and closes the archive; throws EZipError.

@@ -100,7 +100,7 @@ void WriteArchive(const QString& archive, const QString& reportFile, const QStri
     zip.ZipFileName = archive;
     zip.ZipFileMode = TZipMode::zmWrite;
     zip.ZipCompression = TZipCompression::zcDeflate;
-    // Opened here rather than through ZipOpen(), which keeps the reason to itself.
+    // Open() rather than ZipOpen(): its exception also carries libzip's own words for the report.
     zip.ZipFile()->Open(archive, TZipMode::zmWrite);
     zip.ZipAddFile(reportFile, QStringLiteral("REPORTS"));
     // A client without activities has no such folder; the report goes alone then.
