@@ -444,6 +444,8 @@ private slots:
         QTest::newRow("upper case kind") << "VA_X.RTF.000000" << "VA_X.RTF";
         QTest::newRow("picture") << "va-risk12.jpg.zZzZzZ" << "va-risk12.jpg";
         QTest::newRow("copy of an earlier version") << "system_0x03.ini.vellox-copy" << "system_0x03.ini";
+        QTest::newRow("archive libzip had begun") << "2026-03-05_14-07-09.zrk.27sebf.part" << "2026-03-05_14-07-09.zrk";
+        QTest::newRow("part without its letters") << "2026-03-05_14-07-09.zrk.part" << "";
         QTest::newRow("five letters") << "client.ini.aB3dE" << "";
         QTest::newRow("seven letters") << "client.ini.aB3dE9x" << "";
         QTest::newRow("other characters") << "client.ini.aB3-E9" << "";
@@ -486,12 +488,17 @@ private slots:
         make(QStringLiteral("Mandant/REPORTS/2026-03-05_14-07-09_report.pdf.Kq3x9Z"), 3600);
         make(QStringLiteral("Mandant/REPORTS/2026-03-05_14-08-00_report.pdf.Tt5r4E"), -3600);
         make(QStringLiteral("Mandant/SEND/anlage.pdf.Pp0o9I"), 3600);
+        // A backup a killed run had begun goes; one changed in the last minutes may be another
+        // user's, still being written.
+        make(QStringLiteral("Backup/2026-03-05_14-07-09.zrk.27sebf.part"), 3600);
+        make(QStringLiteral("Backup/2026-03-05_14-20-00.zrk.Hh7j8K.part"), 60);
         QVERIFY(QFile::link(FFolder->FilePath(QStringLiteral("Mandant/notes.txt")),
                             FFolder->FilePath(QStringLiteral("Mandant/client.ini.Lnk123"))));
 
         QStringList removed = AtomicFile::RemoveLeftovers(FFolder->Path(), start);
         removed.sort();
-        QCOMPARE(removed, (QStringList{FFolder->FilePath(QStringLiteral("Mandant/PROCS/va1.ini.q1w2e3")),
+        QCOMPARE(removed, (QStringList{FFolder->FilePath(QStringLiteral("Backup/2026-03-05_14-07-09.zrk.27sebf.part")),
+                                       FFolder->FilePath(QStringLiteral("Mandant/PROCS/va1.ini.q1w2e3")),
                                        FFolder->FilePath(QStringLiteral("Mandant/REPORTS/2026-03-05_14-07-09_report.pdf.Kq3x9Z")),
                                        FFolder->FilePath(QStringLiteral("Mandant/client.ini.Ab12Cd")),
                                        FFolder->FilePath(QStringLiteral("system_0x03.ini.vellox-copy"))}));
@@ -499,6 +506,8 @@ private slots:
                  (QStringList{QStringLiteral("2026-03-05_14-07-09_report.html"),
                               QStringLiteral("2026-03-05_14-08-00_report.pdf.Tt5r4E")}));
         QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Mandant/SEND/anlage.pdf.Pp0o9I"))));
+        QCOMPARE(entries(FFolder->FilePath(QStringLiteral("Backup"))),
+                 QStringList{QStringLiteral("2026-03-05_14-20-00.zrk.Hh7j8K.part")});
         QCOMPARE(entries(FFolder->FilePath(QStringLiteral("Mandant"))),
                  (QStringList{QStringLiteral("PROCS"), QStringLiteral("REPORTS"), QStringLiteral("SEND"), QStringLiteral("client.ini"), QStringLiteral("client.ini.Lnk123"),
                               QStringLiteral("client.ini.Xy98Zz"), QStringLiteral("gone.ini.Ab12Cd"),

@@ -306,7 +306,7 @@ QString ResolveTarget(const QString& fileName, const TWriteGuard& guard)
 bool IsTemporaryName(const QString& name, QString* targetName)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^(.+\\.(?:ini|rtf|jpg|html|pdf|zip|zrk|docx|odt|xlsx|csv|lock))\\.(?:[A-Za-z0-9]{6}|vellox-copy)$"),
+        QStringLiteral("^(.+\\.(?:ini|rtf|jpg|html|pdf|zip|zrk|docx|odt|xlsx|csv|lock))\\.(?:[A-Za-z0-9]{6}(?:\\.part)?|vellox-copy)$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())
@@ -326,6 +326,16 @@ bool unfinishedReportPdf(const QFileInfo& temporary, const QString& target)
            && target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
 }
 
+// A backup archive that a killed run had begun: libzip writes it as "<name>.zrk.XXXXXX.part" and
+// renames it when it is whole, so it never had a file of its own. One that changed in the last
+// minutes may be another user's backup, still being written into the shared folder.
+bool unfinishedBackup(const QFileInfo& temporary, const QString& target, const QDateTime& before)
+{
+    return target.endsWith(QLatin1String(".zrk"), Qt::CaseInsensitive)
+           && temporary.fileName().endsWith(QLatin1String(".part"), Qt::CaseInsensitive)
+           && temporary.lastModified() < before.addSecs(-10 * 60);
+}
+
 } // namespace
 
 QStringList RemoveLeftovers(const QString& folder, const QDateTime& before)
@@ -342,7 +352,8 @@ QStringList RemoveLeftovers(const QString& folder, const QDateTime& before)
         const QFileInfo info = it.fileInfo();
         if (info.isSymLink() || !(info.lastModified() < before))
             continue;
-        if (!QFileInfo(info.dir().filePath(target)).isFile() && !unfinishedReportPdf(info, target))
+        if (!QFileInfo(info.dir().filePath(target)).isFile() && !unfinishedReportPdf(info, target)
+            && !unfinishedBackup(info, target, before))
             continue;
         if (QFile::remove(path))
             removed << path;

@@ -94,13 +94,14 @@ QString ResolveTarget(const QString& fileName, const TWriteGuard& guard);
 bool LeadsOutside(const QString& fileName, const TWriteGuard& guard);
 
 // True when `name` is the name of a temporary file of this helper (also of an interrupted
-// write of earlier versions) for a file of the program's own kinds (.ini, .rtf, .jpg, reports,
-// exports and the client locks); then `targetName` is the name of the file it was meant to replace.
+// write of earlier versions, and libzip's "<name>.XXXXXX.part" of an archive) for a file of the
+// program's own kinds (.ini, .rtf, .jpg, reports, exports, archives and the client locks); then `targetName` is the name of the file it was meant to replace.
 bool IsTemporaryName(const QString& name, QString* targetName = nullptr);
 
 // Removes what interrupted writes left in `folder` and its subfolders (links are not
 // followed): temporary files whose target exists beside them, and those of a PDF in a folder
-// "REPORTS" also without it (an unfinished conversion), that were last changed before `before`.
+// "REPORTS" also without it (an unfinished conversion), that were last changed before `before`;
+// an unfinished backup archive also without its file, once unchanged for ten minutes before it.
 // Returns the paths removed.
 QStringList RemoveLeftovers(const QString& folder, const QDateTime& before);
 
