@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportPdf.h"
+#include "reports/ReportParts.h"
 #include "reports/ReportPdfParts.h"
 #include "reports/ReportRun.h"
 #include "storage/Errors.h"
@@ -202,6 +203,26 @@ void BM_InProcess(benchmark::State& state)
     state.counters["pages"] = pages(target);
 }
 
+// The soft hyphens of the overview's long words, which the window's thread adds while it writes
+// the parts.
+void BM_OverviewHyphens(benchmark::State& state)
+{
+    const ReportParts::TPlan plan = ReportParts::Plan([&] {
+        QFile file(gHtml[state.range(0)]);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }());
+    THtmlToPDF pdf;
+    prepare(pdf);
+    const Hyphenation::TTooWide tooWide = ReportFrame::OverviewTooWide(pdf.Scale());
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const int chunk : plan.Overviews)
+            bytes += ReportParts::PartHtml(plan, {chunk, chunk}, gDir->path(), tooWide).size();
+    }
+    state.counters["overview_bytes"] = double(bytes);
+}
+
 void makeRecord()
 {
     const QString client = gDir->filePath(QStringLiteral("Muster"));
@@ -257,6 +278,9 @@ int main(int argc, char** argv)
                 ->Arg(side)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("BM_CommandLine/" + name).c_str(), BM_CommandLine)
                 ->Arg(side)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            if (round == 1)
+                benchmark::RegisterBenchmark(("BM_OverviewHyphens/" + name).c_str(), BM_OverviewHyphens)
+                    ->Arg(side)->Unit(benchmark::kMillisecond)->UseRealTime();
             if (qEnvironmentVariableIntValue("VELLOX_BENCH_INPROCESS") == 1)
                 benchmark::RegisterBenchmark(("BM_InProcess/" + name).c_str(), BM_InProcess)
                     ->Arg(side)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

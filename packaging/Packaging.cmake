@@ -47,6 +47,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.norvane.de/vellox/")
 # The conversion library is looked for at run time, as without the package. libzip is linked
 # statically (see src/CMakeLists.txt); its own libraries are named instead of libzip4.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5widgets5 (>= 5.15), libqt5network5 (>= 5.15), libsodium23, libjpeg62-turbo, zlib1g, libbz2-1.0, libgnutls30, libnettle8, libssl3, libxlsxwriter4, libqpdf29, fonts-liberation2, libc6, libstdc++6")
+  "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5widgets5 (>= 5.15), libqt5network5 (>= 5.15), libsodium23, libjpeg62-turbo, zlib1g, libbz2-1.0, libgnutls30, libnettle8, libssl3, libxlsxwriter4, libqpdf29, libhyphen0, hyphen-de, fonts-liberation2, libc6, libstdc++6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

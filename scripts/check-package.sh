@@ -35,7 +35,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version field: $(field Version)"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture field: $(field Architecture)"
 depends=$(field Depends)
-for dep in libqt5widgets5 libqt5network5 libsodium23 libjpeg62-turbo zlib1g libbz2-1.0 libgnutls30 libnettle8 libssl3 libxlsxwriter4 libqpdf29 fonts-liberation2; do
+for dep in libqt5widgets5 libqt5network5 libsodium23 libjpeg62-turbo zlib1g libbz2-1.0 libgnutls30 libnettle8 libssl3 libxlsxwriter4 libqpdf29 libhyphen0 hyphen-de fonts-liberation2; do
   [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep: $depends"
 done
 

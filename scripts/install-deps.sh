@@ -26,6 +26,8 @@ PACKAGES=(
   libgnutls28-dev nettle-dev libbz2-dev
   # The PDFs: Arial's metric twin for the reports' "arial", libqpdf for page numbers and document data.
   fonts-liberation2 libqpdf-dev
+  # German hyphenation of the PDF's narrow table cells: the library and its patterns.
+  libhyphen-dev hyphen-de
   # Signing release packages (scripts/sign-release.sh) and its test.
   openssl
   # Peers for the interoperability tests and the backup benchmark.

@@ -4,6 +4,7 @@
 #include "pdf/HtmlToPDF.h"
 #include "pdf/PdfWorkers.h"
 #include "pdf/WkHtmlToXConsts.h"
+#include "reports/Hyphenation.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportParts.h"
 #include "reports/ReportPdf.h"
@@ -174,6 +175,101 @@ private slots:
             next = range.Last + 1;
         }
         QCOMPARE(next, plan.ChunkCount());
+    }
+
+    // Soft hyphens go into the words of table cells that do not fit, at the syllables, and
+    // nowhere else.
+    void softHyphens_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<bool>("hyphenated");
+        QTest::newRow("long word in a cell") << QByteArray("<tr><td class=\"top\">Personalverwaltung</td></tr>") << true;
+        QTest::newRow("entity as its letter") << QByteArray("<td>Religionszugeh&ouml;rigkeit</td>") << true;
+        QTest::newRow("umlaut as UTF-8") << QByteArray("<td>Besch\xC3\xA4" "ftigungsverh\xC3\xA4ltnisse</td>") << true;
+        QTest::newRow("after a line break") << QByteArray("<td>Name<br />Sozialversicherungsnummer</td>") << true;
+        QTest::newRow("capitals") << QByteArray("<td>VA ZUTRITTSKONTROLLE, VA</td>") << true;
+        QTest::newRow("words that fit") << QByteArray("<td>Name, Anschrift, Telefon</td>") << false;
+        QTest::newRow("outside the cells") << QByteArray("<h1>Verarbeitungsverzeichnis</h1><td>x</td>") << false;
+        QTest::newRow("tags and attributes")
+            << QByteArray("<td class=\"Verarbeitungsverzeichnis\" title=\"Personalverwaltung\">kurz</td>") << false;
+        QTest::newRow("beyond Latin-1") << QByteArray("<td>\xC5\x81\xC3\xB3" "d\xC5\xBAprzedsi\xC4\x99" "biorstwo</td>") << false;
+        QTest::newRow("unknown entity") << QByteArray("<td>Datenschutz&nbsp;folgenabsch&auml;tzung</td>") << true;
+        QTest::newRow("tag not closed") << QByteArray("<td>Personalverwaltung <b") << true;
+    }
+    void softHyphens()
+    {
+        if (!Hyphenation::Available())
+            QSKIP("the German hyphenation patterns (hyphen-de) are not installed");
+        QFETCH(QByteArray, html);
+        QFETCH(bool, hyphenated);
+        QList<int> cells;
+        const QByteArray out = Hyphenation::SoftHyphens(html, [&](const QString& word, int rowCells) {
+            cells << rowCells;
+            return word.size() >= 10;
+        });
+        QByteArray without = out;
+        without.replace("&shy;", "");
+        QCOMPARE(without, html);
+        QCOMPARE(out.contains("&shy;"), hyphenated);
+        // Never inside a tag or an entity; every piece two letters at least, the last three.
+        QVERIFY2(!QRegularExpression(QStringLiteral("<[^>]*&shy;|&[#A-Za-z0-9]*&shy;")).match(QString::fromUtf8(out)).hasMatch(),
+                 out.constData());
+        const QRegularExpression word(QStringLiteral("[\\w&;]+"), QRegularExpression::UseUnicodePropertiesOption);
+        for (auto it = word.globalMatch(QString::fromUtf8(out)); it.hasNext();) {
+            const QString text = it.next().captured();
+            if (!text.contains(QLatin1String("&shy;")))
+                continue;
+            QStringList pieces = text.split(QStringLiteral("&shy;"));
+            const auto letters = [](QString piece) {
+                return piece.replace(QRegularExpression(QStringLiteral("&[a-z]+;")), QStringLiteral("x")).size();
+            };
+            for (int i = 0; i < pieces.size(); ++i)
+                QVERIFY2(letters(pieces[i]) >= (i + 1 == pieces.size() ? 3 : 2), qPrintable(text));
+        }
+        if (html.startsWith("<tr>"))
+            QCOMPARE(cells, QList<int>{1});
+    }
+
+    // The overview printed upright: a long word breaks at a syllable with a hyphen, never inside
+    // one; a word that fits stays whole, so that a reader finds it.
+    void overviewBreaksAtSyllables()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("the conversion library is not installed");
+        if (!Hyphenation::Available())
+            QSKIP("the German hyphenation patterns (hyphen-de) are not installed");
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("the poppler tools are not installed");
+        const QStringList longWords{QStringLiteral("Personalverwaltung"), QStringLiteral("Sozialversicherungsnummer"),
+                                    QStringLiteral("Religionszugehörigkeit"), QStringLiteral("Beschäftigungsverhältnisses"),
+                                    QStringLiteral("Abrechnungszentrum"), QStringLiteral("ZUTRITTSKONTROLLE")};
+        QByteArray row = "<tr>\r\n<td class=\"smallrow top center\">1</td>\r\n";
+        for (const QString& word : longWords)
+            row += "<td class=\"top\">" + word.toUtf8() + ", Name</td>\r\n";
+        row += "<td class=\"top\">Anschrift</td>\r\n</tr>\r\n";
+        const QByteArray html = "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n<head>\r\n"
+                                "<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\" />\r\n"
+                                "</head>\r\n<body>\r\n<!-- BEGINN VERZEICHNISUEBERSICHT -->\r\n"
+                                "<div class=\"page pagelandscape\">\r\n<table class=\"width100\">\r\n"
+                                + row + "</table>\r\n</div>\r\n</body>\r\n</html>\r\n";
+        FFolder->WriteFile(QStringLiteral("uebersicht.html"), html);
+        const QString pdf = FFolder->FilePath(QStringLiteral("uebersicht.pdf"));
+        THtmlToPDF component;
+        component.pdfZoomFactor = 120;
+        ReportPdf::Prepare(component);
+        QCOMPARE(ReportPdf::Convert(FFolder->FilePath(QStringLiteral("uebersicht.html")), pdf, component,
+                                    inParts(QStringLiteral(HTMLPRESS_BIN)), {}),
+                 ReportPdf::TConverted::Done);
+        const QString raw = PdfSupport::Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        // The library writes a soft hyphen that breaks no line as a zero-width space, one that
+        // breaks as a hyphen.
+        QString joined = raw;
+        joined.remove(QChar(0x200B));
+        QVERIFY2(joined.contains(QChar(0x2010)) || joined.contains(QChar(0x00AD)), qPrintable(raw));
+        joined.replace(QRegularExpression(QStringLiteral("[\\x{2010}\\x{00AD}]\\n")), QString());
+        for (const QString& word : longWords)
+            QVERIFY2(joined.contains(word), qPrintable(word + QStringLiteral(" in\n") + raw));
+        QVERIFY2(raw.contains(QStringLiteral("Name")) && raw.contains(QStringLiteral("Anschrift")), qPrintable(raw));
     }
 
     // The joined PDF of 200 activities against one conversion of the same HTML with the same stamp:

@@ -3,6 +3,14 @@
 #include "reports/ReportHtml.h"
 #include "reports/ReportParts.h"
 
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <memory>
+
 namespace ReportFrame {
 
 QStringList StyleSheet()
@@ -63,10 +71,19 @@ QStringList StyleSheet()
     };
 }
 
+namespace {
+
+// Below a printable width of 25cm (portrait) the overview's nine columns take a smaller font.
+bool narrowOverview(const TPrintScale& scale)
+{
+    return scale.Printable.width() < 25.0 / 2.54 * 72.0;
+}
+
+} // namespace
+
 QString PrintStyleSheet(const TPrintScale& scale)
 {
-    // Below a printable width of 25cm (portrait) the overview's nine columns take a smaller font.
-    const bool narrow = scale.Printable.width() < 25.0 / 2.54 * 72.0;
+    const bool narrow = narrowOverview(scale);
     QStringList rules = StyleSheet();
     rules << QStringLiteral("body { margin: 0; width: auto; }")
           << QStringLiteral(".pagelandscape { width: auto; }")
@@ -93,6 +110,31 @@ QString PrintStyleSheet(const TPrintScale& scale)
     for (int size = 1; size <= 7; ++size)
         rules << QStringLiteral("font[size=\"%1\"] { font-size: %2px; }").arg(size).arg(keywordSizes[size - 1]);
     return PrintCss::Scaled(rules.join(QLatin1Char('\n')), scale);
+}
+
+Hyphenation::TTooWide OverviewTooWide(const TPrintScale& scale)
+{
+    // A CSS pixel of text prints at 0.75pt times the zoom.
+    const double zoom = scale.Paper > 0 ? scale.Zoomed / scale.Paper : 1.0;
+    const double fontPoints = (narrowOverview(scale) ? 9.0 : 11.0) * 0.75 * zoom;
+    // Each cell loses its padding and border (2px and 1px on each side) to the text.
+    const double padding = 6.0 * 0.75 * zoom;
+    const double width = scale.Printable.width();
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        // About half an em a letter.
+        return [=](const QString& word, int cells) {
+            return word.size() * fontPoints * 0.5 > width / std::max(cells, 1) - padding;
+        };
+    }
+    // Bold, as the headings: a little wider than the rest, never narrower.
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(100);
+    const auto metrics = std::make_shared<QFontMetricsF>(font);
+    return [=](const QString& word, int cells) {
+        const double points = metrics->horizontalAdvance(word) / 100.0 * fontPoints;
+        return points > width / std::max(cells, 1) - padding;
+    };
 }
 
 void addBeginDoc(TReportDocument& doc, const QString& charset, const QString& title)

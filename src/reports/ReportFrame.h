@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdf/PrintScale.h"
+#include "reports/Hyphenation.h"
 #include "reports/PrintTypes.h"
 #include "reports/ReportDocument.h"
 
@@ -24,5 +25,10 @@ QStringList StyleSheet();
 // The same rules for the PDF, scaled to print at the size and zoom meant, with what a printed
 // page needs besides: the page boxes fill the width between the margins, nothing is wider.
 QString PrintStyleSheet(const TPrintScale& scale);
+// Whether a word of the overview's table is wider than a cell of its row can be in the PDF
+// form: measured in the style sheet's font at the printed size, against an even share of the
+// width between the margins (the number column's share counted in: a little narrower than any
+// cell is). Without a font system (no GUI application) every long word counts as too wide.
+Hyphenation::TTooWide OverviewTooWide(const TPrintScale& scale);
 
 } // namespace ReportFrame

@@ -35,6 +35,7 @@ const TSection Sections[] = {
     {"ABTEILUNGSVERZEICHNIS", "Abteilungsverzeichnis"},
     {"SUBUNTERNEHMER", "Verzeichnis der Subunternehmer"},
 };
+constexpr int OverviewSection = 1;
 constexpr int SheetSection = 2;
 constexpr int TomSection = 3;
 
@@ -99,6 +100,8 @@ void addOutline(TPlan& plan)
         const int section = sectionOf(plan.Html, from, to, &commentEnd);
         if (section < 0)
             continue;
+        if (section == OverviewSection)
+            plan.Overviews.append(chunk);
         // A register of several pages (the software register) opens with its first one only.
         const bool sheet = section == SheetSection;
         if (section != previous || sheet) {
@@ -158,7 +161,8 @@ QVector<TRange> Group(const TPlan& plan, int targetBytes)
     return ranges;
 }
 
-QByteArray PartHtml(const TPlan& plan, const TRange& range, const QString& baseFolder)
+QByteArray PartHtml(const TPlan& plan, const TRange& range, const QString& baseFolder,
+                    const Hyphenation::TTooWide& tooWide)
 {
     const int from = plan.ChunkStarts[range.First];
     const int to = chunkEnd(plan, range.Last);
@@ -177,11 +181,16 @@ QByteArray PartHtml(const TPlan& plan, const TRange& range, const QString& baseF
         part += base;
         part += head.mid(headLine + HeadLine.size());
     }
-    if (range.First > 0) {
-        part += PartStartLine;
-        part += plan.Html.mid(from + BreakLine.size(), to - from - BreakLine.size());
-    } else {
-        part += plan.Html.mid(from, to - from);
+    for (int chunk = range.First; chunk <= range.Last; ++chunk) {
+        QByteArray bytes = plan.Html.mid(plan.ChunkStarts[chunk], plan.ChunkSize(chunk));
+        if (tooWide && plan.Overviews.contains(chunk))
+            bytes = Hyphenation::SoftHyphens(bytes, tooWide);
+        if (chunk == range.First && range.First > 0) {
+            part += PartStartLine;
+            part += bytes.mid(BreakLine.size());
+        } else {
+            part += bytes;
+        }
     }
     if (to < plan.Html.size())
         part += DocumentEnd;

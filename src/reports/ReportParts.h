@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/Hyphenation.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -25,6 +27,8 @@ struct TPlan {
     // the first starts with a page break of the document.
     QVector<int> ChunkStarts;
     QVector<TOutlineEntry> Outline;
+    // The chunks of the overview, whose narrow columns get soft hyphens in the parts.
+    QVector<int> Overviews;
 
     int ChunkCount() const { return ChunkStarts.size(); }
     int ChunkSize(int chunk) const;
@@ -46,8 +50,10 @@ QVector<TRange> Group(const TPlan& plan, int targetBytes);
 // The HTML of one run of chunks: the head, the chunks and the end of the document. The page break
 // that starts the run stays in the layout but breaks no page: the file starts on a new page anyway.
 // `baseFolder` is the document's folder, against which the part's relative addresses (pictures)
-// resolve wherever the part is.
-QByteArray PartHtml(const TPlan& plan, const TRange& range, const QString& baseFolder);
+// resolve wherever the part is. The words of the overview's cells that `tooWide` names get soft
+// hyphens.
+QByteArray PartHtml(const TPlan& plan, const TRange& range, const QString& baseFolder,
+                    const Hyphenation::TTooWide& tooWide = {});
 
 // The style rules that go with PartHtml (part of the print style sheet): a page break that starts
 // a file breaks nothing, and every page break is drawn in a colour that the joining step finds on

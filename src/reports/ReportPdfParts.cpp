@@ -2,6 +2,7 @@
 
 #include "pdf/HtmlToPDF.h"
 #include "pdf/PdfJoin.h"
+#include "reports/ReportFrame.h"
 #include "reports/ReportParts.h"
 #include "storage/Errors.h"
 
@@ -104,6 +105,7 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
                          PartsFolder());
 
     ReportParts::TPlan plan = ReportParts::Plan(readAll(html));
+    const Hyphenation::TTooWide tooWide = ReportFrame::OverviewTooWide(component.Scale());
     const bool workers = !conversion.Worker.isEmpty() && QFileInfo(conversion.Worker).isExecutable();
     QVector<ReportParts::TRange> ranges;
     QStringList pdfs;
@@ -111,19 +113,33 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
     if (!workers) {
         ranges = {{0, plan.ChunkCount() - 1}};
         pdfs = QStringList{parts.filePath(QStringLiteral("teil-1.pdf"))};
-        component.Execute(html, pdfs.first());
+        // The overview's soft hyphens are in the part only.
+        QString source = html;
+        if (!plan.Overviews.isEmpty()) {
+            source = parts.filePath(QStringLiteral("teil-1.html"));
+            writePart(source, ReportParts::PartHtml(plan, ranges.first(), QFileInfo(html).absolutePath(), tooWide));
+        }
+        component.Execute(source, pdfs.first());
     } else {
         ranges = ReportParts::Group(plan, conversion.PartBytes > 0 ? conversion.PartBytes
                                                                    : partBytes(plan.Html.size(), PdfWorkers::Cores()));
         QVector<PdfWorkers::TTask> tasks;
-        for (int i = 0; i < ranges.size(); ++i) {
-            const QString name = parts.filePath(QStringLiteral("teil-%1").arg(i + 1));
-            // The parts find the document's pictures from its own folder.
-            const QByteArray bytes = ReportParts::PartHtml(plan, ranges[i], QFileInfo(html).absolutePath());
-            writePart(name + QStringLiteral(".html"), bytes);
-            tasks.append({name + QStringLiteral(".html"), name + QStringLiteral(".pdf"), bytes.size()});
-            pdfs << name + QStringLiteral(".pdf");
-        }
+        // Writing the parts of a large record (and finding the overview's syllables) takes a
+        // second or two: not in the thread of the window.
+        const bool written = PdfWorkers::RunAside(
+            [&](const std::atomic<bool>& stop) {
+                for (int i = 0; i < ranges.size() && !stop; ++i) {
+                    const QString name = parts.filePath(QStringLiteral("teil-%1").arg(i + 1));
+                    // The parts find the document's pictures from its own folder.
+                    const QByteArray bytes = ReportParts::PartHtml(plan, ranges[i], QFileInfo(html).absolutePath(), tooWide);
+                    writePart(name + QStringLiteral(".html"), bytes);
+                    tasks.append({name + QStringLiteral(".html"), name + QStringLiteral(".pdf"), bytes.size()});
+                    pdfs << name + QStringLiteral(".pdf");
+                }
+            },
+            hooks);
+        if (!written)
+            return TConverted::Stopped;
         // The parts hold it now; a large record need not stand in memory while they convert.
         plan.Html = QByteArray();
 #ifdef __GLIBC__
