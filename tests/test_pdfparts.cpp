@@ -272,6 +272,52 @@ private slots:
         QVERIFY2(raw.contains(QStringLiteral("Name")) && raw.contains(QStringLiteral("Anschrift")), qPrintable(raw));
     }
 
+    // A sheet's signature block that does not fit below the sheet's end takes that end (its
+    // attachment box and footnote) along to the next page rather than standing there alone.
+    // Sheets of growing length, so that one of them leaves too little room for the signature.
+    void signatureKeepsWithItsSheet()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("the conversion library is not installed");
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("the poppler tools are not installed");
+        TReportDocument doc;
+        ReportFrame::addBeginDoc(doc, QStringLiteral("UTF-8"), QStringLiteral("Unterschriften"));
+        for (int lines = 30; lines <= 46; ++lines) {
+            if (lines > 30)
+                ReportFrame::addPagebreak(doc);
+            QStringList sheet{QStringLiteral("<!-- BEGINN VERARBEITUNGSTAETIGKEIT VERANTWORTLICHER -->"),
+                              QStringLiteral("<div class=\"page\">")};
+            for (int line = 1; line <= lines; ++line)
+                sheet << QStringLiteral("Zeile %1 von Blatt %2<br />").arg(line).arg(lines);
+            sheet << QStringLiteral("</div>") << QStringLiteral("<br />") << QStringLiteral("<div class=\"sheetend\">")
+                  << QStringLiteral("<div class=\"border\">")
+                  << QStringLiteral("\t<div class=\"top\">Ergriffene Ma&szlig;nahmen:<br /><b>Anhang VA</b></div>")
+                  << QStringLiteral("</div>") << QStringLiteral("<br />") << QStringLiteral("<hr />")
+                  << QStringLiteral("<small>Fussnote von Blatt %1</small>").arg(lines) << QStringLiteral("<hr />")
+                  << QStringLiteral("</div>") << QStringLiteral("<!-- ENDE VERARBEITUNGSTAETIGKEIT VERANTWORTLICHER -->");
+            doc.AddLines(sheet);
+            ReportFrame::addSignature(doc, shtResp);
+        }
+        ReportFrame::addEndDoc(doc, QStringLiteral("Vellox"), Version);
+        const QString html = FFolder->FilePath(QStringLiteral("unterschriften.html"));
+        FFolder->WriteFile(QStringLiteral("unterschriften.html"), doc.Text().toUtf8());
+        const QString pdf = FFolder->FilePath(QStringLiteral("unterschriften.pdf"));
+        THtmlToPDF component;
+        component.pdfZoomFactor = 120;
+        ReportPdf::Prepare(component);
+        QCOMPARE(ReportPdf::Convert(html, pdf, component, inParts(QStringLiteral(HTMLPRESS_BIN)), {}),
+                 ReportPdf::TConverted::Done);
+        int signatures = 0;
+        for (const QString& page : PdfSupport::PageTexts(pdf)) {
+            if (!page.contains(QStringLiteral("Unterschrift")))
+                continue;
+            signatures += page.count(QStringLiteral("Unterschrift"));
+            QVERIFY2(page.contains(QStringLiteral("Fussnote von Blatt")), qPrintable(page));
+        }
+        QCOMPARE(signatures, 17);
+    }
+
     // The joined PDF of 200 activities against one conversion of the same HTML with the same stamp:
     // page for page the same text; its outline has the sections and one entry per sheet, each on
     // the page where the sheet starts.

@@ -287,11 +287,12 @@ private slots:
     {
         const TPrintScale portrait = TPrintScale::Of(120, QSizeF(481.9, 728.5), 96);
         const QString css = ReportFrame::PrintStyleSheet(portrait);
-        QCOMPARE(css.count(QLatin1Char('\n')) + 1, ReportFrame::StyleSheet().size() + 19);
+        QCOMPARE(css.count(QLatin1Char('\n')) + 1, ReportFrame::StyleSheet().size() + 20);
         QVERIFY(css.startsWith(QStringLiteral("body, table, pre { font-family: arial, 'Liberation Sans', sans-serif "
                                               "!important; font-size: 18px !important; }")));
         QVERIFY(css.contains(QStringLiteral("body { margin: 0 !important; width: auto !important; }")));
         QVERIFY(css.contains(QStringLiteral(".fieldrow, tr, li, .sheetend { page-break-inside: avoid !important; }")));
+        QVERIFY(css.contains(QStringLiteral(".keepwithsheet { page-break-inside: avoid !important; }")));
         QVERIFY(css.contains(QStringLiteral("font[size=\"2\"] { font-size: 19.5px !important; }")));
         // The overview's smaller font only where 25cm do not fit between the margins.
         QVERIFY(css.contains(QStringLiteral(".pagelandscape table { font-size: 13.5px !important; }")));

@@ -39,6 +39,27 @@ constexpr int OverviewSection = 1;
 constexpr int SheetSection = 2;
 constexpr int TomSection = 3;
 
+// The signature block right after a sheet's end (its attachment box and footnote) goes to the next
+// page together with that end when it does not fit, rather than standing there alone.
+QByteArray keepSignatureWithSheet(const QByteArray& chunk)
+{
+    static const QByteArray sign = QByteArrayLiteral("<!-- BEGINN UNTERSCHRIFTENBLOCK ");
+    static const QByteArray signEnd = QByteArrayLiteral("<!-- ENDE UNTERSCHRIFTENBLOCK ");
+    static const QByteArray sheetEnd = QByteArrayLiteral("<div class=\"sheetend\">");
+    const int at = chunk.indexOf(sign);
+    const int end = at < 0 ? -1 : chunk.indexOf(signEnd, at);
+    const int from = at < 0 ? -1 : chunk.lastIndexOf(sheetEnd, at);
+    const int close = end < 0 ? -1 : chunk.indexOf('\n', end);
+    if (from < 0 || close < 0)
+        return chunk;
+    // Only the sheet's end, whole, and comments between the two.
+    const QByteArray between = chunk.mid(from, at - from);
+    if (between.count("<div") != between.count("</div>"))
+        return chunk;
+    return chunk.left(from) + "<div class=\"keepwithsheet\">\r\n" + chunk.mid(from, close + 1 - from) + "</div>\r\n"
+           + chunk.mid(close + 1);
+}
+
 int chunkEnd(const TPlan& plan, int chunk)
 {
     return chunk + 1 < plan.ChunkStarts.size() ? plan.ChunkStarts[chunk + 1] : plan.Html.size();
@@ -185,6 +206,7 @@ QByteArray PartHtml(const TPlan& plan, const TRange& range, const QString& baseF
         QByteArray bytes = plan.Html.mid(plan.ChunkStarts[chunk], plan.ChunkSize(chunk));
         if (tooWide && plan.Overviews.contains(chunk))
             bytes = Hyphenation::SoftHyphens(bytes, tooWide);
+        bytes = keepSignatureWithSheet(bytes);
         if (chunk == range.First && range.First > 0) {
             part += PartStartLine;
             part += bytes.mid(BreakLine.size());
@@ -200,7 +222,8 @@ QByteArray PartHtml(const TPlan& plan, const TRange& range, const QString& baseF
 QString PrintRules()
 {
     return QStringLiteral(".pagebreak { background-color: #fefefd; }\n"
-                          ".pagebreak.partstart { page-break-before: auto; }");
+                          ".pagebreak.partstart { page-break-before: auto; }\n"
+                          ".keepwithsheet { page-break-inside: avoid; }");
 }
 
 QByteArray MarkerOperator()

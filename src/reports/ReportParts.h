@@ -51,13 +51,13 @@ QVector<TRange> Group(const TPlan& plan, int targetBytes);
 // that starts the run stays in the layout but breaks no page: the file starts on a new page anyway.
 // `baseFolder` is the document's folder, against which the part's relative addresses (pictures)
 // resolve wherever the part is. The words of the overview's cells that `tooWide` names get soft
-// hyphens.
+// hyphens, and a signature block is kept with the end of the sheet before it.
 QByteArray PartHtml(const TPlan& plan, const TRange& range, const QString& baseFolder,
                     const Hyphenation::TTooWide& tooWide = {});
 
 // The style rules that go with PartHtml (part of the print style sheet): a page break that starts
-// a file breaks nothing, and every page break is drawn in a colour that the joining step finds on
-// the page it starts (near white, no reader sees it).
+// a file breaks nothing, every page break is drawn in a colour that the joining step finds on the
+// page it starts (near white, no reader sees it), and a sheet's end keeps its signature block.
 QString PrintRules();
 // That colour's fill as the library writes it into a page's content.
 QByteArray MarkerOperator();

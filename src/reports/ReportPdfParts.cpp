@@ -113,9 +113,9 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
     if (!workers) {
         ranges = {{0, plan.ChunkCount() - 1}};
         pdfs = QStringList{parts.filePath(QStringLiteral("teil-1.pdf"))};
-        // The overview's soft hyphens are in the part only.
+        // The overview's soft hyphens and the signature kept with its sheet are in the part only.
         QString source = html;
-        if (!plan.Overviews.isEmpty()) {
+        if (plan.BodyStart > 0) {
             source = parts.filePath(QStringLiteral("teil-1.html"));
             writePart(source, ReportParts::PartHtml(plan, ranges.first(), QFileInfo(html).absolutePath(), tooWide));
         }
