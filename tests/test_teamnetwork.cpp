@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSet>
 #include <QTcpSocket>
@@ -62,6 +63,9 @@ class TestTeamNetwork : public QObject
 
 private:
     QTemporaryDir FRoot;
+    // The SMB port is the machine's: a second run of this test at the same time (another build
+    // folder) waits for the first.
+    QLockFile FPortLock{QDir::temp().filePath(QStringLiteral("vellox-test-smb-port.lock"))};
     QProcess FServer;
     QString FMount;
     QString FDataFolder; // the share as mounted
@@ -110,6 +114,9 @@ private slots:
         const QString smbd = QStringLiteral("/usr/sbin/smbd");
         if (!QFileInfo(smbd).isExecutable() || !QFileInfo(QStringLiteral("/sbin/mount.cifs")).isExecutable())
             QSKIP("samba and cifs-utils are not installed");
+        FPortLock.setStaleLockTime(0);
+        if (!FPortLock.tryLock(5 * 60 * 1000))
+            QSKIP("another run of this test holds the SMB port");
         for (const char* folder : {"share", "mnt", "state", "cache", "private", "lock", "pid", "log"})
             QDir().mkpath(FRoot.filePath(QLatin1String(folder)));
         const QString config = FRoot.filePath(QStringLiteral("smb.conf"));
