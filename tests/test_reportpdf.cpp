@@ -31,7 +31,7 @@ private:
                        zoom);
     }
 
-    QString convert(const TReportRunOptions& options, int zoom = 120)
+    QString convert(const TReportRunOptions& options, int zoom = 120, bool landscape = false)
     {
         TReportRun run(options);
         const std::optional<TReportDocument> doc = run.Build();
@@ -42,6 +42,8 @@ private:
         const QString pdf = ReportOutput::PdfFileName(html);
         THtmlToPDF converter;
         converter.pdfZoomFactor = zoom;
+        if (landscape)
+            converter.docOrientation = htpdfLandscape;
         ReportPdf::Prepare(converter);
         QStringList problems;
         converter.OnError = [&problems](IWkConverter*, const QString& m) { problems << m; };
@@ -297,6 +299,25 @@ private slots:
             footnotes += body.count(QStringLiteral("Bestandteil des Verzeichnisses sind."));
         }
         QCOMPARE(footnotes, 50);
+    }
+
+    // The cover sheet, all four of its bands, on the first page upright and across (the signature
+    // of a record of the cover alone may follow on the next).
+    void coverOnOnePage_data()
+    {
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("upright") << false;
+        QTest::newRow("across") << true;
+    }
+    void coverOnOnePage()
+    {
+        QFETCH(bool, landscape);
+        const QString pdf = convert(RecordOptions(*FFolder, shtResp, {boxGeneralForm}), 120, landscape);
+        QVERIFY(!pdf.isEmpty());
+        const QString first = pages(pdf).value(0);
+        QVERIFY2(first.contains(QStringLiteral("VORBLATT")) && first.contains(QStringLiteral("DATENSCHUTZBEAUFTRAGTER"))
+                     && first.contains(QStringLiteral("Beispielweg 2")),
+                 qPrintable(first));
     }
 
     // The narrow number column of the audit's tables keeps "10" and "11" on one line; the print

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace ReportFrame {
@@ -79,6 +80,15 @@ bool narrowOverview(const TPrintScale& scale)
     return scale.Printable.width() < 25.0 / 2.54 * 72.0;
 }
 
+// The least height of the cover's three bands: 6.5cm, less where the page is lower than the title
+// (about 4cm) and three such bands.
+double coverBandCm(const TPrintScale& scale)
+{
+    const double heightCm = scale.Printable.height() / 72.0 * 2.54;
+    const double band = std::floor((heightCm - 4.0) / 3.0 * 10.0) / 10.0;
+    return heightCm > 0 ? std::clamp(band, 3.0, 6.5) : 6.5;
+}
+
 } // namespace
 
 QString PrintStyleSheet(const TPrintScale& scale)
@@ -98,9 +108,10 @@ QString PrintStyleSheet(const TPrintScale& scale)
           << QStringLiteral("td.smallrow { word-break: normal; white-space: nowrap; }")
           << QStringLiteral(".pagelandscape table { table-layout: fixed; }")
           << QStringLiteral(".pagelandscape td.smallrow { width: 4%; white-space: normal; word-break: break-word; }")
-          // Three bands of 7cm and the title fill a page to the last millimetre; bigger print would
-          // push the cover's last border onto a page of its own.
-          << QStringLiteral(".minheight7 { min-height: 6.5cm; }")
+          // Three bands of 7cm and the title fill an upright page to the last millimetre; bigger
+          // print would push the cover's last border onto a page of its own. A lower page (landscape)
+          // shares out what the title leaves.
+          << QStringLiteral(".minheight7 { min-height: %1cm; }").arg(coverBandCm(scale))
           // The document converted in parts (ReportParts).
           << ReportParts::PrintRules();
     if (narrow)
