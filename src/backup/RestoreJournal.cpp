@@ -41,7 +41,7 @@ bool fromJson(const QJsonValue& value, QStringList* names)
 {
     if (!value.isArray())
         return false;
-    for (const QJsonValue& item : value.toArray()) {
+    for (const QJsonValue item : value.toArray()) {
         const QString name = item.toString();
         if (!item.isString() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
             || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
