@@ -352,7 +352,8 @@ void TEncryptedZipFile::addCopy(const TPending& pending, zip* part, int indexInP
     if (!source)
         throwLibzip(FZip, pending.Name);
     if ((st.valid & ZIP_STAT_CRC) == 0) {
-        zip_source_t* layered = zip_source_layered(FZip, source, keepChecksum, reinterpret_cast<void*>(quintptr(st.crc)));
+        void* const checksum = reinterpret_cast<void*>(quintptr(st.crc)); // NOLINT(performance-no-int-to-ptr): a value, no address
+        zip_source_t* layered = zip_source_layered(FZip, source, keepChecksum, checksum);
         if (!layered) {
             zip_source_free(source);
             throwLibzip(FZip, pending.Name);

@@ -453,7 +453,7 @@ void TConfigLines::write(TEncoding* encoding, std::optional<quint16>* key, TPiec
     case TEncoding::Ansi:
         break;
     case TEncoding::Utf8:
-        memcpy(p, "\xEF\xBB\xBF", 3);
+        memcpy(p, "\xEF\xBB\xBF", 3); // NOLINT(bugprone-not-null-terminated-result): the byte order mark, no string
         p += 3;
         break;
     case TEncoding::Utf16LE:
