@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 MAKEFLAGS  += --no-print-directory
 CMAKE_ARGS ?=
 
-.PHONY: run test bench test-asan deps configure build package clean
+.PHONY: run test bench test-asan lint lint-deps deps configure build package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -37,6 +37,13 @@ test-asan: deps
 	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELLOX_ASAN=ON -DVELLOX_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD_ASAN) -j$(JOBS)
 	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j$(JOBS)
+
+# clang-tidy's bug-prone and performance checks (.clang-tidy) over src/; any finding fails.
+lint: lint-deps build
+	@bash scripts/lint.sh $(BUILD) $(JOBS)
+
+lint-deps:
+	@bash scripts/install-deps.sh --lint
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything Vellox needs to build, test and run on Debian 12.
 # Idempotent: a step whose result is already there says so and does nothing.
+# With --lint it installs only what "make lint" needs beyond that (clang-tidy).
 set -euo pipefail
 
 log()  { printf 'install-deps: %s\n' "$*"; }
@@ -10,6 +11,10 @@ fail() { printf 'install-deps: FEHLER: %s\n' "$*" >&2; exit 1; }
 # hit into a miss.
 has_wkhtmltox() { local cache; cache=$(ldconfig -p); grep -q 'libwkhtmltox\.so\.0 ' <<<"$cache"; }
 
+case "${1:-}" in
+  "" | --lint) ;;
+  *) fail "unknown option: $1 (known: --lint)" ;;
+esac
 [ "$(id -u)" = 0 ] || command -v sudo >/dev/null || fail "root rights or sudo are needed"
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO="sudo"
@@ -44,6 +49,8 @@ PACKAGES=(
   # client or, where the kernel has none, by the user-space SMB client over FUSE.
   samba cifs-utils smbclient smbnetfs
 )
+# "make lint": clang-tidy, with run-clang-tidy for the parallel run over the build's compile commands.
+LINT_PACKAGES=(clang-tidy)
 # Build packages of the zip library (built below from Debian's newer source package).
 LIBZIP_BUILD_PACKAGES=(dpkg-dev patch)
 # Build packages of the conversion library, only needed while it is missing.
@@ -81,6 +88,11 @@ install_packages() {
     || { tail -n 20 "$APT_LOG" >&2; fail "$what: apt-get install failed for: $(echo $missing)"; }
   log "$what: installed $(echo "$missing" | wc -l) package(s)"
 }
+
+if [ "${1:-}" = --lint ]; then
+  install_packages "lint packages" "${LINT_PACKAGES[@]}"
+  exit 0
+fi
 
 install_packages "Debian packages" "${PACKAGES[@]}"
 

@@ -49,7 +49,7 @@ TStoredDate::TStoredDate(QStringView text)
 {
     // The forms the program writes ("dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy") are taken apart at
     // once; any other text is converted as the store does when the date is asked for.
-    const int n = text.size();
+    const qsizetype n = text.size();
     if ((n == 10 || n == 19) && text.at(2) == QLatin1Char('.') && text.at(5) == QLatin1Char('.')) {
         const int day = twoDigits(text, 0);
         const int month = twoDigits(text, 3);
@@ -145,7 +145,7 @@ void CellText(const TActivityEntry& entry, int column, QString& text)
     // No editor field holds more; a damaged index with a huge value must not stall the grid.
     constexpr int MaxCellLength = 4096;
     const QStringView stored = QStringView(entry.ColumnText(column)).left(MaxCellLength);
-    text.resize(stored.size() + 1);
+    text.resize(int(stored.size()) + 1);
     QChar* to = text.data();
     std::copy(stored.begin(), stored.end(), to);
     to[stored.size()] = QLatin1Char(' ');

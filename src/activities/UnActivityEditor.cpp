@@ -121,7 +121,7 @@ void TActivityEditor::buildHeader(QVBoxLayout* layout, const TActivityEditorSetu
     edtProcess->setMaxLength(EditorRules::NameMaxLength);
     InputFilter::Allow(edtProcess, EditorRules::NameTypedChars, EditorRules::NamePasteChars);
     InputFilter::CleanOnExit(edtProcess, [this](const QString& text) {
-        const QString name = text.trimmed();
+        QString name = text.trimmed();
         NameLeft(name);
         return name;
     });

@@ -25,9 +25,9 @@
 namespace {
 
 // Below the size from which the allocator maps memory for each buffer anew.
-constexpr qint64 ChunkSize = 64 * 1024;
+constexpr qint64 ChunkSize = qint64(64) * 1024;
 // Read() holds an entry in memory; larger entries are extracted to a file instead.
-constexpr qint64 MaxReadSize = 256 * 1024 * 1024;
+constexpr qint64 MaxReadSize = qint64(256) * 1024 * 1024;
 
 using ZipReasons::TReason;
 

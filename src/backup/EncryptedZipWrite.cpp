@@ -23,12 +23,12 @@ namespace {
 
 // Partial archives are held in memory until they are copied: files larger than this, and files
 // beyond this much in all, are compressed by the closing thread itself instead.
-constexpr qint64 MaxPartFileSize = 16 * 1024 * 1024;
-constexpr qint64 MaxPartBytes = 512 * 1024 * 1024;
+constexpr qint64 MaxPartFileSize = qint64(16) * 1024 * 1024;
+constexpr qint64 MaxPartBytes = qint64(512) * 1024 * 1024;
 // What an entry costs beside its bytes when the entries are shared out, in bytes of data: AES
 // derives a key per entry, which takes as long as compressing a few hundred kilobytes.
-constexpr qint64 EntryCostAes = 256 * 1024;
-constexpr qint64 EntryCostPlain = 8 * 1024;
+constexpr qint64 EntryCostAes = qint64(256) * 1024;
+constexpr qint64 EntryCostPlain = qint64(8) * 1024;
 // Parts per thread: small parts let a thread that is ahead take over work of one that is slow.
 constexpr int PartsPerThread = 4;
 
@@ -352,7 +352,8 @@ void TEncryptedZipFile::addCopy(const TPending& pending, zip* part, int indexInP
     if (!source)
         throwLibzip(FZip, pending.Name);
     if ((st.valid & ZIP_STAT_CRC) == 0) {
-        zip_source_t* layered = zip_source_layered(FZip, source, keepChecksum, reinterpret_cast<void*>(quintptr(st.crc)));
+        void* const checksum = reinterpret_cast<void*>(quintptr(st.crc)); // NOLINT(performance-no-int-to-ptr): a value, no address
+        zip_source_t* layered = zip_source_layered(FZip, source, keepChecksum, checksum);
         if (!layered) {
             zip_source_free(source);
             throwLibzip(FZip, pending.Name);
@@ -412,7 +413,7 @@ void TEncryptedZipFile::writePending()
         part.Entries.append(i);
         done += FPending.at(i).Size + entryCost;
     }
-    parts.resize(std::size_t(current + 1)); // the last parts may have got nothing
+    parts.resize(std::size_t(current) + 1); // the last parts may have got nothing
     for (TPart& part : parts)
         part.Started = &started;
 

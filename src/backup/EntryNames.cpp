@@ -35,7 +35,7 @@ QByteArray readAt(QFile& file, qint64 offset, qint64 size)
 }
 
 // A directory larger than this is no backup of ours; libzip decides alone then.
-constexpr qint64 MaxDirectoryBytes = 256 * 1024 * 1024;
+constexpr qint64 MaxDirectoryBytes = qint64(256) * 1024 * 1024;
 
 } // namespace
 

@@ -64,7 +64,8 @@ bool collect(int fd, const std::string& path, std::vector<std::string>* files, s
     }
     for (const std::string& name : subfolders) {
         PendingEvents::Process();
-        const std::string folder = path + '/' + name; // not a reference into `folders`, which grows
+        std::string folder = path + '/'; // not a reference into `folders`, which grows
+        folder += name;
         folders->push_back(folder);
         const int sub = openFolderToEmpty(::dirfd(dir), name.c_str());
         ok = (sub >= 0 && collect(sub, folder, files, folders)) && ok;

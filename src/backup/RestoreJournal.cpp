@@ -14,7 +14,7 @@ namespace {
 const QString Kind = QStringLiteral("vellox-restore-journal");
 constexpr int Version = 1;
 // A journal lists top-level names; anything larger is not one of ours.
-constexpr qint64 MaxJournalSize = 16 * 1024 * 1024;
+constexpr qint64 MaxJournalSize = qint64(16) * 1024 * 1024;
 
 // Present as an entry of its folder, a dangling link too.
 bool present(const QString& path)
@@ -41,7 +41,7 @@ bool fromJson(const QJsonValue& value, QStringList* names)
 {
     if (!value.isArray())
         return false;
-    for (const QJsonValue& item : value.toArray()) {
+    for (const QJsonValue item : value.toArray()) {
         const QString name = item.toString();
         if (!item.isString() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
             || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))

@@ -10,10 +10,10 @@
 namespace RestoreLimits {
 
 // Room that a restore leaves free on the data folder's file system.
-constexpr qint64 SpaceReserve = 16 * 1024 * 1024;
+constexpr qint64 SpaceReserve = qint64(16) * 1024 * 1024;
 // Files of a data folder compress about 5-10:1 (text) or not at all (pictures); an entry larger
 // than SuspectSize that compresses better than MaxRatio:1 is none of them.
-constexpr qint64 SuspectSize = 100 * 1024 * 1024;
+constexpr qint64 SuspectSize = qint64(100) * 1024 * 1024;
 constexpr qint64 MaxRatio = 100;
 
 // Throws EZipError (in German) for an entry that looks like a decompression bomb.

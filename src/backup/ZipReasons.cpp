@@ -94,7 +94,7 @@ QString Original(int zipCode, int systemCode)
     zip_error_t error;
     zip_error_init(&error);
     zip_error_set(&error, zipCode, systemCode);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
     zip_error_fini(&error);
     return text;
 }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <malloc.h>
@@ -35,7 +36,7 @@ void ForEach(int count, int threads, const std::function<void(int item, int thre
     const auto remember = [&](std::exception_ptr error) {
         const std::lock_guard<std::mutex> lock(mutex);
         if (!failure)
-            failure = error;
+            failure = std::move(error);
         stop = true;
     };
     // The threads must be joined whatever idle() does.

@@ -39,7 +39,7 @@ QString archivePassword(const TArguments& arguments)
 {
     if (arguments.ArchivePasswordFile.isEmpty())
         return QString();
-    const QString password =
+    QString password =
         Secret::ReadLine(arguments.ArchivePasswordFile, QStringLiteral("Kennwort der Sicherungsdatei: "));
     if (password.isEmpty())
         Refuse(QStringLiteral("Die erste Zeile der Kennwortdatei \"%1\" ist leer.").arg(native(arguments.ArchivePasswordFile)));

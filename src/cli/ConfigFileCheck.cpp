@@ -434,7 +434,7 @@ bool MayOpen(const QString& path, const QString& relative, TFindings& findings)
         findings.Add(relative, 0, TKind::Unreadable,
                      QStringLiteral("Die Datei ist %1 MB groß, mehr als jede Datei eines Datenordners; sie wird nicht "
                                     "geprüft.")
-                         .arg(info.size() / (1024 * 1024)));
+                         .arg(info.size() / (qint64(1024) * 1024)));
         return false;
     }
     return true;

@@ -16,7 +16,7 @@
 namespace FolderCheck {
 
 // Larger files are reported, not read: no file of a data folder comes near it.
-inline constexpr qint64 MaxCheckedSize = 64 * 1024 * 1024;
+inline constexpr qint64 MaxCheckedSize = qint64(64) * 1024 * 1024;
 
 struct TKeyLine {
     QString Key;

@@ -113,7 +113,7 @@ QDateTime momentOf(const QString& text, const char* option, bool endOfDay)
     }
     for (const char* format : {"dd.MM.yyyy HH:mm", "dd.MM.yyyy HH:mm:ss", "yyyy-MM-ddTHH:mm", "yyyy-MM-ddTHH:mm:ss",
                                "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss"}) {
-        const QDateTime moment = QDateTime::fromString(t, QString::fromLatin1(format));
+        QDateTime moment = QDateTime::fromString(t, QString::fromLatin1(format));
         if (moment.isValid())
             return moment;
     }

@@ -71,7 +71,7 @@ QString readLine(int fd, const QString& source)
     }
     if (length > 0 && buffer[length - 1] == '\r')
         --length;
-    const QString line = QString::fromUtf8(buffer, length);
+    QString line = QString::fromUtf8(buffer, length);
     std::fill(buffer, buffer + sizeof(buffer), '\0');
     return line;
 }

@@ -44,7 +44,7 @@ void InstallClientCommands(ICommandHost& host, TSession& session)
         return session.Settings().FixItToolBarNoDropDown && !session.Settings().FixItToolBarNoPopup;
     };
     QObject::connect(button, &QAction::triggered, host.Window(),
-                     ui::Guarded(host.Window(), [&host, &session, button, popsUp, create] {
+                     ui::Guarded(host.Window(), [&host, button, popsUp, create] {
                          if (popsUp())
                              host.PopupMenu(TMenu::ClientPopup, button);
                          else

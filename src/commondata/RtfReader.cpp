@@ -185,7 +185,6 @@ class TReader
 public:
     TReader(const QByteArray& data, QTextDocument* document)
         : FData(data)
-        , FDocument(document)
         , FCursor(document)
         , FCodec(codecForCodePage(1252))
     {
@@ -647,7 +646,6 @@ private:
 
     const QByteArray& FData;
     int FPos = 0;
-    QTextDocument* FDocument;
     QTextCursor FCursor;
     QTextCodec* FCodec;
 

@@ -67,7 +67,7 @@ void TfrmTOMsEdit::load()
         FNoted = std::make_unique<Team::TNotedRead>(FSession.Store(), FTOMsFileName);
         TomFiles::Load(FTOMsFileName, reTOM->document(), FSession.Store().Guard);
     } catch (const EVelloxError& e) {
-        const QString message = e.Message();
+        const QString& message = e.Message();
         reTOM->document()->setUndoRedoEnabled(false);
         reTOM->setPlainText(message);
         reTOM->document()->setUndoRedoEnabled(true);

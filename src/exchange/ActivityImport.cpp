@@ -138,7 +138,7 @@ QDateTime date(const QString& cell, const QString& label)
         return QDateTime();
     for (const char* form : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy hh:mm", "yyyy-MM-dd",
                              "yyyy-MM-dd'T'hh:mm:ss", "yyyy-MM-dd hh:mm:ss"}) {
-        const QDateTime value = QDateTime::fromString(text, QString::fromLatin1(form));
+        QDateTime value = QDateTime::fromString(text, QString::fromLatin1(form));
         if (value.isValid())
             return value;
     }

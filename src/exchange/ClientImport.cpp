@@ -35,7 +35,6 @@ namespace {
 using namespace ExchangeFields;
 
 const QString FileSection = QString::fromLatin1(Stamps::Section);
-constexpr int Big = std::numeric_limits<int>::max();
 
 [[noreturn]] void refuse(const QString& place, const QString& reason)
 {

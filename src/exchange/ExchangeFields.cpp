@@ -118,7 +118,7 @@ bool hasControl(const QString& text, bool multiLine)
 
 QString entryText(const QJsonValue& value, const QString& place)
 {
-    const QString entry = CheckedText(value, place, EntryMaxLength, false);
+    QString entry = CheckedText(value, place, EntryMaxLength, false);
     for (const QChar c : {QLatin1Char('|'), QLatin1Char(';')}) {
         if (entry.contains(c)) {
             refuse(place, QStringLiteral("Ein Listeneintrag darf kein \"%1\" enthalten: das Zeichen trennt in den "
@@ -542,7 +542,7 @@ QString CheckedText(const QJsonValue& value, const QString& place, int maxLength
 {
     if (!value.isString())
         wrongType(place, QStringLiteral("ein Text"), value);
-    const QString text = value.toString();
+    QString text = value.toString();
     if (text.size() > maxLength) {
         refuse(place, QStringLiteral("Der Text ist mit %1 Zeichen zu lang; höchstens %2 Zeichen sind möglich.")
                           .arg(text.size())
@@ -576,7 +576,7 @@ QJsonArray CheckedArray(const QJsonValue& value, const QString& place, int maxIt
 {
     if (!value.isArray())
         wrongType(place, QStringLiteral("eine Liste"), value);
-    const QJsonArray array = value.toArray();
+    QJsonArray array = value.toArray();
     if (array.size() > maxItems)
         refuse(place, QStringLiteral("Die Liste hat %1 Einträge; höchstens %2 sind möglich.").arg(array.size()).arg(maxItems));
     return array;

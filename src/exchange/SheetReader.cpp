@@ -330,7 +330,7 @@ QString DecodeCsv(const QByteArray& bytes)
     if (body.startsWith("\xEF\xBB\xBF"))
         body.remove(0, 3);
     QTextCodec::ConverterState state;
-    const QString utf8 = QTextCodec::codecForName("UTF-8")->toUnicode(body.constData(), body.size(), &state);
+    QString utf8 = QTextCodec::codecForName("UTF-8")->toUnicode(body.constData(), body.size(), &state);
     if (state.invalidChars == 0)
         return utf8;
     return QTextCodec::codecForName("Windows-1252")->toUnicode(body);

@@ -188,7 +188,7 @@ private:
         const auto found = names.constFind(key);
         if (found != names.constEnd())
             return *found;
-        const QString name = prefix + QString::number(names.size() + 1);
+        QString name = prefix + QString::number(names.size() + 1);
         names.insert(key, name);
         write(name);
         return name;

@@ -19,7 +19,7 @@ class TPackagePictures final
 {
 public:
     // Larger files are no risk picture of this program and stay out.
-    static constexpr qint64 MaxBytes = 16 * 1024 * 1024;
+    static constexpr qint64 MaxBytes = qint64(16) * 1024 * 1024;
 
     // The picture of `path` as the part `pattern` ("%1" its number); null when the file cannot be
     // read, is too large or is no JPEG: the document then goes without it.

@@ -201,6 +201,7 @@ bool Join(const TJob& job, const QString& target, TControl* control)
             for (int start : startsIn(pages, part, job.Marker))
                 chunkPages.append(out.PageCount() + start);
             std::vector<QPDFObjectHandle> objects;
+            objects.reserve(pages.size());
             for (QPDFPageObjectHelper& page : pages)
                 objects.push_back(page.getObjectHandle());
             out.BeginSource(objects);

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <numeric>
 #include <thread>
@@ -296,7 +297,7 @@ bool TPool::Run(const QVector<TTask>& tasks, const THooks& hooks)
                 if (worker->Task >= 0)
                     running += double(tasks[worker->Task].Weight) * perWeight * worker->Percent / 100.0;
             }
-            const TProgress now{int(running), std::max(1, int(expected + 0.5))};
+            const TProgress now{int(running), std::max(1, int(std::lround(expected)))};
             if (now.PagesDone != last.PagesDone || now.PagesExpected != last.PagesExpected || sinceProgress.elapsed() > 500) {
                 hooks.OnProgress(now);
                 last = now;

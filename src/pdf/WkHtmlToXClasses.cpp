@@ -16,6 +16,14 @@ namespace {
 bool gInitialised = false;
 std::thread::id gInitThread;
 
+// Ends the library's use; the caller has made sure that this is the thread of Init.
+void deinitLibrary()
+{
+    gInitialised = false;
+    if (Wk().deinit)
+        Wk().deinit();
+}
+
 // Callbacks find their converter here.
 std::mutex gConvertersLock;
 QList<TWkConverter*> gConverters;
@@ -272,7 +280,7 @@ int TWkConverter::CurrentPhase()
 TWkHtmlToXFactory::~TWkHtmlToXFactory()
 {
     if (gInitialised && gInitThread == std::this_thread::get_id())
-        DeInit();
+        deinitLibrary();
 }
 
 void TWkHtmlToXFactory::Init()
@@ -290,9 +298,7 @@ void TWkHtmlToXFactory::DeInit()
         return;
     if (gInitThread != std::this_thread::get_id())
         throw EWkHtmlToXError(WkHtmlToXConsts::ErrInitThread);
-    gInitialised = false;
-    if (Wk().deinit)
-        Wk().deinit();
+    deinitLibrary();
 }
 
 std::shared_ptr<IWkGlobalSettings> TWkHtmlToXFactory::CreateGlobalSettings()

@@ -22,7 +22,7 @@ QString fromStd(const std::string& text)
 backward::ResolvedTrace resolve(backward::TraceResolver& resolver, const ExceptionTracking::TStack& stack, size_t i)
 {
     // Return addresses point behind the call; one byte back lies inside it, on its line.
-    void* const inCall = reinterpret_cast<void*>(reinterpret_cast<quintptr>(stack[i]) - 1);
+    void* const inCall = reinterpret_cast<void*>(reinterpret_cast<quintptr>(stack[i]) - 1); // NOLINT(performance-no-int-to-ptr): a code address, never dereferenced
     return resolver.resolve(backward::ResolvedTrace(backward::Trace(inCall, i)));
 }
 

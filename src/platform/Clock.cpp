@@ -19,7 +19,7 @@ QDateTime Now()
     QDateTime& fixed = fixedRef();
     if (!fixed.isValid())
         return QDateTime::currentDateTime();
-    const QDateTime now = fixed;
+    QDateTime now = fixed;
     if (stepRef() != 0)
         fixed = fixed.addMSecs(stepRef());
     return now;

@@ -27,12 +27,12 @@ char gTail[64 * 1024];
 size_t gTailSize = 0;
 // /proc/self/maps, read in the handler to name the module of each frame.
 char gMaps[1024 * 1024];
-std::array<char, 64 * 1024> gAltStack;
+std::array<char, std::size_t(64) * 1024> gAltStack;
 constexpr int MaxFrames = 64;
 volatile sig_atomic_t gEntered = 0;
 
 constexpr int Signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr qint64 MaxReportBytes = 1024 * 1024;
+constexpr qint64 MaxReportBytes = qint64(1024) * 1024;
 
 const char* signalName(int sig)
 {

@@ -84,7 +84,14 @@ __attribute__((noinline)) void record(void* object, const std::type_info* type) 
     s.Busy = false;
 }
 
-using TCxaThrow = void (*)(void*, void*, void (*)(void*));
+// The thrown type's parameter as the compiler has the function declared already: GCC declares
+// it itself with void*, clang takes the declaration of <cxxabi.h>.
+#ifdef __clang__
+using TThrownType = std::type_info;
+#else
+using TThrownType = void;
+#endif
+using TCxaThrow = void (*)(void*, TThrownType*, void (*)(void*));
 
 TCxaThrow realThrow()
 {
@@ -133,7 +140,7 @@ QString TypeName(const std::type_info& type)
 {
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    const QString text = QString::fromLatin1(status == 0 && name ? name : type.name());
+    QString text = QString::fromLatin1(status == 0 && name ? name : type.name());
     std::free(name);
     return text;
 }
@@ -169,7 +176,7 @@ bool HookDebuggerEnabled()
 // Every throw of the process passes here first, also those inside the C++ library and Qt: the
 // program defines the symbol, so the dynamic linker binds all callers to it. The stack is
 // recorded, then the runtime's own function raises the exception as usual.
-extern "C" void __cxa_throw(void* object, void* type, void (*destructor)(void*))
+extern "C" void __cxa_throw(void* object, ExceptionTracking::TThrownType* type, void (*destructor)(void*)) // NOLINT(bugprone-reserved-identifier): the ABI's name
 {
     ExceptionTracking::record(object, static_cast<const std::type_info*>(type));
     const ExceptionTracking::TCxaThrow real = ExceptionTracking::realThrow();

@@ -8,7 +8,7 @@
 namespace SystemInfo {
 namespace {
 
-constexpr qint64 MaxOsReleaseBytes = 64 * 1024;
+constexpr qint64 MaxOsReleaseBytes = qint64(64) * 1024;
 
 QString orDash(const QString& value)
 {

@@ -38,7 +38,7 @@ QString HtmlTitle(const QString& htmlFile)
     QFile file(htmlFile);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    const QByteArray head = file.read(64 * 1024);
+    const QByteArray head = file.read(qint64(64) * 1024);
     // Reports of earlier versions are Windows-1252, today's UTF-8; the head says which.
     const QTextCodec* codec = QTextCodec::codecForHtml(head, QTextCodec::codecForName("Windows-1252"));
     static const QRegularExpression title(QStringLiteral("<title[^>]*>(.*?)</title>"),

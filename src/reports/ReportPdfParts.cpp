@@ -52,7 +52,7 @@ void writePart(const QString& file, const QByteArray& bytes)
 int partBytes(qint64 total, int workers)
 {
     const qint64 share = total / (qint64(workers) * 6);
-    return int(std::clamp<qint64>(share, 192 * 1024, 512 * 1024));
+    return int(std::clamp<qint64>(share, qint64(192) * 1024, qint64(512) * 1024));
 }
 
 PdfJoin::TJob joinJob(const ReportParts::TPlan& plan, const QVector<ReportParts::TRange>& ranges,

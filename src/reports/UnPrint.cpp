@@ -594,7 +594,7 @@ void TfrmPrint::deliver(const TReportDocument& doc)
             case ReportOutputUi::TPdfOutcome::HtmlOnly: MsgBox::Error(parentWidget(), PrintMessages::HtmlOnly); break;
             }
         }
-        if (!open(result))
+        if (!openResult(result))
             return;
         FLastResult = result;
         if (FRequest.Exec == pexSend) {
@@ -664,7 +664,7 @@ QString TfrmPrint::version() const
     return FRequest.Version.isEmpty() ? QCoreApplication::applicationVersion() : FRequest.Version;
 }
 
-bool TfrmPrint::open(const QString& file)
+bool TfrmPrint::openResult(const QString& file)
 {
     return ReportOutputUi::OpenWithRetry(this, file);
 }

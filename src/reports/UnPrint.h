@@ -120,7 +120,7 @@ private:
     void deliver(const TReportDocument& doc);
     // The PDF as every report window makes it, with this dialog's progress and stop.
     ReportOutputUi::TPdfOutcome makePdf(const QString& html, const QString& pdf, const PdfFinish::TDocumentData& data);
-    bool open(const QString& file);
+    bool openResult(const QString& file);
     // The program version named in the footer and in the PDF's document data.
     QString version() const;
 

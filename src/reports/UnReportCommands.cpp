@@ -202,10 +202,10 @@ void TReportCommands::Install()
 
     QAction* fileSend = ui::AddCommand(FHost, TMenu::File, QStringLiteral("mnuFileSend"), QStringLiteral("Senden"),
                                        QStringLiteral(":/icons/mail-forward-16.png"), send, TState::ActivityPage);
-    fileSend->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    fileSend->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
     QAction* filePrint = ui::AddCommand(FHost, TMenu::File, QStringLiteral("mnuFilePrint"), QStringLiteral("Drucken"),
                                         QStringLiteral(":/icons/document-print-16.png"), print, TState::Client);
-    filePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    filePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
 
     ui::AddCommand(FHost, TMenu::ToolBar, QStringLiteral("toolbtnSend"), QStringLiteral("Senden"), sendIcon, send,
                    TState::ActivityPage);

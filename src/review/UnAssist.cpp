@@ -439,7 +439,7 @@ void TfrmAssist::countdown()
     clock.start();
     const auto show = [&] {
         const qint64 left = std::max<qint64>(0, CountdownMs - clock.elapsed());
-        lblCountdown->setText(QString::number(qRound(left / 1000.0)));
+        lblCountdown->setText(QString::number(qRound(double(left) / 1000.0)));
     };
     lblCountdown->setText(QString::number(qRound(CountdownMs / 1000.0)));
     while (clock.elapsed() < CountdownMs && !FStopProcess) {

@@ -35,7 +35,7 @@ QString raisingAddress(const QStringList& stackLines)
 
 } // namespace
 
-TErrorInfo FromException(std::exception_ptr error, const QString& message)
+TErrorInfo FromException(const std::exception_ptr& error, const QString& message)
 {
     TErrorInfo info;
     info.Message = message;

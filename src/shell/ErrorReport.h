@@ -31,7 +31,7 @@ struct TErrorInfo {
 // The error being handled: its type, its message and the stack recorded at its throw (the
 // program's own errors carry theirs; others are looked up among the thread's last throws).
 // A null `error` gives an error without type and stack.
-TErrorInfo FromException(std::exception_ptr error, const QString& message);
+TErrorInfo FromException(const std::exception_ptr& error, const QString& message);
 TErrorInfo FromNotice(const ExceptionTracking::TNotice& notice);
 
 // The seven lines of the operating system.

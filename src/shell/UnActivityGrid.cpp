@@ -157,7 +157,7 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
 const QColor TGridCellDelegate::ShadingColor(236, 237, 237);
 const QColor TGridCellDelegate::SelectionColor(135, 206, 250);
 
-TGridCellDelegate::TGridCellDelegate(QObject* parent, bool column2Visible, QColor background)
+TGridCellDelegate::TGridCellDelegate(QObject* parent, bool column2Visible, const QColor& background)
     : QStyledItemDelegate(parent)
     , FColumn2Visible(column2Visible)
     , FBackground(background)

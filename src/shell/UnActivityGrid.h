@@ -48,7 +48,7 @@ class TGridCellDelegate final : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    TGridCellDelegate(QObject* parent, bool column2Visible, QColor background);
+    TGridCellDelegate(QObject* parent, bool column2Visible, const QColor& background);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

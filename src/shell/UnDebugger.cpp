@@ -152,7 +152,7 @@ void showNotice(const ExceptionTracking::TNotice& notice)
 
 } // namespace
 
-void ShowErrorReport(QWidget* parent, const QString& message, std::exception_ptr error)
+void ShowErrorReport(QWidget* parent, const QString& message, const std::exception_ptr& error)
 {
     const ErrorReport::TErrorInfo info = ErrorReport::FromException(error, message);
     ShowReport(parent, ErrorReport::UnhandledReport(info, systemLines(), stackLines(info)));

@@ -46,7 +46,7 @@ namespace Debugger {
 
 // The report of an error that no code handled (left-hand layout); `error` gives type and stack.
 // Call it inside the handler or with a kept exception_ptr.
-void ShowErrorReport(QWidget* parent, const QString& message, std::exception_ptr error);
+void ShowErrorReport(QWidget* parent, const QString& message, const std::exception_ptr& error);
 
 // Shows a finished report modally.
 void ShowReport(QWidget* parent, const QStringList& report);

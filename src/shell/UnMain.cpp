@@ -276,7 +276,7 @@ void TfrmMain::createMenus()
     file->setObjectName(QStringLiteral("mnuFile"));
     FMenus[int(TMenu::File)] = file;
     QAction* quit = command(file, QStringLiteral("mnuFileExit"), QStringLiteral("Beenden"), [this] { close(); });
-    quit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    quit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
 
     // "Neuer Mandant", "Mandant bearbeiten" and "Mandant löschen" come from the client commands.
     QMenu* client = menuBar()->addMenu(QStringLiteral("Mandant"));
@@ -295,17 +295,17 @@ void TfrmMain::createMenus()
             triggerNew(page);
     });
     newActivity->setIcon(QIcon(QStringLiteral(":/icons/document-new-16.png")));
-    newActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    newActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
     FMenuDeleteActivity = command(process, QStringLiteral("mnuProcessDelete"), QStringLiteral("Löschen"), [this] {
         if (TActivityPage* page = currentActivityPage())
             DeleteActivity(page);
     });
-    FMenuDeleteActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    FMenuDeleteActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
     FMenuEditActivity = command(process, QStringLiteral("mnuProcessEdit"), QStringLiteral("Bearbeiten"), [this] {
         if (TActivityPage* page = currentActivityPage())
             EditActivity(page);
     });
-    FMenuEditActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    FMenuEditActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
     FCommandStates.append({FMenuDeleteActivity, TState::SelectedRow, TState::Always});
     FCommandStates.append({FMenuEditActivity, TState::SelectedRow, TState::Always});
 

@@ -269,7 +269,7 @@ QString landingOf(const QString& absolute)
     const QFileInfo info(absolute);
     if (!info.isSymLink())
         return canonicalOf(absolute);
-    const QString resolved = info.canonicalFilePath();
+    QString resolved = info.canonicalFilePath();
     if (resolved.isEmpty()) // a link to nothing: the file would be made where it points
         return canonicalOf(QFileInfo(info.symLinkTarget()).absoluteFilePath());
     return resolved;
@@ -295,7 +295,7 @@ bool LeadsOutside(const QString& fileName, const TWriteGuard& guard)
 QString ResolveTarget(const QString& fileName, const TWriteGuard& guard)
 {
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
-    const QString resolved = landingOf(absolute);
+    QString resolved = landingOf(absolute);
     if (leavesGuardedFolder(absolute, resolved, guard.Folder)) {
         const QString reason = OutsideReason(QDir::toNativeSeparators(resolved), QDir::toNativeSeparators(guard.Folder));
         throw EWriteError(SaveFailedMessage(fileName, reason), fileName, reason);

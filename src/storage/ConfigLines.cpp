@@ -126,7 +126,7 @@ void TConfigLines::Read(const QByteArray& bytes)
         FText = QString(units, Qt::Uninitialized);
         const uchar* src = reinterpret_cast<const uchar*>(bytes.constData()) + 2;
         QChar* dst = FText.data();
-        for (int i = 0; i < units; ++i)
+        for (qptrdiff i = 0; i < units; ++i)
             dst[i] = QChar(bigEndian ? qFromBigEndian<quint16>(src + 2 * i) : qFromLittleEndian<quint16>(src + 2 * i));
         splitText();
         return;
@@ -398,7 +398,7 @@ void TConfigLines::write(TEncoding* encoding, std::optional<quint16>* key, TPiec
             if (span.RawStart >= 0 && *key == FReadKey)
                 continue;
             const QStringView line = At(i);
-            inEventChunks(line.size(), [&](int from, int to) {
+            inEventChunks(int(line.size()), [&](int from, int to) {
                 for (int c = from; c < to && *key; ++c) {
                     const ushort scrambled = line[c].unicode() ^ k;
                     if (scrambled == '\r' || scrambled == '\n')
@@ -453,7 +453,7 @@ void TConfigLines::write(TEncoding* encoding, std::optional<quint16>* key, TPiec
     case TEncoding::Ansi:
         break;
     case TEncoding::Utf8:
-        memcpy(p, "\xEF\xBB\xBF", 3);
+        memcpy(p, "\xEF\xBB\xBF", 3); // NOLINT(bugprone-not-null-terminated-result): the byte order mark, no string
         p += 3;
         break;
     case TEncoding::Utf16LE:

@@ -24,7 +24,7 @@ const QString CopyQuestion = QStringLiteral(
 
 QString Location()
 {
-    const QString stored =
+    QString stored =
         SettingsStore::Read(SettingsStore::Store::Vellox, SaveDirValue).toString();
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return stored;

@@ -103,7 +103,7 @@ TConfigFile TConfigFile::ForReading(const QString& fileName, const TFileMode& mo
     return TConfigFile(fileName, mode, true);
 }
 
-TConfigFile::~TConfigFile() noexcept(false)
+TConfigFile::~TConfigFile() noexcept(false) // NOLINT(bugprone-exception-escape): a failed save must reach the caller
 {
     // An exception on its way through the caller means the operation failed: keep the old file.
     if (FAutoSave && std::uncaught_exceptions() == FUncaughtAtCreate)

@@ -33,7 +33,7 @@ public:
     // `mode` tells whether it is scrambled, with which key, and what its save respects.
     TConfigFile(const QString& fileName, const TFileMode& mode);
     // Saves when AutoSave is still on; throws EFileError when that save fails.
-    ~TConfigFile() noexcept(false);
+    ~TConfigFile() noexcept(false); // NOLINT(bugprone-exception-escape): a failed save must reach the caller
     TConfigFile(const TConfigFile&) = delete;
     TConfigFile& operator=(const TConfigFile&) = delete;
 

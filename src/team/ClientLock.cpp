@@ -25,7 +25,7 @@ namespace {
 
 const QString LockSection = QStringLiteral("LOCK");
 // A lock file is a few hundred bytes; a larger one is not read.
-constexpr qint64 MaxLockBytes = 64 * 1024;
+constexpr qint64 MaxLockBytes = qint64(64) * 1024;
 constexpr int MaxAttempts = 5;
 
 QString randomLetters(int count)

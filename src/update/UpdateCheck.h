@@ -13,7 +13,7 @@ enum class TVersionOrder { Newer, NotNewer, Failed };
 TVersionOrder CompareVersions(const QString& installed, const QString& offered);
 
 // The version file has one or two short lines; it is downloaded and read no further than this.
-inline constexpr qint64 MaxVersionFileBytes = 64 * 1024;
+inline constexpr qint64 MaxVersionFileBytes = qint64(64) * 1024;
 
 // Lines 1 and 2 of the version file; `Ok` is false when it could not be read.
 struct TVersionFile {

@@ -52,7 +52,7 @@ TUpdateSettings Load()
     s.TempFolder = userTempFolder();
     s.SetupMaxBytes = limit("UpdateSetupMaxBytes", s.SetupMaxBytes);
     // Seconds in the settings; a day at most, which keeps the milliseconds within an int.
-    constexpr qint64 Day = 24 * 60 * 60;
+    constexpr qint64 Day = qint64(24) * 60 * 60;
     s.SetupDeadlineMs = int(qMin(limit("UpdateSetupDeadline", s.SetupDeadlineMs / 1000), Day) * 1000);
     s.VersionDeadlineMs = int(qMin(limit("UpdateVersionDeadline", s.VersionDeadlineMs / 1000), Day) * 1000);
     return s;
