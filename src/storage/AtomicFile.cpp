@@ -333,7 +333,7 @@ bool unfinishedBackup(const QFileInfo& temporary, const QString& target, const Q
 {
     return target.endsWith(QLatin1String(".zrk"), Qt::CaseInsensitive)
            && temporary.fileName().endsWith(QLatin1String(".part"), Qt::CaseInsensitive)
-           && temporary.lastModified() < before.addSecs(-10 * 60);
+           && temporary.lastModified() < before.addSecs(qint64(-10) * 60);
 }
 
 } // namespace
