@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 MAKEFLAGS  += --no-print-directory
 CMAKE_ARGS ?=
 
-.PHONY: run test bench test-asan lint lint-deps deps configure build package clean
+.PHONY: run test bench test-asan lint lint-deps deps configure build package format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -44,6 +44,14 @@ lint: lint-deps build
 
 lint-deps:
 	@bash scripts/install-deps.sh --lint
+
+# Lays out every C++ file of src/, tests/ and bench/ by .clang-format (written for clang-format 14).
+CLANG_FORMAT ?= clang-format
+format:
+	@command -v $(CLANG_FORMAT) >/dev/null || { echo "format: $(CLANG_FORMAT) is missing (apt-get install clang-format)" >&2; exit 1; }
+	@$(CLANG_FORMAT) --version | grep -q ' version 14\.' \
+	  || echo "format: .clang-format is written for clang-format 14, $(CLANG_FORMAT) is another version" >&2
+	@find src tests bench -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -n 50 -P $(JOBS) $(CLANG_FORMAT) -i
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN)
