@@ -342,11 +342,13 @@ private slots:
         QTest::addColumn<TWriter>("writer");
         QTest::addColumn<QString>("link");   // below the data folder, made a link to the outside folder
         QTest::addColumn<QString>("target"); // below the data folder, the file written
+        // clang-format off
         QTest::newRow("linked client folder") << TWriter::Config << "Fremd" << "Fremd/client.ini";
         QTest::newRow("linked file") << TWriter::Config << "Mandant/client.ini" << "Mandant/client.ini";
         QTest::newRow("linked TOM folder") << TWriter::Rtf << "Mandant/TOM" << "Mandant/TOM/VA_Standard TOM.rtf";
         QTest::newRow("linked picture folder") << TWriter::Jpeg << "Mandant/PROCS/IMG" << "Mandant/PROCS/IMG/va-risk1.jpg";
         QTest::newRow("linked folder, new file") << TWriter::Config << "Neu" << "Neu/sub/todo.ini";
+        // clang-format on
     }
     void linksOutOfTheDataFolder()
     {
@@ -440,6 +442,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("target");
+        // clang-format off
         QTest::newRow("config file") << "client.ini.aB3dE9" << "client.ini";
         QTest::newRow("upper case kind") << "VA_X.RTF.000000" << "VA_X.RTF";
         QTest::newRow("picture") << "va-risk12.jpg.zZzZzZ" << "va-risk12.jpg";
@@ -451,6 +454,7 @@ private slots:
         QTest::newRow("other characters") << "client.ini.aB3-E9" << "";
         QTest::newRow("not our kind") << "notes.txt.aB3dE9" << "";
         QTest::newRow("the file itself") << "client.ini" << "";
+        // clang-format on
     }
     void temporaryNames()
     {

@@ -394,6 +394,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         const QString a = QStringLiteral(" | Art. 30 Abs. 1 S. 2 lit. a DS-GVO");
         const QString preset = QStringLiteral("Name\nStraße\nPostleitzahl Ort\nLand\n\nTelefon\nTelefax\nE-Mail-Adresse\nInternet-Adresse");
+        // clang-format off
         QTest::newRow("complete") << "Audit GmbH\nHauptstraße 1" << "" << QStringList{};
         QTest::newRow("one line with address") << "Audit GmbH, Hauptstraße 1, 12345 Ort" << "Dr. X, x@y.de" << QStringList{};
         QTest::newRow("empty") << "" << "" << QStringList{"Name und Kontaktdaten des Verantwortlichen fehlen" + a};
@@ -405,6 +406,7 @@ private slots:
                                                   "Kontaktdaten des Datenschutzbeauftragten fehlen" + a};
         QTest::newRow("name left as preset") << "Name\nHauptstraße 1\n12345 Ort" << ""
                                              << QStringList{"Name des Verantwortlichen fehlt" + a};
+        // clang-format on
     }
     void completenessClient()
     {

@@ -219,6 +219,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("error");
+        // clang-format off
         QTest::newRow("wrong password, AES") << "aes" << "Kennwort ist falsch";
         QTest::newRow("wrong password, traditional") << "pkware" << "Kennwort";
         QTest::newRow("no password given") << "nopassword" << "mit einem Kennwort geschützt";
@@ -238,6 +239,7 @@ private slots:
         QTest::newRow("entries in conflict") << "conflict" << "";
         QTest::newRow("other extension") << "extension" << "<none>";
         QTest::newRow("missing") << "missing" << "<none>";
+        // clang-format on
     }
     void refusedArchives()
     {

@@ -208,6 +208,7 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("refusal");
+        // clang-format off
         QTest::newRow("11 characters") << "Kennwort-12" << "Kennwort-12" << BackupFiles::PasswordTooShortMessage;
         QTest::newRow("12 characters") << "Kennwort-123" << "Kennwort-123" << "";
         QTest::newRow("empty confirmation") << "Kennwort-123" << "" << BackupFiles::PasswordMismatchMessage;
@@ -216,6 +217,7 @@ private slots:
         QTest::newRow("short and different") << "kurz" << "kürzer" << BackupFiles::PasswordMismatchMessage;
         QTest::newRow("umlauts and euro") << "Schlüssel-ÄÖÜ€" << "Schlüssel-ÄÖÜ€" << "";
         QTest::newRow("no Windows-1252 byte") << "Пароль-123456" << "Пароль-123456" << BackupFiles::PasswordCharactersMessage;
+        // clang-format on
     }
     void passwordRules()
     {

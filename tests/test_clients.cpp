@@ -139,6 +139,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("three final dots become one") << "Verein e.V..." << "Verein e.V.";
         QTest::newRow("blanks trimmed first") << "  Verein e.V..  " << "Verein e.V.";
         QTest::newRow("one final dot stays") << "Verein e.V." << "Verein e.V.";
@@ -146,6 +147,7 @@ private slots:
         QTest::newRow("a dot alone becomes empty") << " . " << "";
         QTest::newRow("inner dots stay") << "A..B" << "A..B";
         QTest::newRow("plain name") << "Mustermann GmbH" << "Mustermann GmbH";
+        // clang-format on
     }
     void cleanName()
     {
@@ -166,6 +168,7 @@ private slots:
         const TChoice Y = TChoice::Yes, N = TChoice::No, X = TChoice::None;
         const QString reserved = QStringLiteral(
             "Der Name \"Backup\" ist für Datensicherungen reserveviert und kann nicht für Mandanten verwendet werden!");
+        // clang-format off
         QTest::newRow("empty name before everything") << "" << X << X << "" << "" << TClientCheck::EmptyName
                                                       << "Bitte geben Sie den Namen des Mandanten ein!";
         QTest::newRow("Backup") << "Backup" << Y << N << "a" << "b" << TClientCheck::ReservedName << reserved;
@@ -187,6 +190,7 @@ private slots:
                                            << "Bitte geben Sie den Verantwortlichen für die Datenverarbeitung ein!";
         QTest::newRow("processor") << "Neu" << N << N << "a" << "" << TClientCheck::NoPcData
                                    << "Wenn Sie als Auftragsverarbeiter tätig sind: Bitte geben Sie den Verantwortlichen für die Datenverarbeitung ein!";
+        // clang-format on
     }
     void newClientChecks()
     {

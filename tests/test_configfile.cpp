@@ -73,6 +73,7 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         const QString def = QStringLiteral("<default>");
+        // clang-format off
         QTest::newRow("A-Z folded in section and key")
             << QByteArray("[Sec]\r\nKeyName=v\r\n") << "sEC" << "keyname" << "v";
         QTest::newRow("umlaut not folded") << QByteArray("[\xC3\x84RGER]\r\nk=v\r\n") << QString::fromUtf8("ärger")
@@ -101,6 +102,7 @@ private slots:
         QTest::newRow("marker is passed over")
             << crlf({TConfigFile::Marker, QString(), QStringLiteral("[s]"), QStringLiteral("k=v")}) << "s"
             << "k" << "v";
+        // clang-format on
     }
     void lookup()
     {
@@ -140,6 +142,7 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("after");
 
+        // clang-format off
         QTest::newRow("new key before the section's empty line")
             << QStringList{"[a]", "x=1", "", "[b]", "y=2", ""} << "A" << "z"
             << QStringList{"[a]", "x=1", "z=v", "", "[b]", "y=2", ""};
@@ -159,6 +162,7 @@ private slots:
         QTest::newRow("key written into a later block of a run")
             << QStringList{"[a]", "x=1", "[b]", "y=2", ""} << "b" << "y"
             << QStringList{"[a]", "x=1", "[b]", "y=v", ""};
+        // clang-format on
     }
     void writePlacement()
     {
@@ -214,6 +218,7 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("readBack");
+        // clang-format off
         QTest::newRow("CR LF inside") << "Zeile 1\r\nZeile 2\n\rEnde" << "Zeile 1\r\nZeile 2\n\rEnde";
         QTest::newRow("escape words without their bars") << "chr:#13 chr:#10|" << "chr:#13 chr:#10|";
         QTest::newRow("line breaks around an escape word's neighbours")
@@ -221,6 +226,7 @@ private slots:
         QTest::newRow("brackets and equals") << "[x]=y=[z]" << "[x]=y=[z]";
         QTest::newRow("umlauts and euro") << QString::fromUtf8("Größe 5 € „Zitat“") << QString::fromUtf8("Größe 5 € „Zitat“");
         QTest::newRow("outside the BMP") << QString::fromUtf8("Datei 📁 ok") << QString::fromUtf8("Datei 📁 ok");
+        // clang-format on
     }
     void valueRoundTrips()
     {

@@ -275,12 +275,14 @@ private slots:
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("pieces");
+        // clang-format off
         QTest::newRow("pieces followed by the separator") << "|" << "a|b|c|" << QStringList{"a", "b", "c"};
         QTest::newRow("text after the last separator dropped") << "|" << "a|b" << QStringList{"a"};
         QTest::newRow("empty pieces kept") << "|" << "|a||" << QStringList{"", "a", ""};
         QTest::newRow("multi-character separator") << ", " << "x, y, " << QStringList{"x", "y"};
         QTest::newRow("empty text") << "|" << "" << QStringList{};
         QTest::newRow("empty separator") << "" << "a|b|" << QStringList{};
+        // clang-format on
     }
     void explode()
     {
@@ -325,6 +327,7 @@ private slots:
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("byAZ");
         QTest::addColumn<int>("byLanguage");
+        // clang-format off
         QTest::newRow("letter case") << "office" << "OFFICE" << 0 << 0;
         QTest::newRow("letters") << "abc" << "ABD" << -1 << -1;
         QTest::newRow("prefix") << "Off" << "office" << -1 << -1;
@@ -333,13 +336,16 @@ private slots:
         QTest::newRow("umlaut case") << "ä" << "Ä" << 1 << 0;
         QTest::newRow("sharp s as ss") << "Straße" << "Strassen" << 1 << -1;
         QTest::newRow("digits before letters") << "2. Akte" << "Akte" << -1 << -1;
+        // clang-format on
         for (const char* sign : {"[", "\\", "]", "^", "_", "`"}) {
             QTest::addRow("%s after Z by A-Z", sign) << QString::fromLatin1(sign) + QStringLiteral("x") << "Zeta" << 1 << -1;
             QTest::addRow("%s before a by A-Z too", sign) << QString::fromLatin1(sign) + QStringLiteral("x") << "alpha" << 1 << -1;
         }
+        // clang-format off
         QTest::newRow("hyphen not counted") << "Datenschutzerklärung" << "Datenschutz-Folgenabschätzung" << 1 << -1;
         QTest::newRow("hyphen decides last") << "E-Mail" << "EMail" << -1 << -1;
         QTest::newRow("blank counts") << "Feuer- und Rauchmeldeanlagen" << "Feuerlöscher Serverraum" << -1 << -1;
+        // clang-format on
     }
     void textOrders()
     {

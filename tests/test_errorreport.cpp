@@ -209,10 +209,12 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("function");
+        // clang-format off
         QTest::newRow("own error, stack of its constructor") << 0 << "EFileError" << "raiseKnownError";
         QTest::newRow("thrown inside the C++ library") << 1 << "std::out_of_range" << "raiseLibraryError";
         QTest::newRow("other standard exception") << 2 << "std::runtime_error" << "raiseRuntimeError";
         QTest::newRow("no exception class at all") << 3 << "int" << "raiseInteger";
+        // clang-format on
     }
     void stackLinesNameTheRaisingFunction()
     {
@@ -381,10 +383,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
+        // clang-format off
         QTest::newRow("quoted") << "NAME=\"Debian\"\nVERSION_CODENAME=bookworm\n" << "NAME" << "Debian";
         QTest::newRow("plain") << "NAME=\"Debian\"\nVERSION_CODENAME=bookworm\n" << "VERSION_CODENAME" << "bookworm";
         QTest::newRow("absent") << "NAME=Debian\n" << "VARIANT" << "";
         QTest::newRow("prefix of another key") << "VERSION_ID=12\n" << "VERSION" << "";
+        // clang-format on
     }
     void osRelease()
     {
@@ -398,8 +402,10 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("signal");
+        // clang-format off
         QTest::newRow("null pointer") << "" << "SIGSEGV";
         QTest::newRow("abort") << "abort" << "SIGABRT";
+        // clang-format on
     }
     void crashLeavesAReportForTheNextStart()
     {

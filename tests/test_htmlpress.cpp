@@ -52,6 +52,7 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<int>("zoom");
         QTest::addColumn<int>("orientation");
+        // clang-format off
         QTest::newRow("none") << QStringList() << "" << "" << 100 << 1;
         QTest::newRow("two") << QStringList{"a ä.html", "b.pdf"} << "a ä.html" << "b.pdf" << 100 << 1;
         QTest::newRow("all four") << QStringList{"a.html", "b.pdf", "250", "0"} << "a.html" << "b.pdf"
@@ -62,6 +63,7 @@ private slots:
                                                   << "a.html" << "b.pdf" << 80 << 1;
         QTest::newRow("orientation out of range") << QStringList{"a.html", "b.pdf", "80", "2"}
                                                   << "a.html" << "b.pdf" << 80 << 2;
+        // clang-format on
     }
 
     void readsCommandLine()
@@ -79,14 +81,18 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("message");
+        // clang-format off
         QTest::newRow("no arguments") << "" << "" << "Quelle: \"\" nicht gefunden!";
+        // clang-format on
         const QString missing = FDir.filePath(QStringLiteral("fehlt.html"));
         // The source is checked first, even when no output was named.
+        // clang-format off
         QTest::newRow("missing source, no output")
             << missing << "" << "Quelle: \"" + missing + "\" nicht gefunden!";
         QTest::newRow("missing source") << missing << FDir.filePath(QStringLiteral("neu/x.pdf"))
                                         << "Quelle: \"" + missing + "\" nicht gefunden!";
         QTest::newRow("no output") << FSource << "" << "Keine Ausgabedatei angegeben!";
+        // clang-format on
     }
 
     void checksBeforeConverting()

@@ -269,6 +269,7 @@ private slots:
 
         const auto zoom = [](int percent) { return Setup([percent](THtmlToPDF& p) { p.pdfZoomFactor = percent; }); };
         const QString existing = QStringLiteral("Quelle ä/bericht.html");
+        // clang-format off
         QTest::newRow("zoom 120") << zoom(120) << existing << "object" << "load.zoomFactor" << "1.2";
         QTest::newRow("zoom 100") << zoom(100) << existing << "object" << "load.zoomFactor" << "1";
         QTest::newRow("zoom 80") << zoom(80) << existing << "object" << "load.zoomFactor" << "0.8";
@@ -290,6 +291,7 @@ private slots:
         QTest::newRow("title with umlauts")
             << Setup([](THtmlToPDF& p) { p.docDocumentTitle = QStringLiteral("Verzeichnis für Ärzte"); })
             << existing << "global" << "documentTitle" << "Verzeichnis für Ärzte";
+        // clang-format on
         // The print form of a document's style sheet goes inline, made for the component's scale.
         const auto dataUrl = [](const char* css) {
             return QStringLiteral("data:text/css;charset=utf-8;base64,") + QString::fromLatin1(QByteArray(css).toBase64());
@@ -300,6 +302,7 @@ private slots:
                 .arg(qRound(s.Printable.width()))
                 .arg(qRound(s.Printable.height()));
         };
+        // clang-format off
         QTest::newRow("no print style sheet") << Setup([](THtmlToPDF&) {}) << existing << "object"
                                               << "web.userStyleSheet" << "(not passed)";
         QTest::newRow("print style sheet, portrait")
@@ -319,6 +322,7 @@ private slots:
         // A missing source goes as a file address, so the library does not look up a host.
         QTest::newRow("missing source") << Setup([](THtmlToPDF&) {}) << "fehlt ü.html" << "object"
                                         << "page" << "file://" + FDir.path() + "/fehlt ü.html";
+        // clang-format on
     }
 
     void valueTexts()
@@ -630,9 +634,11 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("libraryError");
+        // clang-format off
         QTest::newRow("missing source") << "fehlt.html" << "fehlt.pdf" << true;
         QTest::newRow("target folder missing") << "Quelle ä/bericht.html" << "gibt es nicht/x.pdf" << false;
         QTest::newRow("target is a folder") << "Quelle ä/bericht.html" << "Quelle ä" << false;
+        // clang-format on
     }
 
     void reportsFailures()

@@ -198,10 +198,12 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("input box, CR LF") << "input box" << "Mehrzeilig\r\nKategorie" << "Alt Mehrzeilig Kategorie";
         QTest::newRow("input box, lone CR and LF") << "input box" << "\nA\rB\n" << "Alt  A B ";
         QTest::newRow("any line edit") << "line edit" << "Mehr\nZeilig\r\nTest" << "Alt Mehr Zeilig Test";
         QTest::newRow("drop-down") << "drop-down" << "a\r\n\r\nb" << "Alt a  b";
+        // clang-format on
     }
     void oneLineInputs()
     {
@@ -244,9 +246,11 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<int>("least");
+        // clang-format off
         QTest::newRow("short") << "Neu" << "Text:" << 400;
         QTest::newRow("long caption") << "Neue Kategorie betroffener Personen mit einem sehr langen Titel" << "Kategorie:" << 0;
         QTest::newRow("long prompt") << "Neu" << QString(80, QLatin1Char('m')) << 0;
+        // clang-format on
     }
     void inputBoxWidth()
     {

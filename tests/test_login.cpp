@@ -102,6 +102,7 @@ private slots:
         QTest::addColumn<int>("check");
         QTest::addColumn<bool>("focusUser");
         QTest::addColumn<QString>("message");
+        // clang-format off
         QTest::newRow("1 no name") << "" << "  " << "x" << "x" << 1 << true << "Geben Sie einen Benutzernamen ein!";
         QTest::newRow("2 unknown user") << "" << "Erika" << "x" << "x" << 2 << true
                                         << "Der Nutzer \"Erika\" existiert nicht!";
@@ -112,21 +113,26 @@ private slots:
             << "Benutzername und Kennwort dürfen nicht identisch sein!";
         QTest::newRow("6 seven characters") << "" << User << "Abc12!x" << "Abc12!x" << 6 << false
             << "Das Kennwort ist zu kurz!\rKennwörter müssen mindestens 8 Zeichen lang sein!";
+        // clang-format on
         const QString unsafe = QStringLiteral(
             "Das eingegebene Kennwort ist unsicher!\rKennwörter müssen Sonderzeichen und Zahlen enthalten!");
+        // clang-format off
         QTest::newRow("7 eight lower-case letters") << "" << User << "abcdefgh" << "abcdefgh" << 7 << false << unsafe;
         QTest::newRow("7 letters and a blank") << "" << User << "Abcd efgh" << "Abcd efgh" << 7 << false << unsafe;
         QTest::newRow("7 signs above 255 do not count") << "" << User << "abcdefg€" << "abcdefg€" << 7 << false << unsafe;
         QTest::newRow("eight digits pass") << "" << User << "12345678" << "12345678" << 0 << false << "";
         QTest::newRow("seven letters and ! pass") << "" << User << "abcdefg!" << "abcdefg!" << 0 << false << "";
         QTest::newRow("umlaut passes") << "" << User << "abcdefgä" << "abcdefgä" << 0 << false << "";
+        // clang-format on
         const QString wrong = QStringLiteral(
             "Das Kennwort ist falsch! Stellen Sie sicher, dass die Feststelltaste nicht aktiv ist und versuchen Sie es erneut!");
+        // clang-format off
         QTest::newRow("hash matches") << "<hash>" << User << "Geheim12!" << "" << 0 << false << "";
         QTest::newRow("8 hash, other case") << "<hash>" << User << "geheim12!" << "" << 8 << false << wrong;
         QTest::newRow("clear text matches") << "klar" << User << "klar" << "" << 0 << false << "";
         QTest::newRow("8 clear text, other case") << "klar" << User << "Klar" << "" << 8 << false << wrong;
         QTest::newRow("short old password still valid") << "abc" << "MAX mustermann" << "abc" << "" << 0 << false << "";
+        // clang-format on
     }
     void checks()
     {

@@ -124,6 +124,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("plain name") << "Landesbeauftragter Berlin" << "mailbox@datenschutz-berlin.de"
                                     << "Landesbeauftragter Berlin <mailbox@datenschutz-berlin.de>";
         QTest::newRow("umlauts need no quotes") << "Landesbeauftragter Thüringen" << "a@b.de"
@@ -138,6 +139,7 @@ private slots:
         QTest::newRow("control characters become blanks") << "Amt\tNord\n" << "a@b.de" << "Amt Nord <a@b.de>";
         QTest::newRow("no name") << "  " << "support@norvane.de" << "support@norvane.de";
         QTest::newRow("apostrophe: the address alone") << "O'Brien" << "a@b.de" << "a@b.de";
+        // clang-format on
     }
     void recipient()
     {
@@ -154,6 +156,7 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("expected");
+        // clang-format off
         QTest::newRow("everything") << true << "Betreff" << "a\nb" << "/tmp/x.zip"
                                     << QStringList{"--utf8", "--attach", "/tmp/x.zip",
                                                    "mailto:Amt%20%3Ca@b.de%3E?subject=Betreff&body=a%0D%0Ab"};
@@ -167,6 +170,7 @@ private slots:
         QTest::newRow("empty texts left out") << true << "" << "" << "" << QStringList{"--utf8", "mailto:Amt%20%3Ca@b.de%3E"};
         QTest::newRow("locale not UTF-8") << false << "" << "" << "/tmp/x.zip"
                                           << QStringList{"--attach", "/tmp/x.zip", "mailto:Amt%20%3Ca@b.de%3E"};
+        // clang-format on
     }
     void arguments()
     {

@@ -197,6 +197,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("listed");
+        // clang-format off
         QTest::newRow("lower-case prefix") << "va_Datensicherung.rtf" << "VA/Datensicherung";
         QTest::newRow("name to the first dot") << "VA_Version 1.2.rtf" << "VA/Version 1";
         QTest::newRow("extension in capitals") << "AV_Kunden.RTF" << "AV/Kunden";
@@ -204,6 +205,7 @@ private slots:
         QTest::newRow("empty name") << "VA_.rtf" << "";
         QTest::newRow("other extension") << "VA_Plan.doc" << "";
         QTest::newRow("other prefix") << "XY_Fremd.rtf" << "";
+        // clang-format on
     }
     void tomFileNames()
     {
@@ -842,9 +844,11 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
+        // clang-format off
         QTest::newRow("one") << "Zweite Firma & Co. KG" << "Zweite Firma && Co. KG";
         QTest::newRow("two in a row") << "A&&B" << "A&&&&B";
         QTest::newRow("at the end") << "Zoo&" << "Zoo&&";
+        // clang-format on
     }
     void ampersandInClientNames()
     {

@@ -281,6 +281,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("title");
+        // clang-format off
         QTest::newRow("UTF-8, entities") << QByteArray("<html><head><meta http-equiv=\"content-type\" content=\"text/html; "
                                                        "charset=UTF-8\" />\n<title>Müller &amp; Söhne &lt;Nord&gt;</title>")
                                          << "Müller & Söhne <Nord>";
@@ -291,6 +292,7 @@ private slots:
             << "Verzeichnisübersicht";
         QTest::newRow("no title") << QByteArray("<html><body>Text</body></html>") << "";
         QTest::newRow("title after 64 KB") << QByteArray(70000, ' ') + "<title>zu weit</title>" << "";
+        // clang-format on
         QByteArray binary(100000, '\0');
         QRandomGenerator random(5);
         for (char& c : binary)

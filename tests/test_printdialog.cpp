@@ -298,10 +298,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
+        // clang-format off
         QTest::newRow("too small") << "5" << "10";
         QTest::newRow("too large") << "999" << "500";
         QTest::newRow("empty") << "" << "120";
         QTest::newRow("letters dropped") << "8a0" << "80";
+        // clang-format on
     }
     void zoom()
     {
@@ -742,6 +744,7 @@ private slots:
         QTest::addColumn<int>("side");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("comment");
+        // clang-format off
         QTest::newRow("TOM") << int(prTOMs) << int(shtResp) << "TOM Anlagen" << "TOM ANLAGEN";
         QTest::newRow("evaluation") << int(prEvaluation) << int(shtPC) << "Evaluierungsverzeichnis" << "EVALUIERUNG";
         QTest::newRow("profiling") << int(prProfiling) << int(shtResp) << "Profilingverzeichnis"
@@ -753,6 +756,7 @@ private slots:
                                      << "ABTEILUNGSVERZEICHNIS";
         QTest::newRow("subcontractors") << int(prSubcontractors) << int(shtNone) << "Verzeichnis der Subunternehmer"
                                         << "SUBUNTERNEHMER";
+        // clang-format on
     }
     void registersStartThemselves()
     {

@@ -404,12 +404,14 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("sign");
+        // clang-format off
         QTest::newRow("letters fold") << "office" << "OFFICE" << 0;
         QTest::newRow("ordinal after folding") << "abc" << "ABD" << -1;
         QTest::newRow("umlauts do not fold") << "ä" << "Ä" << 1;
         QTest::newRow("underscore after letters") << "_" << "a" << 1;
         QTest::newRow("prefix first") << "Off" << "office" << -1;
         QTest::newRow("empty first") << "" << "a" << -1;
+        // clang-format on
     }
     void textComparison()
     {

@@ -26,12 +26,14 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("plain") << "Müller GmbH" << "Müller GmbH";
         QTest::newRow("ampersand") << "Müller & Söhne" << "Müller &amp; Söhne";
         QTest::newRow("markup") << "<script>alert(\"x\")</script>"
                                 << "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;";
         QTest::newRow("entity stays text") << "&auml;" << "&amp;auml;";
         QTest::newRow("euro") << "5 €" << "5 €";
+        // clang-format on
     }
     void escape()
     {
@@ -44,10 +46,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("crlf") << "a\r\nb" << "a<br />b";
         QTest::newRow("cr") << "a\rb" << "a<br />b";
         QTest::newRow("lf only goes") << "a\nb" << "ab";
         QTest::newRow("none") << "ab" << "ab";
+        // clang-format on
     }
     void nl2br()
     {
@@ -62,11 +66,13 @@ private slots:
         QTest::addColumn<QString>("noEmpty");
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("made");
+        // clang-format off
         QTest::newRow("empty") << "" << "-" << listOf("-") << "";
         QTest::newRow("blanks") << "   " << "-" << listOf("-") << listOf("   ");
         QTest::newRow("break") << "<br />" << "-<br />" << "<br />" << listOf("<br />");
         QTest::newRow("dash") << "-" << "-" << listOf("-") << listOf("-");
         QTest::newRow("text") << "Kunden" << "Kunden" << "Kunden" << listOf("Kunden");
+        // clang-format on
     }
     void emptyTexts()
     {
@@ -255,6 +261,7 @@ private slots:
     {
         QTest::addColumn<QString>("css");
         QTest::addColumn<QString>("scaled");
+        // clang-format off
         QTest::newRow("px and pt follow the zoom")
             << "body { font-size: 12px; border: 1pt solid #cfcfcf; }"
             << "body { font-size: 18px !important; border: 2px solid #cfcfcf !important; }";
@@ -271,6 +278,7 @@ private slots:
         QTest::newRow("already important, quoted font names")
             << "pre { font-family: arial, 'Liberation Sans', sans-serif !important; }"
             << "pre { font-family: arial, 'Liberation Sans', sans-serif !important; }";
+        // clang-format on
     }
     void scaledCss()
     {
@@ -436,6 +444,7 @@ private slots:
         QTest::addColumn<QString>("clamped");
         QTest::addColumn<int>("up");
         QTest::addColumn<int>("down");
+        // clang-format off
         QTest::newRow("below") << "5" << "10" << 11 << 10;
         QTest::newRow("above") << "999" << "500" << 500 << 499;
         QTest::newRow("empty") << "" << "120" << 121 << 119;
@@ -443,6 +452,7 @@ private slots:
         QTest::newRow("zero") << "000" << "10" << 11 << 10;
         QTest::newRow("inside") << "80" << "80" << 81 << 79;
         QTest::newRow("bounds") << "10" << "10" << 11 << 10;
+        // clang-format on
     }
     void zoom()
     {

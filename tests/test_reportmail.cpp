@@ -88,6 +88,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("Saarland") << "Landesbeauftragter Saarland" << "poststelle@datenschutz.saarland.de";
         QTest::newRow("Bayern, private sector") << "Landesbeauftragter Bayern (privater Bereich)"
                                                 << "poststelle@lda.bayern.de";
@@ -95,6 +96,7 @@ private slots:
         QTest::newRow("umlaut in capitals") << "LANDESBEAUFTRAGTER THÜRINGEN" << "poststelle@datenschutz.thueringen.de";
         QTest::newRow("unknown name keeps the address") << "Landesbeauftragter Bremerhaven" << "alt@example.org";
         QTest::newRow("part of a name keeps the address") << "Landesbeauftragter Sachsen-" << "alt@example.org";
+        // clang-format on
     }
     void addressFor()
     {
@@ -220,10 +222,12 @@ private slots:
     {
         QTest::addColumn<QString>("blocker");
         QTest::addColumn<QString>("error");
+        // clang-format off
         QTest::newRow("report gone") << ""
                                      << "Die Berichtsdatei \"%1/REPORTS/2026-03-05_14-07-09_report.html\" konnte "
                                         "nicht gespeichert werden!";
         QTest::newRow("SEND is a file") << "SEND" << "Der Ordner \"%1/SEND\" kann nicht angelegt werden!";
+        // clang-format on
     }
     void archiveFailure()
     {

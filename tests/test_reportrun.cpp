@@ -89,6 +89,7 @@ private slots:
         QTest::addColumn<int>("pcSignatures");
         const QString cover = QStringLiteral("MANTELBOGEN VERANTWORTLICHER");
         const QString sheet = QStringLiteral("VERARBEITUNGSTAETIGKEIT VERANTWORTLICHER");
+        // clang-format off
         QTest::newRow("cover sheet alone is signed")
             << int(shtResp) << QList<int>{boxGeneralForm} << "" << "Vorblatt" << 0 << cover << 1 << 0;
         QTest::newRow("processor's cover sheet alone")
@@ -139,6 +140,7 @@ private slots:
         QTest::newRow("TOM alone") << int(shtResp) << QList<int>{boxTOMs} << "" << "TOM Anlagen" << 0 << "" << 0 << 0;
         QTest::newRow("disabled box ticked") << int(shtNone) << QList<int>{boxGeneralForm, boxOverview, boxTOMs} << ""
                                              << "Verarbeitungsverzeichnis" << 2 << "" << 0 << 0;
+        // clang-format on
     }
     void rules()
     {
@@ -300,10 +302,12 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("reason");
+        // clang-format off
         QTest::newRow("no program") << "htmlpress" << "Anwendung nicht gefunden";
         QTest::newRow("no folder") << "fehlt/htmlpress" << "Pfad nicht gefunden";
         QTest::newRow("not executable") << "plain.txt" << "Zugriff verweigert";
         QTest::newRow("a folder") << "folder" << "Zugriff verweigert";
+        // clang-format on
     }
     void htmlpressStartFailures()
     {

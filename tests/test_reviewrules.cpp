@@ -202,6 +202,7 @@ private slots:
         QTest::addColumn<bool>("wholeWords");
         QTest::addColumn<bool>("matches");
 
+        // clang-format off
         QTest::newRow("part, case ignored") << "LOHN" << "lohnabrechnung " << false << false << true;
         QTest::newRow("part, case counts") << "LOHN" << "lohnabrechnung " << true << false << false;
         QTest::newRow("part, same case") << "Lohn" << "Lohnabrechnung " << true << false << true;
@@ -229,6 +230,7 @@ private slots:
         QTest::newRow("en dash separates") << "daten" << QStringLiteral("Bank\u2013Daten ") << false << true << true;
         QTest::newRow("umlaut joins") << "kunden" << QStringLiteral("Kundenä x") << false << true << false;
         QTest::newRow("empty text, whole words") << "" << "abc" << false << true << false;
+        // clang-format on
     }
     void cellTest()
     {

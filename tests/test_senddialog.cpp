@@ -200,6 +200,7 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("address");
+        // clang-format off
         QTest::newRow("Saarland chosen") << "Landesbeauftragter Saarland" << ""
                                          << "poststelle@datenschutz.saarland.de";
         QTest::newRow("Bayern, private sector, chosen") << "Landesbeauftragter Bayern (privater Bereich)" << ""
@@ -207,6 +208,7 @@ private slots:
         QTest::newRow("Berlin typed in lower case") << "" << "landesbeauftragter berlin"
                                                     << "mailbox@datenschutz-berlin.de";
         QTest::newRow("unknown name typed") << "" << "Datenschutzamt Bremerhaven" << "poststelle@bfdi.bund.de";
+        // clang-format on
     }
     void nameSetsAddress()
     {

@@ -310,10 +310,12 @@ private slots:
         QTest::addColumn<QString>("popup");
         QTest::addColumn<bool>("noDropDown");
         QTest::addColumn<bool>("noPopup");
+        // clang-format off
         QTest::newRow("neither key") << "" << "" << false << false;
         QTest::newRow("old shared key holds both") << "" << "1" << true << true;
         QTest::newRow("own key wins") << "0" << "1" << false << true;
         QTest::newRow("own key alone") << "1" << "0" << true << false;
+        // clang-format on
     }
     void toolbarKeys()
     {
@@ -382,6 +384,7 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("saved");
+        // clang-format off
         QTest::newRow("empty becomes 1") << "edtEvalHighRisk" << "" << 1;
         QTest::newRow("0 becomes 1") << "edtEvalRisk" << "0" << 1;
         QTest::newRow("in range") << "edtEvalLowRisk" << "365" << 365;
@@ -389,6 +392,7 @@ private slots:
         QTest::newRow("a point refused") << "edtEvalLowRisk" << "1.5" << 15;
         QTest::newRow("two digits at most") << "edtEvalAfterCreation" << "300" << 30;
         QTest::newRow("above the range") << "edtEvalHighRisk" << "999" << 99;
+        // clang-format on
     }
     void dayFields()
     {
@@ -533,6 +537,7 @@ private slots:
 
         const QString hash = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA");
         const QString max = QStringLiteral("Max Mustermann=") + hash;
+        // clang-format off
         QTest::newRow("new user") << QStringList{max} << "new" << "" << QStringList{"  Erika Muster "}
                                   << QStringList{"Benutzer \"Erika Muster\" wurde angelegt!\rDer Nutzer wird beim nächsten Programmstart aufgefordert ein Kennwort einzugeben."}
                                   << QStringList{max, "Erika Muster="} << QStringList{"Erika Muster", "Max Mustermann"};
@@ -580,6 +585,7 @@ private slots:
         QTest::newRow("reset password") << QStringList{max, "Erika=x"} << "reset" << "Max Mustermann" << QStringList{}
                                   << QStringList{"Kennwort von Benutzer \"Max Mustermann\" wurde gelöscht!\rDer Nutzer wird beim nächsten Programmstart aufgefordert ein neues Kennwort einzugeben."}
                                   << QStringList{"Max Mustermann=", "Erika=x"} << QStringList{"Erika", "Max Mustermann"};
+        // clang-format on
     }
     void userCommands()
     {
@@ -783,6 +789,7 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("what");
+        // clang-format off
         QTest::newRow("unchangeable file, new") << "immutable" << "new" << "Benutzer \"Erika\" kann nicht angelegt werden!";
         QTest::newRow("unchangeable file, edit") << "immutable" << "edit" << "Benutzer \"Erika\" kann nicht bearbeitet werden!";
         QTest::newRow("unchangeable file, delete") << "immutable" << "delete" << "Benutzer \"Max\" kann nicht gelöscht werden!";
@@ -790,6 +797,7 @@ private slots:
         QTest::newRow("read-only folder, new") << "folder" << "new" << "Benutzer \"Erika\" kann nicht angelegt werden!";
         QTest::newRow("disk full, reset") << "full" << "reset" << "Kennwort von Benutzer \"Max\" kann nicht gelöscht werden!";
         QTest::newRow("unreadable file, new") << "unreadable" << "new" << "Benutzer \"Erika\" kann nicht angelegt werden!";
+        // clang-format on
     }
     void failureTexts()
     {

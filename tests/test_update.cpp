@@ -102,6 +102,7 @@ private slots:
         QTest::addColumn<QString>("offered");
         QTest::addColumn<TVersionOrder>("expected");
         const QString mine = QStringLiteral("1.3.0.131");
+        // clang-format off
         QTest::newRow("last component higher") << mine << "1.3.0.132" << TVersionOrder::Newer;
         QTest::newRow("equal") << mine << "1.3.0.131" << TVersionOrder::NotNewer;
         QTest::newRow("older") << mine << "1.2.9.999" << TVersionOrder::NotNewer;
@@ -115,6 +116,7 @@ private slots:
         QTest::newRow("empty") << mine << "" << TVersionOrder::Failed;
         QTest::newRow("installed unreadable") << "1.3" << "1.3.0.1" << TVersionOrder::Failed;
         QTest::newRow("fifth component ignored") << mine << "1.3.0.131.9" << TVersionOrder::NotNewer;
+        // clang-format on
     }
     void compareVersions()
     {
@@ -129,6 +131,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("details");
+        // clang-format off
         QTest::newRow("two lines, CRLF") << QByteArray("1.3.0.132\r\nNeue Berichte\r\n") << "1.3.0.132"
                                          << "\r\rNeue Berichte";
         QTest::newRow("one line") << QByteArray("1.3.0.132\n") << "1.3.0.132" << "";
@@ -142,6 +145,7 @@ private slots:
         QTest::newRow("version padded") << QByteArray("  1.3.0.132 \n") << "1.3.0.132" << "";
         QTest::newRow("empty") << QByteArray() << "" << "";
         QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe", 4) << QString() << QString();
+        // clang-format on
     }
     void readVersionFile()
     {
@@ -238,10 +242,12 @@ private slots:
         QTest::addColumn<qint64>("expectedBytes");
         QTest::addColumn<int>("expectedSetupMs");
         QTest::addColumn<int>("expectedVersionMs");
+        // clang-format off
         QTest::newRow("set") << "1048576" << "120" << "5" << qint64(1048576) << 120000 << 5000;
         QTest::newRow("beyond 2 GiB") << "4294967296" << "86400" << "1" << qint64(4294967296LL) << 86400000 << 1000;
         QTest::newRow("more than a day") << "1" << "999999999" << "100000" << qint64(1) << 86400000 << 86400000;
         QTest::newRow("not numbers") << "viel" << "-5" << "0" << qint64(512) * 1024 * 1024 << 600000 << 30000;
+        // clang-format on
     }
     void limitSettings()
     {
@@ -294,6 +300,7 @@ private slots:
         QTest::addColumn<QString>("connecting");
         QTest::addColumn<QString>("downloading");
         const QString deb = QStringLiteral("https://www.norvane.de/assets/files/setup/VelloxSetupLinux_amd64.deb");
+        // clang-format off
         QTest::newRow("German") << claGerman << deb << qint64(1572864) << qint64(3145728)
                                 << "Verbinde mit https://www.norvane.de..."
                                 << "Datei VelloxSetupLinux_amd64.deb wird heruntergeladen\r50,0 % [1,5 MB von 3,0 MB]...";
@@ -303,6 +310,7 @@ private slots:
         QTest::newRow("port, trailing slash") << claGerman << "http://127.0.0.1:8080/files/" << qint64(0) << qint64(0)
                                               << "Verbinde mit http://127.0.0.1:8080..."
                                               << "Datei files wird heruntergeladen\r0,0 % [0 Byte von 0 Byte]...";
+        // clang-format on
     }
     void progressTexts()
     {
@@ -447,12 +455,14 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("error");
+        // clang-format off
         QTest::newRow("empty URL") << claGerman << "" << "x" << "URL ist ungültig!";
         QTest::newRow("empty URL, English") << claEnglish << "" << "x" << "Invalid URL!";
         QTest::newRow("plain HTTP to a server") << claGerman << "http://www.norvane.de/x" << "x" << "URL ist ungültig!";
         QTest::newRow("file address") << claGerman << "file:///etc/hostname" << "x" << "URL ist ungültig!";
         QTest::newRow("empty file name") << claGerman << "https://www.norvane.de/x" << "" << "Speicherort ist ungültig!";
         QTest::newRow("empty file name, English") << claEnglish << "https://www.norvane.de/x" << "" << "Invalid FILENAME!";
+        // clang-format on
     }
     void refusedArguments()
     {
@@ -475,9 +485,11 @@ private slots:
         QTest::addColumn<TCompLanguage>("language");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("suffix");
+        // clang-format off
         QTest::newRow("German") << claGerman << "\""
                                 << "\" konnte nicht erstellt werden, da nicht auf das Laufwerk geschrieben werden kann!";
         QTest::newRow("English") << claEnglish << "Could not create \"" << "\", because I could not write on disk!";
+        // clang-format on
     }
     void folderCannotBeCreated()
     {
@@ -605,6 +617,7 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("allowed");
+        // clang-format off
         QTest::newRow("https to https") << "https://a.example/x" << "https://b.example/y" << true;
         QTest::newRow("local http to https") << "http://127.0.0.1:4000/x" << "https://b.example/y" << true;
         QTest::newRow("https down to http") << "https://a.example/x" << "http://a.example/y" << false;
@@ -612,6 +625,7 @@ private slots:
         QTest::newRow("local http, same host") << "http://127.0.0.1:4000/x" << "http://127.0.0.1:4001/y" << true;
         QTest::newRow("local http to foreign http") << "http://127.0.0.1/x" << "http://a.example/y" << false;
         QTest::newRow("to a file") << "https://a.example/x" << "file:///etc/hostname" << false;
+        // clang-format on
     }
     void redirectRules()
     {

@@ -186,6 +186,7 @@ private slots:
         QTest::addColumn<QByteArray>("versionFile");
         QTest::addColumn<QString>("newVersion");
         QTest::addColumn<QString>("details");
+        // clang-format off
         QTest::newRow("with details") << QByteArray("1.3.0.132\r\nNeue Register und schnellere Berichte\r\n")
                                       << "1.3.0.132" << "\r\rNeue Register und schnellere Berichte";
         QTest::newRow("without details") << QByteArray("2.0\n") << "2.0" << "";
@@ -196,6 +197,7 @@ private slots:
             << "2.0.[2J" << "\r\rNeu:[31m rot ende\rzweiteZeile";
         QTest::newRow("long details cut") << QByteArray("1.3.0.132\n") + QByteArray(5000, 'x') << "1.3.0.132"
                                           << QStringLiteral("\r\r") + QString(998, QLatin1Char('x'));
+        // clang-format on
     }
     void offerDeclined()
     {

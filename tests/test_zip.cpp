@@ -252,11 +252,13 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("details");
+        // clang-format off
         QTest::newRow("AES, wrong") << "aes.zip" << "Kennwort-1235" << "invalid password";
         QTest::newRow("AES, none") << "aes.zip" << "" << "no password";
         QTest::newRow("PKWARE, wrong") << "pkware.zip" << "kennwort-1234" << "invalid password";
         QTest::newRow("PKWARE, none") << "pkware.zip" << "" << "no password";
         QTest::newRow("PKWARE, umlaut as Windows-1252") << "umlaut.zip" << "Kennwörteräüß12" << "";
+        // clang-format on
     }
     void passwordFailures()
     {
@@ -570,10 +572,12 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("german");
         QTest::addColumn<QString>("original");
+        // clang-format off
         QTest::newRow("not a zip") << "nozip" << "kein ZIP-Archiv" << "Not a zip archive";
         QTest::newRow("truncated") << "truncated" << "beschädigt" << "";
         QTest::newRow("damaged Deflate data") << "zlib" << "komprimierten Daten sind beschädigt" << "Zlib error";
         QTest::newRow("damaged stored data") << "crc" << "Prüfsumme" << "CRC error";
+        // clang-format on
     }
     void libzipReasonsInGerman()
     {

@@ -256,10 +256,12 @@ private slots:
         QTest::addColumn<QString>("where");
         // Noise stays as it is in Deflate's stored blocks: a changed byte there inflates
         // without complaint, and only the authentication code can tell.
+        // clang-format off
         QTest::newRow("Deflate, data") << "Deflate" << "data";
         QTest::newRow("Deflate, authentication code") << "Deflate" << "code";
         QTest::newRow("stored, data") << "Copy" << "data";
         QTest::newRow("stored, authentication code") << "Copy" << "code";
+        // clang-format on
     }
     void tamperedAesEntryIsRefused()
     {
