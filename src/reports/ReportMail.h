@@ -47,8 +47,8 @@ QString SentPdfFileName(const TClientFolder& folder, const QDateTime& now);
 void WriteArchive(const QString& archive, const QString& reportFile, const QString& procsFolder);
 
 // Attaches the report (a PDF as it is, an HTML report as a new archive in "SEND" with a time stamp
-// of now) and hands the mail to the mail program; a PDF handed over is copied into "SEND". An error of the archive fails the step with its
-// message and starts no mail.
+// of now) and hands the mail to the mail program; a PDF handed over is copied into "SEND". An
+// error of the archive fails the step with its message and starts no mail.
 TSendResult SendReportAsMail(const TReportMail& mail);
 
 } // namespace ReportMail

@@ -95,7 +95,8 @@ bool LeadsOutside(const QString& fileName, const TWriteGuard& guard);
 
 // True when `name` is the name of a temporary file of this helper (also of an interrupted
 // write of earlier versions, and libzip's "<name>.XXXXXX.part" of an archive) for a file of the
-// program's own kinds (.ini, .rtf, .jpg, reports, exports, archives and the client locks); then `targetName` is the name of the file it was meant to replace.
+// program's own kinds (.ini, .rtf, .jpg, reports, exports, archives and the client locks);
+// then `targetName` is the name of the file it was meant to replace.
 bool IsTemporaryName(const QString& name, QString* targetName = nullptr);
 
 // Removes what interrupted writes left in `folder` and its subfolders (links are not
