@@ -157,8 +157,8 @@ struct TEncryptedZipFile::TSource {
             delete self;
             return 0;
         case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
         default:
             zip_error_set(&self->Error, ZIP_ER_OPNOTSUPP, 0);
             return -1;
@@ -168,7 +168,7 @@ struct TEncryptedZipFile::TSource {
 
 // A partial archive: some of the files, written into memory by one thread.
 struct TEncryptedZipFile::TPart {
-    QVector<int> Entries; // indexes into FPending, in order
+    QVector<int> Entries;   // indexes into FPending, in order
     zip* Archive = nullptr; // written, opened for reading
     std::atomic<int>* Started = nullptr;
 };
@@ -222,7 +222,8 @@ bool TEncryptedZipFile::walk(const QString& folder, const QString& relative, con
 {
     QVector<FileTree::TEntry> entries;
     if (!FileTree::List(folder, &entries)) {
-        FLastError = QStringLiteral("Der Ordner \"%1\" kann nicht gelesen werden!").arg(QDir::toNativeSeparators(folder));
+        FLastError =
+            QStringLiteral("Der Ordner \"%1\" kann nicht gelesen werden!").arg(QDir::toNativeSeparators(folder));
         return false;
     }
     const auto isExcluded = [&](const QString& name) {
@@ -241,8 +242,8 @@ bool TEncryptedZipFile::walk(const QString& folder, const QString& relative, con
         const QString filePath = folder + QLatin1Char('/') + entry.Name;
         switch (entry.Kind) {
         case FileTree::TEntry::kFolder:
-            if (recursive && !walk(filePath, path + QLatin1Char('/'), prefix, recursive, compression, excluded,
-                                   excludeFullMath))
+            if (recursive
+                && !walk(filePath, path + QLatin1Char('/'), prefix, recursive, compression, excluded, excludeFullMath))
                 return false;
             break;
         case FileTree::TEntry::kFile:
@@ -290,7 +291,7 @@ void TEncryptedZipFile::addFile(zip* archive, const TPending& pending, TSource* 
     if (pending.Known
         && zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX,
                                             zip_uint32_t(S_IFREG | (pending.Mode & 0777)) << 16)
-            != 0)
+               != 0)
         throwLibzip(archive, pending.Name);
     if (!FWritePassword.isEmpty()) {
         const zip_uint16_t cipher = FCipher == TZipCipher::zcPkware ? ZIP_EM_TRAD_PKWARE : ZIP_EM_AES_256;
@@ -352,7 +353,9 @@ void TEncryptedZipFile::addCopy(const TPending& pending, zip* part, int indexInP
     if (!source)
         throwLibzip(FZip, pending.Name);
     if ((st.valid & ZIP_STAT_CRC) == 0) {
-        void* const checksum = reinterpret_cast<void*>(quintptr(st.crc)); // NOLINT(performance-no-int-to-ptr): a value, no address
+        // The checksum travels as the layer's user data: a value, no address.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
+        void* const checksum = reinterpret_cast<void*>(quintptr(st.crc));
         zip_source_t* layered = zip_source_layered(FZip, source, keepChecksum, checksum);
         if (!layered) {
             zip_source_free(source);

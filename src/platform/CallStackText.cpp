@@ -21,8 +21,10 @@ QString fromStd(const std::string& text)
 
 backward::ResolvedTrace resolve(backward::TraceResolver& resolver, const ExceptionTracking::TStack& stack, size_t i)
 {
-    // Return addresses point behind the call; one byte back lies inside it, on its line.
-    void* const inCall = reinterpret_cast<void*>(reinterpret_cast<quintptr>(stack[i]) - 1); // NOLINT(performance-no-int-to-ptr): a code address, never dereferenced
+    // Return addresses point behind the call; one byte back lies inside it, on its line (a code
+    // address, never dereferenced).
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    void* const inCall = reinterpret_cast<void*>(reinterpret_cast<quintptr>(stack[i]) - 1);
     return resolver.resolve(backward::ResolvedTrace(backward::Trace(inCall, i)));
 }
 
@@ -50,7 +52,9 @@ QStringList Lines(const ExceptionTracking::TStack& stack)
         if (!trace.object_function.empty())
             line += QStringLiteral(": ") + fromStd(trace.object_function);
         if (!trace.source.filename.empty() && trace.source.line > 0)
-            line += QStringLiteral(" (%1:%2)").arg(QFileInfo(fromStd(trace.source.filename)).fileName()).arg(trace.source.line);
+            line += QStringLiteral(" (%1:%2)")
+                        .arg(QFileInfo(fromStd(trace.source.filename)).fileName())
+                        .arg(trace.source.line);
         lines << line;
     }
     return lines;
