@@ -156,7 +156,8 @@ inline TClientFolder MakeClient(const QString& data, int files, int indexed, boo
     const QByteArray jpeg = ReadFile(client.RiskPicture(1));
     for (int n = 2; n <= files; ++n) {
         QStringList copy = lines;
-        copy.replaceInStrings(QStringLiteral("Verarbeitungstätigkeit 1"), QStringLiteral("Verarbeitungstätigkeit %1").arg(n));
+        copy.replaceInStrings(QStringLiteral("Verarbeitungstätigkeit 1"),
+                              QStringLiteral("Verarbeitungstätigkeit %1").arg(n));
         copy.replaceInStrings(QStringLiteral("process_id=1"), QStringLiteral("process_id=%1").arg(n));
         WriteFile(client.ActivityFile(sideResp, n), Encode(copy, true, TEncoding::Utf8));
         if (pictures)

@@ -31,16 +31,20 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
 // An index of `entries` active activities with texts in every grid column.
 inline QByteArray IndexWithEntries(int entries)
 {
-    QByteArray text = TConfigFile::Marker.toLatin1() + "\r\n\r\n[FILE]\r\nversion=1\r\nrevision=0\r\nids="
-                      + QByteArray::number(entries) + "\r\n\r\n";
+    QByteArray text = TConfigFile::Marker.toLatin1()
+                      + "\r\n\r\n[FILE]\r\nversion=1\r\nrevision=0\r\nids=" + QByteArray::number(entries) + "\r\n\r\n";
     for (int i = 1; i <= entries; ++i) {
         const QByteArray n = QByteArray::number(i);
-        text += "[" + n + "]\r\nstate=active\r\ndate_created=01.02.2026 10:11:12\r\ndate_edited=03.04.2026 10:11:12\r\n"
-                "id=" + n + "\r\nprocess=Verarbeitungst\xc3\xa4tigkeit Nummer " + n + "\r\nagent=\r\n"
-                "purpose=Zweck der Verarbeitung|chr:#13||chr:#10|mit zweiter Zeile\r\n"
-                "victims=Besch\xc3\xa4" "ftigte, Bewerber, Kunden\r\ncat=Adressdaten, Bankverbindungen\r\n"
-                "reci=Buchhaltung, Finanzamt\r\ntransfer=\r\ndel=nach Ablauf der Aufbewahrungspflichten\r\n"
-                "risk_total=1\r\ntom=TOM Verwaltung\r\n\r\n";
+        text += "[" + n
+                + "]\r\nstate=active\r\ndate_created=01.02.2026 10:11:12\r\ndate_edited=03.04.2026 10:11:12\r\n"
+                  "id="
+                + n + "\r\nprocess=Verarbeitungst\xc3\xa4tigkeit Nummer " + n
+                + "\r\nagent=\r\n"
+                  "purpose=Zweck der Verarbeitung|chr:#13||chr:#10|mit zweiter Zeile\r\n"
+                  "victims=Besch\xc3\xa4"
+                  "ftigte, Bewerber, Kunden\r\ncat=Adressdaten, Bankverbindungen\r\n"
+                  "reci=Buchhaltung, Finanzamt\r\ntransfer=\r\ndel=nach Ablauf der Aufbewahrungspflichten\r\n"
+                  "risk_total=1\r\ntom=TOM Verwaltung\r\n\r\n";
     }
     return "\xEF\xBB\xBF" + text;
 }

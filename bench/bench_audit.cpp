@@ -41,7 +41,8 @@ QString version(int n, int v)
                            "processing_law=Art. 6 Abs. 1 lit. b DS-GVO|Art. 88 DS-GVO, § 26 BDSG|\n")
                 .arg(n)
                 .arg(late ? QStringLiteral(" und mehr") : QString());
-    text += late ? QStringLiteral("victims=Mitarbeiter|Praktikanten|\n") : QStringLiteral("victims=Mitarbeiter|Bewerber|\n");
+    text += late ? QStringLiteral("victims=Mitarbeiter|Praktikanten|\n")
+                 : QStringLiteral("victims=Mitarbeiter|Bewerber|\n");
     text += QStringLiteral("cat_normal=Adressdaten|Bankverbindungen|\ncat_special=\n");
     text += late ? QStringLiteral("reci_internal=Buchhaltung;x;x;x;|Personal;x;x;x;|\n")
                  : QStringLiteral("reci_internal=Buchhaltung;x;x;;|Personal;x;x;x;|\n");
@@ -70,8 +71,9 @@ void makeClient()
     writeText(gClient.DepartmentsFile(), departments);
     QString index = QStringLiteral("[FILE]\nversion=%1\nids=%1\n\n").arg(Activities);
     for (int n = 1; n <= Activities; ++n) {
-        index += QStringLiteral("[%1]\nstate=active\ndate_created=01.03.2026 10:00:00\ndate_edited=05.03.2026 10:00:00\n"
-                                "id=%1\nprocess=Verarbeitungstätigkeit Nr. %1\n\n")
+        index += QStringLiteral(
+                     "[%1]\nstate=active\ndate_created=01.03.2026 10:00:00\ndate_edited=05.03.2026 10:00:00\n"
+                     "id=%1\nprocess=Verarbeitungstätigkeit Nr. %1\n\n")
                      .arg(n);
         QString file = QStringLiteral("[FILE]\nversion=%1\nrevision=%2\n\n").arg(Versions).arg(Versions - 1);
         for (int v = 1; v <= Versions; ++v)
@@ -89,7 +91,8 @@ void BM_ChangeReport(benchmark::State& state)
     for (auto _ : state) {
         const ChangeReport::TChanges changes = ChangeReport::Compute(gClient, sideResp, from, to);
         changed = changes.Changed.size();
-        benchmark::DoNotOptimize(ChangeReport::Document(changes, to, true, QStringLiteral("Vellox"), QStringLiteral("1")));
+        benchmark::DoNotOptimize(
+            ChangeReport::Document(changes, to, true, QStringLiteral("Vellox"), QStringLiteral("1")));
     }
     state.counters["changed"] = changed;
 }

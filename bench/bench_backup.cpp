@@ -96,8 +96,8 @@ void BM_Restore(benchmark::State& state, int f, int cipher, bool overData)
     if (overData)
         SafeRestore::RestoreArchive(target, folder.Archive[cNone], QString());
     for (auto _ : state) {
-        const SafeRestore::TRestoreResult result =
-            SafeRestore::RestoreArchive(target, folder.Archive[cipher], cipher == cNone ? QString() : Password);
+        const SafeRestore::TRestoreResult result = SafeRestore::RestoreArchive(target, folder.Archive[cipher],
+                                                                               cipher == cNone ? QString() : Password);
         if (!result.Success) {
             state.SkipWithError(result.Error.toStdString().c_str());
             break;
@@ -163,8 +163,8 @@ void BM_SevenZipAes(benchmark::State& state, int f, int threadCount)
     const QString threads = threadCount == 0 ? QStringLiteral("-mmt=on") : QStringLiteral("-mmt=%1").arg(threadCount);
     runTool(state, QStringLiteral("7z"),
             {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mem=AES256"), threads,
-             QStringLiteral("-p") + Password, QStringLiteral("-bd"), QStringLiteral("-bso0"), QStringLiteral("<archive>"),
-             QStringLiteral("."), QStringLiteral("-xr!Backup")},
+             QStringLiteral("-p") + Password, QStringLiteral("-bd"), QStringLiteral("-bso0"),
+             QStringLiteral("<archive>"), QStringLiteral("."), QStringLiteral("-xr!Backup")},
             folder.Path);
 }
 
@@ -214,8 +214,7 @@ void registerAll()
 // The runs are named "what/folder/variant".
 void printRatios(const TMedianReporter& reporter)
 {
-    std::printf("\nRatios of the medians, same run, %d cores (below 1: faster than the tool)\n",
-                BenchData::Cores());
+    std::printf("\nRatios of the medians, same run, %d cores (below 1: faster than the tool)\n", BenchData::Cores());
     for (const TFolder& folder : gFolders) {
         const std::string f = folder.Label;
         std::printf("%s activity files\n", folder.Label);

@@ -39,18 +39,20 @@ inline QString activity(int n, bool resp)
                     .arg(n % 20 + 1)
                     .arg((n + 7) % 20 + 1);
     } else {
-        text += QStringLiteral("responsible=Kunde %1 AG|chr:#13||chr:#10|Kundenweg 1\npurpose=Lohnabrechnung|Datensicherung|\n"
-                               "subcontractors=%2|%3|\n")
+        text += QStringLiteral(
+                    "responsible=Kunde %1 AG|chr:#13||chr:#10|Kundenweg 1\npurpose=Lohnabrechnung|Datensicherung|\n"
+                    "subcontractors=%2|%3|\n")
                     .arg(n)
                     .arg(n % 10 + 1)
                     .arg((n + 3) % 10 + 1);
     }
-    text += QStringLiteral("victims=Mitarbeiter|Bewerber|Kunden|\ncat_normal=Bankverbindungen|Adressdaten|\n"
-                           "cat_special=Gesundheitsdaten|\ntransfer=1\ntransfer_desc=Dienstleister in der Schweiz\n"
-                           "transfer_reci=Lohn AG, Zürich\ntransfer_reason=Auslagerung\ntransfer_law=Angemessenheitsbeschluss|\n"
-                           "transfer_law_4911=0\ntransfer_law_4912=1\ntransfer_waranties=Standardvertragsklauseln\n"
-                           "del_deadline=10 Jahre nach Ablauf des Kalenderjahres|\n"
-                           "software=DATEV;x;x;;;x;;|Excel;x;x;x;;x;;|\nrisk_total=%1\ntoms=VA DATENSICHERUNG|VA ZUTRITT|\n")
+    text += QStringLiteral(
+                "victims=Mitarbeiter|Bewerber|Kunden|\ncat_normal=Bankverbindungen|Adressdaten|\n"
+                "cat_special=Gesundheitsdaten|\ntransfer=1\ntransfer_desc=Dienstleister in der Schweiz\n"
+                "transfer_reci=Lohn AG, Zürich\ntransfer_reason=Auslagerung\ntransfer_law=Angemessenheitsbeschluss|\n"
+                "transfer_law_4911=0\ntransfer_law_4912=1\ntransfer_waranties=Standardvertragsklauseln\n"
+                "del_deadline=10 Jahre nach Ablauf des Kalenderjahres|\n"
+                "software=DATEV;x;x;;;x;;|Excel;x;x;x;;x;;|\nrisk_total=%1\ntoms=VA DATENSICHERUNG|VA ZUTRITT|\n")
                 .arg(n % 4);
     return text;
 }
@@ -59,10 +61,11 @@ inline QString index(bool resp, int activities = Activities)
 {
     QString text = QStringLiteral("[FILE]\nversion=1\nids=%1\n").arg(activities);
     for (int n = 1; n <= activities; ++n) {
-        text += QStringLiteral("\n[%1]\nstate=active\nid=%1\nprocess=Verarbeitungstätigkeit Nr. %1\nagent=%2\n"
-                               "purpose=Zweck %1\nvictims=Mitarbeiter, Bewerber, Kunden\n"
-                               "cat=Bankverbindungen, Adressdaten, Gesundheitsdaten\nreci=Buchhaltung, Personal\n"
-                               "transfer=Dienstleister in der Schweiz\ndel=10 Jahre\ntom=VA DATENSICHERUNG, VA ZUTRITT\n")
+        text += QStringLiteral(
+                    "\n[%1]\nstate=active\nid=%1\nprocess=Verarbeitungstätigkeit Nr. %1\nagent=%2\n"
+                    "purpose=Zweck %1\nvictims=Mitarbeiter, Bewerber, Kunden\n"
+                    "cat=Bankverbindungen, Adressdaten, Gesundheitsdaten\nreci=Buchhaltung, Personal\n"
+                    "transfer=Dienstleister in der Schweiz\ndel=10 Jahre\ntom=VA DATENSICHERUNG, VA ZUTRITT\n")
                     .arg(n)
                     .arg(resp ? QString() : QStringLiteral("Kunde %1 AG").arg(n));
     }
@@ -87,23 +90,25 @@ inline void Make(const QString& folder, int activities = Activities)
 {
     QString departments = QStringLiteral("[FILE]\nversion=1\nids=20\n");
     for (int id = 1; id <= 20; ++id) {
-        departments += QStringLiteral("\n[Abteilung %1-Erika-Muster]\nid=%1\ndepartment=Abteilung %1\nresp_salutation=Frau\n"
-                                      "resp_title=Dr.\nresp_firstname=Erika\nresp_lastname=Muster\n")
+        departments += QStringLiteral(
+                           "\n[Abteilung %1-Erika-Muster]\nid=%1\ndepartment=Abteilung %1\nresp_salutation=Frau\n"
+                           "resp_title=Dr.\nresp_firstname=Erika\nresp_lastname=Muster\n")
                            .arg(id);
     }
     writeText(folder + QStringLiteral("/departments.ini"), departments);
     QString subcontractors = QStringLiteral("[FILE]\nversion=1\nids=10\n");
     for (int id = 1; id <= 10; ++id) {
-        subcontractors += QStringLiteral("\n[Dienstleister %1-]\nid=%1\nsubcontractor=Dienstleister %1 GmbH\n"
-                                         "street=Weg %1\nzip=10115\ntown=Berlin\ncountry=Deutschland\nservice=Hosting\n")
+        subcontractors += QStringLiteral(
+                              "\n[Dienstleister %1-]\nid=%1\nsubcontractor=Dienstleister %1 GmbH\n"
+                              "street=Weg %1\nzip=10115\ntown=Berlin\ncountry=Deutschland\nservice=Hosting\n")
                               .arg(id);
     }
     writeText(folder + QStringLiteral("/subcontractors.ini"), subcontractors);
     writeText(folder + QStringLiteral("/client.ini"),
               QStringLiteral("[FILE]\nversion=1\n\n[CLIENT1]\nresp_group=1\nresp_data=Muster GmbH|chr:#13||chr:#10|"
                              "Hauptstraße 1\npc_data=Muster GmbH\n"));
-    for (const QString& name : {QStringLiteral("VA_Datensicherung"), QStringLiteral("VA_Zutritt"),
-                                QStringLiteral("AV_Kunden")}) {
+    for (const QString& name :
+         {QStringLiteral("VA_Datensicherung"), QStringLiteral("VA_Zutritt"), QStringLiteral("AV_Kunden")}) {
         QDir().mkpath(folder + QStringLiteral("/TOM"));
         QFile file(folder + QStringLiteral("/TOM/") + name + QStringLiteral(".rtf"));
         if (file.open(QIODevice::WriteOnly))

@@ -28,7 +28,8 @@ QString makeIndex(const QTemporaryDir& dir, bool encrypted)
         file.WriteString(s, QStringLiteral("cat"), QStringLiteral("Adressdaten, Bankverbindungen, Gesundheitsdaten"));
         file.WriteString(s, QStringLiteral("reci"), QStringLiteral("Buchhaltung, Finanzamt, Steuerberater"));
         file.WriteString(s, QStringLiteral("transfer"), QString());
-        file.WriteString(s, QStringLiteral("del"), QStringLiteral("nach Ablauf von handels- und steuerrechtlichen Aufbewahrungspflichten"));
+        file.WriteString(s, QStringLiteral("del"),
+                         QStringLiteral("nach Ablauf von handels- und steuerrechtlichen Aufbewahrungspflichten"));
         file.WriteInteger(s, QStringLiteral("risk_total"), i % 4);
         file.WriteString(s, QStringLiteral("tom"), QStringLiteral("TOM Verwaltung"));
     }

@@ -18,10 +18,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -61,10 +61,12 @@ class TLargeClient
 public:
     TLargeClient()
     {
-        BenchData::WriteFile(FDir.filePath(QStringLiteral("Muster/client.ini")),
-                  "\xEF\xBB\xBF" + TConfigFile::Marker.toLatin1()
-                      + "\r\n\r\n[FILE]\r\nversion=1\r\n\r\n[CLIENT1]\r\nclient=Muster\r\nresp_data=Muster GmbH\r\n");
-        BenchData::WriteFile(FDir.filePath(QStringLiteral("Muster/PROCS/vaindex.ini")), BenchData::IndexWithEntries(Entries));
+        BenchData::WriteFile(
+            FDir.filePath(QStringLiteral("Muster/client.ini")),
+            "\xEF\xBB\xBF" + TConfigFile::Marker.toLatin1()
+                + "\r\n\r\n[FILE]\r\nversion=1\r\n\r\n[CLIENT1]\r\nclient=Muster\r\nresp_data=Muster GmbH\r\n");
+        BenchData::WriteFile(FDir.filePath(QStringLiteral("Muster/PROCS/vaindex.ini")),
+                             BenchData::IndexWithEntries(Entries));
         BenchData::WriteFile(FDir.filePath(QStringLiteral("Muster/PROCS/va1.ini")), activityFile());
         // The settings without scrambling, so that the files above are read as they stand.
         TConfigFile settings(FDir.filePath(DataFolder::SettingsFile), TStoreContext().Mode(true));

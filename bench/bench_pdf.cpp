@@ -34,16 +34,16 @@ QString writePage(const QTemporaryDir& dir)
                                "<td>Beschäftigte, Bewerber</td><td>Löschung nach 10 Jahren</td></tr>")
                     .arg(i);
     }
-    const QString html = QStringLiteral(
-        "<!DOCTYPE html><html><head>"
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
-        "<style>body{font-family:sans-serif;font-size:10pt} table{border-collapse:collapse;width:100%}"
-        "td{border:1px solid #888;padding:3px} .pb{page-break-after:always}</style></head><body>"
-        "<h1>Verzeichnis von Verarbeitungstätigkeiten</h1><p>Mandant: Müller &amp; Söhne GmbH</p>"
-        "<table>%1</table><div class=\"pb\"></div><h2>Technische und organisatorische Maßnahmen</h2>"
-        "<p>Zutrittskontrolle, Zugangskontrolle, Zugriffskontrolle, Weitergabekontrolle.</p>"
-        "</body></html>")
-                             .arg(rows);
+    const QString html =
+        QStringLiteral("<!DOCTYPE html><html><head>"
+                       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+                       "<style>body{font-family:sans-serif;font-size:10pt} table{border-collapse:collapse;width:100%}"
+                       "td{border:1px solid #888;padding:3px} .pb{page-break-after:always}</style></head><body>"
+                       "<h1>Verzeichnis von Verarbeitungstätigkeiten</h1><p>Mandant: Müller &amp; Söhne GmbH</p>"
+                       "<table>%1</table><div class=\"pb\"></div><h2>Technische und organisatorische Maßnahmen</h2>"
+                       "<p>Zutrittskontrolle, Zugangskontrolle, Zugriffskontrolle, Weitergabekontrolle.</p>"
+                       "</body></html>")
+            .arg(rows);
     const QString path = dir.filePath(QStringLiteral("bericht.html"));
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
@@ -86,12 +86,24 @@ void BM_CommandLineConvert(benchmark::State& state)
     }
     const QString target = gDir->filePath(QStringLiteral("kommandozeile.pdf"));
     // The component's page settings, and no wait for scripts as the component passes.
-    const QStringList arguments{
-        QStringLiteral("-q"), QStringLiteral("-s"), QStringLiteral("A4"), QStringLiteral("-T"),
-        QStringLiteral("2cm"), QStringLiteral("-B"), QStringLiteral("2cm"), QStringLiteral("-L"),
-        QStringLiteral("2cm"), QStringLiteral("-R"), QStringLiteral("2cm"), QStringLiteral("--dpi"),
-        QStringLiteral("300"), QStringLiteral("--javascript-delay"), QStringLiteral("0"),
-        QStringLiteral("--enable-local-file-access"), gPage, target};
+    const QStringList arguments{QStringLiteral("-q"),
+                                QStringLiteral("-s"),
+                                QStringLiteral("A4"),
+                                QStringLiteral("-T"),
+                                QStringLiteral("2cm"),
+                                QStringLiteral("-B"),
+                                QStringLiteral("2cm"),
+                                QStringLiteral("-L"),
+                                QStringLiteral("2cm"),
+                                QStringLiteral("-R"),
+                                QStringLiteral("2cm"),
+                                QStringLiteral("--dpi"),
+                                QStringLiteral("300"),
+                                QStringLiteral("--javascript-delay"),
+                                QStringLiteral("0"),
+                                QStringLiteral("--enable-local-file-access"),
+                                gPage,
+                                target};
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -124,8 +136,8 @@ int main(int argc, char** argv)
 
     const double component = median(gLibraryMs);
     const double commandLine = median(gCommandLineMs);
-    std::printf("median component %.1f ms (%zu runs), command line %.1f ms (%zu runs)",
-                component, gLibraryMs.size(), commandLine, gCommandLineMs.size());
+    std::printf("median component %.1f ms (%zu runs), command line %.1f ms (%zu runs)", component, gLibraryMs.size(),
+                commandLine, gCommandLineMs.size());
     if (component > 0 && commandLine > 0)
         std::printf(", command line / component = %.1f", commandLine / component);
     std::printf("\n");

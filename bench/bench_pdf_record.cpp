@@ -14,8 +14,8 @@
 #include "pdf/WkHtmlToXCore.h"
 #include "platform/Clock.h"
 #include "reports/ReportFrame.h"
-#include "reports/ReportPdf.h"
 #include "reports/ReportParts.h"
+#include "reports/ReportPdf.h"
 #include "reports/ReportPdfParts.h"
 #include "reports/ReportRun.h"
 #include "storage/Errors.h"
@@ -164,13 +164,26 @@ void BM_CommandLine(benchmark::State& state)
     if (sheet.open(QIODevice::WriteOnly))
         sheet.write(ReportFrame::PrintStyleSheet(pdf.Scale()).toUtf8());
     sheet.close();
-    const QStringList arguments{QStringLiteral("-q"), QStringLiteral("-s"), QStringLiteral("A4"),
-                                QStringLiteral("-T"), QStringLiteral("2cm"), QStringLiteral("-B"),
-                                QStringLiteral("2cm"), QStringLiteral("-L"), QStringLiteral("2cm"),
-                                QStringLiteral("-R"), QStringLiteral("2cm"), QStringLiteral("--dpi"),
-                                QStringLiteral("300"), QStringLiteral("--javascript-delay"), QStringLiteral("0"),
-                                QStringLiteral("--user-style-sheet"), css, QStringLiteral("--enable-local-file-access"),
-                                html, target};
+    const QStringList arguments{QStringLiteral("-q"),
+                                QStringLiteral("-s"),
+                                QStringLiteral("A4"),
+                                QStringLiteral("-T"),
+                                QStringLiteral("2cm"),
+                                QStringLiteral("-B"),
+                                QStringLiteral("2cm"),
+                                QStringLiteral("-L"),
+                                QStringLiteral("2cm"),
+                                QStringLiteral("-R"),
+                                QStringLiteral("2cm"),
+                                QStringLiteral("--dpi"),
+                                QStringLiteral("300"),
+                                QStringLiteral("--javascript-delay"),
+                                QStringLiteral("0"),
+                                QStringLiteral("--user-style-sheet"),
+                                css,
+                                QStringLiteral("--enable-local-file-access"),
+                                html,
+                                target};
     for (auto _ : state) {
         TPeak peak;
         QProcess process;
@@ -275,15 +288,26 @@ int main(int argc, char** argv)
         for (int side = 0; side < 2; ++side) {
             const std::string name = std::string(side == 0 ? "resp" : "pc") + "/round:" + std::to_string(round);
             benchmark::RegisterBenchmark(("BM_Ours/" + name).c_str(), BM_Ours)
-                ->Arg(side)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+                ->Arg(side)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
             benchmark::RegisterBenchmark(("BM_CommandLine/" + name).c_str(), BM_CommandLine)
-                ->Arg(side)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+                ->Arg(side)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
             if (round == 1)
                 benchmark::RegisterBenchmark(("BM_OverviewHyphens/" + name).c_str(), BM_OverviewHyphens)
-                    ->Arg(side)->Unit(benchmark::kMillisecond)->UseRealTime();
+                    ->Arg(side)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
             if (qEnvironmentVariableIntValue("VELLOX_BENCH_INPROCESS") == 1)
                 benchmark::RegisterBenchmark(("BM_InProcess/" + name).c_str(), BM_InProcess)
-                    ->Arg(side)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+                    ->Arg(side)
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -8,16 +8,16 @@
 #include "activities/JpegFile.h"
 #include "pdf/HtmlToPDF.h"
 #include "pdf/WkHtmlToXCore.h"
-#include "reports/ReportPdf.h"
 #include "platform/Clock.h"
+#include "reports/ReportPdf.h"
 #include "reports/ReportRun.h"
 #include "storage/Errors.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -38,8 +38,8 @@ TReportRunOptions options(TSheduleType side)
     TReportRunOptions o;
     o.Folder = TClientFolder::AtPath(gClient, false);
     o.Side = side;
-    for (TReportBox box : {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact,
-                           boxSubcontractorsWithContact})
+    for (TReportBox box :
+         {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact, boxSubcontractorsWithContact})
         o.Selection.Set(box, true);
     o.Application = QStringLiteral("DS-GVO - Vellox Verarbeitungverzeichnis");
     o.Version = QStringLiteral("1.0.0.0");
@@ -92,8 +92,9 @@ void BM_RecordPdf(benchmark::State& state)
             QElapsedTimer finishing;
             finishing.start();
             ReportPdf::Finish(target,
-                              ReportPdf::DocumentData(QStringLiteral("Verarbeitungsverzeichnis"), QStringLiteral("Benchmark"),
-                                                      QStringLiteral("Vellox"), QStringLiteral("1.0.0.0")),
+                              ReportPdf::DocumentData(QStringLiteral("Verarbeitungsverzeichnis"),
+                                                      QStringLiteral("Benchmark"), QStringLiteral("Vellox"),
+                                                      QStringLiteral("1.0.0.0")),
                               TWriteGuard());
             state.counters["finish_ms"] = double(finishing.nsecsElapsed()) / 1e6;
         } catch (const EVelloxError& e) {
@@ -132,8 +133,8 @@ void BM_RegistersInMemory(benchmark::State& state)
 {
     TReportRunOptions o = options(shtResp);
     o.Selection = TReportSelection();
-    for (TReportBox box : {boxTOMs, boxEvaluate, boxProfiling, boxScoring, boxRisks, boxSoftware, boxDepartments,
-                           boxSubcontractors})
+    for (TReportBox box :
+         {boxTOMs, boxEvaluate, boxProfiling, boxScoring, boxRisks, boxSoftware, boxDepartments, boxSubcontractors})
         o.Selection.Set(box, true);
     for (auto _ : state) {
         TReportRun run(o);

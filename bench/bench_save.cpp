@@ -87,8 +87,8 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
-        benchmark::RegisterBenchmark(("SaveActivity/" + n + "/edited/utf8").c_str(), BM_SaveActivity, size,
-                                     skEdited, TEncoding::Utf8)
+        benchmark::RegisterBenchmark(("SaveActivity/" + n + "/edited/utf8").c_str(), BM_SaveActivity, size, skEdited,
+                                     TEncoding::Utf8)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }

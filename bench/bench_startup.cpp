@@ -2,8 +2,8 @@
 // and a client.ini with one 50 MB line. Measured: the time of Initialize() (settings, client
 // list, the first client's views) and the peak memory it added. Goal: under 3 s.
 #include "BenchSupport.h"
-#include "platform/SettingsStore.h"
 #include "activities/ActivityIndex.h"
+#include "platform/SettingsStore.h"
 #include "session/ActivityList.h"
 #include "session/ActivityTableModel.h"
 #include "session/Session.h"
@@ -62,7 +62,8 @@ void start(benchmark::State& state, const QString& client, const QString& relati
 
 void BM_StartWithLargeIndex(benchmark::State& state)
 {
-    start(state, QStringLiteral("Muster"), QStringLiteral("PROCS/vaindex.ini"), BenchData::IndexWithEntries(int(state.range(0))));
+    start(state, QStringLiteral("Muster"), QStringLiteral("PROCS/vaindex.ini"),
+          BenchData::IndexWithEntries(int(state.range(0))));
 }
 BENCHMARK(BM_StartWithLargeIndex)->Arg(100000)->ArgName("entries")->Unit(benchmark::kMillisecond)->Iterations(1);
 

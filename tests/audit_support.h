@@ -52,7 +52,8 @@ inline TActivityRecord Complete(const QString& name)
     r.ReciExternal = Ticked({QStringLiteral("Steuerberater")}, 3, {QStringLiteral("x"), QString(), QString()});
     r.DelDeadline = Ticked({QStringLiteral("nach Ablauf von 10 Jahren")});
     r.Software = Ticked({QStringLiteral("DATEV")}, 6,
-                        {QStringLiteral("x"), QStringLiteral("x"), QString(), QString(), QStringLiteral("x"), QString()});
+                        {QStringLiteral("x"), QStringLiteral("x"), QString(), QString(), QStringLiteral("x"),
+                         QString()});
     r.RiskSev[0] = 90;
     r.RiskProhab[0] = 60;
     r.RiskTotal = rskMedium;
@@ -88,7 +89,8 @@ public:
     {
         FClient = TClientFolder(TStoreContext(), FFolder->Path(), ClientName, false);
         QDir().mkpath(FClient.Path());
-        ClientFiles::CreateClientFile(FClient.Path(), MasterData(QStringLiteral("Dr. Daten Schutz\r\nds@audit.example")),
+        ClientFiles::CreateClientFile(FClient.Path(),
+                                      MasterData(QStringLiteral("Dr. Daten Schutz\r\nds@audit.example")),
                                       FClient.FileMode(), At(1, 5));
         for (const char* name : {"Personal", "Buchhaltung"}) {
             DepartmentFiles::TDepartment d;
@@ -127,7 +129,8 @@ public:
         if (version == 3) {
             r.Purpose = QStringLiteral("Löhne, Gehälter und Reisekosten");
             r.Victims = Ticked({QStringLiteral("Mitarbeiter"), QStringLiteral("Praktikanten")});
-            r.ReciInternal = Ticked({QStringLiteral("Personal")}, 3, {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")});
+            r.ReciInternal = Ticked({QStringLiteral("Personal")}, 3,
+                                    {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")});
             r.ProcessChanged = At(3, 15);
         }
         return r;
@@ -137,7 +140,8 @@ public:
               TActivitySide side = sideResp)
     {
         Clock::SetFixed(moment);
-        const ActivityFiles::TActivitySaveResult saved = ActivityFiles::SaveActivity(As(user), side, kind, number, record);
+        const ActivityFiles::TActivitySaveResult saved = ActivityFiles::SaveActivity(As(user), side, kind, number,
+                                                                                     record);
         if (!saved.Saved)
             qFatal("fixture: activity %d not saved: %s", number, qPrintable(saved.Message));
     }

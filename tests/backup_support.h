@@ -193,7 +193,8 @@ public:
     {
         if (!IsRoot() || !FDir.isValid())
             return;
-        FMounted = run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + size + ",mode=0755", "tmpfs", FDir.path()});
+        FMounted = run(QStringLiteral("mount"),
+                       {"-t", "tmpfs", "-o", "size=" + size + ",mode=0755", "tmpfs", FDir.path()});
     }
     ~TSmallDisk()
     {
@@ -217,8 +218,7 @@ private:
 inline bool CutShortRestore(const QString& dataFolder, const QString& archive, const QString& password, int killAt,
                             int failAt = 0)
 {
-    struct TKilled {
-    };
+    struct TKilled {};
     int calls = 0;
     SafeRestore::SetMoveForTests([&](const QString& from, const QString& to) -> bool {
         ++calls;

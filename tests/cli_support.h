@@ -89,7 +89,9 @@ inline QMap<QString, QString> Snapshot(const QString& folder, bool folderTimes =
         } else if (info.isFile()) {
             QFile file(path);
             if (file.open(QIODevice::ReadOnly))
-                value += QLatin1Char(' ') + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+                value += QLatin1Char(' ')
+                         + QString::fromLatin1(
+                             QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
         }
         tree.insert(QDir(folder).relativeFilePath(path), value);
     }

@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
 
 // Small helpers of the editor tests.
 namespace EditorTest {

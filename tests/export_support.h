@@ -36,7 +36,8 @@ inline void drawRiskPicture(const DataFolderFixture& folder, int number, int sev
     const QString picture = folder.FilePath(ClientName + QStringLiteral("/PROCS/IMG/va-risk%1.jpg").arg(number));
     QDir().mkpath(QFileInfo(picture).absolutePath());
     QString error;
-    if (!JpegFile::Write(picture, RiskMatrix::RenderRiskPicture(s, l), JpegFile::RiskPictureQuality, TWriteGuard(), &error))
+    if (!JpegFile::Write(picture, RiskMatrix::RenderRiskPicture(s, l), JpegFile::RiskPictureQuality, TWriteGuard(),
+                         &error))
         qFatal("fixture: %s", qPrintable(error));
 }
 
@@ -70,7 +71,7 @@ inline TExportRunOptions Options(const TClientFolder& client, TSheduleType side,
 // Every section of the record, as the export dialog offers them.
 inline QList<TReportBox> AllSections()
 {
-    return {boxGeneralForm, boxOverview, boxShedules, boxTOMs,     boxEvaluate,    boxProfiling,
+    return {boxGeneralForm, boxOverview, boxShedules, boxTOMs,        boxEvaluate,      boxProfiling,
             boxScoring,     boxRisks,    boxSoftware, boxDepartments, boxSubcontractors};
 }
 

@@ -70,12 +70,30 @@ FAKE_API int wkhtmltopdf_deinit()
     log("deinit");
     return 1;
 }
-FAKE_API int wkhtmltopdf_extended_qt() { return 0; }
-FAKE_API const char* wkhtmltopdf_version() { return "0.0.0-fake"; }
-FAKE_API void* wkhtmltopdf_create_global_settings() { return new Settings; }
-FAKE_API void wkhtmltopdf_destroy_global_settings(void* s) { delete static_cast<Settings*>(s); }
-FAKE_API void* wkhtmltopdf_create_object_settings() { return new Settings; }
-FAKE_API void wkhtmltopdf_destroy_object_settings(void* s) { delete static_cast<Settings*>(s); }
+FAKE_API int wkhtmltopdf_extended_qt()
+{
+    return 0;
+}
+FAKE_API const char* wkhtmltopdf_version()
+{
+    return "0.0.0-fake";
+}
+FAKE_API void* wkhtmltopdf_create_global_settings()
+{
+    return new Settings;
+}
+FAKE_API void wkhtmltopdf_destroy_global_settings(void* s)
+{
+    delete static_cast<Settings*>(s);
+}
+FAKE_API void* wkhtmltopdf_create_object_settings()
+{
+    return new Settings;
+}
+FAKE_API void wkhtmltopdf_destroy_object_settings(void* s)
+{
+    delete static_cast<Settings*>(s);
+}
 FAKE_API int wkhtmltopdf_set_global_setting(void* s, const char* name, const char* value)
 {
     return setValue(static_cast<Settings*>(s), "global", name, value);
@@ -161,14 +179,26 @@ FAKE_API int wkhtmltopdf_convert(void* converter)
         c->finished(c, gConvertResult);
     return gConvertResult;
 }
-FAKE_API int wkhtmltopdf_current_phase(void* c) { return static_cast<Converter*>(c)->currentPhase; }
-FAKE_API int wkhtmltopdf_phase_count(void*) { return 2; }
+FAKE_API int wkhtmltopdf_current_phase(void* c)
+{
+    return static_cast<Converter*>(c)->currentPhase;
+}
+FAKE_API int wkhtmltopdf_phase_count(void*)
+{
+    return 2;
+}
 FAKE_API const char* wkhtmltopdf_phase_description(void*, int phase)
 {
     return phase == 1 ? "Seiten laden" : "";
 }
-FAKE_API const char* wkhtmltopdf_progress_string(void*) { return ""; }
-FAKE_API int wkhtmltopdf_http_error_code(void*) { return 0; }
+FAKE_API const char* wkhtmltopdf_progress_string(void*)
+{
+    return "";
+}
+FAKE_API int wkhtmltopdf_http_error_code(void*)
+{
+    return 0;
+}
 FAKE_API long wkhtmltopdf_get_output(void* converter, const unsigned char** data)
 {
     auto* c = static_cast<Converter*>(converter);
@@ -188,4 +218,7 @@ FAKE_API void fake_reset(int result, int writeOut, const char* error, const char
     gError = error ? error : "";
     gWarning = warning ? warning : "";
 }
-FAKE_API const char* fake_log() { return gLog.c_str(); }
+FAKE_API const char* fake_log()
+{
+    return gLog.c_str();
+}

@@ -9,9 +9,9 @@
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
-#include <QVector>
 #include <QString>
 #include <QTextCodec>
+#include <QVector>
 
 namespace PdfSupport {
 
@@ -27,13 +27,12 @@ inline QString WriteReportPage(const QString& folder, const QString& name)
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(Qt::red);
     image.save(folder + QStringLiteral("/img/punkt.png"));
-    const QString html = QStringLiteral(
-        "<!DOCTYPE html><html><head>"
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
-        "<title>Verzeichnis</title></head><body>"
-        "<h1>Verarbeitungstätigkeiten</h1><p>%1</p><img src=\"img/punkt.png\">"
-        "<div style=\"page-break-after: always\"></div>"
-        "<h2>Zweite Seite</h2><p>Löschfristen</p></body></html>")
+    const QString html = QStringLiteral("<!DOCTYPE html><html><head>"
+                                        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+                                        "<title>Verzeichnis</title></head><body>"
+                                        "<h1>Verarbeitungstätigkeiten</h1><p>%1</p><img src=\"img/punkt.png\">"
+                                        "<div style=\"page-break-after: always\"></div>"
+                                        "<h2>Zweite Seite</h2><p>Löschfristen</p></body></html>")
                              .arg(Umlauts);
     const QString path = folder + QLatin1Char('/') + name;
     QFile file(path);
@@ -67,8 +66,7 @@ inline QString PageText(const QString& pdf, int page)
 {
     const QString number = QString::number(page);
     return Run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
-                QStringLiteral("-")});
+               {QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
 }
 
 // The text of every page, read in one run (pdftotext ends each page with a form feed).

@@ -5,8 +5,8 @@
 #include "activities/JpegFile.h"
 #include "activities/RiskMatrix.h"
 #include "platform/Clock.h"
-#include "storage/ClientFolder.h"
 #include "reports/ReportRun.h"
+#include "storage/ClientFolder.h"
 #include "support/DataFolderFixture.h"
 
 #include <QCryptographicHash>
@@ -39,8 +39,8 @@ inline std::unique_ptr<DataFolderFixture> MakeClient()
     const QString picture = folder->FilePath(ClientName + QStringLiteral("/PROCS/IMG/va-risk1.jpg"));
     QDir().mkpath(QFileInfo(picture).absolutePath());
     QString error;
-    if (!JpegFile::Write(picture, RiskMatrix::RenderRiskPicture(severity, likelihood), JpegFile::RiskPictureQuality, TWriteGuard(),
-                         &error))
+    if (!JpegFile::Write(picture, RiskMatrix::RenderRiskPicture(severity, likelihood), JpegFile::RiskPictureQuality,
+                         TWriteGuard(), &error))
         qFatal("fixture: %s", qPrintable(error));
     return folder;
 }
@@ -88,8 +88,9 @@ inline TClientFolder WriteGeneratedClient(const DataFolderFixture& folder, int a
               .arg(nl));
     QString departments = QStringLiteral("[FILE]\nversion=1\nids=6\n");
     for (int id = 1; id <= 6; ++id) {
-        departments += QStringLiteral("\n[Abteilung %1-Erika-Muster]\nid=%1\ndepartment=Abteilung %1\nresp_salutation=Frau\n"
-                                      "resp_firstname=Erika\nresp_lastname=Muster\n")
+        departments += QStringLiteral(
+                           "\n[Abteilung %1-Erika-Muster]\nid=%1\ndepartment=Abteilung %1\nresp_salutation=Frau\n"
+                           "resp_firstname=Erika\nresp_lastname=Muster\n")
                            .arg(id);
     }
     write(QStringLiteral("departments.ini"), departments);
@@ -109,30 +110,36 @@ inline TClientFolder WriteGeneratedClient(const DataFolderFixture& folder, int a
                         .arg(n)
                   + QStringLiteral("transfer_law=") + entries(QStringLiteral("Standardvertragsklauseln"), n % 3)
                   + QStringLiteral("\ndel_deadline=") + entries(QStringLiteral("Löschung nach Jahren:"), 1 + n % 4)
-                  + QStringLiteral("\nsoftware=") + entries(QStringLiteral("Programm"), (n * 5) % 7, QStringLiteral(";x;x;;;x;;"))
+                  + QStringLiteral("\nsoftware=")
+                  + entries(QStringLiteral("Programm"), (n * 5) % 7, QStringLiteral(";x;x;;;x;;"))
                   + QStringLiteral("\ntoms=VA DATENSICHERUNG|VA ZUTRITT|\n");
         write(QStringLiteral("PROCS/va%1.ini").arg(n),
-              common + QStringLiteral("responsible=%1|%2|\npurpose=%3\nprofiling=%4\nscoring=0\nmethod=%5\n")
-                           .arg(1 + n % 6)
-                           .arg(1 + (n + 2) % 6)
-                           .arg(purpose)
-                           .arg(n % 2)
-                           .arg(QStringLiteral("Verfahren mit Beschreibung%1").arg(nl).repeated(n % 5))
+              common
+                  + QStringLiteral("responsible=%1|%2|\npurpose=%3\nprofiling=%4\nscoring=0\nmethod=%5\n")
+                        .arg(1 + n % 6)
+                        .arg(1 + (n + 2) % 6)
+                        .arg(purpose)
+                        .arg(n % 2)
+                        .arg(QStringLiteral("Verfahren mit Beschreibung%1").arg(nl).repeated(n % 5))
                   + QStringLiteral("processing_law=") + entries(QStringLiteral("Art. 6 Abs. 1 lit."), 1 + n % 3)
-                  + QStringLiteral("\nreci_internal=") + entries(QStringLiteral("Abteilung"), 1 + (n * 7) % 9, QStringLiteral(";x;x;;"))
-                  + QStringLiteral("\nreci_external=") + entries(QStringLiteral("Dienstleister"), (n * 2) % 5, QStringLiteral(";x;;;"))
+                  + QStringLiteral("\nreci_internal=")
+                  + entries(QStringLiteral("Abteilung"), 1 + (n * 7) % 9, QStringLiteral(";x;x;;"))
+                  + QStringLiteral("\nreci_external=")
+                  + entries(QStringLiteral("Dienstleister"), (n * 2) % 5, QStringLiteral(";x;;;"))
                   + QStringLiteral("\nrisk_total=%1\n").arg(n % 4));
         write(QStringLiteral("PROCS/av%1.ini").arg(n),
-              common + QStringLiteral("responsible=Auftraggeber %1 AG%2Kundenweg %1%254321 Musterstadt\npurpose=%3\n")
-                           .arg(n)
-                           .arg(nl)
-                           .arg(entries(QStringLiteral("Auftragsverarbeitung"), 1 + n % 5)));
+              common
+                  + QStringLiteral("responsible=Auftraggeber %1 AG%2Kundenweg %1%254321 Musterstadt\npurpose=%3\n")
+                        .arg(n)
+                        .arg(nl)
+                        .arg(entries(QStringLiteral("Auftragsverarbeitung"), 1 + n % 5)));
         for (int side = 0; side < 2; ++side) {
             index[side] += QStringLiteral("\n[%1]\nstate=active\nid=%1\nprocess=Verarbeitung %1\nagent=%2\n"
                                           "victims=Betroffenengruppe 1\ncat=Datenkategorie 1\nreci=Abteilung 1\n"
                                           "transfer=\ndel=Löschung nach Jahren: 1\ntom=VA DATENSICHERUNG\n")
                                .arg(n)
-                               .arg(side == 0 ? QString() : QStringLiteral("Auftraggeber %1 AG%2Kundenweg %1").arg(n).arg(nl));
+                               .arg(side == 0 ? QString()
+                                              : QStringLiteral("Auftraggeber %1 AG%2Kundenweg %1").arg(n).arg(nl));
         }
     }
     write(QStringLiteral("PROCS/vaindex.ini"), index[0]);

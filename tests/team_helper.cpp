@@ -12,8 +12,8 @@
 #include "storage/Errors.h"
 #include "team_record.h"
 
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -73,8 +73,8 @@ int main(int argc, char* argv[])
             QStringList numbers;
             for (int i = 1; i <= count; ++i) {
                 const ActivityNumbers::TReservation taken = session.ReserveActivityNumber(sideResp);
-                const ActivityFiles::TActivitySaveResult result =
-                    session.SaveActivity(sideResp, skNew, taken.Number, TeamTest::Record(QStringLiteral("%1-%2").arg(name).arg(i)));
+                const ActivityFiles::TActivitySaveResult result = session.SaveActivity(
+                    sideResp, skNew, taken.Number, TeamTest::Record(QStringLiteral("%1-%2").arg(name).arg(i)));
                 if (!result.Saved) {
                     say(QStringLiteral("failed ") + result.Message);
                     return 1;
@@ -86,7 +86,8 @@ int main(int argc, char* argv[])
         }
         session.SetClient(args.at(2));
         if (command == QLatin1String("try-save")) {
-            session.IsReadOnly() ? say(QStringLiteral("readonly ") + session.ReadOnlyText()) : say(QStringLiteral("writable"));
+            session.IsReadOnly() ? say(QStringLiteral("readonly ") + session.ReadOnlyText())
+                                 : say(QStringLiteral("writable"));
             try {
                 session.DeleteActivity(sideResp, 1);
                 say(QStringLiteral("saved"));
@@ -96,7 +97,8 @@ int main(int argc, char* argv[])
             return 0;
         }
         if (command == QLatin1String("hold")) {
-            session.IsReadOnly() ? say(QStringLiteral("readonly ") + session.ReadOnlyText()) : say(QStringLiteral("writable"));
+            session.IsReadOnly() ? say(QStringLiteral("readonly ") + session.ReadOnlyText())
+                                 : say(QStringLiteral("writable"));
             QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
             QObject::connect(&input, &QSocketNotifier::activated, &app, [&app] {
                 char buffer[256];

@@ -33,10 +33,7 @@ public:
     TOtherUser(const TOtherUser&) = delete;
     TOtherUser& operator=(const TOtherUser&) = delete;
 
-    void Start(const QStringList& command)
-    {
-        FProcess.start(QStringLiteral(VELLOX_TEAM_HELPER), FArgs + command);
-    }
+    void Start(const QStringList& command) { FProcess.start(QStringLiteral(VELLOX_TEAM_HELPER), FArgs + command); }
     // The next line it prints; empty when none came in time.
     QString NextLine(int ms = 10000)
     {

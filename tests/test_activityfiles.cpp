@@ -1,7 +1,4 @@
 #include "activities/ActivityFiles.h"
-#include "support/FullDisk.h"
-#include "support/GridRows.h"
-#include "support/TestStore.h"
 #include "activities/JpegFile.h"
 #include "activities/RiskMatrix.h"
 #include "activities/UnActivitySave.h"
@@ -12,6 +9,9 @@
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/FullDisk.h"
+#include "support/GridRows.h"
+#include "support/TestStore.h"
 #include "ui/MsgBox.h"
 
 #include <QDir>
@@ -56,7 +56,6 @@ QStringList describe(const TCheckList& l)
                      + (e.Columns.isEmpty() ? QString() : QLatin1Char(';') + e.Columns.join(QLatin1Char(';'))));
     return lines;
 }
-
 
 QString value(const QString& path, const QString& section, const QString& key, bool encrypted = false)
 {
@@ -187,20 +186,20 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<TCheckList>("before");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("missing final separator") << QStringLiteral("Kunden|Mitarbeiter") << list(0, {})
-                                                 << QStringList{"Kunden"};
+        QTest::newRow("missing final separator")
+            << QStringLiteral("Kunden|Mitarbeiter") << list(0, {}) << QStringList{"Kunden"};
         QTest::newRow("cut to 255") << QString(300, QLatin1Char('a')) + QLatin1Char('|') << list(0, {})
                                     << QStringList{QString(255, QLatin1Char('a'))};
         QTest::newRow("known entry ticked, flags as far as stored")
             << QStringLiteral("Buchhaltung;;x;|") << list(3, {"-Buchhaltung;x;x;x", "-Vorstand;;;"})
             << QStringList{"Buchhaltung;;x;x", "-Vorstand;;;"};
-        QTest::newRow("unknown appended, flags filled") << QStringLiteral("Neu;x;|") << list(3, {"-Alt;;;"})
-                                                        << QStringList{"-Alt;;;", "Neu;x;;"};
-        QTest::newRow("unknown, surplus flags dropped") << QStringLiteral("Neu;x;x;x;x;x;|") << list(3, {})
-                                                        << QStringList{"Neu;x;x;x"};
+        QTest::newRow("unknown appended, flags filled")
+            << QStringLiteral("Neu;x;|") << list(3, {"-Alt;;;"}) << QStringList{"-Alt;;;", "Neu;x;;"};
+        QTest::newRow("unknown, surplus flags dropped")
+            << QStringLiteral("Neu;x;x;x;x;x;|") << list(3, {}) << QStringList{"Neu;x;x;x"};
         QTest::newRow("no flag columns") << QStringLiteral("Kunden;x;|") << list(0, {}) << QStringList{"Kunden"};
-        QTest::newRow("first of equal captions") << QStringLiteral("Kunden|") << list(0, {"-Kunden", "-Kunden"})
-                                                 << QStringList{"Kunden", "-Kunden"};
+        QTest::newRow("first of equal captions")
+            << QStringLiteral("Kunden|") << list(0, {"-Kunden", "-Kunden"}) << QStringList{"Kunden", "-Kunden"};
         QTest::newRow("case counts") << QStringLiteral("kunden|") << list(0, {"-Kunden"})
                                      << QStringList{"-Kunden", "kunden"};
         QTest::newRow("empty text") << QString() << list(0, {"-Kunden"}) << QStringList{"-Kunden"};
@@ -219,7 +218,8 @@ private slots:
                                           "Vertrieb;Herr;Dr.;Jan;Kurz;4"});
         QCOMPARE(GetResponsibleId(departments, ActivityLists::DepartmentIdColumn, QStringLiteral("|")),
                  QStringLiteral("1|4|"));
-        QCOMPARE(GetListViewCaptionData(departments, QStringLiteral("|")), QStringLiteral("Personal|Einkauf|Vertrieb|"));
+        QCOMPARE(GetListViewCaptionData(departments, QStringLiteral("|")),
+                 QStringLiteral("Personal|Einkauf|Vertrieb|"));
 
         TCheckList fresh = list(0, {"-A;;;;;1", "-B;;;;;11", "-C;;;;;4"});
         CheckById(QStringLiteral("4|11|9|"), fresh, ActivityLists::DepartmentIdColumn, QStringLiteral("|"));
@@ -288,7 +288,8 @@ private slots:
         QVERIFY(!IsListedEntry(index, 2));
         QVERIFY(CountsAsActive(index, 2));
         QCOMPARE(NextActivityNumber(folder(false), sideResp), 5);
-        QCOMPARE(GridRow(folder(false), sideResp, 2), (QStringList{"2", "Web ", " ", " ", " ", " ", " ", " ", " ", " "}));
+        QCOMPARE(GridRow(folder(false), sideResp, 2),
+                 (QStringList{"2", "Web ", " ", " ", " ", " ", " ", " ", " ", " "}));
     }
 
     // ---- saving ----
@@ -310,9 +311,9 @@ private slots:
         QCOMPARE(value(index, "FILE", "revision"), QStringLiteral("0"));
         QCOMPARE(value(index, "FILE", "ids"), QStringLiteral("1"));
         QCOMPARE(value(index, "FILE", "author_created"), QStringLiteral("Erika"));
-        QCOMPARE(keysOf(index, "1"), (QStringList{"state", "date_created", "date_edited", "id", "process", "agent",
-                                                   "purpose", "victims", "cat", "reci", "transfer", "del",
-                                                   "risk_total", "tom"}));
+        QCOMPARE(keysOf(index, "1"),
+                 (QStringList{"state", "date_created", "date_edited", "id", "process", "agent", "purpose", "victims",
+                              "cat", "reci", "transfer", "del", "risk_total", "tom"}));
         QCOMPARE(value(index, "1", "state"), QStringLiteral("active"));
         QCOMPARE(value(index, "1", "date_created"), NowText);
         QCOMPARE(value(index, "1", "agent"), QString());
@@ -328,17 +329,19 @@ private slots:
         const QString file = folder().ActivityFile(sideResp, 1);
         QVERIFY(file.endsWith(QStringLiteral("PROCS/va1.ini")));
         QCOMPARE(value(file, "FILE", "version"), QStringLiteral("1"));
-        QStringList keys = {"author", "created", "process_id", "process_name", "process_start", "process_changed",
-                            "responsible", "purpose", "profiling", "scoring", "method", "processing_law", "victims",
-                            "cat_normal", "cat_special", "reci_internal", "reci_external", "transfer",
-                            "transfer_desc", "transfer_reci", "transfer_reason", "transfer_law",
-                            "transfer_law_4911", "transfer_law_4912", "transfer_waranties", "del_deadline",
-                            "software"};
+        QStringList keys = {
+            "author",          "created",        "process_id",        "process_name",      "process_start",
+            "process_changed", "responsible",    "purpose",           "profiling",         "scoring",
+            "method",          "processing_law", "victims",           "cat_normal",        "cat_special",
+            "reci_internal",   "reci_external",  "transfer",          "transfer_desc",     "transfer_reci",
+            "transfer_reason", "transfer_law",   "transfer_law_4911", "transfer_law_4912", "transfer_waranties",
+            "del_deadline",    "software"};
         for (const char* kind : {"risk_sev_", "risk_prohab_"}) {
             for (char c = 'a'; c <= 'l'; ++c)
                 keys.append(QString::fromLatin1(kind) + QLatin1Char(c));
         }
-        keys << "risk_total" << "toms";
+        keys << "risk_total"
+             << "toms";
         QCOMPARE(keysOf(file, "VERSION1"), keys);
         QCOMPARE(value(file, "VERSION1", "author"), QStringLiteral("Erika"));
         QCOMPARE(value(file, "VERSION1", "created"), NowText);
@@ -359,7 +362,8 @@ private slots:
         // The picture: the matrix with the points, 24 bits, the points black.
         const QString picture = FFolder->FilePath(QStringLiteral("Muster GmbH/PROCS/IMG/va-risk1.jpg"));
         QCOMPARE(folder().RiskPicture(1), picture);
-        const QImage decoded = JpegFile::Decode(FFolder->ReadFile(QStringLiteral("Muster GmbH/PROCS/IMG/va-risk1.jpg")));
+        const QImage decoded = JpegFile::Decode(
+            FFolder->ReadFile(QStringLiteral("Muster GmbH/PROCS/IMG/va-risk1.jpg")));
         QCOMPARE(decoded.size(), QSize(433, 322));
         QCOMPARE(decoded.depth(), 24);
         for (const QPoint& at : {RiskMatrix::RatingPixel(90, 60), RiskMatrix::RatingPixel(50, 50)}) {
@@ -401,8 +405,13 @@ private slots:
             for (int v = 1; v <= 3; ++v)
                 f.WriteString(VersionSection(v), "process_name", QStringLiteral("Stand %1").arg(v));
         }
-        writeIndex({{"A", "active"}, {"B", "active"}, {"C", "active"}, {"D", "active"}, {"E", "active"},
-                    {"F", "active"}, {"Alt", "del"}},
+        writeIndex({{"A", "active"},
+                    {"B", "active"},
+                    {"C", "active"},
+                    {"D", "active"},
+                    {"E", "active"},
+                    {"F", "active"},
+                    {"Alt", "del"}},
                    9);
         {
             TConfigFile index(indexFile(), TestStore::Mode(false));
@@ -433,7 +442,8 @@ private slots:
         QCOMPARE(value(index, "7", "date_edited"), NowText);
         QCOMPARE(GridRow(result.Entry).first(), QStringLiteral("7"));
 
-        const QImage decoded = JpegFile::Decode(FFolder->ReadFile(QStringLiteral("Muster GmbH/PROCS/IMG/va-risk7.jpg")));
+        const QImage decoded = JpegFile::Decode(
+            FFolder->ReadFile(QStringLiteral("Muster GmbH/PROCS/IMG/va-risk7.jpg")));
         QCOMPARE(decoded.size(), QSize(433, 322));
 
         int version = 0;
@@ -588,12 +598,29 @@ private slots:
 
         const QString file = folder().ActivityFile(sideProcessor, 1);
         QVERIFY(file.endsWith(QStringLiteral("PROCS/av1.ini")));
-        QCOMPARE(keysOf(file, "VERSION1"),
-                 (QStringList{"author", "created", "process_id", "process_name", "process_start", "process_changed",
-                              "responsible", "purpose", "victims", "cat_normal", "cat_special", "transfer",
-                              "transfer_desc", "transfer_reci", "transfer_reason", "transfer_law",
-                              "transfer_law_4911", "transfer_law_4912", "transfer_waranties", "del_deadline",
-                              "software", "subcontractors", "toms"}));
+        QCOMPARE(keysOf(file, "VERSION1"), (QStringList{"author",
+                                                        "created",
+                                                        "process_id",
+                                                        "process_name",
+                                                        "process_start",
+                                                        "process_changed",
+                                                        "responsible",
+                                                        "purpose",
+                                                        "victims",
+                                                        "cat_normal",
+                                                        "cat_special",
+                                                        "transfer",
+                                                        "transfer_desc",
+                                                        "transfer_reci",
+                                                        "transfer_reason",
+                                                        "transfer_law",
+                                                        "transfer_law_4911",
+                                                        "transfer_law_4912",
+                                                        "transfer_waranties",
+                                                        "del_deadline",
+                                                        "software",
+                                                        "subcontractors",
+                                                        "toms"}));
         QCOMPARE(value(file, "VERSION1", "purpose"), QStringLiteral("Lohnbuchhaltung|"));
         QCOMPARE(value(file, "VERSION1", "subcontractors"), QStringLiteral("2|5|"));
         QVERIFY(!QDir(DataFolder::Join(folder().ProcsFolder(), "IMG")).exists());
@@ -601,7 +628,7 @@ private slots:
         const QString index = indexFile(sideProcessor);
         QVERIFY(index.endsWith(QStringLiteral("PROCS/avindex.ini")));
         QCOMPARE(keysOf(index, "1"), (QStringList{"state", "date_created", "date_edited", "id", "process", "agent",
-                                                   "purpose", "victims", "cat", "reci", "transfer", "del", "tom"}));
+                                                  "purpose", "victims", "cat", "reci", "transfer", "del", "tom"}));
         QCOMPARE(value(index, "1", "agent"), record.Responsible);
         QCOMPARE(value(index, "1", "purpose"), QStringLiteral("Lohnbuchhaltung"));
         QCOMPARE(value(index, "1", "reci"), QStringLiteral("Druckerei, Rechenzentrum"));

@@ -11,8 +11,8 @@
 #include "storage/AtomicFile.h"
 #include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
-#include "support/TestStore.h"
 #include "support/DataFolderFixture.h"
+#include "support/TestStore.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -92,7 +92,9 @@ class TestActivityImport : public QObject
     {
         return ActivityImport::Import(
             FSession->CurrentClient(), side, checked,
-            [this](TActivitySide s, TSaveKind kind, int n, const TActivityRecord& r) { return FSession->SaveActivity(s, kind, n, r); },
+            [this](TActivitySide s, TSaveKind kind, int n, const TActivityRecord& r) {
+                return FSession->SaveActivity(s, kind, n, r);
+            },
             error);
     }
 
@@ -138,7 +140,8 @@ private slots:
         QTest::newRow("csv, controller") << int(TExportFormat::Csv) << int(sideResp) << QVector<int>{1, 3} << deleted;
         QTest::newRow("csv, processor") << int(TExportFormat::Csv) << int(sideProcessor) << QVector<int>{1} << noClient;
         QTest::newRow("xlsx, controller") << int(TExportFormat::Xlsx) << int(sideResp) << QVector<int>{1, 3} << deleted;
-        QTest::newRow("xlsx, processor") << int(TExportFormat::Xlsx) << int(sideProcessor) << QVector<int>{1} << noClient;
+        QTest::newRow("xlsx, processor") << int(TExportFormat::Xlsx) << int(sideProcessor) << QVector<int>{1}
+                                         << noClient;
     }
     void ownExport()
     {
@@ -151,14 +154,18 @@ private slots:
         QVERIFY(QFileInfo::exists(file));
         const QVector<TSheet> sheets = SheetReader::Read(file);
         const auto sheet = std::find_if(sheets.begin(), sheets.end(), [&](const TSheet& t) {
-            return sheets.size() == 1 || t.Name == (s == sideResp ? QStringLiteral("Verantwortlicher") : QStringLiteral("Auftragsverarbeitung"));
+            return sheets.size() == 1
+                   || t.Name
+                          == (s == sideResp ? QStringLiteral("Verantwortlicher")
+                                            : QStringLiteral("Auftragsverarbeitung"));
         });
         QVERIFY(sheet != sheets.end());
         QCOMPARE(ActivityImport::GuessSide(*sheet), s);
         const ActivityImport::TCheckResult checked = check(*sheet, s);
         QCOMPARE(checked.Accepted(), numbers.size());
         QCOMPARE(checked.Refused(), 1);
-        QVERIFY2(checked.Summary().startsWith(QStringLiteral("%1 neue Tätigkeiten, 1 abgelehnt\nZeile 3: ").arg(numbers.size()) + refusal),
+        QVERIFY2(checked.Summary().startsWith(
+                     QStringLiteral("%1 neue Tätigkeiten, 1 abgelehnt\nZeile 3: ").arg(numbers.size()) + refusal),
                  qPrintable(checked.Summary()));
         QSignalSpy saved(FSession.get(), &TSession::activitySaved);
         QString error;
@@ -187,8 +194,10 @@ private slots:
             QCOMPARE(b.RiskProhab, a.RiskProhab);
             if (s == sideResp)
                 QVERIFY(QFileInfo::exists(client(Target).RiskPicture(i + 1)));
-            const TConfigFile stamped = TConfigFile::ForReading(client(Target).ActivityFile(s, i + 1), TestStore::Mode(false));
-            QCOMPARE(stamped.ReadString(QStringLiteral("VERSION1"), QStringLiteral("author"), QString()), FSession->Store().Author());
+            const TConfigFile stamped = TConfigFile::ForReading(client(Target).ActivityFile(s, i + 1),
+                                                                TestStore::Mode(false));
+            QCOMPARE(stamped.ReadString(QStringLiteral("VERSION1"), QStringLiteral("author"), QString()),
+                     FSession->Store().Author());
         }
         // A second import of the same table: every name is taken now.
         QCOMPARE(check(*sheet, s).Accepted(), 0);
@@ -246,7 +255,8 @@ private slots:
         QCOMPARE(r.RiskTotal, int(rskMedium)); // the start ratings lie in the middle zone
         // "Excel" joined the client's software list, the built-in entries stayed.
         const TConfigFile categories = TConfigFile::ForReading(client(Target).CategoriesFile(), TestStore::Mode(false));
-        const QString software = categories.ReadString(QStringLiteral("CATEGORIES"), QStringLiteral("software"), QString());
+        const QString software = categories.ReadString(QStringLiteral("CATEGORIES"), QStringLiteral("software"),
+                                                       QString());
         QVERIFY2(software.contains(QStringLiteral("Excel|")) && software.contains(QStringLiteral("Microsoft Office|")),
                  qPrintable(software));
     }
@@ -257,11 +267,13 @@ private slots:
     {
         if (!QFileInfo::exists(Python))
             QSKIP("python3 is missing");
-        const QVector<TSheet> sheets = SheetReader::Read(python({QStringLiteral("inline"), QStringLiteral("inline.xlsx")}));
+        const QVector<TSheet> sheets = SheetReader::Read(
+            python({QStringLiteral("inline"), QStringLiteral("inline.xlsx")}));
         QCOMPARE(sheets.size(), 1);
         QCOMPARE(sheets[0].Name, QStringLiteral("Liste"));
         QCOMPARE(sheets[0].Rows.size(), 3);
-        QCOMPARE(sheets[0].Rows[0], (QStringList{"Verarbeitungstätigkeit", "Zweck der Verarbeitung", "Profiling", "", "Risikostufe"}));
+        QCOMPARE(sheets[0].Rows[0],
+                 (QStringList{"Verarbeitungstätigkeit", "Zweck der Verarbeitung", "Profiling", "", "Risikostufe"}));
         QCOMPARE(sheets[0].Rows[1], QStringList());
         QCOMPARE(sheets[0].Rows[2], (QStringList{"Webshop", "Bestellungen & Versand", "0", "", "2.5"}));
     }
@@ -278,7 +290,9 @@ private slots:
         QCOMPARE(sheet.Rows[0], (QStringList{"Verarbeitungstätigkeit", "Zweck der Verarbeitung"}));
         QCOMPARE(sheet.Rows[1], (QStringList{"Gebühren, März", "Zeile 1\r\nZeile \"2\""}));
         QCOMPARE(sheet.Rows[2], (QStringList{"=HYPERLINK(1)", "+49"}));
-        const TSheet utf8 = SheetReader::ReadCsv("\xEF\xBB\xBFName;Zweck\r\nK\xC3\xBC" "che;x", QStringLiteral("t"));
+        const TSheet utf8 = SheetReader::ReadCsv("\xEF\xBB\xBFName;Zweck\r\nK\xC3\xBC"
+                                                 "che;x",
+                                                 QStringLiteral("t"));
         QCOMPARE(utf8.Rows[1], (QStringList{"Küche", "x"}));
         QVERIFY_EXCEPTION_THROWN(SheetReader::ReadCsv("a;\"open\r\n", QStringLiteral("t")), EVelloxError);
     }
@@ -289,32 +303,44 @@ private slots:
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("reason");
         // Name; department; purpose; profiling; scoring; legal basis; victims; data; internal; deadline; TOM
-        const QString good = QStringLiteral("%1;Personalabteilung;Zweck;Nein;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung;sofort;VA DATENSICHERUNG");
-        QTest::newRow("no department") << QStringLiteral("A;;Zweck;Nein;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung;sofort;VA DATENSICHERUNG")
+        const QString good = QStringLiteral(
+            "%1;Personalabteilung;Zweck;Nein;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung;sofort;VA DATENSICHERUNG");
+        QTest::newRow("no department") << QStringLiteral(
+            "A;;Zweck;Nein;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung;sofort;VA DATENSICHERUNG")
                                        << QStringLiteral("Legen Sie mindestens eine verantwortliche Fachabteilung an");
-        QTest::newRow("unknown department") << QStringLiteral("A;Keller;Zweck;Nein;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung;sofort;VA DATENSICHERUNG")
-                                            << QStringLiteral("Die Fachabteilung \"Keller\" ist beim Mandanten nicht angelegt.");
-        QTest::newRow("no profiling answer") << QStringLiteral("A;Personalabteilung;Zweck;;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung;sofort;VA DATENSICHERUNG")
-                                             << QStringLiteral("Geben Sie an, ob diese Verarbeitungstätigkeit dem Profiling dient!");
+        QTest::newRow("unknown department")
+            << QStringLiteral("A;Keller;Zweck;Nein;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung;sofort;VA DATENSICHERUNG")
+            << QStringLiteral("Die Fachabteilung \"Keller\" ist beim Mandanten nicht angelegt.");
+        QTest::newRow("no profiling answer")
+            << QStringLiteral(
+                   "A;Personalabteilung;Zweck;;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung;sofort;VA DATENSICHERUNG")
+            << QStringLiteral("Geben Sie an, ob diese Verarbeitungstätigkeit dem Profiling dient!");
         QTest::newRow("name too long") << good.arg(QString(51, QLatin1Char('n'))) << QStringLiteral("zu lang");
         QTest::newRow("name with slash") << good.arg(QStringLiteral("Lohn/Gehalt")) << QStringLiteral("\"/\"");
-        QTest::newRow("escape word") << QStringLiteral("A;Personalabteilung;Zweck;Nein;Nein;Art. 6;chr:#13;Adressdaten;Buchhaltung;sofort;VA DATENSICHERUNG")
+        QTest::newRow("escape word") << QStringLiteral(
+            "A;Personalabteilung;Zweck;Nein;Nein;Art. 6;chr:#13;Adressdaten;Buchhaltung;sofort;VA DATENSICHERUNG")
                                      << QStringLiteral("chr:#13");
-        QTest::newRow("unknown TOM") << QStringLiteral("A;Personalabteilung;Zweck;Nein;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung;sofort;VA KELLER")
+        QTest::newRow("unknown TOM") << QStringLiteral(
+            "A;Personalabteilung;Zweck;Nein;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung;sofort;VA KELLER")
                                      << QStringLiteral("TOM-Anlage");
-        QTest::newRow("unknown flag") << QStringLiteral("A;Personalabteilung;Zweck;Nein;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung (X);sofort;VA DATENSICHERUNG")
+        QTest::newRow("unknown flag") << QStringLiteral(
+            "A;Personalabteilung;Zweck;Nein;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung (X);sofort;VA DATENSICHERUNG")
                                       << QStringLiteral("unbekanntes Kennzeichen");
-        QTest::newRow("twice in the table") << good.arg(QStringLiteral("Zweimal")) << QStringLiteral("ist bereits vorhanden");
+        QTest::newRow("twice in the table")
+            << good.arg(QStringLiteral("Zweimal")) << QStringLiteral("ist bereits vorhanden");
     }
     void refusedRows()
     {
         QFETCH(QString, row);
         QFETCH(QString, reason);
-        const QString header = QStringLiteral("Verarbeitungstätigkeit;Fachabteilungen;Zweck der Verarbeitung;Profiling;Scoring;"
-                                              "Rechtsgrundlagen;Betroffene Personen;Datenkategorien;Interne Empfänger;"
-                                              "Löschfristen;TOM Anlagen");
-        const QString good = QStringLiteral("Zweimal;Personalabteilung;Zweck;Nein;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung;sofort;VA DATENSICHERUNG");
-        const TSheet sheet = SheetReader::ReadCsv((header + "\r\n" + good + "\r\n" + row + "\r\n").toUtf8(), QStringLiteral("t"));
+        const QString header = QStringLiteral(
+            "Verarbeitungstätigkeit;Fachabteilungen;Zweck der Verarbeitung;Profiling;Scoring;"
+            "Rechtsgrundlagen;Betroffene Personen;Datenkategorien;Interne Empfänger;"
+            "Löschfristen;TOM Anlagen");
+        const QString good = QStringLiteral(
+            "Zweimal;Personalabteilung;Zweck;Nein;Nein;Art. 6;Kunden;Adressdaten;Buchhaltung;sofort;VA DATENSICHERUNG");
+        const TSheet sheet = SheetReader::ReadCsv((header + "\r\n" + good + "\r\n" + row + "\r\n").toUtf8(),
+                                                  QStringLiteral("t"));
         const ActivityImport::TCheckResult checked = check(sheet, sideResp);
         QCOMPARE(checked.Rows.size(), 2);
         QVERIFY(checked.Rows[0].Accepted);
@@ -342,7 +368,9 @@ private slots:
         QFETCH(QString, reason);
         QString file;
         if (kind == QLatin1String("binary")) {
-            FFolder->WriteFile(QStringLiteral("x.xlsx"), QByteArray("\x7f" "ELF\0\0\0binary", 14));
+            FFolder->WriteFile(QStringLiteral("x.xlsx"), QByteArray("\x7f"
+                                                                    "ELF\0\0\0binary",
+                                                                    14));
             file = FFolder->FilePath(QStringLiteral("x.xlsx"));
         } else if (kind == QLatin1String("columns")) {
             FFolder->WriteFile(QStringLiteral("x.csv"), QByteArray(SheetReader::MaxColumns + 1, ';'));

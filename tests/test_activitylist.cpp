@@ -85,7 +85,8 @@ private slots:
         writeIndex(TrickyIndex, scrambled);
         QCOMPARE(FFolder->ReadFile(QStringLiteral("M/PROCS/vaindex.ini")).contains("Lohn"), !scrambled);
         const ActivityIndex::TIndex index = ActivityIndex::Read(client(scrambled), sideResp);
-        const TConfigFile file = TConfigFile::ForReading(client(scrambled).IndexFile(sideResp), TestStore::Mode(scrambled));
+        const TConfigFile file = TConfigFile::ForReading(client(scrambled).IndexFile(sideResp),
+                                                         TestStore::Mode(scrambled));
         QVERIFY(index.Exists);
         QCOMPARE(index.HasIds, true);
         QCOMPARE(index.NextNumber(), 10);
@@ -132,7 +133,8 @@ private slots:
         const TActivityEntry& fifth = index.Entries.at(4);
         QVERIFY_EXCEPTION_THROWN(fifth.Edited.At(QDateTime()), EConvertError);
         QVERIFY_EXCEPTION_THROWN(fifth.Risk(), EConvertError);
-        QCOMPARE(fifth.Created.At(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        QCOMPARE(fifth.Created.At(QDateTime(QDate(1899, 12, 30), QTime(0, 0))),
+                 QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
         QCOMPARE(index.Entries.at(1).Risk(), 0);
         // The cells: the number, the texts with their blank.
         QCOMPARE(GridRow(index.Entries.at(0)).mid(0, 4), (QStringList{"1", "Lohn ", " ", "Zeile\r\nzwei "}));

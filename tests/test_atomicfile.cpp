@@ -2,13 +2,13 @@
 // (a small tmpfs), a read-only folder, a killed process, and links that lead out of the data
 // folder. Each writer is checked: config files, TOM attachments (RTF) and risk pictures (JPEG).
 #include "activities/JpegFile.h"
-#include "support/FullDisk.h"
-#include "support/TestStore.h"
 #include "commondata/TomFiles.h"
 #include "storage/AtomicFile.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/FullDisk.h"
+#include "support/TestStore.h"
 #include "support/Tmpfs.h"
 
 #include <QDirIterator>
@@ -257,16 +257,15 @@ private slots:
         const QString path = folder + QLatin1Char('/') + fileNameFor(writer);
         writeRaw(path, OldContent);
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                                 | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                                 | QFileDevice::WriteOther));
+                                                | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther));
         const QFileDevice::Permissions readAndSearch = QFileDevice::ReadOwner | QFileDevice::ExeOwner
                                                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup
                                                        | QFileDevice::ReadOther | QFileDevice::ExeOther;
         QVERIFY(QFile::setPermissions(FFolder->Path(), readAndSearch | QFileDevice::WriteOwner));
         QVERIFY(QFile::setPermissions(folder, readAndSearch));
-        const auto restore = qScopeGuard([&] {
-            QFile::setPermissions(folder, readAndSearch | QFileDevice::WriteOwner);
-        });
+        const auto restore = qScopeGuard(
+            [&] { QFile::setPermissions(folder, readAndSearch | QFileDevice::WriteOwner); });
 
         QString error;
         {
@@ -275,7 +274,8 @@ private slots:
                 QSKIP("cannot drop root's right to write everywhere");
             error = writeWith(writer, path, 3000, FStore);
         }
-        QVERIFY2(error.contains(QStringLiteral("Der Ordner \"%1\" ist schreibgeschützt").arg(folder)), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Der Ordner \"%1\" ist schreibgeschützt").arg(folder)),
+                 qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("Permission denied")), qPrintable(error));
         QCOMPARE(readAll(path), OldContent);
         QCOMPARE(entries(folder), QStringList{fileNameFor(writer)});
@@ -330,7 +330,8 @@ private slots:
             QVERIFY2(value == first || value == second, qPrintable(QString::number(value.size())));
             leftovers = entries(FFolder->Path()).size() - 1;
         }
-        const QStringList removed = AtomicFile::RemoveLeftovers(FFolder->Path(), QDateTime::currentDateTime().addSecs(5));
+        const QStringList removed = AtomicFile::RemoveLeftovers(FFolder->Path(),
+                                                                QDateTime::currentDateTime().addSecs(5));
         QCOMPARE(removed.size(), leftovers);
         QCOMPARE(entries(FFolder->Path()), QStringList{QStringLiteral("client.ini")});
     }
@@ -425,13 +426,15 @@ private slots:
         QVERIFY(QDir().mkpath(FFolder->FilePath(QStringLiteral("Echt"))));
         QVERIFY(QFile::link(FFolder->FilePath(QStringLiteral("Echt")), FFolder->FilePath(QStringLiteral("Alias"))));
         FStore.Guard.Folder = TWriteGuard::Inside(FFolder->Path()).Folder;
-        QCOMPARE(writeWith(TWriter::Config, FFolder->FilePath(QStringLiteral("Alias/client.ini")), 10, FStore), QString());
+        QCOMPARE(writeWith(TWriter::Config, FFolder->FilePath(QStringLiteral("Alias/client.ini")), 10, FStore),
+                 QString());
         QVERIFY(QFileInfo(FFolder->FilePath(QStringLiteral("Echt/client.ini"))).isFile());
         QVERIFY(QFileInfo(FFolder->FilePath(QStringLiteral("Alias"))).isSymLink());
 
         QVERIFY(QFile::link(FFolder->FilePath(QStringLiteral("Echt/client.ini")),
                             FFolder->FilePath(QStringLiteral("Echt/verweis.ini"))));
-        QCOMPARE(writeWith(TWriter::Config, FFolder->FilePath(QStringLiteral("Echt/verweis.ini")), 20, FStore), QString());
+        QCOMPARE(writeWith(TWriter::Config, FFolder->FilePath(QStringLiteral("Echt/verweis.ini")), 20, FStore),
+                 QString());
         QVERIFY(QFileInfo(FFolder->FilePath(QStringLiteral("Echt/verweis.ini"))).isSymLink());
         TConfigFile file(FFolder->FilePath(QStringLiteral("Echt/client.ini")), TestStore::Mode(false));
         file.SetAutoSave(false);
@@ -503,7 +506,8 @@ private slots:
         removed.sort();
         QCOMPARE(removed, (QStringList{FFolder->FilePath(QStringLiteral("Backup/2026-03-05_14-07-09.zrk.27sebf.part")),
                                        FFolder->FilePath(QStringLiteral("Mandant/PROCS/va1.ini.q1w2e3")),
-                                       FFolder->FilePath(QStringLiteral("Mandant/REPORTS/2026-03-05_14-07-09_report.pdf.Kq3x9Z")),
+                                       FFolder->FilePath(
+                                           QStringLiteral("Mandant/REPORTS/2026-03-05_14-07-09_report.pdf.Kq3x9Z")),
                                        FFolder->FilePath(QStringLiteral("Mandant/client.ini.Ab12Cd")),
                                        FFolder->FilePath(QStringLiteral("system_0x03.ini.vellox-copy"))}));
         QCOMPARE(entries(FFolder->FilePath(QStringLiteral("Mandant/REPORTS"))),
@@ -513,7 +517,8 @@ private slots:
         QCOMPARE(entries(FFolder->FilePath(QStringLiteral("Backup"))),
                  QStringList{QStringLiteral("2026-03-05_14-20-00.zrk.Hh7j8K.part")});
         QCOMPARE(entries(FFolder->FilePath(QStringLiteral("Mandant"))),
-                 (QStringList{QStringLiteral("PROCS"), QStringLiteral("REPORTS"), QStringLiteral("SEND"), QStringLiteral("client.ini"), QStringLiteral("client.ini.Lnk123"),
+                 (QStringList{QStringLiteral("PROCS"), QStringLiteral("REPORTS"), QStringLiteral("SEND"),
+                              QStringLiteral("client.ini"), QStringLiteral("client.ini.Lnk123"),
                               QStringLiteral("client.ini.Xy98Zz"), QStringLiteral("gone.ini.Ab12Cd"),
                               QStringLiteral("notes.txt"), QStringLiteral("notes.txt.Ab12Cd")}));
     }

@@ -223,14 +223,16 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(grid->viewport(), &help);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), QStringLiteral("Unvollständig:\n- Löschfristen fehlen (Art. 30 Abs. 1 S. 2 lit. f DS-GVO)\n"
-                                                  "- Risikobewertung fehlt (alle Kriterien in der Ausgangsstellung) (Art. "
-                                                  "35 DS-GVO (Vorabprüfung))"));
+        QCOMPARE(QToolTip::text(),
+                 QStringLiteral("Unvollständig:\n- Löschfristen fehlen (Art. 30 Abs. 1 S. 2 lit. f DS-GVO)\n"
+                                "- Risikobewertung fehlt (alle Kriterien in der Ausgangsstellung) (Art. "
+                                "35 DS-GVO (Vorabprüfung))"));
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
 
         FSession->SaveActivity(sideResp, skEdited, 4, Complete(QStringLiteral("Videoüberwachung")));
-        QTRY_VERIFY(grid->viewport()->grab().toImage().pixelColor(cell.right() - 1, cell.top() + 1) != QColor(192, 0, 0));
+        QTRY_VERIFY(grid->viewport()->grab().toImage().pixelColor(cell.right() - 1, cell.top() + 1)
+                    != QColor(192, 0, 0));
         QApplication::sendEvent(grid->viewport(), &help);
         QVERIFY(!QToolTip::isVisible() || QToolTip::text().isEmpty());
     }
@@ -247,7 +249,8 @@ private slots:
         auto* to = form.findChild<QDateTimeEdit*>(QStringLiteral("dtpTo"));
         QCOMPARE(from->dateTime(), At(2, 28, 0, 0));
         QCOMPARE(to->dateTime(), At(4, 1, 8, 30));
-        QVERIFY(form.findChild<QLabel*>(QStringLiteral("lblHint"))->text().contains(QStringLiteral("28.02.2026 00:00")));
+        QVERIFY(
+            form.findChild<QLabel*>(QStringLiteral("lblHint"))->text().contains(QStringLiteral("28.02.2026 00:00")));
 
         from->setDateTime(At(4, 2));
         MsgBox::QueueAnswer(MsgBox::Ok);
@@ -273,7 +276,8 @@ private slots:
         r.ClientCreated = At(1, 5);
         TfrmAuditReport form(nullptr, r);
         QCOMPARE(form.findChild<QDateTimeEdit*>(QStringLiteral("dtpFrom"))->dateTime(), At(1, 5));
-        QVERIFY(form.findChild<QLabel*>(QStringLiteral("lblHint"))->text().contains(QStringLiteral("noch nicht gesendet")));
+        QVERIFY(
+            form.findChild<QLabel*>(QStringLiteral("lblHint"))->text().contains(QStringLiteral("noch nicht gesendet")));
     }
 
     void asOfWindow()
@@ -296,7 +300,8 @@ private slots:
     {
         TfrmAuditReport form(nullptr, request(TAuditKind::Check));
         QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lblHint"))->text(),
-                 QStringLiteral("1 von 3 Verarbeitungstätigkeiten sind unvollständig; die Stammdaten sind vollständig."));
+                 QStringLiteral(
+                     "1 von 3 Verarbeitungstätigkeiten sind unvollständig; die Stammdaten sind vollständig."));
         QVERIFY(form.Create());
         QFile file(form.LastResult());
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -64,8 +64,8 @@ private slots:
     void changeReportBetweenDates()
     {
         TAuditClient fixture;
-        const ChangeReport::TChanges changes = ChangeReport::Compute(
-            fixture.Client(), sideResp, At(2, 28, 0, 0), ActivityHistory::EndOfDay(QDate(2026, 3, 31)));
+        const ChangeReport::TChanges changes = ChangeReport::Compute(fixture.Client(), sideResp, At(2, 28, 0, 0),
+                                                                     ActivityHistory::EndOfDay(QDate(2026, 3, 31)));
         QCOMPARE(numbers(changes.Added), QStringList{"5"});
         QCOMPARE(changes.Added[0].Version.Author, QStringLiteral("zweite"));
         QCOMPARE(numbers(changes.Deleted), (QStringList{"2", "3"}));
@@ -106,15 +106,15 @@ private slots:
     void changeReportOtherPeriods()
     {
         TAuditClient fixture;
-        ChangeReport::TChanges jan =
-            ChangeReport::Compute(fixture.Client(), sideResp, At(1, 1, 0, 0), ActivityHistory::EndOfDay(QDate(2026, 1, 31)));
+        ChangeReport::TChanges jan = ChangeReport::Compute(fixture.Client(), sideResp, At(1, 1, 0, 0),
+                                                           ActivityHistory::EndOfDay(QDate(2026, 1, 31)));
         QCOMPARE(numbers(jan.Added), (QStringList{"1", "2", "3", "4"}));
         QCOMPARE(numbers(jan.Deleted), QStringList{"2"});
         QVERIFY(!jan.Deleted[0].DeletedAt.isValid());
         QVERIFY(jan.Changed.isEmpty());
 
-        ChangeReport::TChanges feb =
-            ChangeReport::Compute(fixture.Client(), sideResp, At(1, 20), ActivityHistory::EndOfDay(QDate(2026, 2, 20)));
+        ChangeReport::TChanges feb = ChangeReport::Compute(fixture.Client(), sideResp, At(1, 20),
+                                                           ActivityHistory::EndOfDay(QDate(2026, 2, 20)));
         QVERIFY(feb.Added.isEmpty());
         QCOMPARE(numbers(feb.Deleted), QStringList{"2"});
         QCOMPARE(feb.Changed.size(), 1);
@@ -136,7 +136,8 @@ private slots:
         const TActivityRecord base = Complete(QStringLiteral("A"));
         TActivityRecord r = base;
         r.Transfer = true;
-        QTest::newRow("yes/no") << sideResp << r << "Übermittlung in ein Land außerhalb der EU" << QStringList{"Nein", "Ja"};
+        QTest::newRow("yes/no") << sideResp << r << "Übermittlung in ein Land außerhalb der EU"
+                                << QStringList{"Nein", "Ja"};
         r = base;
         r.Victims = Ticked({QStringLiteral("Auszubildende"), QStringLiteral("Mitarbeiter")});
         QTest::newRow("order only") << sideResp << r << "" << QStringList{};
@@ -187,8 +188,8 @@ private slots:
     void changeReportGolden()
     {
         TAuditClient fixture;
-        const ChangeReport::TChanges changes = ChangeReport::Compute(
-            fixture.Client(), sideResp, At(2, 28, 0, 0), ActivityHistory::EndOfDay(QDate(2026, 3, 31)));
+        const ChangeReport::TChanges changes = ChangeReport::Compute(fixture.Client(), sideResp, At(2, 28, 0, 0),
+                                                                     ActivityHistory::EndOfDay(QDate(2026, 3, 31)));
         ReportsSupport::CompareGolden(QStringLiteral("audit/change_report_resp.html"),
                                       ChangeReport::Document(changes, Moment, true, Application, Version).Text());
     }
@@ -238,7 +239,8 @@ private slots:
     void deletionIsDated()
     {
         TAuditClient fixture;
-        const TConfigFile index = TConfigFile::ForReading(fixture.Client().IndexFile(sideResp), fixture.Client().FileMode());
+        const TConfigFile index = TConfigFile::ForReading(fixture.Client().IndexFile(sideResp),
+                                                          fixture.Client().FileMode());
         QCOMPARE(index.ReadString("3", "state", ""), QStringLiteral("del"));
         QCOMPARE(index.ReadDate("3", ActivityIndex::DeletedDateKey, QDateTime()), At(3, 10));
         QCOMPARE(index.ReadString("3", ActivityIndex::DeletedAuthorKey, ""), QStringLiteral("zweite"));
@@ -281,7 +283,8 @@ private slots:
     void recordWithoutDate()
     {
         TAuditClient fixture;
-        TReportRunOptions options = RecordAsOf::Options(fixture.Client(), sideResp, QDate(2026, 3, 1), Application, Version);
+        TReportRunOptions options = RecordAsOf::Options(fixture.Client(), sideResp, QDate(2026, 3, 1), Application,
+                                                        Version);
         options.Versions.reset();
         options.ClosingNote.clear();
         const QString html = TReportRun(options).Build()->Text();
@@ -314,50 +317,63 @@ private slots:
         QTest::newRow("purpose") << sideResp << r << QStringList{"Zweck der Verarbeitung fehlt | " + a.arg('b')};
         r = ok;
         r.Responsible.clear();
-        QTest::newRow("department") << sideResp << r << QStringList{"Verantwortliche Fachabteilung fehlt | " + a.arg('a')};
+        QTest::newRow("department") << sideResp << r
+                                    << QStringList{"Verantwortliche Fachabteilung fehlt | " + a.arg('a')};
         r = ok;
         r.Victims = TCheckList();
-        QTest::newRow("data subjects") << sideResp << r << QStringList{"Kategorien betroffener Personen fehlen | " + a.arg('c')};
+        QTest::newRow("data subjects") << sideResp << r
+                                       << QStringList{"Kategorien betroffener Personen fehlen | " + a.arg('c')};
         r = ok;
         r.CatNormal = TCheckList();
-        QTest::newRow("special only") << sideResp << ([&] { auto x = r; x.CatSpecial = Ticked({"Gesundheitsdaten"}); return x; }())
-                                      << QStringList{};
+        QTest::newRow("special only") << sideResp << ([&] {
+            auto x = r;
+            x.CatSpecial = Ticked({"Gesundheitsdaten"});
+            return x;
+        }()) << QStringList{};
         QTest::newRow("personal data") << sideResp << r
                                        << QStringList{"Kategorien personenbezogener Daten fehlen | " + a.arg('c')};
         r = ok;
         r.ReciInternal = TCheckList();
         r.ReciExternal = TCheckList();
         QTest::newRow("recipients")
-            << sideResp << r << QStringList{"Empfänger fehlen (intern, extern oder ausdrücklich \u201Ekeine\u201C) | " + a.arg('d')};
+            << sideResp << r
+            << QStringList{"Empfänger fehlen (intern, extern oder ausdrücklich \u201Ekeine\u201C) | " + a.arg('d')};
         r = ok;
         r.Transfer = true;
         r.TransferLaw4912 = true;
         QTest::newRow("transfer") << sideResp << r
-                                  << QStringList{"Beschreibung der Übermittlung in ein Drittland fehlt | " + a.arg('e'),
-                                                 "Empfänger im Drittland fehlen | " + a.arg('e'),
-                                                 "Garantien zur Übermittlung nach Art. 49 Abs. 1 Unterabsatz 2 DS-GVO fehlen | " + a.arg('e')};
+                                  << QStringList{
+                                         "Beschreibung der Übermittlung in ein Drittland fehlt | " + a.arg('e'),
+                                         "Empfänger im Drittland fehlen | " + a.arg('e'),
+                                         "Garantien zur Übermittlung nach Art. 49 Abs. 1 Unterabsatz 2 DS-GVO fehlen | "
+                                             + a.arg('e')};
         r = ok;
         r.Transfer = true;
         r.TransferDesc = QStringLiteral("Cloud");
         r.TransferReci = QStringLiteral("US Inc.");
         QTest::newRow("transfer law") << sideResp << r
-                                      << QStringList{"Rechtsgrundlage der Übermittlung in ein Drittland fehlt | " + a.arg('e')};
+                                      << QStringList{"Rechtsgrundlage der Übermittlung in ein Drittland fehlt | "
+                                                     + a.arg('e')};
         r = ok;
         r.DelDeadline = TCheckList();
         QTest::newRow("deletion") << sideResp << r << QStringList{"Löschfristen fehlen | " + a.arg('f')};
         r = ok;
         r.Toms = TCheckList();
         QTest::newRow("TOM") << sideResp << r
-                             << QStringList{"Verweis auf die technischen und organisatorischen Maßnahmen (TOM) fehlt | " + a.arg('g')};
+                             << QStringList{"Verweis auf die technischen und organisatorischen Maßnahmen (TOM) fehlt | "
+                                            + a.arg('g')};
         r = ok;
         r.Toms = Ticked({QStringLiteral("VA ZUTRITT")});
         QTest::newRow("TOM gone") << sideResp << r
-                                  << QStringList{"TOM-Anlage \u201EVA ZUTRITT\u201C ist nicht vorhanden | " + a.arg('g')};
+                                  << QStringList{"TOM-Anlage \u201EVA ZUTRITT\u201C ist nicht vorhanden | "
+                                                 + a.arg('g')};
         r = ok;
         r.RiskSev = RiskCriteria::StartRatings();
         r.RiskProhab = RiskCriteria::StartRatings();
-        QTest::newRow("risk") << sideResp << r
-                              << QStringList{"Risikobewertung fehlt (alle Kriterien in der Ausgangsstellung) | Art. 35 DS-GVO (Vorabprüfung)"};
+        QTest::newRow("risk")
+            << sideResp << r
+            << QStringList{
+                   "Risikobewertung fehlt (alle Kriterien in der Ausgangsstellung) | Art. 35 DS-GVO (Vorabprüfung)"};
 
         TActivityRecord av = ok;
         av.Responsible = QStringLiteral("Kunde AG\nKundenweg 2, 54321 Kundenstadt");
@@ -380,7 +396,8 @@ private slots:
         QFETCH(TActivitySide, side);
         QFETCH(TActivityRecord, record);
         QFETCH(QStringList, expected);
-        QCOMPARE(texts(Completeness::CheckActivity(record, side, {QStringLiteral("VA DATENSICHERUNG"), QStringLiteral("AV HOSTING")})),
+        QCOMPARE(texts(Completeness::CheckActivity(
+                     record, side, {QStringLiteral("VA DATENSICHERUNG"), QStringLiteral("AV HOSTING")})),
                  expected);
     }
 
@@ -393,7 +410,8 @@ private slots:
         QTest::addColumn<QString>("officer");
         QTest::addColumn<QStringList>("expected");
         const QString a = QStringLiteral(" | Art. 30 Abs. 1 S. 2 lit. a DS-GVO");
-        const QString preset = QStringLiteral("Name\nStraße\nPostleitzahl Ort\nLand\n\nTelefon\nTelefax\nE-Mail-Adresse\nInternet-Adresse");
+        const QString preset = QStringLiteral(
+            "Name\nStraße\nPostleitzahl Ort\nLand\n\nTelefon\nTelefax\nE-Mail-Adresse\nInternet-Adresse");
         // clang-format off
         QTest::newRow("complete") << "Audit GmbH\nHauptstraße 1" << "" << QStringList{};
         QTest::newRow("one line with address") << "Audit GmbH, Hauptstraße 1, 12345 Ort" << "Dr. X, x@y.de" << QStringList{};
@@ -433,13 +451,16 @@ private slots:
         QVERIFY(result.Client.isEmpty());
         const QHash<int, QString> markers = Completeness::MarkerTexts(result);
         QCOMPARE(markers.keys(), QList<int>{4});
-        QCOMPARE(markers[4], QStringLiteral("Unvollständig:\n- Löschfristen fehlen (Art. 30 Abs. 1 S. 2 lit. f DS-GVO)\n"
-                                            "- Risikobewertung fehlt (alle Kriterien in der Ausgangsstellung) (Art. 35 "
-                                            "DS-GVO (Vorabprüfung))"));
-        QCOMPARE(Completeness::SendQuestion(result),
-                 QStringLiteral("1 Verarbeitungstätigkeit ist unvollständig. Trotzdem senden?\r\rNr. 4 \u201EVideoüberwachung\u201C: "
-                                "Löschfristen fehlen; Risikobewertung fehlt (alle Kriterien in der Ausgangsstellung)\r\rDer "
-                                "Prüfbericht nennt alle fehlenden Angaben mit ihrem Artikel."));
+        QCOMPARE(markers[4],
+                 QStringLiteral("Unvollständig:\n- Löschfristen fehlen (Art. 30 Abs. 1 S. 2 lit. f DS-GVO)\n"
+                                "- Risikobewertung fehlt (alle Kriterien in der Ausgangsstellung) (Art. 35 "
+                                "DS-GVO (Vorabprüfung))"));
+        QCOMPARE(
+            Completeness::SendQuestion(result),
+            QStringLiteral(
+                "1 Verarbeitungstätigkeit ist unvollständig. Trotzdem senden?\r\rNr. 4 \u201EVideoüberwachung\u201C: "
+                "Löschfristen fehlen; Risikobewertung fehlt (alle Kriterien in der Ausgangsstellung)\r\rDer "
+                "Prüfbericht nennt alle fehlenden Angaben mit ihrem Artikel."));
         ReportsSupport::CompareGolden(QStringLiteral("audit/check_report_resp.html"),
                                       Completeness::Document(result, Moment, Application, Version).Text());
 
@@ -452,7 +473,8 @@ private slots:
     {
         Completeness::TResult result;
         for (int n = 1; n <= 7; ++n)
-            result.Activities.append({n, QStringLiteral("T%1").arg(n), {{QStringLiteral("Löschfristen fehlen"), QString()}}});
+            result.Activities.append(
+                {n, QStringLiteral("T%1").arg(n), {{QStringLiteral("Löschfristen fehlen"), QString()}}});
         result.Activities.append({8, QStringLiteral("fertig"), {}});
         const QString text = Completeness::SendQuestion(result, 5);
         QVERIFY(text.startsWith(QStringLiteral("7 Verarbeitungstätigkeiten sind unvollständig. Trotzdem senden?\r\r")));

@@ -5,8 +5,8 @@
 #include "platform/SettingsStore.h"
 #include "storage/AtomicFile.h"
 #include "storage/DataFolder.h"
-#include "support/FullDisk.h"
 #include "support/DataFolderFixture.h"
+#include "support/FullDisk.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -274,7 +274,8 @@ private slots:
         } else if (kind == QLatin1String("bomb")) {
             // A small entry whose header declares 3.75 GiB: a 10 MB archive restoring a file
             // of gigabytes looks like that.
-            writeRawArchive(archive, good + QVector<TRawEntry>{{"Mandant/PROCS/IMG/va-risk1.jpg", QByteArray(1 << 20, '\0')}});
+            writeRawArchive(archive,
+                            good + QVector<TRawEntry>{{"Mandant/PROCS/IMG/va-risk1.jpg", QByteArray(1 << 20, '\0')}});
             QFile file(archive);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QByteArray bytes = file.readAll();
@@ -354,7 +355,8 @@ private slots:
         const QString archive = other(QStringLiteral("a.zrk"));
         BackupFiles::WriteBackup(data(), archive, QString());
         for (const QString& name : entryNames(archive))
-            QVERIFY2(!name.contains(QStringLiteral("fremd")) && !name.contains(QStringLiteral("Verweis")), qPrintable(name));
+            QVERIFY2(!name.contains(QStringLiteral("fremd")) && !name.contains(QStringLiteral("Verweis")),
+                     qPrintable(name));
 
         const TTree outsideBefore = Tree(outside.path());
         QVERIFY(SafeRestore::RestoreArchive(data(), archive, QString()).Success);
@@ -390,7 +392,8 @@ private slots:
         QVERIFY(QFile::setPermissions(root + QStringLiteral("/nur lesen.ini"), QFileDevice::ReadOwner));
         QVERIFY(QFile::link(outside.filePath(QStringLiteral("fremd")), root + QStringLiteral("/Mandant 1/Verweis")));
         QVERIFY(QFile::link(outside.filePath(QStringLiteral("fremd/bleibt.txt")), root + QStringLiteral("/Datei")));
-        QVERIFY(QFile::setPermissions(root + QStringLiteral("/Mandant 2"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(root + QStringLiteral("/Mandant 2"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         QVERIFY(QFile::setPermissions(root + QStringLiteral("/Mandant 3/PROCS"), QFileDevice::Permissions()));
         QVERIFY(FileTree::RemoveTree(root));
         QVERIFY(!QFileInfo::exists(root));
@@ -517,8 +520,9 @@ private slots:
 
         // Cut short at the first move: the working folder and its journal stay, in "Backup".
         QVERIFY(BackupTest::CutShortRestore(dataFolder, archive, QString(), 1));
-        const QStringList inside =
-            QDir(dataFolder + QStringLiteral("/Backup")).entryList({QStringLiteral(".vellox-restore-*")}, QDir::AllEntries | QDir::Hidden);
+        const QStringList inside = QDir(dataFolder + QStringLiteral("/Backup"))
+                                       .entryList({QStringLiteral(".vellox-restore-*")},
+                                                  QDir::AllEntries | QDir::Hidden);
         QCOMPARE(inside.size(), 2); // the folder and its journal
         const QString backupAfter = other(QStringLiteral("danach.zrk"));
         BackupFiles::WriteBackup(dataFolder, backupAfter, QString());
@@ -540,7 +544,8 @@ private slots:
         QCOMPARE(Without(Tree(dataFolder), QStringLiteral("Backup")), before);
         QCOMPARE(leftovers(dataFolder), QStringList());
         if (!lockedParent.isEmpty())
-            QFile::setPermissions(lockedParent, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(lockedParent,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void journalThatCannotBeWrittenChangesNothing()
@@ -554,8 +559,8 @@ private slots:
         const TTree before = Tree(data());
         const auto disk = std::make_shared<TFullDisk>();
         disk->FailWrite(0);
-        const SafeRestore::TRestoreResult result =
-            SafeRestore::RestoreArchive(TFullDisk::Store(disk, data()).Guard, archive, QString());
+        const SafeRestore::TRestoreResult result = SafeRestore::RestoreArchive(TFullDisk::Store(disk, data()).Guard,
+                                                                               archive, QString());
         expectRefused(result, before);
         QVERIFY2(result.Error.contains(QStringLiteral("Datenträger ist voll")), qPrintable(result.Error));
     }
@@ -581,9 +586,11 @@ private slots:
         const SafeRestore::TRestoreResult result = SafeRestore::RestoreArchive(dataFolder, archive, Password);
         QVERIFY(!result.Success);
         QVERIFY(!result.Changed);
-        QVERIFY2(result.Error.startsWith(QStringLiteral("Für die Wiederherstellung ist nicht genügend Speicherplatz frei")),
+        QVERIFY2(result.Error.startsWith(
+                     QStringLiteral("Für die Wiederherstellung ist nicht genügend Speicherplatz frei")),
                  qPrintable(result.Error));
-        QVERIFY2(result.Error.contains(QStringLiteral("brauchen 604,0 kB")) && result.Error.contains(QStringLiteral(" kB frei")),
+        QVERIFY2(result.Error.contains(QStringLiteral("brauchen 604,0 kB"))
+                     && result.Error.contains(QStringLiteral(" kB frei")),
                  qPrintable(result.Error));
         QCOMPARE(Tree(dataFolder), before);
         QCOMPARE(leftovers(dataFolder), QStringList());
@@ -603,7 +610,8 @@ private slots:
             QSKIP("needs root to mount a small tmpfs");
         const QString dataFolder = disk.Path(QStringLiteral("Daten"));
         for (int i = 0; i < 40; ++i)
-            BackupTest::WriteFile(QStringLiteral("%1/Mandant/PROCS/va%2.ini").arg(dataFolder).arg(i), noise(16 * 1024, quint32(i)));
+            BackupTest::WriteFile(QStringLiteral("%1/Mandant/PROCS/va%2.ini").arg(dataFolder).arg(i),
+                                  noise(16 * 1024, quint32(i)));
         QVERIFY(QDir().mkpath(dataFolder + QStringLiteral("/Backup")));
         const TTree before = Tree(dataFolder);
         for (const QString& password : {QString(), Password}) {
@@ -643,8 +651,9 @@ private slots:
         QVERIFY(!result.Success);
         QVERIFY(!result.Changed);
         QCOMPARE(Tree(dataFolder), before);
-        QVERIFY_EXCEPTION_THROWN(
-            BackupFiles::WriteBackup(dataFolder, dataFolder + QStringLiteral("/Backup/neu.zrk"), QString()), EVelloxError);
+        QVERIFY_EXCEPTION_THROWN(BackupFiles::WriteBackup(dataFolder, dataFolder + QStringLiteral("/Backup/neu.zrk"),
+                                                          QString()),
+                                 EVelloxError);
         QCOMPARE(Tree(dataFolder), before);
         if (!disk.Mounted())
             QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -32,7 +32,7 @@ namespace {
 const QString Password = QStringLiteral("Kennwort-1234");
 const QDateTime Opening(QDate(2026, 5, 6), QTime(7, 8, 9));
 
-template<typename T>
+template <typename T>
 T* child(QWidget* dialog, const char* name)
 {
     T* found = dialog->findChild<T*>(QString::fromLatin1(name));
@@ -182,7 +182,8 @@ private slots:
             MsgBox::QueueAnswer(MsgBox::Ok);
             ok(dialog);
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
-            QCOMPARE(MsgBox::ShownBoxes().last().text, QStringLiteral("Die Datensicherung wurde erfolgreich erstellt!"));
+            QCOMPARE(MsgBox::ShownBoxes().last().text,
+                     QStringLiteral("Die Datensicherung wurde erfolgreich erstellt!"));
             QCOMPARE(MsgBox::ShownBoxes().last().icon, MsgBox::Icon::Information);
         }
         TEncryptedZipFile archive;
@@ -253,7 +254,8 @@ private slots:
         const MsgBox::Shown shown = MsgBox::ShownBoxes().last();
         QVERIFY2(shown.text.startsWith(QStringLiteral("Die Datensicherung konnte nicht erstellt werden!\rFehler: ")),
                  qPrintable(shown.text));
-        QVERIFY(shown.text.size() > QStringLiteral("Die Datensicherung konnte nicht erstellt werden!\rFehler: ").size());
+        QVERIFY(shown.text.size()
+                > QStringLiteral("Die Datensicherung konnte nicht erstellt werden!\rFehler: ").size());
         QCOMPARE(shown.icon, MsgBox::Icon::Error);
         QCOMPARE(pageOf(dialog), QStringLiteral("tsBackup"));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -290,7 +292,8 @@ private slots:
         QVERIFY(shownTexts().first().contains(QStringLiteral("Meldung: Das Kennwort ist falsch")));
         QCOMPARE(MsgBox::ShownBoxes().at(0).icon, MsgBox::Icon::Error);
         QCOMPARE(MsgBox::ShownBoxes().at(1).icon, MsgBox::Icon::Error);
-        QVERIFY(MsgBox::ShownBoxes().at(1).text.startsWith(QStringLiteral("Die Wiederherstellung ist fehlgeschlagen!\r\rStellen Sie sicher")));
+        QVERIFY(MsgBox::ShownBoxes().at(1).text.startsWith(
+            QStringLiteral("Die Wiederherstellung ist fehlgeschlagen!\r\rStellen Sie sicher")));
         // Nothing lost: the data as before, and a safety backup of it beside the others.
         auto after = Tree(data());
         QVERIFY(after.remove(QStringLiteral("Backup/2026-05-06_07-08-09.zrk")) == 1);
@@ -313,8 +316,9 @@ private slots:
         QCOMPARE(restored.count(), 1);
         QVERIFY(dialog.DataFolderChanged());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(FData->ReadFile(QStringLiteral("Backup-Service GmbH/PROCS/va1.ini")),
-                 DataFolderFixture(QStringLiteral("backup")).ReadFile(QStringLiteral("Backup-Service GmbH/PROCS/va1.ini")));
+        QCOMPARE(
+            FData->ReadFile(QStringLiteral("Backup-Service GmbH/PROCS/va1.ini")),
+            DataFolderFixture(QStringLiteral("backup")).ReadFile(QStringLiteral("Backup-Service GmbH/PROCS/va1.ini")));
         QVERIFY(!QFileInfo::exists(FData->FilePath(QStringLiteral("Neu GmbH"))));
 
         const QString second = data() + QStringLiteral("/Backup/2026-05-06_07-08-09_2.zrk");
@@ -374,11 +378,12 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         const MsgBox::Shown shown = MsgBox::ShownBoxes().last();
         QCOMPARE(shown.icon, MsgBox::Icon::Information);
-        QCOMPARE(shown.text, BackupFiles::CreatedMessage
-                                 + QStringLiteral("\r\rNicht gesichert wurden diese Verknüpfungen (symbolische Links) und "
-                                                  "Sonderdateien im Datenordner; was sie enthalten oder worauf sie "
-                                                  "verweisen, ist nicht in der Sicherung:\r"
-                                                  "Backup-Service GmbH/Einstellungen.ini\rVerknüpfter Mandant"));
+        QCOMPARE(shown.text,
+                 BackupFiles::CreatedMessage
+                     + QStringLiteral("\r\rNicht gesichert wurden diese Verknüpfungen (symbolische Links) und "
+                                      "Sonderdateien im Datenordner; was sie enthalten oder worauf sie "
+                                      "verweisen, ist nicht in der Sicherung:\r"
+                                      "Backup-Service GmbH/Einstellungen.ini\rVerknüpfter Mandant"));
         // Without links the message is the plain one.
         QCOMPARE(BackupFiles::LeftOutNote({}), QString());
     }
@@ -396,9 +401,11 @@ private slots:
         ok(dialog);
         QCOMPARE(MsgBox::ShownBoxes().size(), 1);
         const MsgBox::Shown question = MsgBox::ShownBoxes().first();
-        QVERIFY2(question.text.startsWith(QStringLiteral("Die Datensicherung vor der Wiederherstellung ist gescheitert!\rFehler: Das Archiv")),
+        QVERIFY2(question.text.startsWith(QStringLiteral(
+                     "Die Datensicherung vor der Wiederherstellung ist gescheitert!\rFehler: Das Archiv")),
                  qPrintable(question.text));
-        QVERIFY(question.text.endsWith(QStringLiteral("\r\rMöchten Sie die gewählte Sicherungsdatei trotzem wiederherstellen? Die Änderungen können nicht rückgängig gemacht werden!")));
+        QVERIFY(question.text.endsWith(QStringLiteral(
+            "\r\rMöchten Sie die gewählte Sicherungsdatei trotzem wiederherstellen? Die Änderungen können nicht rückgängig gemacht werden!")));
         QCOMPARE(question.icon, MsgBox::Icon::Error);
         QCOMPARE(question.buttons, MsgBox::Yes | MsgBox::No);
         QCOMPARE(question.defaultButton, MsgBox::No);
@@ -482,7 +489,8 @@ private slots:
         ok(dialog);
         SafeRestore::SetMoveForTests({});
         QCOMPARE(MsgBox::ShownBoxes().size(), 2);
-        QVERIFY(MsgBox::ShownBoxes().at(0).text.startsWith(QStringLiteral("Die Wiederherstellung ist fehlgeschlagen!\rMeldung: ")));
+        QVERIFY(MsgBox::ShownBoxes().at(0).text.startsWith(
+            QStringLiteral("Die Wiederherstellung ist fehlgeschlagen!\rMeldung: ")));
         QCOMPARE(MsgBox::ShownBoxes().at(1).text, BackupFiles::RestoreFailedMessage(safetyRestoreWorks));
         QCOMPARE(MsgBox::ShownBoxes().at(1).icon, MsgBox::Icon::Error);
         QCOMPARE(restored.count(), 0);
@@ -495,7 +503,8 @@ private slots:
             QVERIFY(after.remove(QStringLiteral("Backup/2026-05-06_07-08-09.zrk")) == 1);
             QCOMPARE(after, before);
             const QFileInfo info(data());
-            QCOMPARE(QDir(info.absolutePath()).entryList({"." + info.fileName() + ".restore-*"}, QDir::AllEntries | QDir::Hidden),
+            QCOMPARE(QDir(info.absolutePath())
+                         .entryList({"." + info.fileName() + ".restore-*"}, QDir::AllEntries | QDir::Hidden),
                      QStringList());
         } else {
             QVERIFY(MsgBox::ShownBoxes().at(0).text.contains(QStringLiteral("Die bisherigen Daten liegen in")));

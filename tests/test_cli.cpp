@@ -64,7 +64,8 @@ QString pythonOpens(const QString& script, const QString& file)
 bool hasPython(const char* module)
 {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import %1").arg(QLatin1String(module))});
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import %1").arg(QLatin1String(module))});
     return python.waitForFinished(30000) && python.exitCode() == 0;
 }
 
@@ -160,23 +161,29 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString d = QStringLiteral("--data");
         QTest::newRow("no command") << QStringList() << QStringLiteral("Es fehlt der Befehl");
-        QTest::newRow("unknown command") << args({QStringLiteral("loeschen")}) << QStringLiteral("Unbekannter Befehl \"loeschen\"");
+        QTest::newRow("unknown command") << args({QStringLiteral("loeschen")})
+                                         << QStringLiteral("Unbekannter Befehl \"loeschen\"");
         QTest::newRow("unknown option") << args({QStringLiteral("mandanten"), QStringLiteral("--passwort")})
                                         << QStringLiteral("Unbekannte Option");
-        QTest::newRow("option of another command") << args({QStringLiteral("mandanten"), QStringLiteral("--json")})
-                                                   << QStringLiteral("Die Option --json gehört nicht zum Befehl \"mandanten\"");
+        QTest::newRow("option of another command")
+            << args({QStringLiteral("mandanten"), QStringLiteral("--json")})
+            << QStringLiteral("Die Option --json gehört nicht zum Befehl \"mandanten\"");
         QTest::newRow("surplus argument") << args({QStringLiteral("pruefen"), QStringLiteral("geheim")})
                                           << QStringLiteral("überzählig ist das 2. Argument");
         QTest::newRow("no client") << args({QStringLiteral("drucken")}) << QStringLiteral("fehlt der Mandant");
-        QTest::newRow("no output") << args({QStringLiteral("drucken"), ClientName}) << QStringLiteral("Es fehlt --ausgabe");
-        QTest::newRow("unknown format") << args({QStringLiteral("drucken"), ClientName, QStringLiteral("--ausgabe"), QStringLiteral("x.txt")})
+        QTest::newRow("no output") << args({QStringLiteral("drucken"), ClientName})
+                                   << QStringLiteral("Es fehlt --ausgabe");
+        QTest::newRow("unknown format") << args(
+            {QStringLiteral("drucken"), ClientName, QStringLiteral("--ausgabe"), QStringLiteral("x.txt")})
                                         << QStringLiteral("Es fehlt --format");
         QTest::newRow("part of the other side")
-            << args({QStringLiteral("drucken"), ClientName, QStringLiteral("--seite"), QStringLiteral("auftragsverarbeiter"),
-                     QStringLiteral("--teile"), QStringLiteral("profiling"), QStringLiteral("--ausgabe"), QStringLiteral("x.pdf")})
+            << args({QStringLiteral("drucken"), ClientName, QStringLiteral("--seite"),
+                     QStringLiteral("auftragsverarbeiter"), QStringLiteral("--teile"), QStringLiteral("profiling"),
+                     QStringLiteral("--ausgabe"), QStringLiteral("x.pdf")})
             << QStringLiteral("Den Teil \"profiling\" gibt es für die Seite \"auftragsverarbeiter\" nicht");
-        QTest::newRow("date") << args({QStringLiteral("drucken"), ClientName, QStringLiteral("--stichtag"), QStringLiteral("31.02.2026"),
-                                       QStringLiteral("--ausgabe"), QStringLiteral("x.html")})
+        QTest::newRow("date") << args({QStringLiteral("drucken"), ClientName, QStringLiteral("--stichtag"),
+                                       QStringLiteral("31.02.2026"), QStringLiteral("--ausgabe"),
+                                       QStringLiteral("x.html")})
                               << QStringLiteral("\"31.02.2026\" ist kein Datum");
         QTest::newRow("as of date as a spreadsheet")
             << args({QStringLiteral("drucken"), ClientName, QStringLiteral("--stichtag"), QStringLiteral("01.02.2026"),
@@ -184,8 +191,8 @@ private slots:
             << QStringLiteral("als html oder pdf, nicht als xlsx");
         QTest::newRow("missing data folder") << args({QStringLiteral("mandanten"), d, QStringLiteral("/nicht/da")})
                                              << QStringLiteral("Der Datenordner \"/nicht/da\" existiert nicht!");
-        QTest::newRow("unknown client") << args({QStringLiteral("drucken"), QStringLiteral("../Audit GmbH"), QStringLiteral("--ausgabe"),
-                                                 QStringLiteral("x.html")})
+        QTest::newRow("unknown client") << args({QStringLiteral("drucken"), QStringLiteral("../Audit GmbH"),
+                                                 QStringLiteral("--ausgabe"), QStringLiteral("x.html")})
                                         << QStringLiteral("Den Mandanten \"../Audit GmbH\" gibt es im Datenordner");
     }
     void wrongCalls()
@@ -230,13 +237,17 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString user = QStringLiteral("--user");
         QTest::newRow("no user") << QStringList() << QByteArray() << 2 << QStringLiteral("Benutzerkonten angelegt");
-        QTest::newRow("password on the input") << args({user, UserName}) << (Password + QStringLiteral("\n")).toUtf8() << 0 << QString();
-        QTest::newRow("name in other letter case") << args({user, QStringLiteral("erika muster")}) << Password.toUtf8() << 0 << QString();
-        QTest::newRow("password file") << args({user, UserName, QStringLiteral("--password-file"), QStringLiteral("PWFILE")})
+        QTest::newRow("password on the input")
+            << args({user, UserName}) << (Password + QStringLiteral("\n")).toUtf8() << 0 << QString();
+        QTest::newRow("name in other letter case")
+            << args({user, QStringLiteral("erika muster")}) << Password.toUtf8() << 0 << QString();
+        QTest::newRow("password file") << args(
+            {user, UserName, QStringLiteral("--password-file"), QStringLiteral("PWFILE")})
                                        << QByteArray() << 0 << QString();
         QTest::newRow("wrong password") << args({user, UserName}) << QByteArrayLiteral("Geheim-Kennwort-8!\n") << 1
                                         << QStringLiteral("Das Kennwort ist falsch!");
-        QTest::newRow("no password") << args({user, UserName}) << QByteArray() << 1 << QStringLiteral("Geben Sie ein Kennwort ein!");
+        QTest::newRow("no password") << args({user, UserName}) << QByteArray() << 1
+                                     << QStringLiteral("Geben Sie ein Kennwort ein!");
         QTest::newRow("unknown user") << args({user, QStringLiteral("Max Muster")}) << Password.toUtf8() << 1
                                       << QStringLiteral("Der Nutzer \"Max Muster\" existiert nicht!");
         QTest::newRow("first login") << args({user, QStringLiteral("Neu Ling")}) << Password.toUtf8() << 1
@@ -259,7 +270,8 @@ private slots:
         // The command line does not store a password, not even the hash of a clear one.
         QCOMPARE(FClient->Read(DataFolder::AccountsFile), accounts);
         QVERIFY(!run.Out.contains(Password) && !run.Err.contains(Password));
-        QVERIFY(!run.Out.contains(QStringLiteral("Geheim-Kennwort")) && !run.Err.contains(QStringLiteral("Geheim-Kennwort")));
+        QVERIFY(!run.Out.contains(QStringLiteral("Geheim-Kennwort"))
+                && !run.Err.contains(QStringLiteral("Geheim-Kennwort")));
     }
 
     // While the program waits for the password, neither its command line nor its environment
@@ -276,22 +288,25 @@ private slots:
         writeAccounts(data());
         const QString fifo = out(QStringLiteral("pipe"));
         QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-        QStringList arguments = args({QStringLiteral("pruefen"), QStringLiteral("--data"), data(), QStringLiteral("--user"), UserName});
+        QStringList arguments = args(
+            {QStringLiteral("pruefen"), QStringLiteral("--data"), data(), QStringLiteral("--user"), UserName});
         if (fromFile)
             arguments << QStringLiteral("--password-file") << fifo;
         QByteArray seen;
-        const TRun run = Run(arguments, fromFile ? QByteArray() : (Password + QStringLiteral("\n")).toUtf8(), [&](qint64 pid) {
-            QTest::qWait(300);
-            seen = procFile(pid, "cmdline") + procFile(pid, "environ");
-            QVERIFY(seen.contains("pruefen"));
-            if (fromFile) {
-                QFile pipe(fifo);
-                QVERIFY(pipe.open(QIODevice::WriteOnly));
-                pipe.write((Password + QStringLiteral("\n")).toUtf8());
-            }
-        });
+        const TRun run = Run(arguments, fromFile ? QByteArray() : (Password + QStringLiteral("\n")).toUtf8(),
+                             [&](qint64 pid) {
+                                 QTest::qWait(300);
+                                 seen = procFile(pid, "cmdline") + procFile(pid, "environ");
+                                 QVERIFY(seen.contains("pruefen"));
+                                 if (fromFile) {
+                                     QFile pipe(fifo);
+                                     QVERIFY(pipe.open(QIODevice::WriteOnly));
+                                     pipe.write((Password + QStringLiteral("\n")).toUtf8());
+                                 }
+                             });
         QVERIFY(!seen.contains(Password.toUtf8()));
-        QVERIFY2(run.Exit == 1 && run.Out.contains(QStringLiteral("Prüfung des Datenordners")), qPrintable(Describe(run)));
+        QVERIFY2(run.Exit == 1 && run.Out.contains(QStringLiteral("Prüfung des Datenordners")),
+                 qPrintable(Describe(run)));
         QVERIFY(!run.Out.contains(Password) && !run.Err.contains(Password));
     }
 
@@ -306,7 +321,8 @@ private slots:
         QTest::newRow("docx") << QStringLiteral("docx") << QStringList() << QStringLiteral("docx");
         QTest::newRow("odt") << QStringLiteral("odt") << QStringList() << QStringLiteral("zipfile");
         QTest::newRow("xlsx") << QStringLiteral("xlsx") << QStringList() << QStringLiteral("openpyxl");
-        QTest::newRow("csv") << QStringLiteral("csv") << args({QStringLiteral("--seite"), QStringLiteral("auftragsverarbeiter")}) << QString();
+        QTest::newRow("csv") << QStringLiteral("csv")
+                             << args({QStringLiteral("--seite"), QStringLiteral("auftragsverarbeiter")}) << QString();
         QTest::newRow("json") << QStringLiteral("json") << QStringList() << QString();
     }
     void printFormats()
@@ -321,7 +337,8 @@ private slots:
         if (peer == QLatin1String("openpyxl") && !hasPython("openpyxl"))
             QSKIP("python3-openpyxl is not installed");
         const QString target = out(QStringLiteral("verzeichnis.") + format);
-        const TRun run = Run(args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"), target})
+        const TRun run = Run(args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(),
+                                   QStringLiteral("--ausgabe"), target})
                              + extra);
         QVERIFY2(run.Exit == 0, qPrintable(Describe(run)));
         QCOMPARE(run.Out, QStringLiteral("Geschrieben: %1\n").arg(target));
@@ -331,28 +348,44 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         if (format == QLatin1String("html")) {
-            QVERIFY(bytes.contains("Lohnabrechnung") && bytes.contains("Newsletter") && !bytes.contains("Altverfahren"));
+            QVERIFY(bytes.contains("Lohnabrechnung") && bytes.contains("Newsletter")
+                    && !bytes.contains("Altverfahren"));
             // The pictures by their full address, since the file lies outside "REPORTS".
-            const QByteArray picture = QUrl::fromLocalFile(FClient->Client().RiskPicture(1)).toString(QUrl::FullyEncoded).toUtf8();
+            const QByteArray picture =
+                QUrl::fromLocalFile(FClient->Client().RiskPicture(1)).toString(QUrl::FullyEncoded).toUtf8();
             QVERIFY2(bytes.contains("src=\"" + picture + "\""), picture.constData());
             QVERIFY(QFileInfo::exists(FClient->Client().RiskPicture(1)));
         } else if (format == QLatin1String("pdf")) {
             const QString text = PdfSupport::Run(QStringLiteral("pdftotext"), {target, QStringLiteral("-")});
             QVERIFY(text.contains(QStringLiteral("Lohnabrechnung")) && text.contains(QStringLiteral("Seite 1 von")));
             const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {target});
-            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Verarbeitungsverzeichnis\n"))), qPrintable(info));
-            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+") + QRegularExpression::escape(TStoreContext().Author()))),
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Verarbeitungsverzeichnis\n"))),
+                     qPrintable(info));
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+")
+                                                      + QRegularExpression::escape(TStoreContext().Author()))),
                      qPrintable(info));
         } else if (peer == QLatin1String("docx")) {
-            const QString text = pythonOpens(QStringLiteral("import docx,sys\nprint('\\n'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs))"), target);
+            const QString text = pythonOpens(
+                QStringLiteral(
+                    "import docx,sys\nprint('\\n'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs))"),
+                target);
             QVERIFY2(text.contains(QStringLiteral("Lohnabrechnung")), qPrintable(text));
         } else if (peer == QLatin1String("zipfile")) {
-            const QString text = pythonOpens(QStringLiteral("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1])\nprint(z.read('mimetype').decode())\nprint(z.read('content.xml').decode())"), target);
-            QVERIFY2(text.startsWith(QStringLiteral("application/vnd.oasis.opendocument.text")) && text.contains(QStringLiteral("Lohnabrechnung")),
+            const QString text = pythonOpens(
+                QStringLiteral(
+                    "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1])\nprint(z.read('mimetype').decode())\nprint(z.read('content.xml').decode())"),
+                target);
+            QVERIFY2(text.startsWith(QStringLiteral("application/vnd.oasis.opendocument.text"))
+                         && text.contains(QStringLiteral("Lohnabrechnung")),
                      qPrintable(text.left(300)));
         } else if (peer == QLatin1String("openpyxl")) {
-            const QString text = pythonOpens(QStringLiteral("import openpyxl,sys\nb=openpyxl.load_workbook(sys.argv[1])\nfor s in b.worksheets:\n  print(s.title, [c.value for c in s[2]])"), target);
-            QVERIFY2(text.contains(QStringLiteral("Lohnabrechnung")) && text.contains(QStringLiteral("Lohnbuchhaltung für Kunden")), qPrintable(text));
+            const QString text = pythonOpens(
+                QStringLiteral(
+                    "import openpyxl,sys\nb=openpyxl.load_workbook(sys.argv[1])\nfor s in b.worksheets:\n  print(s.title, [c.value for c in s[2]])"),
+                target);
+            QVERIFY2(text.contains(QStringLiteral("Lohnabrechnung"))
+                         && text.contains(QStringLiteral("Lohnbuchhaltung für Kunden")),
+                     qPrintable(text));
         } else if (format == QLatin1String("csv")) {
             QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
             QVERIFY(bytes.contains("Lohnbuchhaltung für Kunden") && !bytes.contains("Lohnabrechnung"));
@@ -373,12 +406,14 @@ private slots:
         QTest::newRow("as of 20.01.") << args({QStringLiteral("--stichtag"), QStringLiteral("20.01.2026")})
                                       << args({QStringLiteral("Löhne<"), QStringLiteral("Bewerbermanagement")})
                                       << args({QStringLiteral("Newsletter"), QStringLiteral("Reisekosten")});
-        QTest::newRow("changes in March") << args({QStringLiteral("--aenderungen"), QStringLiteral("--von"), QStringLiteral("2026-03-01"),
-                                                   QStringLiteral("--bis"), QStringLiteral("31.03.2026")})
-                                          << args({QStringLiteral("Newsletter"), QStringLiteral("Bewerbermanagement"), QStringLiteral("Reisekosten")})
-                                          << args({QStringLiteral("Videoüberwachung")});
+        QTest::newRow("changes in March")
+            << args({QStringLiteral("--aenderungen"), QStringLiteral("--von"), QStringLiteral("2026-03-01"),
+                     QStringLiteral("--bis"), QStringLiteral("31.03.2026")})
+            << args({QStringLiteral("Newsletter"), QStringLiteral("Bewerbermanagement"), QStringLiteral("Reisekosten")})
+            << args({QStringLiteral("Videoüberwachung")});
         QTest::newRow("completeness") << args({QStringLiteral("--vollstaendigkeit")})
-                                      << args({QStringLiteral("Videoüberwachung"), QStringLiteral("Löschfristen fehlen")})
+                                      << args({QStringLiteral("Videoüberwachung"),
+                                               QStringLiteral("Löschfristen fehlen")})
                                       << args({QStringLiteral("Bewerbermanagement")});
     }
     void auditDocuments()
@@ -387,7 +422,8 @@ private slots:
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
         const QString target = out(QStringLiteral("bericht.html"));
-        const TRun run = Run(args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"), target})
+        const TRun run = Run(args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(),
+                                   QStringLiteral("--ausgabe"), target})
                              + options);
         QVERIFY2(run.Exit == 0, qPrintable(Describe(run)));
         QFile file(target);
@@ -405,8 +441,9 @@ private slots:
         if (!THtmlToPDF::IsInstalled())
             QSKIP("the conversion library is not installed");
         const QString cli = out(QStringLiteral("cli.pdf"));
-        const TRun run = Run(args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(), QStringLiteral("--teile"),
-                                   QStringLiteral("vorblatt,uebersicht,taetigkeiten,tom,risiken"), QStringLiteral("--ausgabe"), cli}));
+        const TRun run = Run(
+            args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(), QStringLiteral("--teile"),
+                  QStringLiteral("vorblatt,uebersicht,taetigkeiten,tom,risiken"), QStringLiteral("--ausgabe"), cli}));
         QVERIFY2(run.Exit == 0, qPrintable(Describe(run)));
 
         Clock::SetFixed(QDateTime::currentDateTime());
@@ -435,11 +472,18 @@ private slots:
         }
         Clock::SetFixed(QDateTime());
         QCOMPARE(opened.size(), 1);
-        const QString pages = PdfSupport::Run(QStringLiteral("pdfinfo"), {cli}).section(QStringLiteral("Pages:"), 1).section(QLatin1Char('\n'), 0, 0);
-        QCOMPARE(pages, PdfSupport::Run(QStringLiteral("pdfinfo"), {opened.first()}).section(QStringLiteral("Pages:"), 1).section(QLatin1Char('\n'), 0, 0));
-        const QString cliText = PdfSupport::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cli, QStringLiteral("-")});
-        QVERIFY(cliText.contains(QStringLiteral("Risikoverzeichnis"), Qt::CaseInsensitive) && cliText.contains(QStringLiteral("Lohnabrechnung")));
-        QCOMPARE(cliText, PdfSupport::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), opened.first(), QStringLiteral("-")}));
+        const QString pages = PdfSupport::Run(QStringLiteral("pdfinfo"), {cli})
+                                  .section(QStringLiteral("Pages:"), 1)
+                                  .section(QLatin1Char('\n'), 0, 0);
+        QCOMPARE(pages, PdfSupport::Run(QStringLiteral("pdfinfo"), {opened.first()})
+                            .section(QStringLiteral("Pages:"), 1)
+                            .section(QLatin1Char('\n'), 0, 0));
+        const QString cliText = PdfSupport::Run(QStringLiteral("pdftotext"),
+                                                {QStringLiteral("-layout"), cli, QStringLiteral("-")});
+        QVERIFY(cliText.contains(QStringLiteral("Risikoverzeichnis"), Qt::CaseInsensitive)
+                && cliText.contains(QStringLiteral("Lohnabrechnung")));
+        QCOMPARE(cliText, PdfSupport::Run(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-layout"), opened.first(), QStringLiteral("-")}));
     }
 
     // Output goes through the checked writer: on a full disk and into a read-only folder the
@@ -476,8 +520,11 @@ private slots:
             while (filler.write(page) == page.size() && filler.flush()) {
             }
         }
-        const TRun run = Run(args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"), target}));
-        QVERIFY2(run.Exit == 2 && run.Err.contains(readOnly ? QStringLiteral("schreibgeschützt") : QStringLiteral("Datenträger ist voll")),
+        const TRun run = Run(args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(),
+                                   QStringLiteral("--ausgabe"), target}));
+        QVERIFY2(run.Exit == 2
+                     && run.Err.contains(readOnly ? QStringLiteral("schreibgeschützt")
+                                                  : QStringLiteral("Datenträger ist voll")),
                  qPrintable(Describe(run)));
         QVERIFY(run.Out.isEmpty());
         QFile again(target);
@@ -518,7 +565,8 @@ private slots:
 
         const QString target = out(QStringLiteral("verzeichnis.pdf"));
         QProcess process;
-        process.start(program, args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"), target}));
+        process.start(program, args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(),
+                                     QStringLiteral("--ausgabe"), target}));
         QVERIFY(process.waitForStarted());
         QVector<qint64> workers;
         QTRY_VERIFY_WITH_TIMEOUT(!(workers = childrenOf(process.processId())).isEmpty(), 30000);
@@ -533,7 +581,8 @@ private slots:
         if (signal != SIGKILL) {
             QCOMPARE(process.exitStatus(), QProcess::NormalExit);
             QCOMPARE(process.exitCode(), 2);
-            QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("Abgebrochen: es wurde nichts geschrieben.")));
+            QVERIFY(QString::fromUtf8(process.readAllStandardError())
+                        .contains(QStringLiteral("Abgebrochen: es wurde nichts geschrieben.")));
             QVERIFY(QDir(reports).entryList(QDir::Files | QDir::Hidden).isEmpty());
             for (const qint64 pid : workers)
                 QTRY_VERIFY(!running(pid));
@@ -543,9 +592,12 @@ private slots:
             ::kill(pid_t(pid), SIGKILL);
         QCOMPARE(QDir(reports).entryList(QDir::Files | QDir::Hidden), runs);
         const TRun check = Run(args({QStringLiteral("pruefen"), QStringLiteral("--data"), data()}));
-        QVERIFY2(check.Out.contains(QStringLiteral("%1/REPORTS/%2: Das Dokument eines abgebrochenen Laufs").arg(ClientName, runs.first())),
-                 qPrintable(check.Out));
-        const TRun next = Run(args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"), target}));
+        QVERIFY2(
+            check.Out.contains(
+                QStringLiteral("%1/REPORTS/%2: Das Dokument eines abgebrochenen Laufs").arg(ClientName, runs.first())),
+            qPrintable(check.Out));
+        const TRun next = Run(args({QStringLiteral("drucken"), ClientName, QStringLiteral("--data"), data(),
+                                    QStringLiteral("--ausgabe"), target}));
         QVERIFY2(next.Exit == 0, qPrintable(Describe(next)));
         QVERIFY(QDir(reports).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
@@ -554,20 +606,25 @@ private slots:
     {
         // Into the backup folder under the dialog's name, without a password.
         const TRun plain = Run(args({QStringLiteral("sichern"), QStringLiteral("--data"), data()}));
-        QVERIFY2(plain.Exit == 0 && plain.Out.startsWith(QStringLiteral("Die Datensicherung wurde erfolgreich erstellt!\nSicherungsdatei: ")),
+        QVERIFY2(plain.Exit == 0
+                     && plain.Out.startsWith(
+                         QStringLiteral("Die Datensicherung wurde erfolgreich erstellt!\nSicherungsdatei: ")),
                  qPrintable(Describe(plain)));
         const QString archive = plain.Out.section(QStringLiteral("Sicherungsdatei: "), 1).trimmed();
         QCOMPARE(QFileInfo(archive).absolutePath(), BackupFiles::DefaultFolder(data()));
-        QVERIFY(QFileInfo(archive).fileName().contains(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_\\d+)?\\.zrk$"))));
+        QVERIFY(QFileInfo(archive).fileName().contains(
+            QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_\\d+)?\\.zrk$"))));
         const QString listing = PdfSupport::Run(QStringLiteral("unzip"), {QStringLiteral("-l"), archive});
-        QVERIFY2(listing.contains(QStringLiteral("   Audit GmbH/PROCS/va1.ini\n")) && !listing.contains(QStringLiteral("   Backup/")),
+        QVERIFY2(listing.contains(QStringLiteral("   Audit GmbH/PROCS/va1.ini\n"))
+                     && !listing.contains(QStringLiteral("   Backup/")),
                  qPrintable(listing));
 
         // With a password from a file: 7-Zip's AES, which the program opens with it only.
         writeOut(QStringLiteral("archiv-kennwort"), (ArchivePassword + QStringLiteral("\n")).toUtf8());
         const QString protectedArchive = out(QStringLiteral("gesichert"));
-        const TRun withPassword = Run(args({QStringLiteral("sichern"), QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"),
-                                            protectedArchive, QStringLiteral("--kennwort-datei"), out(QStringLiteral("archiv-kennwort"))}));
+        const TRun withPassword = Run(
+            args({QStringLiteral("sichern"), QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"),
+                  protectedArchive, QStringLiteral("--kennwort-datei"), out(QStringLiteral("archiv-kennwort"))}));
         QVERIFY2(withPassword.Exit == 0, qPrintable(Describe(withPassword)));
         QVERIFY(!withPassword.Out.contains(ArchivePassword));
         TEncryptedZipFile zip(ArchivePassword);
@@ -579,13 +636,16 @@ private slots:
         QVERIFY(encrypted);
 
         // Refused: an archive that exists, a password too short.
-        const TRun exists = Run(args({QStringLiteral("sichern"), QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"),
-                                      protectedArchive + QStringLiteral(".zrk")}));
-        QVERIFY2(exists.Exit == 1 && exists.Err.contains(QStringLiteral("existiert bereits!")), qPrintable(Describe(exists)));
+        const TRun exists = Run(args({QStringLiteral("sichern"), QStringLiteral("--data"), data(),
+                                      QStringLiteral("--ausgabe"), protectedArchive + QStringLiteral(".zrk")}));
+        QVERIFY2(exists.Exit == 1 && exists.Err.contains(QStringLiteral("existiert bereits!")),
+                 qPrintable(Describe(exists)));
         writeOut(QStringLiteral("kurz"), "elf Zeichen\n");
-        const TRun tooShort = Run(args({QStringLiteral("sichern"), QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"),
-                                        out(QStringLiteral("kurz.zrk")), QStringLiteral("--kennwort-datei"), out(QStringLiteral("kurz"))}));
-        QVERIFY2(tooShort.Exit == 1 && tooShort.Err.contains(BackupFiles::PasswordTooShortMessage), qPrintable(Describe(tooShort)));
+        const TRun tooShort = Run(
+            args({QStringLiteral("sichern"), QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"),
+                  out(QStringLiteral("kurz.zrk")), QStringLiteral("--kennwort-datei"), out(QStringLiteral("kurz"))}));
+        QVERIFY2(tooShort.Exit == 1 && tooShort.Err.contains(BackupFiles::PasswordTooShortMessage),
+                 qPrintable(Describe(tooShort)));
         QVERIFY(!QFileInfo::exists(out(QStringLiteral("kurz.zrk"))));
     }
 
@@ -603,10 +663,13 @@ private slots:
             QSKIP("mounting a small tmpfs needs root");
         if (readOnly)
             QVERIFY(disk.RemountReadOnly());
-        const TRun run = Run(args({QStringLiteral("sichern"), QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"),
-                                   disk.FilePath(QStringLiteral("voll.zrk"))}));
-        QVERIFY2(run.Exit == 2 && run.Err.contains(QStringLiteral("Die Datensicherung konnte nicht erstellt werden!")), qPrintable(Describe(run)));
-        QCOMPARE(QDir(QFileInfo(disk.FilePath(QStringLiteral("x"))).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        const TRun run = Run(args({QStringLiteral("sichern"), QStringLiteral("--data"), data(),
+                                   QStringLiteral("--ausgabe"), disk.FilePath(QStringLiteral("voll.zrk"))}));
+        QVERIFY2(run.Exit == 2 && run.Err.contains(QStringLiteral("Die Datensicherung konnte nicht erstellt werden!")),
+                 qPrintable(Describe(run)));
+        QCOMPARE(
+            QDir(QFileInfo(disk.FilePath(QStringLiteral("x"))).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+            QStringList());
     }
 
     // A wrong password changes nothing at all and ends with 1; the right one restores, after a
@@ -615,8 +678,8 @@ private slots:
     {
         writeOut(QStringLiteral("archiv-kennwort"), (ArchivePassword + QStringLiteral("\n")).toUtf8());
         const QString archive = out(QStringLiteral("stand.zrk"));
-        QCOMPARE(Run(args({QStringLiteral("sichern"), QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"), archive,
-                           QStringLiteral("--kennwort-datei"), out(QStringLiteral("archiv-kennwort"))}))
+        QCOMPARE(Run(args({QStringLiteral("sichern"), QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"),
+                           archive, QStringLiteral("--kennwort-datei"), out(QStringLiteral("archiv-kennwort"))}))
                      .Exit,
                  0);
         FClient->Write(ClientName + QStringLiteral("/PROCS/va1.ini"), "danach geändert");
@@ -640,7 +703,8 @@ private slots:
         QVERIFY(FClient->Read(ClientName + QStringLiteral("/PROCS/va1.ini")).startsWith("\xEF\xBB\xBF"));
         QVERIFY(!QFileInfo::exists(FClient->File(QStringLiteral("Neu GmbH"))));
         // The safety backup holds the data of before.
-        const QStringList safety = QDir(BackupFiles::DefaultFolder(data)).entryList({QStringLiteral("*.zrk")}, QDir::Files);
+        const QStringList safety =
+            QDir(BackupFiles::DefaultFolder(data)).entryList({QStringLiteral("*.zrk")}, QDir::Files);
         QCOMPARE(safety.size(), 1);
         TEncryptedZipFile zip;
         zip.Open(BackupFiles::DefaultFolder(data) + QLatin1Char('/') + safety.first(), TZipMode::zmRead);
@@ -657,29 +721,36 @@ private slots:
         const QString lockFile = FClient->File(ClientName + QLatin1Char('/') + DataFolder::LockFile);
         const auto writeLock = [&lockFile](const QDateTime& heartbeatUtc) {
             const QString when = heartbeatUtc.toString(Qt::ISODate);
-            const QString text = TConfigFile::Marker + "\r\n\r\n[LOCK]\r\nuser=carla\r\nhost=pc-carla\r\npid=4711\r\n"
-                                 "token=fremd\r\nsince=" + when + "\r\nheartbeat=" + when + "\r\n\r\n";
+            const QString text = TConfigFile::Marker
+                                 + "\r\n\r\n[LOCK]\r\nuser=carla\r\nhost=pc-carla\r\npid=4711\r\n"
+                                   "token=fremd\r\nsince="
+                                 + when + "\r\nheartbeat=" + when + "\r\n\r\n";
             QFile file(lockFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(text.toUtf8());
         };
         writeLock(QDateTime::currentDateTimeUtc());
         const QString archive = out(QStringLiteral("waehrend.zrk"));
-        const TRun backup = Run(args({QStringLiteral("sichern"), QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"), archive}));
-        QVERIFY2(backup.Exit == 0 && backup.Out.contains(QStringLiteral("carla auf pc-carla")), qPrintable(Describe(backup)));
-        QVERIFY(!PdfSupport::Run(QStringLiteral("unzip"), {QStringLiteral("-l"), archive}).contains(DataFolder::LockFile));
+        const TRun backup = Run(
+            args({QStringLiteral("sichern"), QStringLiteral("--data"), data(), QStringLiteral("--ausgabe"), archive}));
+        QVERIFY2(backup.Exit == 0 && backup.Out.contains(QStringLiteral("carla auf pc-carla")),
+                 qPrintable(Describe(backup)));
+        QVERIFY(
+            !PdfSupport::Run(QStringLiteral("unzip"), {QStringLiteral("-l"), archive}).contains(DataFolder::LockFile));
         QVERIFY(QFileInfo::exists(lockFile)); // the other's lock stays theirs
 
         const auto before = Snapshot(data(), false);
         const TRun restore = Run(args({QStringLiteral("wiederherstellen"), archive, QStringLiteral("--data"), data()}));
-        QVERIFY2(restore.Exit == 1 && restore.Err.contains(QStringLiteral("carla auf pc-carla")), qPrintable(Describe(restore)));
+        QVERIFY2(restore.Exit == 1 && restore.Err.contains(QStringLiteral("carla auf pc-carla")),
+                 qPrintable(Describe(restore)));
         QCOMPARE(Snapshot(data(), false), before);
 
         const TRun fresh = Run(args({QStringLiteral("pruefen"), QStringLiteral("--data"), data()}));
         QVERIFY2(!fresh.Out.contains(DataFolder::LockFile), qPrintable(Describe(fresh)));
         writeLock(QDateTime::currentDateTimeUtc().addSecs(-600));
         const TRun stale = Run(args({QStringLiteral("pruefen"), QStringLiteral("--data"), data()}));
-        QVERIFY2(stale.Exit == 1 && stale.Out.contains(DataFolder::LockFile) && stale.Out.contains(QStringLiteral("verwaist")),
+        QVERIFY2(stale.Exit == 1 && stale.Out.contains(DataFolder::LockFile)
+                     && stale.Out.contains(QStringLiteral("verwaist")),
                  qPrintable(Describe(stale)));
     }
 };

@@ -87,7 +87,8 @@ private slots:
         const QJsonArray incomplete = resp.value(QStringLiteral("taetigkeiten")).toArray();
         QCOMPARE(incomplete.size(), 1);
         QCOMPARE(incomplete.at(0).toObject().value(QStringLiteral("nummer")).toInt(), 4);
-        QCOMPARE(incomplete.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Videoüberwachung"));
+        QCOMPARE(incomplete.at(0).toObject().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("Videoüberwachung"));
         const QJsonObject processor = sides.at(1).toObject();
         QCOMPARE(processor.value(QStringLiteral("seite")).toString(), QStringLiteral("auftragsverarbeiter"));
         QCOMPARE(processor.value(QStringLiteral("taetigkeiten")).toArray().size(), 0);
@@ -96,8 +97,10 @@ private slots:
         const TRun text = Run({QStringLiteral("pruefen"), QStringLiteral("--data"), client.Path()});
         QCOMPARE(text.Exit, 1);
         QVERIFY2(text.Out.contains(QStringLiteral("Dateien:\n  Keine Befunde.")), qPrintable(text.Out));
-        QVERIFY(text.Out.contains(QStringLiteral("Audit GmbH, Verantwortlicher: 1 von 3 Verarbeitungstätigkeiten unvollständig")));
-        QVERIFY(text.Out.contains(QStringLiteral("Nr. 4 \u201EVideoüberwachung\u201C: Löschfristen fehlen (Art. 30 Abs. 1 S. 2 lit. f DS-GVO)")));
+        QVERIFY(text.Out.contains(
+            QStringLiteral("Audit GmbH, Verantwortlicher: 1 von 3 Verarbeitungstätigkeiten unvollständig")));
+        QVERIFY(text.Out.contains(QStringLiteral(
+            "Nr. 4 \u201EVideoüberwachung\u201C: Löschfristen fehlen (Art. 30 Abs. 1 S. 2 lit. f DS-GVO)")));
         QCOMPARE(Snapshot(client.Path()), before);
     }
 
@@ -108,7 +111,9 @@ private slots:
         TCliClient client;
         const QString c = ClientName + QLatin1Char('/');
         std::set<TFound> expected;
-        const auto expect = [&](const QString& file, int line, const char* kind) { expected.insert({file, line, QString::fromLatin1(kind)}); };
+        const auto expect = [&](const QString& file, int line, const char* kind) {
+            expected.insert({file, line, QString::fromLatin1(kind)});
+        };
 
         // kennung: categories.ini without its marker line.
         QByteArray categories = client.Read(c + QStringLiteral("categories.ini"));
@@ -117,40 +122,51 @@ private slots:
         expect(c + QStringLiteral("categories.ini"), 1, "kennung");
         // escapewort: a list entry that reads as a line break.
         client.Replace(QStringLiteral("categories.ini"), "victim_people=", "victim_people=Kunden|chr:#10|");
-        expect(c + QStringLiteral("categories.ini"), client.LineOf(QStringLiteral("categories.ini"), QStringLiteral("victim_people=Kunden|")), "escapewort");
+        expect(c + QStringLiteral("categories.ini"),
+               client.LineOf(QStringLiteral("categories.ini"), QStringLiteral("victim_people=Kunden|")), "escapewort");
         // kodierung: a byte that is no UTF-8 in a file that says it is.
         client.Replace(QStringLiteral("departments.ini"), "department=Buchhaltung", "department=Buchhal\xFFtung");
-        expect(c + QStringLiteral("departments.ini"), client.LineOf(QStringLiteral("departments.ini"), QStringLiteral("department=Buchhal")), "kodierung");
+        expect(c + QStringLiteral("departments.ini"),
+               client.LineOf(QStringLiteral("departments.ini"), QStringLiteral("department=Buchhal")), "kodierung");
         // wert: a version that is no number.
         client.Replace(QStringLiteral("subcontractors.ini"), "version=1", "version=eins");
-        expect(c + QStringLiteral("subcontractors.ini"), client.LineOf(QStringLiteral("subcontractors.ini"), QStringLiteral("version=eins")), "wert");
+        expect(c + QStringLiteral("subcontractors.ini"),
+               client.LineOf(QStringLiteral("subcontractors.ini"), QStringLiteral("version=eins")), "wert");
         // aufbau: a line that is neither section nor key.
         client.Replace(QStringLiteral("client.ini"), "[CLIENT1]\r\n", "[CLIENT1]\r\nverloren gegangen\r\n");
-        expect(c + QStringLiteral("client.ini"), client.LineOf(QStringLiteral("client.ini"), QStringLiteral("verloren gegangen")), "aufbau");
+        expect(c + QStringLiteral("client.ini"),
+               client.LineOf(QStringLiteral("client.ini"), QStringLiteral("verloren gegangen")), "aufbau");
         // datei-fehlt: the deleted Nr. 3 loses its file.
         QVERIFY(QFile::remove(client.File(c + QStringLiteral("PROCS/va3.ini"))));
-        expect(c + QStringLiteral("PROCS/vaindex.ini"), client.LineOf(QStringLiteral("PROCS/vaindex.ini"), QStringLiteral("[3]")), "datei-fehlt");
+        expect(c + QStringLiteral("PROCS/vaindex.ini"),
+               client.LineOf(QStringLiteral("PROCS/vaindex.ini"), QStringLiteral("[3]")), "datei-fehlt");
         // nummer: entry 4 names number 5.
         client.Replace(QStringLiteral("PROCS/vaindex.ini"), "id=4\r\n", "id=5\r\n");
-        expect(c + QStringLiteral("PROCS/vaindex.ini"), client.LineOf(QStringLiteral("PROCS/vaindex.ini"), QStringLiteral("id=5")), "nummer");
+        expect(c + QStringLiteral("PROCS/vaindex.ini"),
+               client.LineOf(QStringLiteral("PROCS/vaindex.ini"), QStringLiteral("id=5")), "nummer");
         // ids: below the highest number.
         client.Replace(QStringLiteral("PROCS/vaindex.ini"), "ids=5\r\n", "ids=4\r\n");
-        expect(c + QStringLiteral("PROCS/vaindex.ini"), client.LineOf(QStringLiteral("PROCS/vaindex.ini"), QStringLiteral("ids=4")), "ids");
+        expect(c + QStringLiteral("PROCS/vaindex.ini"),
+               client.LineOf(QStringLiteral("PROCS/vaindex.ini"), QStringLiteral("ids=4")), "ids");
         // fassung: the deleted Nr. 2 names a version it does not hold.
         client.Replace(QStringLiteral("PROCS/va2.ini"), "version=1\r\n", "version=9\r\n");
-        expect(c + QStringLiteral("PROCS/va2.ini"), client.LineOf(QStringLiteral("PROCS/va2.ini"), QStringLiteral("version=9")), "fassung");
+        expect(c + QStringLiteral("PROCS/va2.ini"),
+               client.LineOf(QStringLiteral("PROCS/va2.ini"), QStringLiteral("version=9")), "fassung");
         // verweis: the active Nr. 5 names a department that is not there.
         client.Replace(QStringLiteral("PROCS/va5.ini"), "responsible=1|", "responsible=1|9|");
-        expect(c + QStringLiteral("PROCS/va5.ini"), client.LineOf(QStringLiteral("PROCS/va5.ini"), QStringLiteral("responsible=1|9|")), "verweis");
+        expect(c + QStringLiteral("PROCS/va5.ini"),
+               client.LineOf(QStringLiteral("PROCS/va5.ini"), QStringLiteral("responsible=1|9|")), "verweis");
         // risikobild: the picture of the active Nr. 5 is gone.
         QVERIFY(QFile::remove(client.File(c + QStringLiteral("PROCS/IMG/va-risk5.jpg"))));
         expect(c + QStringLiteral("PROCS/IMG/va-risk5.jpg"), 0, "risikobild");
         // luecke: an entry [3] of the processor index after a missing [2] (its file is there).
         client.Replace(QStringLiteral("PROCS/avindex.ini"), "ids=1\r\n", "ids=7\r\n");
         client.Write(c + QStringLiteral("PROCS/avindex.ini"),
-                     client.Read(c + QStringLiteral("PROCS/avindex.ini")) + "[3]\r\nstate=active\r\nid=3\r\nprocess=Später\r\n\r\n");
+                     client.Read(c + QStringLiteral("PROCS/avindex.ini"))
+                         + "[3]\r\nstate=active\r\nid=3\r\nprocess=Später\r\n\r\n");
         client.Write(c + QStringLiteral("PROCS/av3.ini"), client.Read(c + QStringLiteral("PROCS/av1.ini")));
-        expect(c + QStringLiteral("PROCS/avindex.ini"), client.LineOf(QStringLiteral("PROCS/avindex.ini"), QStringLiteral("[3]")), "luecke");
+        expect(c + QStringLiteral("PROCS/avindex.ini"),
+               client.LineOf(QStringLiteral("PROCS/avindex.ini"), QStringLiteral("[3]")), "luecke");
         // verwaist: a processor activity file without an entry.
         client.Write(c + QStringLiteral("PROCS/av7.ini"), client.Read(c + QStringLiteral("PROCS/av1.ini")));
         expect(c + QStringLiteral("PROCS/av7.ini"), 0, "verwaist");
@@ -174,15 +190,16 @@ private slots:
         const QJsonObject root = checkJson(client.Path(), &run);
         QCOMPARE(run.Exit, 1);
         QVERIFY2(found(root) == expected, qPrintable(QStringLiteral("found:\n%1\nexpected:\n%2\n%3")
-                                                        .arg(listed(found(root)), listed(expected), Describe(run))));
+                                                         .arg(listed(found(root)), listed(expected), Describe(run))));
         QCOMPARE(Snapshot(client.Path()), before);
 
         // The text form: one line per finding, with file and line where it has one.
         const TRun text = Run({QStringLiteral("pruefen"), QStringLiteral("--data"), client.Path()});
         QCOMPARE(text.Exit, 1);
         QVERIFY(text.Out.contains(QStringLiteral("17 Befunde.")));
-        QVERIFY2(text.Out.contains(QStringLiteral("  Audit GmbH/PROCS/va2.ini:%1: \"version\" nennt die Fassung 9")
-                                       .arg(client.LineOf(QStringLiteral("PROCS/va2.ini"), QStringLiteral("version=9")))),
+        QVERIFY2(text.Out.contains(
+                     QStringLiteral("  Audit GmbH/PROCS/va2.ini:%1: \"version\" nennt die Fassung 9")
+                         .arg(client.LineOf(QStringLiteral("PROCS/va2.ini"), QStringLiteral("version=9")))),
                  qPrintable(text.Out));
         QVERIFY(text.Out.contains(QStringLiteral("Audit GmbH/PROCS/av7.ini: Zu dieser Datei gibt es im Verzeichnis "
                                                  "\"PROCS/avindex.ini\" keinen Eintrag [7]")));
@@ -231,7 +248,8 @@ private slots:
                                 TFound{DataFolder::SettingsFile, 0, QStringLiteral("unlesbar")}})
             QVERIFY2(set.count(f) == 1, qPrintable(std::get<0>(f) + QStringLiteral(" not found in\n") + listed(set)));
         QVERIFY(std::any_of(set.cbegin(), set.cend(), [&](const TFound& f) {
-            return std::get<0>(f) == c + QStringLiteral("departments.ini") && std::get<2>(f) == QStringLiteral("kodierung");
+            return std::get<0>(f) == c + QStringLiteral("departments.ini")
+                   && std::get<2>(f) == QStringLiteral("kodierung");
         }));
         // An index that cannot be read says nothing about its activity files.
         QCOMPARE(int(set.count({c + QStringLiteral("PROCS/av1.ini"), 0, QStringLiteral("verwaist")})), 0);
@@ -239,7 +257,7 @@ private slots:
         const QJsonArray sides = root.value(QStringLiteral("vollstaendigkeit")).toArray();
         QVERIFY(std::any_of(sides.begin(), sides.end(), [](const QJsonValue& v) {
             return v.toObject().value(QStringLiteral("mandant")).toString() == ClientName
-                && v.toObject().contains(QStringLiteral("nichtGeprueft"));
+                   && v.toObject().contains(QStringLiteral("nichtGeprueft"));
         }));
     }
 };

@@ -1,15 +1,15 @@
-#include "platform/Clock.h"
-#include "support/FullDisk.h"
-#include "support/TestStore.h"
 #include "clients/ClientStore.h"
 #include "clients/ClientValidation.h"
-#include "storage/DataFolder.h"
-#include "storage/Errors.h"
 #include "clients/UnAddClient.h"
 #include "clients/UnEditClient.h"
-#include "storage/ZelClasses.h"
+#include "platform/Clock.h"
 #include "session/Session.h"
+#include "storage/DataFolder.h"
+#include "storage/Errors.h"
+#include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/FullDisk.h"
+#include "support/TestStore.h"
 #include "ui/InputFilter.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -40,7 +40,7 @@ namespace {
 const QDateTime Start(QDate(2026, 5, 4), QTime(13, 14, 15));
 const QString Address = QStringLiteral("Muster GmbH\nHauptstraße 1\n12345 Stadt");
 
-template<typename T>
+template <typename T>
 T* child(QWidget* dialog, const char* name)
 {
     T* found = dialog->findChild<T*>(QString::fromLatin1(name));
@@ -218,12 +218,13 @@ private slots:
         QTest::newRow("new name") << "Gamma" << TClientCheck::Ok << "";
         QTest::newRow("another client") << "Beta" << TClientCheck::ClientExists
                                         << "Ein anderer Mandant mit dem Namen \"Beta\" existiert bereits!";
-        QTest::newRow("another client, final dot left out") << "Beta." << TClientCheck::ClientExists
-                                                            << "Ein anderer Mandant mit dem Namen \"Beta\" existiert bereits!";
-        QTest::newRow("another client in other case") << "beta" << TClientCheck::ClientExists
-                                                      << "Ein anderer Mandant mit dem Namen \"beta\" existiert bereits!";
-        QTest::newRow("reserved") << "backup" << TClientCheck::ReservedName
-                                  << "Der Name \"Backup\" ist für Datensicherungen reserveviert und kann nicht für Mandanten verwendet werden!";
+        QTest::newRow("another client, final dot left out")
+            << "Beta." << TClientCheck::ClientExists << "Ein anderer Mandant mit dem Namen \"Beta\" existiert bereits!";
+        QTest::newRow("another client in other case")
+            << "beta" << TClientCheck::ClientExists << "Ein anderer Mandant mit dem Namen \"beta\" existiert bereits!";
+        QTest::newRow("reserved")
+            << "backup" << TClientCheck::ReservedName
+            << "Der Name \"Backup\" ist für Datensicherungen reserveviert und kann nicht für Mandanten verwendet werden!";
     }
     void editChecks()
     {
@@ -232,8 +233,8 @@ private slots:
         QFETCH(QString, message);
         QDir(dataFolder()).mkdir(QStringLiteral("Alpha"));
         QDir(dataFolder()).mkdir(QStringLiteral("Beta"));
-        const TCheckResult result =
-            CheckEditedClient(dataFolder(), QStringLiteral("Alpha"), {name, TChoice::Yes, TChoice::No, "a", "b"});
+        const TCheckResult result = CheckEditedClient(dataFolder(), QStringLiteral("Alpha"),
+                                                      {name, TChoice::Yes, TChoice::No, "a", "b"});
         QCOMPARE(result.Check, check);
         QCOMPARE(result.Message, message);
     }
@@ -294,7 +295,8 @@ private slots:
         QCOMPARE(name->text(), QStringLiteral("Mustermann GmbH"));
         QCOMPARE(name->maxLength(), 50);
         QCOMPARE(child<QPlainTextEdit>(&dialog, "memPcPrivacyOfficer")->toPlainText(),
-                 QStringLiteral("Name\nStraße\nPostleitzahl Ort\nLand\n\nTelefon\nTelefax\nE-Mail-Adresse\nInternet-Adresse"));
+                 QStringLiteral(
+                     "Name\nStraße\nPostleitzahl Ort\nLand\n\nTelefon\nTelefax\nE-Mail-Adresse\nInternet-Adresse"));
         QCOMPARE(child<TRadioGroup>(&dialog, "rgRespGroup")->ItemIndex(), -1);
         QCOMPARE(child<TRadioGroup>(&dialog, "rgPcMode")->ItemIndex(), 0);
         QVERIFY(!pcData->isEnabled());
@@ -321,7 +323,8 @@ private slots:
         ok->click();
         QCOMPARE(name->text(), QStringLiteral("Verein e.V."));
         QCOMPARE(MsgBox::ShownBoxes().last().text,
-                 QStringLiteral("Bitte wählen Sie ob der Verantwortliche der Datenverarbeitung eine Firmengruppe ist!"));
+                 QStringLiteral(
+                     "Bitte wählen Sie ob der Verantwortliche der Datenverarbeitung eine Firmengruppe ist!"));
         QVERIFY(Marking::IsMarked(child<TRadioGroup>(&dialog, "rgRespGroup")));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
 
@@ -347,7 +350,8 @@ private slots:
         MsgBox::QueueAnswer(MsgBox::No);
         clickChoice(&dialog, "rgPcMode", 0);
         QCOMPARE(MsgBox::ShownBoxes().last().text,
-                 QStringLiteral("Sollen die Daten des Auftragsverarbeiters auf die des Verantwortlichen zurückgesetzt werden?"));
+                 QStringLiteral(
+                     "Sollen die Daten des Auftragsverarbeiters auf die des Verantwortlichen zurückgesetzt werden?"));
         QCOMPARE(MsgBox::ShownBoxes().last().icon, MsgBox::Icon::Warning);
         QCOMPARE(MsgBox::ShownBoxes().last().buttons, MsgBox::Yes | MsgBox::No);
         QVERIFY(!pcData->isEnabled());
@@ -368,8 +372,10 @@ private slots:
         QCOMPARE(clientValue(client, "CLIENT1", "resp_group"), QStringLiteral("0"));
         QCOMPARE(clientValue(client, "CLIENT1", "pc_group"), QStringLiteral("0"));
         QCOMPARE(clientValue(client, "CLIENT1", "pc_data"), QStringLiteral("Verein e.V."));
-        QCOMPARE(clientValue(client, "CLIENT1", "resp_deputy"),
-                 QStringLiteral("Name\r\nStraße\r\nPostleitzahl Ort\r\nLand\r\n\r\nTelefon\r\nTelefax\r\nE-Mail-Adresse\r\nInternet-Adresse"));
+        QCOMPARE(
+            clientValue(client, "CLIENT1", "resp_deputy"),
+            QStringLiteral(
+                "Name\r\nStraße\r\nPostleitzahl Ort\r\nLand\r\n\r\nTelefon\r\nTelefax\r\nE-Mail-Adresse\r\nInternet-Adresse"));
         QVERIFY(QFileInfo::exists(FFolder->FilePath(client + QStringLiteral("/categories.ini"))));
     }
 
@@ -419,8 +425,8 @@ private slots:
         QWidget* viewport = child<QScrollArea>(&dialog, "ScrollBox")->viewport();
         const auto wheel = [viewport](QWidget* over, int delta) {
             const QPoint pos = over->mapTo(viewport, QPoint(over->width() / 2, qMin(8, over->height() / 2)));
-            QWheelEvent event(pos, viewport->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent event(pos, viewport->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
             QApplication::sendEvent(viewport, &event);
         };
         wheel(child<QLabel>(&dialog, "lblRespData"), -120);

@@ -1,16 +1,16 @@
 #include "activities/UnActivityCommands.h"
-#include "support/TestStore.h"
 #include "activities/UnRespProcEdit.h"
+#include "clients/UnClientCommands.h"
+#include "session/ActivityList.h"
 #include "session/Session.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
 #include "shell/UnMain.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
-#include "clients/UnClientCommands.h"
-#include "session/ActivityList.h"
 #include "support/DataFolderFixture.h"
 #include "support/GridRows.h"
+#include "support/TestStore.h"
 #include "ui/Guard.h"
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
@@ -143,9 +143,8 @@ private slots:
         FMain->AddMenuCommand(ICommandHost::TMenu::Activity, command(QStringLiteral("mnuProcessAssist"), [] {}));
         FMain->AddMenuCommand(ICommandHost::TMenu::Activity, command(QStringLiteral("mnuProcessEvaluate"), [] {}));
         auto* process = FMain->findChild<QMenu*>(QStringLiteral("mnuProcess"));
-        QCOMPARE(names(process->actions()),
-                 (QStringList{"mnuProcessAssist", "mnuProcessNew", "mnuProcessDelete", "mnuProcessEdit",
-                              "mnuProcessEvaluate", "mnuProcessSearch"}));
+        QCOMPARE(names(process->actions()), (QStringList{"mnuProcessAssist", "mnuProcessNew", "mnuProcessDelete",
+                                                         "mnuProcessEdit", "mnuProcessEvaluate", "mnuProcessSearch"}));
 
         FMain->AddMenuCommand(ICommandHost::TMenu::File, command(QStringLiteral("mnuFileSend"), [] {}));
         QCOMPARE(names(FMain->findChild<QMenu*>(QStringLiteral("mnuFile"))->actions()),

@@ -1,15 +1,15 @@
 #include "activities/UnActivityEditor.h"
-#include "support/TestStore.h"
 #include "commondata/UnCommonDataCommands.h"
 #include "commondata/UnDepartmentAdd.h"
 #include "commondata/UnSubcontractorAdd.h"
+#include "session/Session.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
 #include "shell/UnCommonDataPage.h"
 #include "shell/UnMain.h"
 #include "storage/ZelClasses.h"
-#include "session/Session.h"
 #include "support/DataFolderFixture.h"
+#include "support/TestStore.h"
 #include "ui/Gui.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -230,26 +230,34 @@ private slots:
         QTest::addColumn<Input>("input");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("department: square brackets typed") << Dialog::Department << QStringLiteral("edtDepartment")
-            << Input::Typed << QStringLiteral("[Vertrieb] & Co.") << QStringLiteral("Vertrieb & Co.");
-        QTest::newRow("title drop-down: square brackets typed") << Dialog::Department << QStringLiteral("cbTitle")
-            << Input::Typed << QStringLiteral("[Xy]") << QStringLiteral("Xy");
-        QTest::newRow("salutation drop-down: paste cleaned") << Dialog::Department << QStringLiteral("cbSalutation")
-            << Input::Pasted << QStringLiteral("Fr;au!") << QStringLiteral("Frau");
-        QTest::newRow("phone: colon, slash and letters pasted") << Dialog::Department << QStringLiteral("edtPhone")
-            << Input::Pasted << QStringLiteral("Tel.: +49 (0)30/1234-5") << QStringLiteral(" +49 (0)301234-5");
-        QTest::newRow("fax: letters typed") << Dialog::Department << QStringLiteral("edtFax")
-            << Input::Typed << QStringLiteral("030 x12") << QStringLiteral("030 12");
-        QTest::newRow("mail: blank and comma typed") << Dialog::Department << QStringLiteral("edtMail")
-            << Input::Typed << QStringLiteral("a b,c@d.de") << QStringLiteral("abc@d.de");
-        QTest::newRow("postcode: typed without umlauts") << Dialog::Subcontractor << QStringLiteral("edtZip")
-            << Input::Typed << QStringLiteral("D-1ä2ß3") << QStringLiteral("D123");
-        QTest::newRow("postcode: umlauts survive a paste") << Dialog::Subcontractor << QStringLiteral("edtZip")
-            << Input::Pasted << QStringLiteral("D-1ä2ß3") << QStringLiteral("D1ä2ß3");
-        QTest::newRow("services: separators typed") << Dialog::Subcontractor << QStringLiteral("memService")
-            << Input::Typed << QStringLiteral("Druck; Versand|100%") << QStringLiteral("Druck Versand100");
-        QTest::newRow("services: pasted line breaks") << Dialog::Subcontractor << QStringLiteral("memService")
-            << Input::Pasted << QStringLiteral("Druck\nVersand") << QStringLiteral("DruckVersand");
+        QTest::newRow("department: square brackets typed")
+            << Dialog::Department << QStringLiteral("edtDepartment") << Input::Typed
+            << QStringLiteral("[Vertrieb] & Co.") << QStringLiteral("Vertrieb & Co.");
+        QTest::newRow("title drop-down: square brackets typed")
+            << Dialog::Department << QStringLiteral("cbTitle") << Input::Typed << QStringLiteral("[Xy]")
+            << QStringLiteral("Xy");
+        QTest::newRow("salutation drop-down: paste cleaned")
+            << Dialog::Department << QStringLiteral("cbSalutation") << Input::Pasted << QStringLiteral("Fr;au!")
+            << QStringLiteral("Frau");
+        QTest::newRow("phone: colon, slash and letters pasted")
+            << Dialog::Department << QStringLiteral("edtPhone") << Input::Pasted
+            << QStringLiteral("Tel.: +49 (0)30/1234-5") << QStringLiteral(" +49 (0)301234-5");
+        QTest::newRow("fax: letters typed") << Dialog::Department << QStringLiteral("edtFax") << Input::Typed
+                                            << QStringLiteral("030 x12") << QStringLiteral("030 12");
+        QTest::newRow("mail: blank and comma typed") << Dialog::Department << QStringLiteral("edtMail") << Input::Typed
+                                                     << QStringLiteral("a b,c@d.de") << QStringLiteral("abc@d.de");
+        QTest::newRow("postcode: typed without umlauts")
+            << Dialog::Subcontractor << QStringLiteral("edtZip") << Input::Typed << QStringLiteral("D-1ä2ß3")
+            << QStringLiteral("D123");
+        QTest::newRow("postcode: umlauts survive a paste")
+            << Dialog::Subcontractor << QStringLiteral("edtZip") << Input::Pasted << QStringLiteral("D-1ä2ß3")
+            << QStringLiteral("D1ä2ß3");
+        QTest::newRow("services: separators typed")
+            << Dialog::Subcontractor << QStringLiteral("memService") << Input::Typed
+            << QStringLiteral("Druck; Versand|100%") << QStringLiteral("Druck Versand100");
+        QTest::newRow("services: pasted line breaks")
+            << Dialog::Subcontractor << QStringLiteral("memService") << Input::Pasted
+            << QStringLiteral("Druck\nVersand") << QStringLiteral("DruckVersand");
     }
     void inputFilters()
     {
@@ -313,7 +321,7 @@ private slots:
         QCOMPARE(title->currentText(), QString());
         QCOMPARE(title->lineEdit()->maxLength(), 25);
         QCOMPARE(department.findChild<QComboBox*>(QStringLiteral("cbSalutation"))->itemText(2),
-            QStringLiteral("Divers"));
+                 QStringLiteral("Divers"));
         QCOMPARE(department.findChild<QLineEdit*>(QStringLiteral("edtMail"))->maxLength(), 50);
 
         TfrmSubcontractorAdd subcontractor(nullptr, *FSession);
@@ -331,13 +339,13 @@ private slots:
         QTest::newRow("nothing") << QStringList() << QStringLiteral("edtDepartment")
                                  << QStringLiteral("Geben Sie den Namen der Fachabeteilung ein!");
         QTest::newRow("blanks only") << QStringList{QStringLiteral("edtDepartment=   ")}
-            << QStringLiteral("edtDepartment")
+                                     << QStringLiteral("edtDepartment")
                                      << QStringLiteral("Geben Sie den Namen der Fachabeteilung ein!");
         QTest::newRow("last name but no first name")
             << QStringList{QStringLiteral("edtDepartment=IT"), QStringLiteral("edtLastName=Tech")}
             << QStringLiteral("edtFirstName") << QStringLiteral("Geben Sie den Vornamen des Ansprechpartners ein!");
-        QTest::newRow("no last name")
-            << QStringList{QStringLiteral("edtDepartment=IT"), QStringLiteral("edtFirstName=Ida")}
+        QTest::newRow("no last name") << QStringList{QStringLiteral("edtDepartment=IT"),
+                                                     QStringLiteral("edtFirstName=Ida")}
                                       << QStringLiteral("edtLastName")
                                       << QStringLiteral("Geben Sie den Nachnamen des Ansprechpartners ein!");
     }
@@ -403,7 +411,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         const std::pair<const char*, const char*> values[] = {
-            {"edtName", "Web AG"}, {"edtStreet", "Hauptstr. 1"}, {"edtZip", "10115"},
+            {"edtName", "Web AG"}, {"edtStreet", "Hauptstr. 1"},  {"edtZip", "10115"},
             {"edtTown", "Berlin"}, {"edtCountry", "Deutschland"}, {"memService", "Webdesign und Hosting"}};
         for (const auto& [name, text] : values)
             setTextOf(field(&form, QLatin1String(name)), QString::fromUtf8(text));
@@ -445,19 +453,21 @@ private slots:
         QVERIFY(!edit->isEnabled());
 
         bool ran = false;
-        whenShown([](QDialog* dialog) {
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Fachabteilung und Ansprechpartner anlegen"));
-            QCOMPARE(dialog->focusWidget(), field(dialog, QStringLiteral("edtDepartment")));
-            setTextOf(field(dialog, QStringLiteral("edtDepartment")), QStringLiteral("IT"));
-            setTextOf(field(dialog, QStringLiteral("cbTitle")), QStringLiteral("Prof."));
-            setTextOf(field(dialog, QStringLiteral("edtFirstName")), QStringLiteral("Ida"));
-            setTextOf(field(dialog, QStringLiteral("edtLastName")), QStringLiteral("Tech"));
-            clickOK(dialog);
-        }, &ran);
+        whenShown(
+            [](QDialog* dialog) {
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Fachabteilung und Ansprechpartner anlegen"));
+                QCOMPARE(dialog->focusWidget(), field(dialog, QStringLiteral("edtDepartment")));
+                setTextOf(field(dialog, QStringLiteral("edtDepartment")), QStringLiteral("IT"));
+                setTextOf(field(dialog, QStringLiteral("cbTitle")), QStringLiteral("Prof."));
+                setTextOf(field(dialog, QStringLiteral("edtFirstName")), QStringLiteral("Ida"));
+                setTextOf(field(dialog, QStringLiteral("edtLastName")), QStringLiteral("Tech"));
+                clickOK(dialog);
+            },
+            &ran);
         add->trigger();
         QVERIFY(ran);
 
-        const TRow row{QStringLiteral("IT"), QString(), QStringLiteral("Prof."), QStringLiteral("Ida"),
+        const TRow row{QStringLiteral("IT"),   QString(),          QStringLiteral("Prof."), QStringLiteral("Ida"),
                        QStringLiteral("Tech"), QStringLiteral("4")};
         QCOMPARE(captions(list), QStringList({QStringLiteral("Buchhaltung"), QStringLiteral("IT"),
                                               QStringLiteral("Personal"), QStringLiteral("Vertrieb")}));
@@ -467,7 +477,7 @@ private slots:
         QCOMPARE(FResp->AddedDepartments, QList<QStringList>{row});
         QVERIFY(FPc->AddedDepartments.isEmpty());
         QCOMPARE(iniValue(Client + QStringLiteral("/departments.ini"), QStringLiteral("IT-Ida-Tech"),
-            QStringLiteral("id")),
+                          QStringLiteral("id")),
                  QStringLiteral("4"));
     }
 
@@ -478,15 +488,17 @@ private slots:
         const QByteArray before = FFolder->ReadFile(Client + QStringLiteral("/departments.ini"));
         bool ran = false;
         bool stillOpen = false;
-        whenShown([&stillOpen](QDialog* dialog) {
-            setTextOf(field(dialog, QStringLiteral("edtDepartment")), QStringLiteral("personal"));
-            setTextOf(field(dialog, QStringLiteral("edtFirstName")), QStringLiteral("ERIKA"));
-            setTextOf(field(dialog, QStringLiteral("edtLastName")), QStringLiteral("Muster"));
-            MsgBox::QueueAnswer(MsgBox::Ok);
-            clickOK(dialog);
-            stillOpen = dialog->isVisible();
-            dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
-        }, &ran);
+        whenShown(
+            [&stillOpen](QDialog* dialog) {
+                setTextOf(field(dialog, QStringLiteral("edtDepartment")), QStringLiteral("personal"));
+                setTextOf(field(dialog, QStringLiteral("edtFirstName")), QStringLiteral("ERIKA"));
+                setTextOf(field(dialog, QStringLiteral("edtLastName")), QStringLiteral("Muster"));
+                MsgBox::QueueAnswer(MsgBox::Ok);
+                clickOK(dialog);
+                stillOpen = dialog->isVisible();
+                dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+            },
+            &ran);
         QVERIFY(!CommonDataCommands::NewDepartment(*FSession, main));
         QVERIFY(ran);
         QVERIFY(stillOpen);
@@ -505,30 +517,31 @@ private slots:
         QTreeWidget* list = main->CommonDataPage()->List(TCommonDataPage::lstDepartments);
         list->setCurrentItem(itemWithCaption(list, QStringLiteral("Personal")));
         bool ran = false;
-        whenShown([](QDialog* dialog) {
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Fachabteilung und Ansprechpartner bearbeiten"));
-            QCOMPARE(textOf(field(dialog, QStringLiteral("cbSalutation"))), QStringLiteral("Frau"));
-            QCOMPARE(textOf(field(dialog, QStringLiteral("cbTitle"))), QStringLiteral("Dr."));
-            QCOMPARE(textOf(field(dialog, QStringLiteral("edtPhone"))), QStringLiteral("030 1234-5"));
-            QCOMPARE(textOf(field(dialog, QStringLiteral("edtMail"))), QStringLiteral("erika.muster@example.de"));
-            setTextOf(field(dialog, QStringLiteral("edtDepartment")), QStringLiteral("Zentrale"));
-            setTextOf(field(dialog, QStringLiteral("edtLastName")), QStringLiteral("Neumann"));
-            clickOK(dialog);
-        }, &ran);
+        whenShown(
+            [](QDialog* dialog) {
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Fachabteilung und Ansprechpartner bearbeiten"));
+                QCOMPARE(textOf(field(dialog, QStringLiteral("cbSalutation"))), QStringLiteral("Frau"));
+                QCOMPARE(textOf(field(dialog, QStringLiteral("cbTitle"))), QStringLiteral("Dr."));
+                QCOMPARE(textOf(field(dialog, QStringLiteral("edtPhone"))), QStringLiteral("030 1234-5"));
+                QCOMPARE(textOf(field(dialog, QStringLiteral("edtMail"))), QStringLiteral("erika.muster@example.de"));
+                setTextOf(field(dialog, QStringLiteral("edtDepartment")), QStringLiteral("Zentrale"));
+                setTextOf(field(dialog, QStringLiteral("edtLastName")), QStringLiteral("Neumann"));
+                clickOK(dialog);
+            },
+            &ran);
         QTest::keyClick(list, Qt::Key_Return);
         QVERIFY(ran);
 
-        const TRow row{QStringLiteral("Zentrale"), QStringLiteral("Frau"), QStringLiteral("Dr."),
-            QStringLiteral("Erika"),
-                       QStringLiteral("Neumann"), QStringLiteral("1")};
+        const TRow row{QStringLiteral("Zentrale"), QStringLiteral("Frau"),    QStringLiteral("Dr."),
+                       QStringLiteral("Erika"),    QStringLiteral("Neumann"), QStringLiteral("1")};
         QCOMPARE(rowOf(list->currentItem()), row);
-        QCOMPARE(captions(list), QStringList({QStringLiteral("Buchhaltung"), QStringLiteral("Vertrieb"),
-                                              QStringLiteral("Zentrale")}));
+        QCOMPARE(captions(list),
+                 QStringList({QStringLiteral("Buchhaltung"), QStringLiteral("Vertrieb"), QStringLiteral("Zentrale")}));
         QCOMPARE(FResp->UpdatedDepartments, QList<QStringList>{row});
         const QString file = Client + QStringLiteral("/departments.ini");
         QCOMPARE(iniValue(file, QStringLiteral("Zentrale-Erika-Neumann"), QStringLiteral("id")), QStringLiteral("1"));
         QCOMPARE(iniValue(file, QStringLiteral("Personal-Erika-Muster"), QStringLiteral("id")),
-            QStringLiteral("<none>"));
+                 QStringLiteral("<none>"));
     }
 
     void editFromAnEditorUpdatesTheMatchingRow()
@@ -539,11 +552,13 @@ private slots:
         list->setCurrentItem(itemWithCaption(list, QStringLiteral("Buchhaltung")));
         const TRow editorRow = rowOf(itemWithCaption(list, QStringLiteral("Vertrieb")));
         bool ran = false;
-        whenShown([](QDialog* dialog) {
-            QCOMPARE(textOf(field(dialog, QStringLiteral("edtFirstName"))), QStringLiteral("Anna"));
-            setTextOf(field(dialog, QStringLiteral("edtFirstName")), QStringLiteral("Anne"));
-            clickOK(dialog);
-        }, &ran);
+        whenShown(
+            [](QDialog* dialog) {
+                QCOMPARE(textOf(field(dialog, QStringLiteral("edtFirstName"))), QStringLiteral("Anna"));
+                setTextOf(field(dialog, QStringLiteral("edtFirstName")), QStringLiteral("Anne"));
+                clickOK(dialog);
+            },
+            &ran);
         QVERIFY(CommonDataCommands::EditDepartment(*FSession, main, editorRow));
         QVERIFY(ran);
         QCOMPARE(rowOf(itemWithCaption(list, QStringLiteral("Vertrieb"))),
@@ -563,14 +578,16 @@ private slots:
         QTreeWidgetItem* item = itemWithCaption(list, QStringLiteral("Hosting AG"));
         list->setCurrentItem(item);
         bool ran = false;
-        whenShown([](QDialog* dialog) {
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Subunternehmer bearbeiten"));
-            QCOMPARE(textOf(field(dialog, QStringLiteral("edtContact"))), QStringLiteral("Max Host"));
-            QCOMPARE(textOf(field(dialog, QStringLiteral("memService"))),
-                QStringLiteral("Rechenzentrum und Serverbetrieb"));
-            setTextOf(field(dialog, QStringLiteral("edtName")), QStringLiteral("Web GmbH"));
-            clickOK(dialog);
-        }, &ran);
+        whenShown(
+            [](QDialog* dialog) {
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Subunternehmer bearbeiten"));
+                QCOMPARE(textOf(field(dialog, QStringLiteral("edtContact"))), QStringLiteral("Max Host"));
+                QCOMPARE(textOf(field(dialog, QStringLiteral("memService"))),
+                         QStringLiteral("Rechenzentrum und Serverbetrieb"));
+                setTextOf(field(dialog, QStringLiteral("edtName")), QStringLiteral("Web GmbH"));
+                clickOK(dialog);
+            },
+            &ran);
         emit list->itemDoubleClicked(item, 0);
         QVERIFY(ran);
 
@@ -597,10 +614,12 @@ private slots:
         QTreeWidget* list = page->List(TCommonDataPage::lstSubcontractors);
         list->setCurrentItem(itemWithCaption(list, QStringLiteral("Hosting AG")));
         bool ran = false;
-        whenShown([](QDialog* dialog) {
-            setTextOf(field(dialog, QStringLiteral("memService")), QStringLiteral("Serverbetrieb"));
-            clickOK(dialog);
-        }, &ran);
+        whenShown(
+            [](QDialog* dialog) {
+                setTextOf(field(dialog, QStringLiteral("memService")), QStringLiteral("Serverbetrieb"));
+                clickOK(dialog);
+            },
+            &ran);
         toolAction(page, TCommonDataPage::lstSubcontractors, QStringLiteral("toolbtnCoreSubcontractorEdit"))->trigger();
         QVERIFY(ran);
         QCOMPARE(rowOf(list->currentItem()).value(3), QStringLiteral("Serverbetrieb"));
@@ -617,16 +636,18 @@ private slots:
         TfrmMain* main = openMain();
         QVERIFY(main);
         bool ran = false;
-        whenShown([](QDialog* dialog) {
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Subunternehmer anlegen"));
-            setTextOf(field(dialog, QStringLiteral("edtName")), QStringLiteral("Druckerei"));
-            setTextOf(field(dialog, QStringLiteral("edtStreet")), QStringLiteral("Papierweg 3"));
-            setTextOf(field(dialog, QStringLiteral("edtZip")), QStringLiteral("20095"));
-            setTextOf(field(dialog, QStringLiteral("edtTown")), QStringLiteral("Hamburg"));
-            setTextOf(field(dialog, QStringLiteral("edtCountry")), QStringLiteral("Deutschland"));
-            setTextOf(field(dialog, QStringLiteral("memService")), QStringLiteral("Druck und Versand"));
-            clickOK(dialog);
-        }, &ran);
+        whenShown(
+            [](QDialog* dialog) {
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Subunternehmer anlegen"));
+                setTextOf(field(dialog, QStringLiteral("edtName")), QStringLiteral("Druckerei"));
+                setTextOf(field(dialog, QStringLiteral("edtStreet")), QStringLiteral("Papierweg 3"));
+                setTextOf(field(dialog, QStringLiteral("edtZip")), QStringLiteral("20095"));
+                setTextOf(field(dialog, QStringLiteral("edtTown")), QStringLiteral("Hamburg"));
+                setTextOf(field(dialog, QStringLiteral("edtCountry")), QStringLiteral("Deutschland"));
+                setTextOf(field(dialog, QStringLiteral("memService")), QStringLiteral("Druck und Versand"));
+                clickOK(dialog);
+            },
+            &ran);
         QVERIFY(CommonDataCommands::NewSubcontractor(*FSession, main));
         QVERIFY(ran);
         const TRow row{QStringLiteral("Druckerei"), QStringLiteral("20095"), QStringLiteral("Hamburg"),

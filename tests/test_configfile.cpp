@@ -1,10 +1,10 @@
 #include "platform/PendingEvents.h"
-#include "support/FullDisk.h"
-#include "support/TestStore.h"
 #include "platform/SettingsStore.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/FullDisk.h"
+#include "support/TestStore.h"
 
 #include <QLocale>
 #include <QTextCodec>
@@ -279,7 +279,8 @@ private slots:
         QTest::newRow("line breaks") << "a\r\nb\rc\nd";
         QTest::newRow("escape word alone") << "chr:#10";
         QTest::newRow("escape word inside a text") << "Bewerber|chr:#10 und mehr|";
-        QTest::newRow("read back from a damaged list") << TConfigFile::Unescape(QStringLiteral("Bewerber|chr:#10|Debitoren|"));
+        QTest::newRow("read back from a damaged list")
+            << TConfigFile::Unescape(QStringLiteral("Bewerber|chr:#10|Debitoren|"));
         QTest::newRow("read back from two escapes in a row")
             << TConfigFile::Unescape(QStringLiteral("|chr:#13|chr:#10||chr:#10|"));
     }
@@ -365,12 +366,16 @@ private slots:
         FFolder->WriteFile(QStringLiteral("test.ini"), crlf(lines));
 
         // A plain file saved plain gains the marker and one empty line, nothing else.
-        { TConfigFile file(path(), TestStore::Mode(false)); }
+        {
+            TConfigFile file(path(), TestStore::Mode(false));
+        }
         QCOMPARE(FFolder->ReadFile(QStringLiteral("test.ini")),
                  crlf(QStringList{TConfigFile::Marker, QString()} + lines));
 
         // Saved scrambled: no plain text left, marker included; the reader finds it by itself.
-        { TConfigFile file(path(), TestStore::Mode(true)); }
+        {
+            TConfigFile file(path(), TestStore::Mode(true));
+        }
         const QByteArray scrambled = FFolder->ReadFile(QStringLiteral("test.ini"));
         QVERIFY(!scrambled.contains("Geheimnis"));
         QVERIFY(!scrambled.contains(TConfigFile::Marker.toLatin1()));
@@ -411,7 +416,8 @@ private slots:
         {
             TConfigFile file(path(), TestStore::Mode(true));
             file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_data"), value);
-            file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_deputy"), QStringLiteral("Stellvertreter"));
+            file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_deputy"),
+                             QStringLiteral("Stellvertreter"));
             file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("pc_data"), QStringLiteral("Auftragnehmer"));
             file.WriteString(QStringLiteral("CLIENT2"), QStringLiteral("client"), QStringLiteral("zweite Fassung"));
         }
@@ -503,7 +509,8 @@ private slots:
     void filesOfARefusedKeyAreRead()
     {
         QString text;
-        for (const QString& line : {TConfigFile::Marker, QString(), QStringLiteral("[s]"), QStringLiteral("k=Wert"), QString()})
+        for (const QString& line :
+             {TConfigFile::Marker, QString(), QStringLiteral("[s]"), QStringLiteral("k=Wert"), QString()})
             text += TConfigFile::EnDecodeStrEx(line, 0x0400) + QStringLiteral("\r\n");
         FFolder->WriteFile(QStringLiteral("test.ini"), Utf8Bom + text.toUtf8());
         SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"), 0x0400);
@@ -570,7 +577,8 @@ private slots:
         FFolder->WriteFile(QStringLiteral("test.ini"), bom + body);
         {
             TConfigFile file(path(), TestStore::Mode(encrypted));
-            QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("alt"), QString()), QString::fromUtf8("Größe"));
+            QCOMPARE(file.ReadString(QStringLiteral("s"), QStringLiteral("alt"), QString()),
+                     QString::fromUtf8("Größe"));
             file.WriteString(QStringLiteral("s"), QStringLiteral("neu"), added);
         }
         const QByteArray saved = FFolder->ReadFile(QStringLiteral("test.ini"));
@@ -602,9 +610,9 @@ private slots:
             for (const bool readScrambled : {false, true}) {
                 for (const bool saveScrambled : {false, true}) {
                     const QByteArray name = QByteArray(codec) + (readScrambled ? ", scrambled" : ", plain") + " to "
-                        + (saveScrambled ? "scrambled" : "plain");
-                    QTest::newRow(name.constData()) << codec << readScrambled << saveScrambled << QByteArray("\r\n")
-                                                    << umlauts << codec;
+                                            + (saveScrambled ? "scrambled" : "plain");
+                    QTest::newRow(name.constData())
+                        << codec << readScrambled << saveScrambled << QByteArray("\r\n") << umlauts << codec;
                 }
             }
             QTest::newRow((QByteArray(codec) + ", LF").constData())
@@ -624,7 +632,8 @@ private slots:
         QFETCH(QString, added);
         QFETCH(QString, savedCodec);
         const quint16 key = TStoreContext().Key.Key;
-        const auto encode = [&](const QStringList& lines, const QString& codecOf, bool scrambled, const QByteArray& br) {
+        const auto encode = [&](const QStringList& lines, const QString& codecOf, bool scrambled,
+                                const QByteArray& br) {
             QTextCodec* codec = QTextCodec::codecForName(codecOf.toLatin1());
             QByteArray bytes = codecOf == QLatin1String("UTF-8") ? Utf8Bom : QByteArray();
             for (const QString& line : lines)
@@ -660,12 +669,14 @@ private slots:
     void bytesThatAreNoUtf8()
     {
         FFolder->WriteFile(QStringLiteral("test.ini"),
-                           Utf8Bom + crlf({TConfigFile::Marker, QString(), QStringLiteral("[a]"), QStringLiteral("k=1"),
-                                           QString(), QStringLiteral("[b]")})
+                           Utf8Bom
+                               + crlf({TConfigFile::Marker, QString(), QStringLiteral("[a]"), QStringLiteral("k=1"),
+                                       QString(), QStringLiteral("[b]")})
                                + "k=x\xFFy\r\n\r\n[c]\r\nk=z\xFE\r\n");
         {
             TConfigFile file(path(), TestStore::Mode(false));
-            QCOMPARE(file.ReadString(QStringLiteral("c"), QStringLiteral("k"), QString()), QString::fromUtf8("z\uFFFD"));
+            QCOMPARE(file.ReadString(QStringLiteral("c"), QStringLiteral("k"), QString()),
+                     QString::fromUtf8("z\uFFFD"));
             file.WriteString(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2"));
         }
         const QByteArray saved = FFolder->ReadFile(QStringLiteral("test.ini"));
@@ -680,7 +691,8 @@ private slots:
             file.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
         }
         QCOMPARE(FFolder->ReadFile(QStringLiteral("neu/tief/x.ini")),
-                 Utf8Bom + crlf({TConfigFile::Marker, QString(), QStringLiteral("[s]"), QStringLiteral("k=v"), QString()}));
+                 Utf8Bom
+                     + crlf({TConfigFile::Marker, QString(), QStringLiteral("[s]"), QStringLiteral("k=v"), QString()}));
     }
 
     void emptyListWritesEmptyFile()
@@ -701,14 +713,12 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QStringList>("after");
         QTest::newRow("first section of a file without marker")
-            << QStringList{"[a]", "x=1", "y=2", "", "[b]", "z=3", ""} << "A"
-            << QStringList{"[b]", "z=3", ""};
+            << QStringList{"[a]", "x=1", "y=2", "", "[b]", "z=3", ""} << "A" << QStringList{"[b]", "z=3", ""};
         QTest::newRow("up to the next line starting with [")
             << QStringList{"[a]", "x=1", "", "stray", "[b]", ""} << "a" << QStringList{"[b]", ""};
-        QTest::newRow("last section to the end") << QStringList{"[a]", "", "[b]", "k=1", ""} << "b"
-                                                 << QStringList{"[a]", ""};
-        QTest::newRow("header as the very last line") << QStringList{"[a]", "", "[b]"} << "b"
-                                                      << QStringList{"[a]", ""};
+        QTest::newRow("last section to the end")
+            << QStringList{"[a]", "", "[b]", "k=1", ""} << "b" << QStringList{"[a]", ""};
+        QTest::newRow("header as the very last line") << QStringList{"[a]", "", "[b]"} << "b" << QStringList{"[a]", ""};
         QTest::newRow("only the first of two headers")
             << QStringList{"[a]", "x=1", "", "[a]", "x=2", ""} << "a" << QStringList{"[a]", "x=2", ""};
         QTest::newRow("missing section changes nothing") << QStringList{"[a]", ""} << "c" << QStringList{"[a]", ""};
@@ -726,8 +736,9 @@ private slots:
 
     void sectionListing()
     {
-        TConfigFile file(plainFile(crlf({TConfigFile::Marker, "", "[FILE]", "v=1", "", "[x]", "", "[X]", "",
-                                         "[x]", "", "text [y]", ""})), TestStore::Mode(false));
+        TConfigFile file(plainFile(crlf({TConfigFile::Marker, "", "[FILE]", "v=1", "", "[x]", "", "[X]", "", "[x]", "",
+                                         "text [y]", ""})),
+                         TestStore::Mode(false));
         file.SetAutoSave(false);
         QStringList sections{QStringLiteral("stale")};
         file.GetSections(&sections);
@@ -797,7 +808,8 @@ private slots:
 
     void failedSaveKeepsTheOldFile()
     {
-        const QByteArray content = crlf({TConfigFile::Marker, QString(), QStringLiteral("[s]"), QStringLiteral("k=alt"), QString()});
+        const QByteArray content = crlf(
+            {TConfigFile::Marker, QString(), QStringLiteral("[s]"), QStringLiteral("k=alt"), QString()});
         FFolder->WriteFile(QStringLiteral("test.ini"), Utf8Bom + content);
         auto disk = std::make_shared<TFullDisk>();
         disk->FailSave(10); // disk full after 10 bytes

@@ -1,8 +1,6 @@
-#include "platform/Clock.h"
-#include "support/GridRows.h"
-#include "support/TestStore.h"
-#include "platform/SettingsStore.h"
 #include "activities/ActivityFiles.h"
+#include "platform/Clock.h"
+#include "platform/SettingsStore.h"
 #include "storage/ClientFiles.h"
 #include "storage/Common.h"
 #include "storage/DataFolder.h"
@@ -10,6 +8,8 @@
 #include "storage/Stamps.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/GridRows.h"
+#include "support/TestStore.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -40,10 +40,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        Clock::SetFixed(QDateTime(QDate(2026, 5, 4), QTime(13, 14, 15)));
-    }
+    void initTestCase() { Clock::SetFixed(QDateTime(QDate(2026, 5, 4), QTime(13, 14, 15))); }
     void init() { FFolder = std::make_unique<DataFolderFixture>(); }
     void cleanup() { FFolder.reset(); }
 
@@ -55,9 +52,8 @@ private slots:
         QTest::newRow("backup in any case is skipped, Backup1 is a client")
             << QStringList{"Backup", "BACKUP-x", "Backup1", "bAcKuP"} << QStringList{}
             << QStringList{"BACKUP-x", "Backup1"};
-        QTest::newRow("files are not clients") << QStringList{"Muster GmbH"}
-                                               << QStringList{"system_0x03.ini", "notiz.txt"}
-                                               << QStringList{"Muster GmbH"};
+        QTest::newRow("files are not clients")
+            << QStringList{"Muster GmbH"} << QStringList{"system_0x03.ini", "notiz.txt"} << QStringList{"Muster GmbH"};
         QTest::newRow("name order, case ignored first")
             << QStringList{"zeta", "Alpha", "beta", "Ärzte", "10 Verein"} << QStringList{}
             << QStringList{"10 Verein", "Alpha", "beta", "zeta", "Ärzte"};
@@ -102,7 +98,8 @@ private slots:
             file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_data"), huge);
             file.WriteString(QStringLiteral("CLIENT1"), QStringLiteral("resp_agent"), QStringLiteral("Vertreter"));
         }
-        const TClientData data = ClientFiles::ReadClient(TClientFolder::AtPath(FFolder->FilePath(QStringLiteral("Muster")), false));
+        const TClientData data = ClientFiles::ReadClient(
+            TClientFolder::AtPath(FFolder->FilePath(QStringLiteral("Muster")), false));
         QCOMPARE(data.Client.size(), 4096);
         QCOMPARE(data.RespData.size(), 4096);
         QCOMPARE(data.RespAgent, QStringLiteral("Vertreter"));
@@ -114,7 +111,8 @@ private slots:
             file.WriteString(QStringLiteral("1"), QStringLiteral("process"), huge);
             file.WriteString(QStringLiteral("1"), QStringLiteral("purpose"), QStringLiteral("Zweck"));
         }
-        const QStringList row = GridRow(TClientFolder::AtPath(FFolder->FilePath(QStringLiteral("Muster")), false), sideResp, 1);
+        const QStringList row = GridRow(TClientFolder::AtPath(FFolder->FilePath(QStringLiteral("Muster")), false),
+                                        sideResp, 1);
         QCOMPARE(row.at(1), QString(4096, QLatin1Char('x')) + QLatin1Char(' '));
         QCOMPARE(row.at(3), QStringLiteral("Zweck "));
     }
@@ -170,15 +168,35 @@ private slots:
         ClientFiles::CreateCategoriesFile(folder, erika().Mode(true));
 
         const QStringList client = fileLines(folder + QStringLiteral("/client.ini"));
-        const QStringList expectedHead{TConfigFile::Marker, "", "[FILE]", "version=1", "revision=0",
-                                       "date_created=04.05.2026 13:14:15", "date_added=04.05.2026 13:14:15",
-                                       "date_edited=04.05.2026 13:14:15", "author_created=Erika",
-                                       "author_added=Erika", "author_edited=Erika", "", "[CLIENT1]",
-                                       "author=Erika", "date_created=04.05.2026 13:14:15",
-                                       "date_added=04.05.2026 13:14:15", "client=Muster GmbH", "resp_group=1",
-                                       QString::fromUtf8("resp_data=Muster GmbH|chr:#13||chr:#10|Hauptstraße 1|chr:#13||chr:#10|12345 Stadt"),
-                                       "resp_deputy=", "resp_agent=", "resp_privacy_officer=", "pc_group=0",
-                                       "pc_data=", "pc_deputy=", "pc_agent=", "pc_privacy_officer=Dr. Daten", ""};
+        const QStringList expectedHead{
+            TConfigFile::Marker,
+            "",
+            "[FILE]",
+            "version=1",
+            "revision=0",
+            "date_created=04.05.2026 13:14:15",
+            "date_added=04.05.2026 13:14:15",
+            "date_edited=04.05.2026 13:14:15",
+            "author_created=Erika",
+            "author_added=Erika",
+            "author_edited=Erika",
+            "",
+            "[CLIENT1]",
+            "author=Erika",
+            "date_created=04.05.2026 13:14:15",
+            "date_added=04.05.2026 13:14:15",
+            "client=Muster GmbH",
+            "resp_group=1",
+            QString::fromUtf8("resp_data=Muster GmbH|chr:#13||chr:#10|Hauptstraße 1|chr:#13||chr:#10|12345 Stadt"),
+            "resp_deputy=",
+            "resp_agent=",
+            "resp_privacy_officer=",
+            "pc_group=0",
+            "pc_data=",
+            "pc_deputy=",
+            "pc_agent=",
+            "pc_privacy_officer=Dr. Daten",
+            ""};
         QCOMPARE(client, expectedHead);
         const TClientData read = ClientFiles::ReadClient(TClientFolder::AtPath(folder, true));
         QCOMPARE(read.RespData, data.RespData);
@@ -215,8 +233,8 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("expectedClient");
         QTest::newRow("version 3 is read from CLIENT3")
-            << QStringList{"[FILE]", "version=3", "", "[CLIENT1]", "client=eins", "", "[CLIENT3]", "client=drei",
-                           "", "[CLIENT4]", "client=vier", ""}
+            << QStringList{"[FILE]",    "version=3",   "", "[CLIENT1]", "client=eins", "",
+                           "[CLIENT3]", "client=drei", "", "[CLIENT4]", "client=vier", ""}
             << "drei";
         QTest::newRow("without FILE from CLIENT1")
             << QStringList{"[CLIENT1]", "client=eins", "", "[CLIENT2]", "client=zwei", ""} << "eins";
@@ -227,7 +245,8 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, expectedClient);
         FFolder->WriteFile(QStringLiteral("M/client.ini"), lines.join(QStringLiteral("\r\n")).toUtf8());
-        QCOMPARE(ClientFiles::ReadClient(TClientFolder::AtPath(FFolder->FilePath(QStringLiteral("M")), false)).Client, expectedClient);
+        QCOMPARE(ClientFiles::ReadClient(TClientFolder::AtPath(FFolder->FilePath(QStringLiteral("M")), false)).Client,
+                 expectedClient);
     }
 
     void editedClientKeepsHistory()
@@ -308,10 +327,13 @@ private slots:
 
     void textHelpers()
     {
-        const QString allowed = QString::fromUtf8("abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789 -()&.,");
-        QCOMPARE(TrimEx(QString::fromUtf8("Lohn/Gehalt; Büro (Ö) #1"), allowed), QString::fromUtf8("LohnGehalt Büro (Ö) 1"));
+        const QString allowed = QString::fromUtf8(
+            "abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789 -()&.,");
+        QCOMPARE(TrimEx(QString::fromUtf8("Lohn/Gehalt; Büro (Ö) #1"), allowed),
+                 QString::fromUtf8("LohnGehalt Büro (Ö) 1"));
         QCOMPARE(TrimEx(QStringLiteral("abc"), QString()), QString());
-        QCOMPARE(TrimExBlacklist(QStringLiteral("50% Anteil; a|b"), QStringLiteral("%|;")), QStringLiteral("50 Anteil ab"));
+        QCOMPARE(TrimExBlacklist(QStringLiteral("50% Anteil; a|b"), QStringLiteral("%|;")),
+                 QStringLiteral("50 Anteil ab"));
         QCOMPARE(TranslateProcessState(QStringLiteral("active")), QStringLiteral("Aktiv"));
         QCOMPARE(TranslateProcessState(QStringLiteral("idle")), QStringLiteral("Pausiert"));
         QCOMPARE(TranslateProcessState(QStringLiteral("del")), QString::fromUtf8("Gelöscht"));
@@ -338,8 +360,10 @@ private slots:
         QTest::newRow("digits before letters") << "2. Akte" << "Akte" << -1 << -1;
         // clang-format on
         for (const char* sign : {"[", "\\", "]", "^", "_", "`"}) {
-            QTest::addRow("%s after Z by A-Z", sign) << QString::fromLatin1(sign) + QStringLiteral("x") << "Zeta" << 1 << -1;
-            QTest::addRow("%s before a by A-Z too", sign) << QString::fromLatin1(sign) + QStringLiteral("x") << "alpha" << 1 << -1;
+            QTest::addRow("%s after Z by A-Z", sign)
+                << QString::fromLatin1(sign) + QStringLiteral("x") << "Zeta" << 1 << -1;
+            QTest::addRow("%s before a by A-Z too", sign)
+                << QString::fromLatin1(sign) + QStringLiteral("x") << "alpha" << 1 << -1;
         }
         // clang-format off
         QTest::newRow("hyphen not counted") << "Datenschutzerklärung" << "Datenschutz-Folgenabschätzung" << 1 << -1;
@@ -378,7 +402,8 @@ private slots:
         QCOMPARE(DataFolder::ChangeDataFolder(oldPath, oldPath, [&] { return ++asked, true; }),
                  DataFolder::TChangeResult::Unchanged);
         QCOMPARE(asked, 0);
-        QCOMPARE(SettingsStore::Read(SettingsStore::Store::Vellox, DataFolder::SaveDirValue).toString(), FFolder->Path());
+        QCOMPARE(SettingsStore::Read(SettingsStore::Store::Vellox, DataFolder::SaveDirValue).toString(),
+                 FFolder->Path());
 
         // No: stored, nothing copied, the new folder's own clients show.
         QCOMPARE(DataFolder::ChangeDataFolder(oldPath, newPath, [&] { return ++asked, false; }),
@@ -390,7 +415,8 @@ private slots:
 
         // Yes: top-level files and every subfolder copied, same names overwritten, old kept.
         int skipped = -1;
-        QCOMPARE(DataFolder::ChangeDataFolder(oldPath, newPath + QLatin1Char('/'), [] { return true; }, &skipped),
+        QCOMPARE(DataFolder::ChangeDataFolder(
+                     oldPath, newPath + QLatin1Char('/'), [] { return true; }, &skipped),
                  DataFolder::TChangeResult::Changed);
         QCOMPARE(skipped, 0);
         QCOMPARE(FFolder->ReadFile(QStringLiteral("neu/system_0x01.ini")), QByteArray("konten"));

@@ -1,10 +1,10 @@
 #include "commondata/CommonDataLists.h"
-#include "support/TestStore.h"
 #include "commondata/DepartmentFiles.h"
 #include "platform/Clock.h"
 #include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/TestStore.h"
 
 #include <QtTest>
 
@@ -142,16 +142,16 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::addColumn<bool>("refused");
         QTest::newRow("same") << QStringLiteral("Personal") << QStringLiteral("Erika") << QStringLiteral("Muster")
-            << true;
+                              << true;
         QTest::newRow("A-Z case only") << QStringLiteral("PERSONAL") << QStringLiteral("erika")
-            << QStringLiteral("MUSTER") << true;
+                                       << QStringLiteral("MUSTER") << true;
         QTest::newRow("blanks around") << QStringLiteral("  Personal ") << QStringLiteral(" Erika")
-            << QStringLiteral("Muster  ") << true;
-        QTest::newRow("other first name") << QStringLiteral("Personal") << QStringLiteral("Erik")
-            << QStringLiteral("Muster") << false;
+                                       << QStringLiteral("Muster  ") << true;
+        QTest::newRow("other first name")
+            << QStringLiteral("Personal") << QStringLiteral("Erik") << QStringLiteral("Muster") << false;
         // Only A-Z are folded: an umlaut in another case is another name.
         QTest::newRow("umlaut case") << QStringLiteral("Büro") << QStringLiteral("Ute") << QStringLiteral("Ärmel")
-            << false;
+                                     << false;
     }
     void duplicates()
     {
@@ -165,7 +165,8 @@ private slots:
         }
         const QByteArray before = FFolder->ReadFile(Client + QStringLiteral("/departments.ini"));
         TDepartment d = department(name, first, last);
-        QCOMPARE(Add(TClientFolder::AtPath(client(), false), d, Later), refused ? TSaveResult::Exists : TSaveResult::Saved);
+        QCOMPARE(Add(TClientFolder::AtPath(client(), false), d, Later),
+                 refused ? TSaveResult::Exists : TSaveResult::Saved);
         if (refused)
             QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/departments.ini")), before);
     }
@@ -195,9 +196,9 @@ private slots:
         d.LastName = QStringLiteral("Neumann");
         QCOMPARE(Edit(TClientFolder::AtPath(client(), false), old, d, Later), TSaveResult::Saved);
         QCOMPARE(d.Id, 1);
-        QCOMPARE(sections(file()), QStringList({QStringLiteral("FILE"), QStringLiteral("Vertrieb-Anna-Alt"),
-                                                QStringLiteral("Buchhaltung-Max-Zander"),
-                                                QStringLiteral("Personal-Erika-Neumann")}));
+        QCOMPARE(sections(file()),
+                 QStringList({QStringLiteral("FILE"), QStringLiteral("Vertrieb-Anna-Alt"),
+                              QStringLiteral("Buchhaltung-Max-Zander"), QStringLiteral("Personal-Erika-Neumann")}));
         QCOMPARE(sectionLines(file(), QStringLiteral("Personal-Erika-Neumann")).first(), QStringLiteral("id=1"));
         QCOMPARE(header("version"), QStringLiteral("4"));
         QCOMPARE(header("revision"), QStringLiteral("3"));
@@ -242,7 +243,8 @@ private slots:
         TDepartment d;
         QVERIFY(Read(TClientFolder::AtPath(client(), false), QStringLiteral("Vertrieb-Anna-Alt"), d));
         d = department(QStringLiteral("buchhaltung"), QStringLiteral("max"), QStringLiteral("ZANDER"));
-        QCOMPARE(Edit(TClientFolder::AtPath(client(), false), QStringLiteral("Vertrieb-Anna-Alt"), d, Later), TSaveResult::Exists);
+        QCOMPARE(Edit(TClientFolder::AtPath(client(), false), QStringLiteral("Vertrieb-Anna-Alt"), d, Later),
+                 TSaveResult::Exists);
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/departments.ini")), before);
     }
 
@@ -251,7 +253,8 @@ private slots:
         // E.g. a row whose values do not give its section name: no second department with id 0.
         const QByteArray before = FFolder->ReadFile(Client + QStringLiteral("/departments.ini"));
         TDepartment d = department(QStringLiteral("Lager"), QStringLiteral("Lia"), QStringLiteral("Lang"));
-        QCOMPARE(Edit(TClientFolder::AtPath(client(), false), QStringLiteral("Lager-Lia-Lang"), d, Later), TSaveResult::Missing);
+        QCOMPARE(Edit(TClientFolder::AtPath(client(), false), QStringLiteral("Lager-Lia-Lang"), d, Later),
+                 TSaveResult::Missing);
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/departments.ini")), before);
     }
 
@@ -297,14 +300,14 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<TCheck>("check");
-        QTest::newRow("all empty: department first") << QStringLiteral("") << QStringLiteral("")
-            << QStringLiteral("") << TCheck::NoDepartment;
-        QTest::newRow("first name before last name") << QStringLiteral("IT") << QStringLiteral("")
-            << QStringLiteral("") << TCheck::NoFirstName;
+        QTest::newRow("all empty: department first")
+            << QStringLiteral("") << QStringLiteral("") << QStringLiteral("") << TCheck::NoDepartment;
+        QTest::newRow("first name before last name")
+            << QStringLiteral("IT") << QStringLiteral("") << QStringLiteral("") << TCheck::NoFirstName;
         QTest::newRow("last name") << QStringLiteral("IT") << QStringLiteral("Ida") << QStringLiteral("")
-            << TCheck::NoLastName;
+                                   << TCheck::NoLastName;
         QTest::newRow("complete") << QStringLiteral("IT") << QStringLiteral("Ida") << QStringLiteral("Tech")
-            << TCheck::Ok;
+                                  << TCheck::Ok;
     }
     void checks()
     {

@@ -104,9 +104,11 @@ private slots:
         QCOMPARE(TooLongMessage(RespEntryTexts(TSelectionList::Victims)),
                  QStringLiteral("Der Kategoriename ist zu lang! Es sind maximal 50 Zeichen möglich!"));
         QCOMPARE(TooLongMessage(RespEntryTexts(TSelectionList::ProcessingLaw)),
-                 QStringLiteral("Die Bezeichnung der Rechtsgrundlage ist zu zu lang! Es sind maximal 50 Zeichen möglich!"));
+                 QStringLiteral(
+                     "Die Bezeichnung der Rechtsgrundlage ist zu zu lang! Es sind maximal 50 Zeichen möglich!"));
         QCOMPARE(TooLongMessage(RespEntryTexts(TSelectionList::TransferLaw)),
-                 QStringLiteral("Die Bezeichnung der Rechtsgrundlage ist zu lang! Es sind maximal 50 Zeichen möglich!"));
+                 QStringLiteral(
+                     "Die Bezeichnung der Rechtsgrundlage ist zu lang! Es sind maximal 50 Zeichen möglich!"));
         QCOMPARE(ExistsMessage(RespEntryTexts(TSelectionList::ReciInternal), QStringLiteral("Buchhaltung")),
                  QStringLiteral("Empfänger \"Buchhaltung\" existiert bereits!"));
         QCOMPARE(ExistsMessage(RespEntryTexts(TSelectionList::Deadline), QStringLiteral("nie")),
@@ -124,19 +126,21 @@ private slots:
     void deleteQuestions()
     {
         QCOMPARE(DeleteQuestion(1, QStringLiteral("Kunden")),
-                 QStringLiteral("Sind Sie sicher, dass Sie den Eintrag \"Kunden\" jetzt löschen möchten?\r\r"
-                                "Der Eintrag wird nicht nur aus der Liste und der aktuellen Verarbeitungstätigkeit "
-                                "gelöscht, sondern steht auch zukünftig bei der Anlage neuer Verarbeitungstätigkeiten "
-                                "nicht mehr standardmäßig zur Verfügung!\r\rWenn Sie lediglich verhindern wollen, dass "
-                                "der Eintrag Bestanteil der aktuellen Verarbeitungstätigkeit wird, entfernen Sie in der "
-                                "Liste einfach das Häkchen vor diesem Eintrag."));
+                 QStringLiteral(
+                     "Sind Sie sicher, dass Sie den Eintrag \"Kunden\" jetzt löschen möchten?\r\r"
+                     "Der Eintrag wird nicht nur aus der Liste und der aktuellen Verarbeitungstätigkeit "
+                     "gelöscht, sondern steht auch zukünftig bei der Anlage neuer Verarbeitungstätigkeiten "
+                     "nicht mehr standardmäßig zur Verfügung!\r\rWenn Sie lediglich verhindern wollen, dass "
+                     "der Eintrag Bestanteil der aktuellen Verarbeitungstätigkeit wird, entfernen Sie in der "
+                     "Liste einfach das Häkchen vor diesem Eintrag."));
         QCOMPARE(DeleteQuestion(3, QStringLiteral("Kunden")),
-                 QStringLiteral("Sind Sie sicher, dass Sie 3 ausgewählte Einträge jetzt löschen möchten?\r\r"
-                                "Die Einträge werden nicht nur aus der Liste und der aktuellen Verarbeitungstätigkeit "
-                                "gelöscht, sondern stehen auch zukünftig bei der Anlage neuer "
-                                "Verarbeitungstätigkeiten nicht mehr standardmäßig zur Verfügung!\r\rWenn Sie lediglich "
-                                "verhindern wollen, dass die Einträge Bestanteil der aktuellen Verarbeitungstätigkeit "
-                                "werden, entfernen Sie in der Liste einfach das Häkchen vor diesen Einträgen."));
+                 QStringLiteral(
+                     "Sind Sie sicher, dass Sie 3 ausgewählte Einträge jetzt löschen möchten?\r\r"
+                     "Die Einträge werden nicht nur aus der Liste und der aktuellen Verarbeitungstätigkeit "
+                     "gelöscht, sondern stehen auch zukünftig bei der Anlage neuer "
+                     "Verarbeitungstätigkeiten nicht mehr standardmäßig zur Verfügung!\r\rWenn Sie lediglich "
+                     "verhindern wollen, dass die Einträge Bestanteil der aktuellen Verarbeitungstätigkeit "
+                     "werden, entfernen Sie in der Liste einfach das Häkchen vor diesen Einträgen."));
     }
 
     void rights_data()
@@ -150,8 +154,8 @@ private slots:
         QTest::newRow("change off keeps read") << QStringList{X, X, E} << TRight::Change << QStringList{X, E, E};
         QTest::newRow("delete sets read") << QStringList{E, E, E} << TRight::Delete << QStringList{X, E, X};
         QTest::newRow("delete off") << QStringList{X, X, X} << TRight::Delete << QStringList{X, X, E};
-        QTest::newRow("software keeps provision") << QStringList{E, E, E, E, X, E} << TRight::Change
-                                                  << QStringList{X, X, E, E, X, E};
+        QTest::newRow("software keeps provision")
+            << QStringList{E, E, E, E, X, E} << TRight::Change << QStringList{X, X, E, E, X, E};
     }
     void rights()
     {
@@ -207,21 +211,51 @@ private slots:
             for (int b = breaks; b <= (withLater ? 16 : breaks); ++b) {
                 TActivityRecord& r = in.Record;
                 switch (b) {
-                case 1: if (!withLater || breaks == 1) r.ProcessName.clear(); break;
-                case 2: in.NameTaken = true; break;
-                case 3: r.Responsible.clear(); break;
-                case 4: r.Purpose.clear(); break;
-                case 5: in.ProfilingChosen = false; break;
-                case 6: in.ScoringChosen = false; break;
-                case 7: r.ProcessingLaw.Items[0].Checked = false; break;
-                case 8: r.Victims.Items[0].Checked = false; break;
-                case 9: r.CatNormal.Items[0].Checked = false; break;
-                case 10: r.ReciExternal.Items[0].Checked = false; break;
-                case 11: r.Transfer = true; break;
-                case 12: r.Transfer = true; if (b == breaks) r.TransferDesc = QStringLiteral("d"); break;
+                case 1:
+                    if (!withLater || breaks == 1)
+                        r.ProcessName.clear();
+                    break;
+                case 2:
+                    in.NameTaken = true;
+                    break;
+                case 3:
+                    r.Responsible.clear();
+                    break;
+                case 4:
+                    r.Purpose.clear();
+                    break;
+                case 5:
+                    in.ProfilingChosen = false;
+                    break;
+                case 6:
+                    in.ScoringChosen = false;
+                    break;
+                case 7:
+                    r.ProcessingLaw.Items[0].Checked = false;
+                    break;
+                case 8:
+                    r.Victims.Items[0].Checked = false;
+                    break;
+                case 9:
+                    r.CatNormal.Items[0].Checked = false;
+                    break;
+                case 10:
+                    r.ReciExternal.Items[0].Checked = false;
+                    break;
+                case 11:
+                    r.Transfer = true;
+                    break;
+                case 12:
+                    r.Transfer = true;
+                    if (b == breaks)
+                        r.TransferDesc = QStringLiteral("d");
+                    break;
                 case 13:
                     r.Transfer = true;
-                    if (b == breaks) { r.TransferDesc = QStringLiteral("d"); r.TransferReci = QStringLiteral("r"); }
+                    if (b == breaks) {
+                        r.TransferDesc = QStringLiteral("d");
+                        r.TransferReci = QStringLiteral("r");
+                    }
                     break;
                 case 14:
                     // Unterabsatz 2 stands in for a legal basis: set only when this check is the one.
@@ -232,8 +266,12 @@ private slots:
                         r.TransferReci = QStringLiteral("r");
                     }
                     break;
-                case 15: r.DelDeadline.Items[0].Checked = false; break;
-                case 16: r.Toms.Items[0].Checked = false; break;
+                case 15:
+                    r.DelDeadline.Items[0].Checked = false;
+                    break;
+                case 16:
+                    r.Toms.Items[0].Checked = false;
+                    break;
                 }
             }
             QCOMPARE(CheckActivity(in), check);
@@ -279,17 +317,38 @@ private slots:
             for (int b = breaks; b <= (withLater ? 12 : breaks); ++b) {
                 const bool self = b == breaks;
                 switch (b) {
-                case 1: r.ProcessName.clear(); break;
-                case 2: in.NameTaken = true; break;
-                case 3: r.Responsible.clear(); break;
-                case 4: r.Computing.Items[0].Checked = false; break;
-                case 5: r.Victims.Items[0].Checked = false; break;
-                case 6: r.CatNormal.Items[0].Checked = false; break;
-                case 7: r.Transfer = true; break;
-                case 8: r.Transfer = true; if (self) r.TransferDesc = QStringLiteral("d"); break;
+                case 1:
+                    r.ProcessName.clear();
+                    break;
+                case 2:
+                    in.NameTaken = true;
+                    break;
+                case 3:
+                    r.Responsible.clear();
+                    break;
+                case 4:
+                    r.Computing.Items[0].Checked = false;
+                    break;
+                case 5:
+                    r.Victims.Items[0].Checked = false;
+                    break;
+                case 6:
+                    r.CatNormal.Items[0].Checked = false;
+                    break;
+                case 7:
+                    r.Transfer = true;
+                    break;
+                case 8:
+                    r.Transfer = true;
+                    if (self)
+                        r.TransferDesc = QStringLiteral("d");
+                    break;
                 case 9:
                     r.Transfer = true;
-                    if (self) { r.TransferDesc = QStringLiteral("d"); r.TransferReci = QStringLiteral("r"); }
+                    if (self) {
+                        r.TransferDesc = QStringLiteral("d");
+                        r.TransferReci = QStringLiteral("r");
+                    }
                     break;
                 case 10:
                     if (self) {
@@ -299,8 +358,12 @@ private slots:
                         r.TransferReci = QStringLiteral("r");
                     }
                     break;
-                case 11: r.DelDeadline.Items[0].Checked = false; break;
-                case 12: r.Toms.Items[0].Checked = false; break;
+                case 11:
+                    r.DelDeadline.Items[0].Checked = false;
+                    break;
+                case 12:
+                    r.Toms.Items[0].Checked = false;
+                    break;
                 }
             }
             QCOMPARE(CheckProcessorActivity(in), check);
@@ -317,15 +380,18 @@ private slots:
                  QStringLiteral("Geben Sie den Auftraggeber und jeden Verantwortlichen an, in dessen Auftrag Sie "
                                 "personenbezogene Daten verarbeiten!"));
         QCOMPARE(CheckMessage(TCheck::NoComputing, QString(), sideProcessor),
-                 QStringLiteral("Legen Sie mindestens eine Verarbeitungstätigkeit an und wählen Sie mindestens eine aus!"));
+                 QStringLiteral(
+                     "Legen Sie mindestens eine Verarbeitungstätigkeit an und wählen Sie mindestens eine aus!"));
         QCOMPARE(CheckMessage(TCheck::NoVictims, QString(), sideProcessor), CheckMessage(TCheck::NoVictims, QString()));
 
         const TEntryTexts& computing = ProcessorEntryTexts(TProcessorList::Computing);
         QCOMPARE(computing.Caption, QStringLiteral("Neue Kategorie"));
         QCOMPARE(computing.Prompt, QStringLiteral("Kategorie:"));
-        QCOMPARE(TooLongMessage(computing), QStringLiteral("Der Kategoriename ist zu lang! Es sind maximal 250 Zeichen möglich!"));
+        QCOMPARE(TooLongMessage(computing),
+                 QStringLiteral("Der Kategoriename ist zu lang! Es sind maximal 250 Zeichen möglich!"));
         QCOMPARE(TooLongMessage(ProcessorEntryTexts(TProcessorList::TransferLaw)),
-                 QStringLiteral("Die Bezeichnung der Rechtsgrundlage ist zu lang! Es sind maximal 250 Zeichen möglich!"));
+                 QStringLiteral(
+                     "Die Bezeichnung der Rechtsgrundlage ist zu lang! Es sind maximal 250 Zeichen möglich!"));
         QCOMPARE(ProcessorEntryTexts(TProcessorList::Software).InitialFlags, (QStringList{X, X, X, E, X, E}));
         QCOMPARE(CheckEntry(QString(250, QLatin1Char('a')), {}, computing.MaxLength), TEntryCheck::Ok);
         QCOMPARE(CheckEntry(QString(251, QLatin1Char('a')), {}, computing.MaxLength), TEntryCheck::TooLong);
@@ -334,10 +400,11 @@ private slots:
 
         // The processor's delete question lacks the "zukünftig" of the responsible party's.
         QCOMPARE(DeleteQuestion(1, QStringLiteral("Kunden"), sideProcessor),
-                 QString(DeleteQuestion(1, QStringLiteral("Kunden"))).replace(QStringLiteral("auch zukünftig"),
-                                                                              QStringLiteral("auch")));
-        QCOMPARE(DeleteQuestion(2, QString(), sideProcessor),
-                 QString(DeleteQuestion(2, QString())).replace(QStringLiteral("auch zukünftig"), QStringLiteral("auch")));
+                 QString(DeleteQuestion(1, QStringLiteral("Kunden")))
+                     .replace(QStringLiteral("auch zukünftig"), QStringLiteral("auch")));
+        QCOMPARE(
+            DeleteQuestion(2, QString(), sideProcessor),
+            QString(DeleteQuestion(2, QString())).replace(QStringLiteral("auch zukünftig"), QStringLiteral("auch")));
     }
 
     void messages_data()
@@ -345,7 +412,8 @@ private slots:
         QTest::addColumn<TCheck>("check");
         QTest::addColumn<QString>("message");
         QTest::newRow("1") << TCheck::NameEmpty << QStringLiteral("Geben Sie eine Verarbeitungstätigkeit ein!");
-        QTest::newRow("2") << TCheck::NameTaken << QStringLiteral("Verarbeitungstätigkeit \"Lohn\" ist bereits vorhanden!");
+        QTest::newRow("2") << TCheck::NameTaken
+                           << QStringLiteral("Verarbeitungstätigkeit \"Lohn\" ist bereits vorhanden!");
         QTest::newRow("3") << TCheck::NoDepartment
                            << QStringLiteral("Legen Sie mindestens eine verantwortliche Fachabteilung an, die mit der "
                                              "Verarbeitung personenbezogener Daten mit dieser Verarbeitungstätigkeit "
@@ -363,11 +431,13 @@ private slots:
                                              "Rechtsgrundlage vorliegen. Liegt keine Rechtsgrundlage vor, ist die "
                                              "Verarbeitung nicht möglich!");
         QTest::newRow("8") << TCheck::NoVictims
-                           << QStringLiteral("Legen Sie mindestens eine Kategorie von betroffenen Personen an, die von "
-                                             "dieser Datenverarbeitung betroffen sind und wählen Sie mindestens eine aus!");
+                           << QStringLiteral(
+                                  "Legen Sie mindestens eine Kategorie von betroffenen Personen an, die von "
+                                  "dieser Datenverarbeitung betroffen sind und wählen Sie mindestens eine aus!");
         QTest::newRow("9") << TCheck::NoCatNormal
-                           << QStringLiteral("Legen Sie mindestens eine Kategorie von personenbezogenen Daten, die von "
-                                             "dieser Datenverarbeitung betroffen sind und wählen Sie mindestens eine aus!");
+                           << QStringLiteral(
+                                  "Legen Sie mindestens eine Kategorie von personenbezogenen Daten, die von "
+                                  "dieser Datenverarbeitung betroffen sind und wählen Sie mindestens eine aus!");
         QTest::newRow("10") << TCheck::NoRecipient
                             << QStringLiteral("Legen Sie mindestens einen internen oder externen Empfänger "
                                               "personengezogener Daten zu dieser Datenverarbeitung und wählen Sie "
@@ -375,39 +445,42 @@ private slots:
         QTest::newRow("11") << TCheck::NoTransferDesc
                             << QStringLiteral("Beschreiben Sie, wie die Datenübermittlung in ein Drittland außerhalb "
                                               "der EU erfolgt!");
-        QTest::newRow("12") << TCheck::NoTransferReci << QStringLiteral("Gegen Sie Datenempfänger außerhalb der EU an!");
-        QTest::newRow("13") << TCheck::NoTransferLaw
-                            << QStringLiteral(
-                                   "Die Rechtsgrundlage für die Datenübermittlung in ein Land außerhalb der EU fehlt!\r\r"
-                                   "Legen und wählen Sie mindestens eine Rechtsgrundlage für die Übermittlung "
-                                   "personenbezogener Daten in ein Drittland (außerhalb der EU) oder an eine "
-                                   "internationale Organisation! Existiert für die Übermittlung keine andere "
-                                   "Rechtsgrundlage, geben sie an, ob die Datenübermittlung auf Grundlage von Artikel 49 "
-                                   "Absatz 1 Unterabsatz 1 DS-GVO oder Artikel 49 Absatz 1 Unterabsatz 2 DS-GVO erfolgt. "
-                                   "Treffen diese rechtliche Grundlagen ebenfalls nicht auf die Datenübermittlung zu, ist "
-                                   "sie grundsätzlich nicht erlaubt und darf nicht durchgeführt werden!\r\r"
-                                   "Abhilfe kann unter Umständen Artikel 6 Absatz 1 Buchstabe f DS-GVO schaffen. Jedoch "
-                                   "nur, wenn die Rechte der betreffenden Person, deren personenbezogenen Daten "
-                                   "verarbeitet werden, nicht dem Verarbeitungszweck überwiegen. Je sensibler die Daten "
-                                   "sind, desto schwerer wiegen die Rechte der betroffenen Person. Ist diese "
-                                   "Rechtsgrundlage möglich, tragen Sie in diesem Fall bei \"Rechtsgrundlage der "
-                                   "Übermittlung in ein Drittland oder an eine internationale Organisation\" "
-                                   "\"Berechtigtes Interesse im Sinne des Art. 6 Abs. 1 lit. f DS-GVO\" ein.\r\r"
-                                   "Für weitere Abhilfe könnte der Abschluss eines Auftragsverarbeitungsvertrages nach "
-                                   "Artikel 28 DS-GVO mit dem Empfänger der Daten sorgen. Sofern dies möglich ist, tragen "
-                                   "Sie nach Abschluss des Auftragsverarbeitungsvertrags bei \"Rechtsgrundlage der "
-                                   "Übermittlung in ein Drittland oder eine internationale Organisation\" "
-                                   "\"Auftragsverarbeitung nach Artikel 28 DS-GVO\" ein!");
+        QTest::newRow("12") << TCheck::NoTransferReci
+                            << QStringLiteral("Gegen Sie Datenempfänger außerhalb der EU an!");
+        QTest::newRow("13")
+            << TCheck::NoTransferLaw
+            << QStringLiteral("Die Rechtsgrundlage für die Datenübermittlung in ein Land außerhalb der EU fehlt!\r\r"
+                              "Legen und wählen Sie mindestens eine Rechtsgrundlage für die Übermittlung "
+                              "personenbezogener Daten in ein Drittland (außerhalb der EU) oder an eine "
+                              "internationale Organisation! Existiert für die Übermittlung keine andere "
+                              "Rechtsgrundlage, geben sie an, ob die Datenübermittlung auf Grundlage von Artikel 49 "
+                              "Absatz 1 Unterabsatz 1 DS-GVO oder Artikel 49 Absatz 1 Unterabsatz 2 DS-GVO erfolgt. "
+                              "Treffen diese rechtliche Grundlagen ebenfalls nicht auf die Datenübermittlung zu, ist "
+                              "sie grundsätzlich nicht erlaubt und darf nicht durchgeführt werden!\r\r"
+                              "Abhilfe kann unter Umständen Artikel 6 Absatz 1 Buchstabe f DS-GVO schaffen. Jedoch "
+                              "nur, wenn die Rechte der betreffenden Person, deren personenbezogenen Daten "
+                              "verarbeitet werden, nicht dem Verarbeitungszweck überwiegen. Je sensibler die Daten "
+                              "sind, desto schwerer wiegen die Rechte der betroffenen Person. Ist diese "
+                              "Rechtsgrundlage möglich, tragen Sie in diesem Fall bei \"Rechtsgrundlage der "
+                              "Übermittlung in ein Drittland oder an eine internationale Organisation\" "
+                              "\"Berechtigtes Interesse im Sinne des Art. 6 Abs. 1 lit. f DS-GVO\" ein.\r\r"
+                              "Für weitere Abhilfe könnte der Abschluss eines Auftragsverarbeitungsvertrages nach "
+                              "Artikel 28 DS-GVO mit dem Empfänger der Daten sorgen. Sofern dies möglich ist, tragen "
+                              "Sie nach Abschluss des Auftragsverarbeitungsvertrags bei \"Rechtsgrundlage der "
+                              "Übermittlung in ein Drittland oder eine internationale Organisation\" "
+                              "\"Auftragsverarbeitung nach Artikel 28 DS-GVO\" ein!");
         QTest::newRow("14") << TCheck::NoWaranties
-                            << QStringLiteral("Gegen Sie übernommen angemessenen Garantien zum Schutz personenbezogener "
-                                              "Daten beim Datentransfer außerhalb der EU ein!");
+                            << QStringLiteral(
+                                   "Gegen Sie übernommen angemessenen Garantien zum Schutz personenbezogener "
+                                   "Daten beim Datentransfer außerhalb der EU ein!");
         QTest::newRow("15") << TCheck::NoDeadline
                             << QStringLiteral("Legen Sie mindetens eine Löschfrist an. Wählen Sie dann mindestens eine "
                                               "Löschfrist aus!");
         QTest::newRow("16") << TCheck::NoTom
-                            << QStringLiteral("Legen Sie mindestens eine Anlage zu ergriffenen technischen und "
-                                              "organisatorischen Maßnahmen (TOM) zum Schutz personenbezogener Daten an. "
-                                              "Wählen Sie dann mindestens eine Anlage aus!");
+                            << QStringLiteral(
+                                   "Legen Sie mindestens eine Anlage zu ergriffenen technischen und "
+                                   "organisatorischen Maßnahmen (TOM) zum Schutz personenbezogener Daten an. "
+                                   "Wählen Sie dann mindestens eine Anlage aus!");
     }
     void messages()
     {
@@ -419,7 +492,8 @@ private slots:
     void builtInLists()
     {
         DataFolderFixture folder;
-        const EditorLists::TRespSelectionLists lists = EditorLists::LoadRespSelectionLists(TClientFolder::AtPath(folder.Path(), false));
+        const EditorLists::TRespSelectionLists lists = EditorLists::LoadRespSelectionLists(
+            TClientFolder::AtPath(folder.Path(), false));
         const TCheckList& law = lists[std::size_t(TSelectionList::ProcessingLaw)];
         QCOMPARE(law.Items.size(), 34);
         // The built-in legal bases keep their order, "Art. 6" before "§ 3" before "Kollektiv...".
@@ -441,8 +515,11 @@ private slots:
     void listsSortByTheLanguage()
     {
         TCheckList list;
-        const char* const rows[][2] = {{"Zahnärzte", "Ost"}, {"Ärzte", "Übersee"}, {"beschäftigte", "Nord"},
-                                       {"_intern", "West"}, {"Beschäftigte", "nord"}};
+        const char* const rows[][2] = {{"Zahnärzte", "Ost"},
+                                       {"Ärzte", "Übersee"},
+                                       {"beschäftigte", "Nord"},
+                                       {"_intern", "West"},
+                                       {"Beschäftigte", "nord"}};
         for (const auto& row : rows)
             list.Items << TListEntry{QString::fromUtf8(row[0]), {QString::fromUtf8(row[1])}, false};
         const auto captions = [&list] {
@@ -461,14 +538,16 @@ private slots:
     {
         DataFolderFixture folder(QStringLiteral("editor"));
         const QString client = folder.FilePath(QStringLiteral("Muster GmbH"));
-        const EditorLists::TRespSelectionLists lists = EditorLists::LoadRespSelectionLists(TClientFolder::AtPath(client, false));
+        const EditorLists::TRespSelectionLists lists = EditorLists::LoadRespSelectionLists(
+            TClientFolder::AtPath(client, false));
         const auto captions = [&](TSelectionList which) {
             QStringList c;
             for (const TListEntry& e : lists[std::size_t(which)].Items)
                 c << e.Caption;
             return c;
         };
-        QCOMPARE(captions(TSelectionList::ProcessingLaw), (QStringList{QStringLiteral("Zeta Gesetz"), QStringLiteral("Alpha Gesetz")}));
+        QCOMPARE(captions(TSelectionList::ProcessingLaw),
+                 (QStringList{QStringLiteral("Zeta Gesetz"), QStringLiteral("Alpha Gesetz")}));
         QCOMPARE(captions(TSelectionList::Victims),
                  (QStringList{QStringLiteral("Bewerber"), QStringLiteral("Kunden"), QStringLiteral("Mitarbeiter")}));
         QCOMPARE(lists[std::size_t(TSelectionList::ReciExternal)].Items.first().Columns, (QStringList{X, E, E}));

@@ -168,8 +168,10 @@ private slots:
                      << "OPERATING SYSTEM" << KnownSystemLines << separator << "STACKTRACE"
                      << "Fehlerzurückverfolgung. Das ist der Inhalt im Stapelspeicher (Stack):";
         } else {
-            expected << "FEHLER" << "Die Datei \"kunden.ini\" kann nicht gelesen werden: Zugriff verweigert" << separator
-                     << "OPERATING SYSTEM" << "" << KnownSystemLines << "" << separator << "STACKTRACE"
+            expected << "FEHLER"
+                     << "Die Datei \"kunden.ini\" kann nicht gelesen werden: Zugriff verweigert" << separator
+                     << "OPERATING SYSTEM"
+                     << "" << KnownSystemLines << "" << separator << "STACKTRACE"
                      << "Fehlerzurückverfolgung. Das ist der aktuelle Inhalt im Stapelspeicher (Stack):";
         }
         expected << stack;
@@ -198,10 +200,12 @@ private slots:
         } catch (...) {
             error = std::current_exception();
         }
-        const ErrorReport::TErrorInfo info = ErrorReport::FromException(error, QStringLiteral("Die Datei ist kein ZIP-Archiv"));
+        const ErrorReport::TErrorInfo info = ErrorReport::FromException(error, QStringLiteral(
+                                                                                   "Die Datei ist kein ZIP-Archiv"));
         const QStringList report = ErrorReport::UnhandledReport(info, KnownSystemLines, {});
-        QCOMPARE(report.mid(0, 4), (QStringList{QStringLiteral("FEHLER"), QStringLiteral("Die Datei ist kein ZIP-Archiv"),
-                                               QStringLiteral("DETAILS: Not a zip archive"), ErrorReport::Separator}));
+        QCOMPARE(report.mid(0, 4),
+                 (QStringList{QStringLiteral("FEHLER"), QStringLiteral("Die Datei ist kein ZIP-Archiv"),
+                              QStringLiteral("DETAILS: Not a zip archive"), ErrorReport::Separator}));
     }
 
     void stackLinesNameTheRaisingFunction_data()
@@ -239,7 +243,8 @@ private slots:
     void notifierOnlyWhileSwitchedOn()
     {
         QList<ExceptionTracking::TNotice> notices;
-        QVERIFY(ExceptionTracking::EnableHookDebugger([&notices](const ExceptionTracking::TNotice& n) { notices << n; }));
+        QVERIFY(
+            ExceptionTracking::EnableHookDebugger([&notices](const ExceptionTracking::TNotice& n) { notices << n; }));
         QVERIFY(ExceptionTracking::HookDebuggerEnabled());
         try {
             raiseKnownError();
@@ -283,7 +288,8 @@ private slots:
         QCOMPARE(report.value(13), ErrorReport::HookExplanation);
         QVERIFY(anyLineContains(report.mid(14), QStringLiteral("raiseRuntimeError")));
         // The first stack line is where the error was raised, and the address of the first line.
-        QVERIFY(report.value(14).startsWith(QLatin1Char('[') + report.value(0).section(QLatin1Char(' '), -1) + QLatin1Char(']')));
+        QVERIFY(report.value(14).startsWith(QLatin1Char('[') + report.value(0).section(QLatin1Char(' '), -1)
+                                            + QLatin1Char(']')));
 
         QVERIFY(Debugger::DisableHoookDebugger());
         const QStringList none = reportShownBy(
@@ -332,7 +338,8 @@ private slots:
             Debugger::ShowErrorReport(nullptr, error.Message, error.Error);
         }
         QCOMPARE(report.value(0), QStringLiteral("FEHLER"));
-        QCOMPARE(report.value(1), QStringLiteral("Die Datei \"kunden.ini\" kann nicht gelesen werden: Zugriff verweigert"));
+        QCOMPARE(report.value(1),
+                 QStringLiteral("Die Datei \"kunden.ini\" kann nicht gelesen werden: Zugriff verweigert"));
         QVERIFY(anyLineContains(report, QStringLiteral("raiseKnownError")));
 
         QCOMPARE(opened.size(), 1);
@@ -375,7 +382,8 @@ private slots:
         for (const QString& line : lines)
             QVERIFY(!line.trimmed().isEmpty());
         QVERIFY(lines.at(3).startsWith(QStringLiteral("Build: ") + QSysInfo::kernelVersion()));
-        QVERIFY(lines.at(6).startsWith(QStringLiteral("Processor Architecture: ") + QSysInfo::currentCpuArchitecture()));
+        QVERIFY(
+            lines.at(6).startsWith(QStringLiteral("Processor Architecture: ") + QSysInfo::currentCpuArchitecture()));
     }
 
     void osRelease_data()

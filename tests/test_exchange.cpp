@@ -12,9 +12,9 @@
 #include "storage/AtomicFile.h"
 #include "storage/ClientFiles.h"
 #include "storage/ZelClasses.h"
-#include "support/TestStore.h"
 #include "support/DataFolderFixture.h"
 #include "support/SmallDisk.h"
+#include "support/TestStore.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -112,7 +112,8 @@ class TestExchange : public QObject
         const QStringList before = tree(FFolder->Path());
         try {
             const ClientImport::TPlan plan = ClientImport::Check(bytes);
-            ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Neu"), TestStore::Mode(false), QStringLiteral("x"));
+            ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Neu"), TestStore::Mode(false),
+                                QStringLiteral("x"));
         } catch (const ExchangeFields::EExchangeError& e) {
             if (tree(FFolder->Path()) != before)
                 return QStringLiteral("(written)");
@@ -166,11 +167,13 @@ private slots:
         QCOMPARE(plan.Name, source);
         QVERIFY(!ClientImport::NameProblem(FFolder->Path(), source).isEmpty());
         QVERIFY(ClientImport::NameProblem(FFolder->Path(), QStringLiteral("Kopie & Söhne")).isEmpty());
-        ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Kopie & Söhne"), TestStore::Mode(encrypted), QStringLiteral("Importeur"));
+        ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Kopie & Söhne"), TestStore::Mode(encrypted),
+                            QStringLiteral("Importeur"));
 
         const QJsonObject second = exported(QStringLiteral("Kopie & Söhne"));
         QCOMPARE(QJsonDocument(comparable(second)).toJson(), QJsonDocument(comparable(first)).toJson());
-        const QJsonObject stamp = second.value(QStringLiteral("client")).toObject().value(QStringLiteral("stamp")).toObject();
+        const QJsonObject stamp =
+            second.value(QStringLiteral("client")).toObject().value(QStringLiteral("stamp")).toObject();
         QCOMPARE(stamp.value(QStringLiteral("author_imported")).toString(), QStringLiteral("Importeur"));
         QCOMPARE(stamp.value(QStringLiteral("date_imported")).toString(), QStringLiteral("2026-04-02T09:30:00"));
 
@@ -215,20 +218,34 @@ private slots:
         const QJsonObject root = exported(QStringLiteral("Export GmbH"));
         const QJsonObject context = root.value(QStringLiteral("@context")).toObject();
         QCOMPARE(context.value(QStringLiteral("dpv")).toString(), QStringLiteral("https://w3id.org/dpv#"));
-        const QStringList dpvTerms{
-            "hasPurpose",         "hasDataSubject",   "hasPersonalData",          "hasRecipient",
-            "hasDataController",  "hasDataProcessor", "hasJointDataControllers",  "hasRepresentative",
-            "hasDataProtectionOfficer", "hasLegalBasis", "hasThirdCountry", "hasTechnicalOrganisationalMeasure",
-            "hasRisk",            "hasStorageCondition"};
+        const QStringList dpvTerms{"hasPurpose",
+                                   "hasDataSubject",
+                                   "hasPersonalData",
+                                   "hasRecipient",
+                                   "hasDataController",
+                                   "hasDataProcessor",
+                                   "hasJointDataControllers",
+                                   "hasRepresentative",
+                                   "hasDataProtectionOfficer",
+                                   "hasLegalBasis",
+                                   "hasThirdCountry",
+                                   "hasTechnicalOrganisationalMeasure",
+                                   "hasRisk",
+                                   "hasStorageCondition"};
         QStringList mapped;
         for (auto it = context.begin(); it != context.end(); ++it)
             mapped << it.value().toString();
         for (const QString& term : dpvTerms)
             QVERIFY2(mapped.contains(QStringLiteral("dpv:") + term), qPrintable(term));
 
-        const QJsonObject record =
-            root.value(QStringLiteral("activities")).toObject().value(QStringLiteral("controller")).toObject()
-                .value(QStringLiteral("records")).toArray().at(0).toObject();
+        const QJsonObject record = root.value(QStringLiteral("activities"))
+                                       .toObject()
+                                       .value(QStringLiteral("controller"))
+                                       .toObject()
+                                       .value(QStringLiteral("records"))
+                                       .toArray()
+                                       .at(0)
+                                       .toObject();
         QCOMPARE(record.value(QStringLiteral("@type")).toString(), QStringLiteral("dpv:Process"));
         const QJsonArray versions = record.value(QStringLiteral("versions")).toArray();
         QCOMPARE(versions.size(), 2);
@@ -245,12 +262,21 @@ private slots:
         QCOMPARE(risk.value(QStringLiteral("total")).toInt(), 2);
         QCOMPARE(risk.value(QStringLiteral("severity")).toObject().value(QStringLiteral("a")).toInt(), 90);
         // Version 1 holds two keys only, and so does its object.
-        QCOMPARE(versions.at(0).toObject().keys(),
-                 (QStringList{"@type", "process_id", "process_name", "version"}));
-        const QJsonObject processor = root.value(QStringLiteral("activities")).toObject().value(QStringLiteral("processor"))
-                                          .toObject().value(QStringLiteral("records")).toArray().at(0).toObject()
-                                          .value(QStringLiteral("versions")).toArray().at(0).toObject();
-        QCOMPARE(processor.value(QStringLiteral("computing")).toArray(), (QJsonArray{"Lohnabrechnung", "Archivierung"}));
+        QCOMPARE(versions.at(0).toObject().keys(), (QStringList{"@type", "process_id", "process_name", "version"}));
+        const QJsonObject processor = root.value(QStringLiteral("activities"))
+                                          .toObject()
+                                          .value(QStringLiteral("processor"))
+                                          .toObject()
+                                          .value(QStringLiteral("records"))
+                                          .toArray()
+                                          .at(0)
+                                          .toObject()
+                                          .value(QStringLiteral("versions"))
+                                          .toArray()
+                                          .at(0)
+                                          .toObject();
+        QCOMPARE(processor.value(QStringLiteral("computing")).toArray(),
+                 (QJsonArray{"Lohnabrechnung", "Archivierung"}));
         QCOMPARE(processor.value(QStringLiteral("subcontractors")).toArray(), (QJsonArray{1, 2}));
         const QJsonArray toms = root.value(QStringLiteral("toms")).toArray();
         QCOMPARE(toms.size(), 2);
@@ -303,28 +329,33 @@ private slots:
         const QString v2 = QStringLiteral("/activities/controller/records/0/versions/1");
         QTest::newRow("wrong type") << v2 + "/profiling" << QJsonValue("ja") << v2 + "/profiling";
         QTest::newRow("number as text") << v2 + "/risk/severity/b" << QJsonValue("50") << v2 + "/risk/severity/b";
-        QTest::newRow("rating out of range") << v2 + "/risk/likelihood/c" << QJsonValue(100) << v2 + "/risk/likelihood/c";
+        QTest::newRow("rating out of range")
+            << v2 + "/risk/likelihood/c" << QJsonValue(100) << v2 + "/risk/likelihood/c";
         QTest::newRow("too long") << v2 + "/process_name" << QJsonValue(QString(256, QLatin1Char('x')))
                                   << v2 + "/process_name";
         QTest::newRow("line break in a name") << v2 + "/process_name" << QJsonValue("a\nb") << v2 + "/process_name";
-        QTest::newRow("escape word in a text") << v2 + "/purpose" << QJsonValue("Lohn|chr:#13|Gehalt") << v2 + "/purpose";
-        QTest::newRow("escape word as entry") << v2 + "/victims" << QJsonValue(QJsonArray{"Kunden", "chr:#10"})
-                                              << v2 + "/victims/1";
+        QTest::newRow("escape word in a text")
+            << v2 + "/purpose" << QJsonValue("Lohn|chr:#13|Gehalt") << v2 + "/purpose";
+        QTest::newRow("escape word as entry")
+            << v2 + "/victims" << QJsonValue(QJsonArray{"Kunden", "chr:#10"}) << v2 + "/victims/1";
         QTest::newRow("separator in entry") << v2 + "/victims" << QJsonValue(QJsonArray{"a|b"}) << v2 + "/victims/0";
         QTest::newRow("flag missing") << v2 + "/reci_external" << QJsonValue(QJsonArray{QJsonObject{{"caption", "x"}}})
                                       << v2 + "/reci_external/0/read";
         QTest::newRow("no date") << v2 + "/process_start" << QJsonValue("2026-13-45T00:00:00") << v2 + "/process_start";
         QTest::newRow("unknown key") << v2 + "/process_owner" << QJsonValue("x") << v2 + "/process_owner";
-        QTest::newRow("unknown version of the format") << QStringLiteral("/formatVersion") << QJsonValue(2)
-                                                       << QStringLiteral("/formatVersion");
-        QTest::newRow("no exchange file") << QStringLiteral("/format") << QJsonValue("other") << QStringLiteral("/format");
-        QTest::newRow("title with a backslash") << QStringLiteral("/toms/0/title") << QJsonValue("..\\x")
-                                                << QStringLiteral("/toms/0/title");
+        QTest::newRow("unknown version of the format")
+            << QStringLiteral("/formatVersion") << QJsonValue(2) << QStringLiteral("/formatVersion");
+        QTest::newRow("no exchange file")
+            << QStringLiteral("/format") << QJsonValue("other") << QStringLiteral("/format");
+        QTest::newRow("title with a backslash")
+            << QStringLiteral("/toms/0/title") << QJsonValue("..\\x") << QStringLiteral("/toms/0/title");
         QTest::newRow("title with ..") << QStringLiteral("/toms/0/title") << QJsonValue("../../x")
                                        << QStringLiteral("/toms/0/title");
-        QTest::newRow("no RTF") << QStringLiteral("/toms/0/rtf") << QJsonValue("MZ\u0090") << QStringLiteral("/toms/0/rtf");
-        QTest::newRow("index with a gap") << QStringLiteral("/activities/controller/index/entries/1/number") << QJsonValue(3)
-                                          << QStringLiteral("/activities/controller/index/entries/1/number");
+        QTest::newRow("no RTF") << QStringLiteral("/toms/0/rtf") << QJsonValue("MZ\u0090")
+                                << QStringLiteral("/toms/0/rtf");
+        QTest::newRow("index with a gap")
+            << QStringLiteral("/activities/controller/index/entries/1/number") << QJsonValue(3)
+            << QStringLiteral("/activities/controller/index/entries/1/number");
         QTest::newRow("section twice") << QStringLiteral("/departments/records/1/section")
                                        << QJsonValue("PERSONALABTEILUNG-Erika-Muster")
                                        << QStringLiteral("/departments/records/1/section");
@@ -448,7 +479,8 @@ private slots:
     // A killed import leaves no client, only its working folder, which the next start removes.
     void killed()
     {
-        const ClientImport::TPlan plan = ClientImport::Check(ClientExchange::Bytes(exported(QStringLiteral("Export GmbH"))));
+        const ClientImport::TPlan plan = ClientImport::Check(
+            ClientExchange::Bytes(exported(QStringLiteral("Export GmbH"))));
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
@@ -457,7 +489,8 @@ private slots:
                 if (++written == 4)
                     ::kill(::getpid(), SIGKILL);
             };
-            ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Neu"), TestStore::Mode(false), QStringLiteral("x"));
+            ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Neu"), TestStore::Mode(false),
+                                QStringLiteral("x"));
             ::_exit(0);
         }
         int status = 0;
@@ -474,9 +507,11 @@ private slots:
     // A client that exists by now is never replaced, not even an empty folder of that name.
     void neverOverAClient()
     {
-        const ClientImport::TPlan plan = ClientImport::Check(ClientExchange::Bytes(exported(QStringLiteral("Export GmbH"))));
+        const ClientImport::TPlan plan = ClientImport::Check(
+            ClientExchange::Bytes(exported(QStringLiteral("Export GmbH"))));
         QVERIFY(QDir().mkpath(FFolder->FilePath(QStringLiteral("Neu"))));
-        QVERIFY_EXCEPTION_THROWN(ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Neu"), TestStore::Mode(false), QStringLiteral("x")),
+        QVERIFY_EXCEPTION_THROWN(ClientImport::Write(plan, FFolder->Path(), QStringLiteral("Neu"),
+                                                     TestStore::Mode(false), QStringLiteral("x")),
                                  EVelloxError);
         QCOMPARE(QDir(FFolder->FilePath(QStringLiteral("Neu"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());

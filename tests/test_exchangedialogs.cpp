@@ -92,9 +92,10 @@ private slots:
         auto* file = FMain->menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
         QVERIFY(file);
         const QStringList order = names(file->actions());
-        const QStringList ours{"mnuFileExport", "mnuFileSepExchange", "mnuFileExportClient", "mnuFileImportClient",
-                               "mnuFileImportActivities", "mnuFileExit"};
-        QCOMPARE(order.mid(order.indexOf(QStringLiteral("mnuFileExport"))).join(QLatin1Char(',')), ours.join(QLatin1Char(',')));
+        const QStringList ours{"mnuFileExport",       "mnuFileSepExchange",      "mnuFileExportClient",
+                               "mnuFileImportClient", "mnuFileImportActivities", "mnuFileExit"};
+        QCOMPARE(order.mid(order.indexOf(QStringLiteral("mnuFileExport"))).join(QLatin1Char(',')),
+                 ours.join(QLatin1Char(',')));
         QCOMPARE(FMain->findChild<QAction*>(QStringLiteral("mnuFileImportActivities"))->text(),
                  QStringLiteral("Tätigkeiten importieren (CSV, XLSX)"));
     }
@@ -120,10 +121,12 @@ private slots:
         const QList<MsgBox::Shown>& shown = MsgBox::ShownBoxes();
         QCOMPARE(shown.size(), 4);
         QCOMPARE(shown[1].kind, MsgBox::Kind::Input);
-        QVERIFY2(shown[1].text.startsWith(QStringLiteral("Mandant \"Export GmbH\" existiert bereits!")), qPrintable(shown[1].text));
+        QVERIFY2(shown[1].text.startsWith(QStringLiteral("Mandant \"Export GmbH\" existiert bereits!")),
+                 qPrintable(shown[1].text));
         QVERIFY(shown[2].text.startsWith(QStringLiteral("Mandant \"export gmbh\" existiert bereits!")));
-        QCOMPARE(shown[3].text, QStringLiteral("Der Mandant \"Export Kopie\" wurde eingelesen: 3 Verarbeitungstätigkeiten als "
-                                               "Verantwortlicher und 2 als Auftragsverarbeiter (gelöschte eingeschlossen)."));
+        QCOMPARE(shown[3].text,
+                 QStringLiteral("Der Mandant \"Export Kopie\" wurde eingelesen: 3 Verarbeitungstätigkeiten als "
+                                "Verantwortlicher und 2 als Auftragsverarbeiter (gelöschte eingeschlossen)."));
         QCOMPARE(reloads.count(), 1);
         QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Export Kopie/PROCS/va3.ini"))));
     }
@@ -148,12 +151,13 @@ private slots:
     void activityDialog()
     {
         FFolder->WriteFile(QStringLiteral("liste.csv"),
-                           QStringLiteral("Verarbeitungstätigkeit;Fachabteilungen;Zweck;Profiling;Scoring;Rechtsgrundlagen;"
-                                          "Betroffene Personen;Datenkategorien;Externe Empfänger;Löschfristen;TOM Anlagen\r\n"
-                                          "Bewerbungen;Personalabteilung;Auswahl;Nein;Nein;Art. 6;Bewerber;Adressdaten;"
-                                          "Steuerberater (R);sofort;Datensicherung\r\n"
-                                          ";Personalabteilung;ohne Namen;Nein;Nein;Art. 6;Bewerber;Adressdaten;Banken;sofort;"
-                                          "Datensicherung\r\n")
+                           QStringLiteral(
+                               "Verarbeitungstätigkeit;Fachabteilungen;Zweck;Profiling;Scoring;Rechtsgrundlagen;"
+                               "Betroffene Personen;Datenkategorien;Externe Empfänger;Löschfristen;TOM Anlagen\r\n"
+                               "Bewerbungen;Personalabteilung;Auswahl;Nein;Nein;Art. 6;Bewerber;Adressdaten;"
+                               "Steuerberater (R);sofort;Datensicherung\r\n"
+                               ";Personalabteilung;ohne Namen;Nein;Nein;Art. 6;Bewerber;Adressdaten;Banken;sofort;"
+                               "Datensicherung\r\n")
                                .toUtf8());
         const QString file = FFolder->FilePath(QStringLiteral("liste.csv"));
         TfrmActivityImport dialog(FMain.get(), *FSession, file, SheetReader::Read(file), std::nullopt);
@@ -171,7 +175,8 @@ private slots:
         dialog.SetColumn(purpose, 2);
         QTest::mouseClick(check, Qt::LeftButton);
         const QString result = dialog.findChild<QPlainTextEdit*>(QStringLiteral("memResult"))->toPlainText();
-        QCOMPARE(result, QStringLiteral("1 neue Tätigkeiten, 1 abgelehnt\nZeile 3: Geben Sie eine Verarbeitungstätigkeit ein!"));
+        QCOMPARE(result, QStringLiteral(
+                             "1 neue Tätigkeiten, 1 abgelehnt\nZeile 3: Geben Sie eine Verarbeitungstätigkeit ein!"));
         QVERIFY(import->isEnabled());
 
         QSignalSpy saved(FSession.get(), &TSession::activitySaved);

@@ -188,11 +188,14 @@ private slots:
         QTest::newRow("responsible party")
             << int(shtResp) << "Verarbeitungstätigkeit"
             << QStringList{QStringLiteral("Standardvertragsklauseln, Vertragsstrafe 5.000 €"),
-                           QStringLiteral("=HYPERLINK(\"x\")"), QStringLiteral("Kunden <b>& Interessenten"),
-                           QStringLiteral("Buchhaltung & Lohn <Süd>"), QStringLiteral("Löhne und Gehälter\nmonatlich"),
+                           QStringLiteral("=HYPERLINK(\"x\")"),
+                           QStringLiteral("Kunden <b>& Interessenten"),
+                           QStringLiteral("Buchhaltung & Lohn <Süd>"),
+                           QStringLiteral("Löhne und Gehälter\nmonatlich"),
                            QStringLiteral("Zweck der Verarbeitung"),
                            QStringLiteral("(Art. 30 Abs. 1 S. 2 lit. b DS-GVO; § 70 Abs. 1 Ziffer 2 BDSG)"),
-                           QStringLiteral("Anhang VA DATENSICHERUNG"), QStringLiteral("Verantwortlicher\tDatum\tUnterschrift"),
+                           QStringLiteral("Anhang VA DATENSICHERUNG"),
+                           QStringLiteral("Verantwortlicher\tDatum\tUnterschrift"),
                            QStringLiteral("Holding <Süd> & Partner AG"),
                            QStringLiteral("• Schlüsselregelung für alle Räume")}
             << 2;
@@ -227,7 +230,8 @@ private slots:
         const QStringList all = strings(dump.value(QStringLiteral("texts")));
         for (const QString& text : texts)
             QVERIFY2(all.contains(text), qPrintable(text));
-        QCOMPARE(dump.value(QStringLiteral("title")).toString(), QStringLiteral("Verarbeitungsverzeichnis - Export GmbH"));
+        QCOMPARE(dump.value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Verarbeitungsverzeichnis - Export GmbH"));
         QCOMPARE(dump.value(QStringLiteral("author")).toString(), QStringLiteral("Dr. Jürgen Schutz"));
         const QString footer = dump.value(QStringLiteral("footer")).toString();
         QVERIFY(footer.contains(QStringLiteral(" PAGE ")) && footer.contains(QStringLiteral(" NUMPAGES ")));
@@ -269,12 +273,14 @@ private slots:
             if (heading.toArray().at(0).toString() == QLatin1String("1"))
                 outline << heading.toArray().at(1).toString();
         }
-        QVERIFY2(outline.contains(QStringLiteral("Verarbeitungstätigkeit 1: Lohnabrechnung")), qPrintable(outline.join('|')));
+        QVERIFY2(outline.contains(QStringLiteral("Verarbeitungstätigkeit 1: Lohnabrechnung")),
+                 qPrintable(outline.join('|')));
         const QStringList texts = strings(dump.value(QStringLiteral("texts")));
         QVERIFY(texts.contains(QStringLiteral("=HYPERLINK(\"x\")")));
         QVERIFY(texts.contains(QStringLiteral("Kunden <b>& Interessenten")));
         QVERIFY(texts.contains(QStringLiteral("Standardvertragsklauseln, Vertragsstrafe 5.000 €")));
-        QCOMPARE(dump.value(QStringLiteral("title")).toString(), QStringLiteral("Verarbeitungsverzeichnis - Export GmbH"));
+        QCOMPARE(dump.value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Verarbeitungsverzeichnis - Export GmbH"));
         QCOMPARE(dump.value(QStringLiteral("author")).toString(), QStringLiteral("Dr. Jürgen Schutz"));
         QCOMPARE(dump.value(QStringLiteral("pictures")).toInt(), 2);
         QVERIFY(dump.value(QStringLiteral("pageFields")).toBool());
@@ -292,9 +298,10 @@ private slots:
         Clock::SetFixed(Moment.addSecs(1));
         const QString open = run(shtPC, TExportFormat::Odt);
         QProcess process;
-        process.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                                QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                QStringLiteral("--outdir"), out.path(), word, open});
+        process.start(soffice,
+                      {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                       QStringLiteral("--outdir"), out.path(), word, open});
         QVERIFY(process.waitForFinished(240000));
         QCOMPARE(process.exitCode(), 0);
         for (const QString& source : {word, open}) {
@@ -331,9 +338,10 @@ private slots:
         QCOMPARE(workbook.value(QStringLiteral("author")).toString(), QStringLiteral("Dr. Jürgen Schutz"));
 
         TReportContext ctx = context(shtResp);
-        const QVector<ActivityTable::TTable> tables{
-            ActivityTable::Activities(ctx, sideResp), ActivityTable::Activities(ctx, sideProcessor),
-            ActivityTable::Departments(ctx), ActivityTable::Subcontractors(ctx), ActivityTable::Toms(client())};
+        const QVector<ActivityTable::TTable> tables{ActivityTable::Activities(ctx, sideResp),
+                                                    ActivityTable::Activities(ctx, sideProcessor),
+                                                    ActivityTable::Departments(ctx), ActivityTable::Subcontractors(ctx),
+                                                    ActivityTable::Toms(client())};
         for (const ActivityTable::TTable& table : tables) {
             const QJsonObject sheet = sheetNamed(workbook, table.Name);
             const QVector<QStringList> rows = rowsOf(sheet.value(QStringLiteral("rows")));
@@ -349,8 +357,9 @@ private slots:
             QCOMPARE(sheet.value(QStringLiteral("formulas")).toInt(), 0);
             QCOMPARE(sheet.value(QStringLiteral("nonText")).toInt(), 0);
             QVERIFY(sheet.value(QStringLiteral("boldHeader")).toBool());
-            QCOMPARE(sheet.value(QStringLiteral("filter")).toString(),
-                     QStringLiteral("A1:") + columnName(table.Headers.size() - 1) + QString::number(table.Rows.size() + 1));
+            QCOMPARE(sheet.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:")
+                                                                           + columnName(table.Headers.size() - 1)
+                                                                           + QString::number(table.Rows.size() + 1));
             QCOMPARE(sheet.value(QStringLiteral("freeze")).toString(),
                      columnName(table.FrozenColumns) + QStringLiteral("2"));
         }
@@ -471,7 +480,9 @@ private slots:
         ActivityTable::TTable table;
         table.Headers = QStringList{QStringLiteral("A"), QStringLiteral("B")};
         table.Rows << QStringList{value, QStringLiteral("x")};
-        QCOMPARE(SpreadsheetWriter::Csv(table), QByteArray("\xEF\xBB\xBF" "A;B\r\n") + field + ";x\r\n");
+        QCOMPARE(SpreadsheetWriter::Csv(table), QByteArray("\xEF\xBB\xBF"
+                                                           "A;B\r\n")
+                                                    + field + ";x\r\n");
     }
 
     // ---- writing ----
@@ -598,7 +609,8 @@ private slots:
     {
         const QString va3 = ClientName + QStringLiteral("/PROCS/va3.ini");
         QByteArray text = FFolder->ReadFile(va3);
-        text.replace("purpose=Werbung", "purpose=Wer\x01" "bung\x0B mit \x7F Steuerzeichen");
+        text.replace("purpose=Werbung", "purpose=Wer\x01"
+                                        "bung\x0B mit \x7F Steuerzeichen");
         text.replace("transfer_desc=", "transfer_desc=" + QByteArray(40000, 'y'));
         FFolder->WriteFile(va3, text);
         // Not a picture at all.
@@ -608,7 +620,8 @@ private slots:
             QString error;
             const QJsonObject dump = Peer(QStringLiteral("docx"), run(shtResp, TExportFormat::Docx), &error);
             QVERIFY2(!dump.isEmpty(), qPrintable(error));
-            QVERIFY(strings(dump.value(QStringLiteral("texts"))).contains(QStringLiteral("Werbung mit \x7F Steuerzeichen")));
+            QVERIFY(strings(dump.value(QStringLiteral("texts")))
+                        .contains(QStringLiteral("Werbung mit \x7F Steuerzeichen")));
             QCOMPARE(dump.value(QStringLiteral("pictures")).toInt(), 1);
         }
         const QString odt = run(shtResp, TExportFormat::Odt);
@@ -620,7 +633,8 @@ private slots:
             spreadsheet.Run();
             QFAIL("a cell of 40,000 characters");
         } catch (const EVelloxError& e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("länger, als eine Zelle fassen kann")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("länger, als eine Zelle fassen kann")),
+                     qPrintable(e.Message()));
         }
         QVERIFY(!QFileInfo::exists(ExportOutput::FileName(client(), Moment.addSecs(10), TExportFormat::Xlsx)));
     }
@@ -687,9 +701,8 @@ private slots:
         const QString prefix = QStringLiteral("Anhang technischer und organisatorischer Maßnahmen: ");
         QTest::newRow("responsible party") << int(shtResp) << QStringList{prefix + QStringLiteral("VA DATENSICHERUNG")};
         QTest::newRow("processor") << int(shtPC) << QStringList{prefix + QStringLiteral("AV KUNDEN")};
-        QTest::newRow("common data") << int(shtNone)
-                                     << QStringList{prefix + QStringLiteral("AV KUNDEN"),
-                                                    prefix + QStringLiteral("VA DATENSICHERUNG")};
+        QTest::newRow("common data") << int(
+            shtNone) << QStringList{prefix + QStringLiteral("AV KUNDEN"), prefix + QStringLiteral("VA DATENSICHERUNG")};
     }
     void tomAttachments()
     {
@@ -715,7 +728,8 @@ private slots:
 
     void brokenAttachmentEndsItsSection()
     {
-        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), client().TomFolder() + QStringLiteral("/VA_Abbruch.rtf")));
+        QVERIFY(
+            QFile::link(QStringLiteral("/proc/self/mem"), client().TomFolder() + QStringLiteral("/VA_Abbruch.rtf")));
         TRecordExport exporter(Options(client(), shtResp, TExportFormat::Docx, {boxTOMs, boxDepartments}).Record);
         QStringList failures;
         exporter.OnAttachmentFailure = [&failures](const QString& message) { failures << message; };

@@ -87,10 +87,7 @@ private:
         return r;
     }
 
-    QStringList reports() const
-    {
-        return QDir(Client(*FFolder).ReportsFolder()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList reports() const { return QDir(Client(*FFolder).ReportsFolder()).entryList(QDir::Files, QDir::Name); }
 
 private slots:
     void initTestCase()
@@ -246,7 +243,8 @@ private slots:
         child<QPushButton>(&dialog, QStringLiteral("btnExport"))->click();
         QCOMPARE(FOpened.size(), 2);
         QCOMPARE(MsgBox::ShownBoxes().size(), 2);
-        QVERIFY(MsgBox::ShownBoxes().first().text.startsWith(QStringLiteral("Das Verzeichnis wurde erstellt und unter")));
+        QVERIFY(
+            MsgBox::ShownBoxes().first().text.startsWith(QStringLiteral("Das Verzeichnis wurde erstellt und unter")));
         QCOMPARE(reports().size(), 1);
     }
 
@@ -260,7 +258,7 @@ private slots:
         QCOMPARE(MsgBox::ShownBoxes().size(), 1);
         QCOMPARE(MsgBox::ShownBoxes().first().icon, MsgBox::Icon::Error);
         QVERIFY2(MsgBox::ShownBoxes().first().text.startsWith(QStringLiteral("Das Verzeichnis wurde erstellt, konnte "
-                                                                              "jedoch nicht unter")),
+                                                                             "jedoch nicht unter")),
                  qPrintable(MsgBox::ShownBoxes().first().text));
         QVERIFY(FOpened.isEmpty());
         QVERIFY(dialog.LastResult().isEmpty());

@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(boxes.last().caption, QStringLiteral("Htmlpress"));
         QCOMPARE(boxes.last().icon, MsgBox::Icon::Error);
         // The library writes beside the output; the finished file cannot take the folder's place.
-        QVERIFY2(boxes.last().text.startsWith(QStringLiteral("PDF-Datei konnte nicht erstellt werden!\r\rFehlermeldung: \r")),
+        QVERIFY2(boxes.last().text.startsWith(
+                     QStringLiteral("PDF-Datei konnte nicht erstellt werden!\r\rFehlermeldung: \r")),
                  qPrintable(boxes.last().text));
         QVERIFY(boxes.last().text.contains(QStringLiteral("Quelle Ä\" kann nicht gespeichert werden")));
         QVERIFY(QFileInfo(params.pdfFileOut).isDir());
@@ -193,8 +194,7 @@ private slots:
         QCOMPARE(PdfSupport::PageCount(target), 2);
         QVERIFY(PdfSupport::PageText(target, 1).contains(PdfSupport::Umlauts));
         const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {target});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + pageSize)),
-                 qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + pageSize)), qPrintable(info));
     }
 
     // The zoom argument reaches the print: at 200 the text is twice as high as at 100.
@@ -206,7 +206,8 @@ private slots:
         for (int zoom : {100, 200}) {
             const QString target = FDir.filePath(QStringLiteral("zoom%1.pdf").arg(zoom));
             QProcess htmlpress;
-            htmlpress.start(QStringLiteral(HTMLPRESS_BIN), {FSource, target, QString::number(zoom), QStringLiteral("1")});
+            htmlpress.start(QStringLiteral(HTMLPRESS_BIN),
+                            {FSource, target, QString::number(zoom), QStringLiteral("1")});
             QVERIFY(htmlpress.waitForFinished(120000));
             for (const PdfSupport::TWord& word : PdfSupport::Words(target)) {
                 if (word.Text == QStringLiteral("Löschfristen"))
@@ -230,10 +231,11 @@ private slots:
         const QString source = FDir.filePath(QStringLiteral("lang.html"));
         QFile html(source);
         QVERIFY(html.open(QIODevice::WriteOnly));
-        html.write((QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><title>Langes Verzeichnis</title>"
-                                   "</head><body>")
-                    + body + QStringLiteral("</body></html>"))
-                       .toUtf8());
+        html.write(
+            (QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><title>Langes Verzeichnis</title>"
+                            "</head><body>")
+             + body + QStringLiteral("</body></html>"))
+                .toUtf8());
         html.close();
         const QString target = FDir.filePath(QStringLiteral("lang.pdf"));
         QProcess htmlpress;

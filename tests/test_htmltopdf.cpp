@@ -11,10 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QStandardPaths>
-#include <QScopeGuard>
 #include <QtTest>
 
 #include <clocale>
@@ -54,9 +54,7 @@ struct EventLog {
             lines << QStringLiteral("phase %1").arg(phase);
             QVERIFY(c);
         };
-        pdf.OnProgressChange = [this](IWkConverter*, int p) {
-            lines << QStringLiteral("progress %1").arg(p);
-        };
+        pdf.OnProgressChange = [this](IWkConverter*, int p) { lines << QStringLiteral("progress %1").arg(p); };
         pdf.OnWarning = [this](IWkConverter*, const QString& m) { lines << "warning " + m; };
         pdf.OnError = [this](IWkConverter*, const QString& m) { lines << "error " + m; };
         pdf.OnFinished = [this](IWkConverter*, bool ok) {
@@ -106,8 +104,7 @@ class TestHtmlToPdf : public QObject
     void (*fakeReset)(int, int, const char*, const char*) = nullptr;
     const char* (*fakeLog)() = nullptr;
 
-    void resetFake(int result = 1, bool writeOut = true, const QByteArray& error = {},
-                   const QByteArray& warning = {})
+    void resetFake(int result = 1, bool writeOut = true, const QByteArray& error = {}, const QByteArray& warning = {})
     {
         fakeReset(result, writeOut ? 1 : 0, error.constData(), warning.constData());
     }
@@ -134,10 +131,7 @@ class TestHtmlToPdf : public QObject
         return true;
     }
 
-    QStringList fakeLines() const
-    {
-        return QString::fromUtf8(fakeLog()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList fakeLines() const { return QString::fromUtf8(fakeLog()).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
     // The settings of one kind ("global", "object") as the library received them.
     Settings received(const QString& kind) const
@@ -294,7 +288,8 @@ private slots:
         // clang-format on
         // The print form of a document's style sheet goes inline, made for the component's scale.
         const auto dataUrl = [](const char* css) {
-            return QStringLiteral("data:text/css;charset=utf-8;base64,") + QString::fromLatin1(QByteArray(css).toBase64());
+            return QStringLiteral("data:text/css;charset=utf-8;base64,")
+                   + QString::fromLatin1(QByteArray(css).toBase64());
         };
         const auto scaleText = [](const TPrintScale& s) {
             return QStringLiteral("%1 %2x%3")
@@ -362,10 +357,12 @@ private slots:
         QTemporaryDir dir;
         const QString cwd = QDir::currentPath();
         const QString library = dir.filePath(QStringLiteral("lib/") + LibraryFileName);
-        writeFile(library, "\x7f" "ELF");
+        writeFile(library, "\x7f"
+                           "ELF");
         QDir().mkpath(dir.filePath(QStringLiteral("work")));
         if (place == QLatin1String("cwd"))
-            writeFile(dir.filePath(QStringLiteral("work/") + LibraryFileName), "\x7f" "ELF");
+            writeFile(dir.filePath(QStringLiteral("work/") + LibraryFileName), "\x7f"
+                                                                               "ELF");
         QVERIFY(QDir::setCurrent(dir.filePath(QStringLiteral("work"))));
 
         TWkLibraryPlaces places;
@@ -410,17 +407,15 @@ private slots:
         QTest::addColumn<QStringList>("events");
 
         const QStringList ok{"phase 1", "progress 50", "progress 100", "finished true"};
-        QTest::newRow("success") << 1 << true << QByteArray() << QByteArray() << false << ""
-                                 << ok;
-        QTest::newRow("old target rewritten")
-            << 1 << true << QByteArray() << QByteArray() << true << "" << ok;
-        QTest::newRow("warning") << 1 << true << QByteArray() << QByteArray("Warnung: Bild fehlt ä")
-                                 << false << ""
+        QTest::newRow("success") << 1 << true << QByteArray() << QByteArray() << false << "" << ok;
+        QTest::newRow("old target rewritten") << 1 << true << QByteArray() << QByteArray() << true << "" << ok;
+        QTest::newRow("warning") << 1 << true << QByteArray() << QByteArray("Warnung: Bild fehlt ä") << false << ""
                                  << QStringList{"phase 1", "progress 50", "warning Warnung: Bild fehlt ä",
                                                 "progress 100", "finished true"};
-        QTest::newRow("library error")
-            << 0 << false << QByteArray("Fehler ö") << QByteArray() << false << ErrConvertFailed
-            << QStringList{"phase 1", "progress 50", "error Fehler ö", "progress 100", "finished false"};
+        QTest::newRow("library error") << 0 << false << QByteArray("Fehler ö") << QByteArray() << false
+                                       << ErrConvertFailed
+                                       << QStringList{"phase 1", "progress 50", "error Fehler ö", "progress 100",
+                                                      "finished false"};
         // The library's success alone is not enough: the file must be there.
         QTest::newRow("success without file")
             << 1 << false << QByteArray() << QByteArray() << false << ErrConvertFailed << ok;
@@ -569,8 +564,8 @@ private slots:
     {
         if (!useInstalled())
             QSKIP("libwkhtmltox.so.0 is not installed");
-        const QString source =
-            PdfSupport::WriteReportPage(FDir.filePath(QStringLiteral("Bericht Ä")), QStringLiteral("verzeichnis.html"));
+        const QString source = PdfSupport::WriteReportPage(FDir.filePath(QStringLiteral("Bericht Ä")),
+                                                           QStringLiteral("verzeichnis.html"));
         const QString target = FDir.filePath(QStringLiteral("Ausgabe Ö/Verzeichnis ü.pdf"));
         QDir().mkpath(QFileInfo(target).absolutePath());
         THtmlToPDF pdf;
@@ -600,8 +595,8 @@ private slots:
         QVERIFY2(!cache.isEmpty() && jar.startsWith(cache + QLatin1Char('/')), qPrintable(jar));
         QVERIFY(jar.endsWith(QStringLiteral("/cookiejar.jar")));
         QFile::remove(jar);
-        const QString source =
-            PdfSupport::WriteReportPage(FDir.filePath(QStringLiteral("jar")), QStringLiteral("seite.html"));
+        const QString source = PdfSupport::WriteReportPage(FDir.filePath(QStringLiteral("jar")),
+                                                           QStringLiteral("seite.html"));
         QTemporaryDir current;
         QVERIFY(current.isValid());
         const QString before = QDir::currentPath();
@@ -617,16 +612,15 @@ private slots:
     {
         if (!useInstalled())
             QSKIP("libwkhtmltox.so.0 is not installed");
-        const QString source =
-            PdfSupport::WriteReportPage(FDir.filePath(QStringLiteral("zwei")), QStringLiteral("seite.html"));
+        const QString source = PdfSupport::WriteReportPage(FDir.filePath(QStringLiteral("zwei")),
+                                                           QStringLiteral("seite.html"));
         const QString target = FDir.filePath(QStringLiteral("zwei/quer.pdf"));
         THtmlToPDF pdf;
         pdf.docOrientation = htpdfLandscape;
         QVERIFY(pdf.Execute(source, target));
         QCOMPARE(PdfSupport::PageCount(target), 2);
         const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {target});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595"))),
-                 qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595"))), qPrintable(info));
     }
 
     void reportsFailures_data()
@@ -651,8 +645,7 @@ private slots:
         THtmlToPDF pdf;
         QStringList errors;
         pdf.OnError = [&](IWkConverter*, const QString& m) { errors << m; };
-        QCOMPARE(errorOf([&] { pdf.Execute(FDir.filePath(source), FDir.filePath(target)); }),
-                 ErrConvertFailed);
+        QCOMPARE(errorOf([&] { pdf.Execute(FDir.filePath(source), FDir.filePath(target)); }), ErrConvertFailed);
         QCOMPARE(!errors.isEmpty(), libraryError);
         if (libraryError) {
             QVERIFY2(errors.join(QLatin1Char('\n')).contains(QLatin1String("No such file")),

@@ -72,7 +72,8 @@ private slots:
         QCOMPARE(dialog.lblTitle->text(), QStringLiteral("DS-GVO Vellox Verarbeitungsverzeichnis"));
         QCOMPARE(dialog.lblVersion->text(), QStringLiteral("Version: 1.3.0.131"));
         QVERIFY(dialog.lblLegal->text().contains(QStringLiteral("Lizenzvereinbarung")));
-        QVERIFY(dialog.lblLegal->text().endsWith(QStringLiteral("Muster Software GmbH\nBeispielweg 1\n12345 Musterstadt")));
+        QVERIFY(
+            dialog.lblLegal->text().endsWith(QStringLiteral("Muster Software GmbH\nBeispielweg 1\n12345 Musterstadt")));
         QCOMPARE(dialog.btnOK->text(), QStringLiteral("&OK"));
         QCOMPARE(dialog.btnOK->toolTip(), QStringLiteral("Schließen"));
         QVERIFY(dialog.btnOK->isDefault());

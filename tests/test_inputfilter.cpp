@@ -116,12 +116,12 @@ private slots:
         QTest::addColumn<Field>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("name: letters, umlauts, blank, & - .") << Field::NameLine
-            << QStringLiteral("Müller & Söhne-Co. KG") << QStringLiteral("Müller & Söhne-Co. KG");
-        QTest::newRow("name: / , ; ! é dropped") << Field::NameLine
-            << QStringLiteral("a/b,c;d!eé1") << QStringLiteral("abcde1");
-        QTest::newRow("address: | ; % dropped") << Field::AddressPlain
-            << QStringLiteral("a|b;c%d /!é") << QStringLiteral("abcd /!é");
+        QTest::newRow("name: letters, umlauts, blank, & - .")
+            << Field::NameLine << QStringLiteral("Müller & Söhne-Co. KG") << QStringLiteral("Müller & Söhne-Co. KG");
+        QTest::newRow("name: / , ; ! é dropped")
+            << Field::NameLine << QStringLiteral("a/b,c;d!eé1") << QStringLiteral("abcde1");
+        QTest::newRow("address: | ; % dropped")
+            << Field::AddressPlain << QStringLiteral("a|b;c%d /!é") << QStringLiteral("abcd /!é");
         QTest::newRow("digits only") << Field::DigitsRich << QStringLiteral("1a2 3") << QStringLiteral("123");
     }
     void typedKeys()
@@ -161,16 +161,18 @@ private slots:
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("shiftInsert");
-        QTest::newRow("name, slash removed, both blanks kept") << Field::NameLine << QString()
-            << QStringLiteral("Müller & Söhne / Co. KG") << QStringLiteral("Müller & Söhne  Co. KG") << false;
+        QTest::newRow("name, slash removed, both blanks kept")
+            << Field::NameLine << QString() << QStringLiteral("Müller & Söhne / Co. KG")
+            << QStringLiteral("Müller & Söhne  Co. KG") << false;
         QTest::newRow("name, whole text cleaned") << Field::NameLine << QStringLiteral("Alt ")
-            << QStringLiteral("+Neu!") << QStringLiteral("Alt Neu") << true;
-        QTest::newRow("name, each line break one blank") << Field::NameLine << QString()
-            << QStringLiteral("Mehr\r\nZeilig\nTest\r") << QStringLiteral("Mehr Zeilig Test ") << false;
+                                                  << QStringLiteral("+Neu!") << QStringLiteral("Alt Neu") << true;
+        QTest::newRow("name, each line break one blank")
+            << Field::NameLine << QString() << QStringLiteral("Mehr\r\nZeilig\nTest\r")
+            << QStringLiteral("Mehr Zeilig Test ") << false;
         QTest::newRow("address") << Field::AddressPlain << QString() << QStringLiteral("a;b|c%d")
-            << QStringLiteral("abcd") << false;
-        QTest::newRow("digits, blanks may be pasted") << Field::DigitsRich << QString()
-            << QStringLiteral("12 34x") << QStringLiteral("12 34") << false;
+                                 << QStringLiteral("abcd") << false;
+        QTest::newRow("digits, blanks may be pasted")
+            << Field::DigitsRich << QString() << QStringLiteral("12 34x") << QStringLiteral("12 34") << false;
     }
     void pasteByKeyIsCleaned()
     {
@@ -214,7 +216,8 @@ private slots:
         std::unique_ptr<QWidget> owner;
         QLineEdit* edit = nullptr;
         if (kind == QLatin1String("input box")) {
-            std::unique_ptr<QInputDialog> box = MsgBox::NewInputBox(nullptr, QStringLiteral("Neu"), QStringLiteral("Text:"), QString());
+            std::unique_ptr<QInputDialog> box = MsgBox::NewInputBox(nullptr, QStringLiteral("Neu"),
+                                                                    QStringLiteral("Text:"), QString());
             edit = box->findChild<QLineEdit*>();
             owner = std::move(box);
         } else if (kind == QLatin1String("line edit")) {
@@ -263,7 +266,8 @@ private slots:
         bold.setBold(true);
         QVERIFY(box->width() >= 400);
         QVERIFY(box->width() >= least);
-        QVERIFY2(box->width() > QFontMetrics(bold).horizontalAdvance(caption), qPrintable(QString::number(box->width())));
+        QVERIFY2(box->width() > QFontMetrics(bold).horizontalAdvance(caption),
+                 qPrintable(QString::number(box->width())));
         QVERIFY(box->width() > box->fontMetrics().horizontalAdvance(prompt));
     }
 
@@ -356,7 +360,8 @@ private slots:
         edit.clear();
         QCOMPARE(edit.palette().color(QPalette::Base), normal);
 
-        TRadioGroup group(QStringLiteral("rgTest"), QStringLiteral("Gruppe"), {QStringLiteral("ja"), QStringLiteral("nein")});
+        TRadioGroup group(QStringLiteral("rgTest"), QStringLiteral("Gruppe"),
+                          {QStringLiteral("ja"), QStringLiteral("nein")});
         Marking::Mark(&group);
         QCOMPARE(group.palette().color(QPalette::Window), QColor(255, 255, 0));
         QVERIFY(group.autoFillBackground());
@@ -367,7 +372,8 @@ private slots:
 
     void radioGroupIndex()
     {
-        TRadioGroup group(QStringLiteral("rgTest"), QStringLiteral("Gruppe"), {QStringLiteral("ja"), QStringLiteral("nein")});
+        TRadioGroup group(QStringLiteral("rgTest"), QStringLiteral("Gruppe"),
+                          {QStringLiteral("ja"), QStringLiteral("nein")});
         QCOMPARE(group.ItemIndex(), -1);
         QSignalSpy clicked(&group, &TRadioGroup::Clicked);
         group.findChild<QRadioButton*>(QStringLiteral("rgTest_1"))->click();

@@ -1,9 +1,9 @@
 #include "shell/Accounts.h"
-#include "support/TestStore.h"
 #include "shell/UnLogin.h"
 #include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/TestStore.h"
 #include "ui/Gui.h"
 #include "ui/InputFilter.h"
 #include "ui/Marking.h"
@@ -21,7 +21,7 @@ namespace {
 
 const QString User = QStringLiteral("Max Mustermann");
 
-template<typename T>
+template <typename T>
 T* child(QWidget* dialog, const char* name)
 {
     T* found = dialog->findChild<T*>(QString::fromLatin1(name));
@@ -259,7 +259,8 @@ private slots:
         QVERIFY(!FFolder->ReadFile(DataFolder::AccountsFile).contains("alt"));
 
         // A hashed password is left as it is.
-        QVERIFY(!Accounts::CompleteLogin(usersFile(), Accounts::LookUp(usersFile(), User, TStoreContext()), QStringLiteral("alt"), TStoreContext()));
+        QVERIFY(!Accounts::CompleteLogin(usersFile(), Accounts::LookUp(usersFile(), User, TStoreContext()),
+                                         QStringLiteral("alt"), TStoreContext()));
         QCOMPARE(storedPwd(User), stored);
     }
 

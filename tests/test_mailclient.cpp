@@ -214,15 +214,14 @@ private slots:
         QTest::newRow("syntax") << 1 << QByteArray("xdg-email: unexpected option '-x'\nTry 'xdg-email --help'\n")
                                 << "Das Programm \"xdg-email\" hat die Angaben der E-Mail nicht angenommen. "
                                    "(xdg-email: unexpected option '-x')";
-        QTest::newRow("attachment missing") << 2 << QByteArray()
-                                            << "Die Anlage \"%1\" wurde nicht gefunden.";
+        QTest::newRow("attachment missing") << 2 << QByteArray() << "Die Anlage \"%1\" wurde nicht gefunden.";
         QTest::newRow("no mail program") << 3 << QByteArray("\n  xdg-email: no method available\n")
                                          << "Es ist kein E-Mail-Programm eingerichtet, das die E-Mail übernehmen kann. "
                                             "(xdg-email: no method available)";
-        QTest::newRow("mail program failed") << 4 << QByteArray()
-                                             << "Das E-Mail-Programm hat die E-Mail nicht übernommen.";
-        QTest::newRow("attachment unreadable") << 5 << QByteArray()
-                                               << "Die Anlage \"%1\" kann nicht gelesen werden (keine Leserechte).";
+        QTest::newRow("mail program failed")
+            << 4 << QByteArray() << "Das E-Mail-Programm hat die E-Mail nicht übernommen.";
+        QTest::newRow("attachment unreadable")
+            << 5 << QByteArray() << "Die Anlage \"%1\" kann nicht gelesen werden (keine Leserechte).";
         QTest::newRow("other status") << 9 << QByteArray()
                                       << "Das Programm \"xdg-email\" wurde mit dem Status 9 beendet.";
     }
@@ -317,13 +316,14 @@ private slots:
         QTest::addColumn<QString>("to");
         const QString address = QStringLiteral("poststelle@datenschutz.thueringen.de");
         const QList<QPair<QString, QString>> names = {
-            {QStringLiteral("Landesbeauftragter Thüringen"), QStringLiteral("Landesbeauftragter Thüringen <") + address + '>'},
+            {QStringLiteral("Landesbeauftragter Thüringen"),
+             QStringLiteral("Landesbeauftragter Thüringen <") + address + '>'},
             {QStringLiteral("Müller, Hans"), QStringLiteral("\"Müller, Hans\" <") + address + '>'},
             {QStringLiteral("O'Brien"), address},
             {QStringLiteral("x',attachment='/etc/hostname',to='y"), address},
         };
-        for (const char* route : {"Thunderbird as default", "Thunderbird in KDE", "KDE", "GNOME", "Xfce",
-                                  "MAILER", "default program", "hook"}) {
+        for (const char* route : {"Thunderbird as default", "Thunderbird in KDE", "KDE", "GNOME", "Xfce", "MAILER",
+                                  "default program", "hook"}) {
             for (const auto& [name, to] : names)
                 QTest::addRow("%s, %s", route, qPrintable(name)) << QString::fromLatin1(route) << name << to;
         }
@@ -343,8 +343,8 @@ private slots:
         const QByteArray root = QFile::encodeName(home.path());
         TEnvironment env;
         for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION",
-                                 "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG",
-                                 "MAILER", "BROWSER", "WAYLAND_DISPLAY"})
+                                 "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG", "MAILER",
+                                 "BROWSER", "WAYLAND_DISPLAY"})
             env.Set(name, QByteArray());
         env.Set("HOME", root);
         env.Set("DISPLAY", ":94");
@@ -367,8 +367,9 @@ private slots:
         } else if (route == QLatin1String("Thunderbird in KDE")) {
             env.Set("XDG_CURRENT_DESKTOP", "KDE");
             env.Set("KDE_SESSION_VERSION", "5");
-            fake.PutScript(QStringLiteral("kreadconfig5"),
-                           "#!/bin/sh\ncase \"$*\" in *EmailClient*) echo 'thunderbird %u' ;; *) echo Standard ;; esac\n");
+            fake.PutScript(
+                QStringLiteral("kreadconfig5"),
+                "#!/bin/sh\ncase \"$*\" in *EmailClient*) echo 'thunderbird %u' ;; *) echo Standard ;; esac\n");
             fake.PutRecorder(QStringLiteral("thunderbird"));
         } else if (route == QLatin1String("KDE")) {
             env.Set("XDG_CURRENT_DESKTOP", "KDE");

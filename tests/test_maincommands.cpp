@@ -1,5 +1,4 @@
 #include "backup/BackupFiles.h"
-#include "support/TestStore.h"
 #include "backup/UnBackup.h"
 #include "backup/UnBackupCommands.h"
 #include "clients/UnClientCommands.h"
@@ -19,6 +18,7 @@
 #include "storage/AtomicFile.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/TestStore.h"
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
@@ -270,11 +270,14 @@ private slots:
 
         QTest::newRow("Datei Senden") << "mnuFileSend" << int(pgResp) << 2 << prComplete << pexSend << shtResp << "2";
         QTest::newRow("Toolbar Senden AV") << "toolbtnSend" << int(pgPC) << 1 << prComplete << pexSend << shtPC << "1";
-        QTest::newRow("Datei Drucken") << "mnuFilePrint" << int(pgResp) << 1 << prComplete << pexPrint << shtResp << "1";
-        QTest::newRow("Toolbar Drucken AV") << "toolbtnPrint" << int(pgPC) << 1 << prComplete << pexPrint << shtPC << "1";
+        QTest::newRow("Datei Drucken") << "mnuFilePrint" << int(pgResp) << 1 << prComplete << pexPrint << shtResp
+                                       << "1";
+        QTest::newRow("Toolbar Drucken AV")
+            << "toolbtnPrint" << int(pgPC) << 1 << prComplete << pexPrint << shtPC << "1";
         QTest::newRow("Verarbeitungsverzeichnis")
             << "popPrintComplete" << int(pgResp) << 2 << prComplete << pexPrint << shtResp << "2";
-        QTest::newRow("Vorblatt") << "popPrintGeneralForm" << int(pgPC) << 1 << prGeneralForm << pexPrint << shtPC << "1";
+        QTest::newRow("Vorblatt") << "popPrintGeneralForm" << int(pgPC) << 1 << prGeneralForm << pexPrint << shtPC
+                                  << "1";
         QTest::newRow("Verarbeitungstätigkeiten")
             << "popPrintShedules" << int(pgResp) << 1 << prShedules << pexPrint << shtResp << "1";
         QTest::newRow("TOM Anlagen") << "popPrintToms" << int(pgCore) << 0 << prTOMs << pexPrint << shtNone << "";
@@ -286,18 +289,20 @@ private slots:
             << "popPrintProfiling" << int(pgResp) << 1 << prProfiling << pexPrint << shtResp << "1";
         QTest::newRow("Scoringverzeichnis")
             << "popPrintScoring" << int(pgResp) << 1 << prScoring << pexPrint << shtResp << "1";
-        QTest::newRow("Risikoverzeichnis") << "popPrintRisks" << int(pgResp) << 1 << prRisks << pexPrint << shtResp << "1";
+        QTest::newRow("Risikoverzeichnis")
+            << "popPrintRisks" << int(pgResp) << 1 << prRisks << pexPrint << shtResp << "1";
         QTest::newRow("Softwareverzeichnis")
             << "popPrintSoftware" << int(pgPC) << 1 << prSoftware << pexPrint << shtPC << "1";
         QTest::newRow("Abteilungsverzeichnis")
             << "popPrintDepart" << int(pgCore) << 0 << prDepart << pexPrint << shtNone << "";
-        QTest::newRow("Subunternehmer")
-            << "popPrintSubcontractors" << int(pgResp) << 2 << prSubcontractors << pexPrint << shtResp << "2";
+        QTest::newRow("Subunternehmer") << "popPrintSubcontractors" << int(pgResp) << 2 << prSubcontractors << pexPrint
+                                        << shtResp << "2";
         QTest::newRow("Verarbeitungstätigkeit n")
             << "popPrintShedule" << int(pgResp) << 2 << prShedule << pexPrint << shtResp << "2";
         QTest::newRow("Seite Drucken") << "toolbtnRespPrint" << int(pgResp) << 2 << prShedule << pexPrint << shtResp
                                        << "2";
-        QTest::newRow("Seite Drucken AV") << "toolbtnPCPrint" << int(pgPC) << 1 << prShedule << pexPrint << shtPC << "1";
+        QTest::newRow("Seite Drucken AV")
+            << "toolbtnPCPrint" << int(pgPC) << 1 << prShedule << pexPrint << shtPC << "1";
         QTest::newRow("Seite Verzeichnisübersicht")
             << "popRespPrintOverview" << int(pgResp) << 1 << prOverview << pexPrint << shtResp << "1";
         QTest::newRow("Seite Verarbeitungstätigkeit")
@@ -325,7 +330,9 @@ private slots:
         QCOMPARE(request.Side, side);
         QCOMPARE(request.SelectedActivity, selected);
         QCOMPARE(request.PageCaption, QStringList({"Verantwortlicher", "Auftragsverarbeitung", "Gemeinsame Daten"})
-                                          .value(side == shtResp ? 0 : side == shtPC ? 1 : 2));
+                                          .value(side == shtResp ? 0
+                                                 : side == shtPC ? 1
+                                                                 : 2));
         QCOMPARE(request.Client, FSession->CurrentClient());
         QCOMPARE(request.ClientName, Muster);
         QCOMPARE(request.Settings.EncryptFiles, FSession->Settings().EncryptFiles);
@@ -334,8 +341,9 @@ private slots:
         QVERIFY(request.OpenURL);
         // Sending signs with the page's "Name und Anschrift".
         if (exec == pexSend) {
-            QCOMPARE(request.SenderBlock, side == shtResp ? QStringLiteral("Muster GmbH\nHauptstraße 1\n12345 Musterstadt")
-                                                          : QStringLiteral("Muster GmbH als Auftragsverarbeiter"));
+            QCOMPARE(request.SenderBlock, side == shtResp
+                                              ? QStringLiteral("Muster GmbH\nHauptstraße 1\n12345 Musterstadt")
+                                              : QStringLiteral("Muster GmbH als Auftragsverarbeiter"));
         }
     }
 
@@ -405,25 +413,25 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("enabled");
 
-        const QStringList all{"popPrintComplete", "popPrintSep1",        "popPrintGeneralForm", "popPrintShedules",
-                              "popPrintToms",     "popPrintSep2",        "popPrintOverview",    "popPrintEvaluation",
-                              "popPrintProfiling", "popPrintScoring",    "popPrintRisks",       "popPrintSoftware",
-                              "popPrintSep3",     "popPrintDepart",      "popPrintSubcontractors", "popPrintSep4",
+        const QStringList all{"popPrintComplete",  "popPrintSep1",    "popPrintGeneralForm",    "popPrintShedules",
+                              "popPrintToms",      "popPrintSep2",    "popPrintOverview",       "popPrintEvaluation",
+                              "popPrintProfiling", "popPrintScoring", "popPrintRisks",          "popPrintSoftware",
+                              "popPrintSep3",      "popPrintDepart",  "popPrintSubcontractors", "popPrintSep4",
                               "popPrintShedule"};
         QStringList noResp = all;
         for (const char* name : {"popPrintProfiling", "popPrintScoring", "popPrintRisks"})
             noResp.removeOne(QLatin1String(name));
         const QStringList common{"popPrintToms", "popPrintSep2", "popPrintSep3", "popPrintDepart",
                                  "popPrintSubcontractors"};
-        const QStringList allEnabled{"popPrintComplete",   "popPrintGeneralForm", "popPrintShedules",
-                                     "popPrintToms",       "popPrintOverview",    "popPrintEvaluation",
-                                     "popPrintProfiling",  "popPrintScoring",     "popPrintRisks",
-                                     "popPrintSoftware",   "popPrintDepart",      "popPrintSubcontractors",
+        const QStringList allEnabled{"popPrintComplete",  "popPrintGeneralForm", "popPrintShedules",
+                                     "popPrintToms",      "popPrintOverview",    "popPrintEvaluation",
+                                     "popPrintProfiling", "popPrintScoring",     "popPrintRisks",
+                                     "popPrintSoftware",  "popPrintDepart",      "popPrintSubcontractors",
                                      "popPrintShedule"};
         QStringList withoutSelection = allEnabled;
         withoutSelection.removeOne(QStringLiteral("popPrintShedule"));
-        const QStringList withoutRows{"popPrintComplete", "popPrintGeneralForm", "popPrintShedules", "popPrintToms",
-                                      "popPrintDepart", "popPrintSubcontractors"};
+        const QStringList withoutRows{"popPrintComplete", "popPrintGeneralForm", "popPrintShedules",
+                                      "popPrintToms",     "popPrintDepart",      "popPrintSubcontractors"};
         QStringList pcEnabled = allEnabled;
         for (const char* name : {"popPrintProfiling", "popPrintScoring", "popPrintRisks"})
             pcEnabled.removeOne(QLatin1String(name));
@@ -594,7 +602,8 @@ private slots:
         auto* newClient = FMain->findChild<QToolButton*>(QStringLiteral("toolbtnNewClient"));
         QVERIFY(!newClient->menu());
         QCOMPARE(newClient->popupMode(), QToolButton::DelayedPopup);
-        TConfigFile file = TConfigFile::ForReading(FFolder->FilePath(QStringLiteral("system_0x03.ini")), TestStore::Mode(true));
+        TConfigFile file = TConfigFile::ForReading(FFolder->FilePath(QStringLiteral("system_0x03.ini")),
+                                                   TestStore::Mode(true));
         QCOMPARE(file.ReadString(QStringLiteral("Settings"), QStringLiteral("eval_onstartup"), QString()),
                  QStringLiteral("0"));
     }

@@ -1,11 +1,15 @@
 #include "clients/ClientStore.h"
 #include "clients/UnClientCommands.h"
 #include "commondata/CommonDataLists.h"
-#include "support/TestStore.h"
 #include "commondata/TomFiles.h"
+#include "editor_support.h"
+#include "home/TestHome.h"
 #include "platform/Desktop.h"
 #include "platform/SettingsStore.h"
+#include "session/ActivityList.h"
+#include "session/ActivityTableModel.h"
 #include "session/CommonSettings.h"
+#include "session/Session.h"
 #include "shell/ShellRules.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
@@ -14,30 +18,26 @@
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
-#include "session/ActivityList.h"
-#include "session/ActivityTableModel.h"
-#include "session/Session.h"
 #include "support/DataFolderFixture.h"
 #include "support/GridRows.h"
-#include "editor_support.h"
-#include "home/TestHome.h"
+#include "support/TestStore.h"
+#include "ui/Guard.h"
 #include "ui/Gui.h"
-#include "ui/Guard.h"
-#include "ui/RadioGroup.h"
-#include "ui/ScreenFit.h"
-#include "ui/Guard.h"
 #include "ui/MsgBox.h"
 #include "ui/OpenUrl.h"
+#include "ui/RadioGroup.h"
+#include "ui/ScreenFit.h"
 
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QDirIterator>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -46,7 +46,6 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -190,7 +189,8 @@ private slots:
         for (int i = 0; i < toms->topLevelItemCount(); ++i)
             listed << toms->topLevelItem(i)->text(0) + QLatin1Char('/') + toms->topLevelItem(i)->text(1);
         QCOMPARE(listed, (QStringList{"AV/Kunden", "AV/Version 1", "VA/Datensicherung", "VA/Zutritt"}));
-        QCOMPARE(core->List(TCommonDataPage::lstSubcontractors)->topLevelItem(0)->text(3), QStringLiteral("Rechenzentrum"));
+        QCOMPARE(core->List(TCommonDataPage::lstSubcontractors)->topLevelItem(0)->text(3),
+                 QStringLiteral("Rechenzentrum"));
     }
 
     void tomFileNames_data()
@@ -318,7 +318,8 @@ private slots:
                                                   "\"Bewerbungen & Auswahl\" jetzt löschen möchten?"));
         QCOMPARE(question.icon, MsgBox::Icon::Warning);
         QCOMPARE(question.defaultButton, MsgBox::No);
-        QCOMPARE(indexValue(QStringLiteral("Muster GmbH/PROCS/vaindex.ini"), QStringLiteral("2"), QStringLiteral("state")),
+        QCOMPARE(indexValue(QStringLiteral("Muster GmbH/PROCS/vaindex.ini"), QStringLiteral("2"),
+                            QStringLiteral("state")),
                  QStringLiteral("active"));
 
         MsgBox::QueueAnswer(MsgBox::Yes);
@@ -375,7 +376,8 @@ private slots:
         MsgBox::QueueAnswer(MsgBox::No);
         tabs->setCurrentIndex(1);
         QCOMPARE(tabs->currentIndex(), 0);
-        QCOMPARE(MsgBox::ShownBoxes().last().text, QStringLiteral("Möchten Sie jetzt zu einem anderen Mandant wechseln?"));
+        QCOMPARE(MsgBox::ShownBoxes().last().text,
+                 QStringLiteral("Möchten Sie jetzt zu einem anderen Mandant wechseln?"));
         QCOMPARE(main->RespPage()->Grid()->DataRowCount(), 2);
 
         MsgBox::QueueAnswer(MsgBox::Yes);
@@ -397,7 +399,8 @@ private slots:
         other = qobject_cast<TCustomMenuItem*>(main->ClientSubMenu()->actions().at(0));
         MsgBox::QueueAnswer(MsgBox::Yes);
         main->LoadClient(other);
-        QCOMPARE(MsgBox::ShownBoxes().last().text, QStringLiteral("Möchten Sie jetzt zum Mandant \"Muster GmbH\" wechseln?"));
+        QCOMPARE(MsgBox::ShownBoxes().last().text,
+                 QStringLiteral("Möchten Sie jetzt zum Mandant \"Muster GmbH\" wechseln?"));
         QCOMPARE(main->CurrentClient(), QStringLiteral("Muster GmbH"));
     }
 
@@ -516,9 +519,8 @@ private slots:
     void refusedScrambleKeyIsReported()
     {
         SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"), 0x0400);
-        const auto restore = qScopeGuard([] {
-            SettingsStore::Remove(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey"));
-        });
+        const auto restore = qScopeGuard(
+            [] { SettingsStore::Remove(SettingsStore::Store::Vellox, QStringLiteral("ScrambleKey")); });
         MsgBox::QueueAnswer(MsgBox::Ok);
         QVERIFY(open());
         QCOMPARE(MsgBox::ShownBoxes().size(), 1);
@@ -561,7 +563,8 @@ private slots:
         MsgBox::QueueAnswer(MsgBox::No);
         ClientCommands::DeleteClient(*main, *FSession);
         const MsgBox::Shown question = MsgBox::ShownBoxes().last();
-        QCOMPARE(question.text, QString::fromUtf8("Sind Sie wirklich sicher, dass Sie den Mandant \"Muster GmbH\" löschen möchten?"));
+        QCOMPARE(question.text,
+                 QString::fromUtf8("Sind Sie wirklich sicher, dass Sie den Mandant \"Muster GmbH\" löschen möchten?"));
         QCOMPARE(question.icon, MsgBox::Icon::Error);
         QCOMPARE(question.defaultButton, MsgBox::No);
         QVERIFY(QFileInfo::exists(FFolder->FilePath(QStringLiteral("Muster GmbH"))));
@@ -604,10 +607,12 @@ private slots:
         QTest::addColumn<bool>("htmlpress");
         QTest::newRow("missing file: defaults") << QStringList{} << true << true << 90 << false;
         QTest::newRow("encryption 1 turns scrambling off")
-            << QStringList{"[Settings]", "encryption=1", "eval_onstartup=0", "eval_highrisk=30"} << false << false << 30 << false;
-        QTest::newRow("any other value too") << QStringList{"[Settings]", "encryption=7"} << false << true << 90 << false;
-        QTest::newRow("htmlpress wanted but missing") << QStringList{"[Settings]", "fixit_htmlpress=1"} << true << true
-                                                      << 90 << false;
+            << QStringList{"[Settings]", "encryption=1", "eval_onstartup=0", "eval_highrisk=30"} << false << false << 30
+            << false;
+        QTest::newRow("any other value too")
+            << QStringList{"[Settings]", "encryption=7"} << false << true << 90 << false;
+        QTest::newRow("htmlpress wanted but missing")
+            << QStringList{"[Settings]", "fixit_htmlpress=1"} << true << true << 90 << false;
     }
     void settingsFile()
     {
@@ -678,12 +683,12 @@ private slots:
                                    << TStartupDialog::Assistant;
         QTest::newRow("no activity") << true << false << false << true << TStartupDialog::Assistant
                                      << TStartupDialog::Assistant;
-        QTest::newRow("activities and todo") << true << true << true << true << TStartupDialog::Assistant
-                                             << TStartupDialog::Assistant;
+        QTest::newRow("activities and todo")
+            << true << true << true << true << TStartupDialog::Assistant << TStartupDialog::Assistant;
         QTest::newRow("activities") << true << true << false << true << TStartupDialog::Evaluation
                                     << TStartupDialog::Evaluation;
-        QTest::newRow("evaluation switched off") << true << true << false << false << TStartupDialog::None
-                                                 << TStartupDialog::None;
+        QTest::newRow("evaluation switched off")
+            << true << true << false << false << TStartupDialog::None << TStartupDialog::None;
     }
     void startupDialogs()
     {
@@ -768,7 +773,8 @@ private slots:
         grid.SetActivityModel(&model);
         grid.resize(900, 400);
         QVector<QStringList> rows;
-        const QString tall = QStringLiteral("Zweck mit viel Text, der in der schmalen Spalte über mehrere Zeilen umbricht");
+        const QString tall = QStringLiteral(
+            "Zweck mit viel Text, der in der schmalen Spalte über mehrere Zeilen umbricht");
         for (int i = 1; i <= 2000; ++i)
             rows << QStringList{QString::number(i), QStringLiteral("Verarbeitung"), "", tall, "", "", "", "", "", ""};
         list.Reset(IndexOf(rows));
@@ -794,7 +800,8 @@ private slots:
     void gridGeometry()
     {
         QCOMPARE(ShellRules::ColumnWidths(833, 10, 2), (QVector<int>{23, 100, 0, 100, 100, 100, 100, 100, 100, 100}));
-        QCOMPARE(ShellRules::ColumnWidths(933, 10, -1), (QVector<int>{23, 100, 100, 100, 100, 100, 100, 100, 100, 100}));
+        QCOMPARE(ShellRules::ColumnWidths(933, 10, -1),
+                 (QVector<int>{23, 100, 100, 100, 100, 100, 100, 100, 100, 100}));
         // Half way rounds to the even neighbour: (837 - 33) / 8 = 100.5.
         QCOMPARE(ShellRules::ColumnWidths(837, 10, 2).at(1), 100);
         QCOMPARE(ShellRules::ColumnWidths(845, 10, 2).at(1), 102);
@@ -947,7 +954,8 @@ private slots:
         };
         QHeaderView* header = grid->horizontalHeader();
         const QImage heading = header->grab().toImage();
-        const QRect section(header->sectionViewportPosition(4) + 2, 3, header->sectionSize(4) - 4, header->height() - 6);
+        const QRect section(header->sectionViewportPosition(4) + 2, 3, header->sectionSize(4) - 4,
+                            header->height() - 6);
         QCOMPARE(header->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Betroffenengruppe"));
         QCOMPARE(textLines(heading, section), 1);
 
@@ -1012,7 +1020,9 @@ private slots:
         QFETCH(int, lineCount);
         const QFont font = QApplication::font();
         const QStringList lines = GridText::Lines(font, width, text);
-        QStringList words = QString(text).replace(QLatin1String("\r\n"), QLatin1String(" ")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList words = QString(text)
+                                .replace(QLatin1String("\r\n"), QLatin1String(" "))
+                                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const QFontMetrics metrics(font);
         for (const QString& line : lines) {
             QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
@@ -1059,7 +1069,8 @@ private slots:
         const QImage shot = grid->viewport()->grab().toImage();
         const QRect cell = grid->visualRect(grid->model()->index(0, 3));
         const QColor background = grid->palette().color(QPalette::Base);
-        for (const QPoint& at : {cell.center(), cell.topLeft() + QPoint(3, 3), QPoint(grid->visualRect(grid->model()->index(0, 0)).center())})
+        for (const QPoint& at : {cell.center(), cell.topLeft() + QPoint(3, 3),
+                                 QPoint(grid->visualRect(grid->model()->index(0, 0)).center())})
             QCOMPARE(QColor(shot.pixel(at)), background);
 
         // Keys do nothing on it either.

@@ -7,11 +7,11 @@
 #include "processor/UnPCProcAdd.h"
 #include "processor/UnPCProcEdit.h"
 #include "processor/UnProcessorCommands.h"
+#include "session/Session.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
 #include "shell/UnMain.h"
 #include "storage/ClientFiles.h"
-#include "session/Session.h"
 #include "support/DataFolderFixture.h"
 #include "support/FullDisk.h"
 #include "ui/Gui.h"
@@ -141,7 +141,8 @@ private slots:
         QVERIFY(!child<QDateTimeEdit>(FEditor, QStringLiteral("dtpChanged"))->isEnabled());
         auto* clientText = child<QPlainTextEdit>(FEditor, QStringLiteral("memResponsible"));
         QCOMPARE(clientText->toPlainText().split(QLatin1Char('\n')),
-                 (QStringList{"Name", "Straße", "Postleitzahl Ort", "Telefon", "", "E-Mail-Adresse", "Internet-Adresse"}));
+                 (QStringList{"Name", "Straße", "Postleitzahl Ort", "Telefon", "", "E-Mail-Adresse",
+                              "Internet-Adresse"}));
 
         // "computing" is missing from categories.ini: the initial list, sorted.
         const QStringList computing = list(FEditor, QStringLiteral("Computing"))->Captions();
@@ -208,10 +209,12 @@ private slots:
         // The seven lists with all their rows; the missing "computing" was backed up as its
         // initial list.
         QCOMPARE(value(categories(), "CATEGORIES-BACKUP", "computing"), ClientFiles::InitialCategory("computing"));
-        QVERIFY(value(categories(), "CATEGORIES", "computing").startsWith(QStringLiteral("Aktenvernichtung|Amtsärztliche")));
+        QVERIFY(value(categories(), "CATEGORIES", "computing")
+                    .startsWith(QStringLiteral("Aktenvernichtung|Amtsärztliche")));
         QCOMPARE(value(categories(), "CATEGORIES-BACKUP", "software_av"), QStringLiteral("Microsoft Office|DATEV|"));
         QCOMPARE(value(categories(), "CATEGORIES", "software_av"), QStringLiteral("DATEV|Microsoft Office|"));
-        QCOMPARE(value(categories(), "CATEGORIES", "victim_people_av"), QStringLiteral("Kunden|Mitarbeiter|Patienten|"));
+        QCOMPARE(value(categories(), "CATEGORIES", "victim_people_av"),
+                 QStringLiteral("Kunden|Mitarbeiter|Patienten|"));
         QCOMPARE(value(categories(), "CATEGORIES", "victim_people"), QStringLiteral("Mitarbeiter|Kunden|"));
         QCOMPARE(value(categories(), "FILE", "version"), QStringLiteral("2"));
     }
@@ -263,7 +266,8 @@ private slots:
         const auto transferOn = [this](bool desc, bool reci) {
             child<QCheckBox>(FEditor, QStringLiteral("chbTransfer"))->setChecked(true);
             if (desc)
-                child<QPlainTextEdit>(FEditor, QStringLiteral("memTransferDesc"))->setPlainText(QStringLiteral("Cloud"));
+                child<QPlainTextEdit>(FEditor, QStringLiteral("memTransferDesc"))
+                    ->setPlainText(QStringLiteral("Cloud"));
             if (reci)
                 child<QPlainTextEdit>(FEditor, QStringLiteral("memTransferReci"))->setPlainText(QStringLiteral("USA"));
         };
@@ -277,26 +281,42 @@ private slots:
             name = QStringLiteral("Webhosting");
             child<QLineEdit>(FEditor, QStringLiteral("edtProcess"))->setText(name);
             break;
-        case TCheck::NoClient: child<QPlainTextEdit>(FEditor, QStringLiteral("memResponsible"))->clear(); break;
-        case TCheck::NoComputing:
-            tick(list(FEditor, QStringLiteral("Computing")), QStringLiteral("Lohn-, Gehalts- und Bezügeabrechnung"), false);
+        case TCheck::NoClient:
+            child<QPlainTextEdit>(FEditor, QStringLiteral("memResponsible"))->clear();
             break;
-        case TCheck::NoVictims: tick(list(FEditor, QStringLiteral("Victims")), QStringLiteral("Mitarbeiter"), false); break;
+        case TCheck::NoComputing:
+            tick(list(FEditor, QStringLiteral("Computing")), QStringLiteral("Lohn-, Gehalts- und Bezügeabrechnung"),
+                 false);
+            break;
+        case TCheck::NoVictims:
+            tick(list(FEditor, QStringLiteral("Victims")), QStringLiteral("Mitarbeiter"), false);
+            break;
         case TCheck::NoCatNormal:
             tick(list(FEditor, QStringLiteral("CatNormal")), QStringLiteral("Bankverbindungen"), false);
             // Special categories do not stand in for the normal ones.
             tick(list(FEditor, QStringLiteral("CatSpecial")), QStringLiteral("Gesundheitsdaten"));
             break;
-        case TCheck::NoTransferDesc: transferOn(false, true); break;
-        case TCheck::NoTransferReci: transferOn(true, false); break;
-        case TCheck::NoTransferLaw: transferOn(true, true); break;
+        case TCheck::NoTransferDesc:
+            transferOn(false, true);
+            break;
+        case TCheck::NoTransferReci:
+            transferOn(true, false);
+            break;
+        case TCheck::NoTransferLaw:
+            transferOn(true, true);
+            break;
         case TCheck::NoWaranties:
             transferOn(true, true);
             child<QCheckBox>(FEditor, QStringLiteral("chbArt4912"))->setChecked(true);
             break;
-        case TCheck::NoDeadline: tick(list(FEditor, QStringLiteral("Deadline")), Deadline, false); break;
-        case TCheck::NoTom: tick(list(FEditor, QStringLiteral("TOM")), QStringLiteral("AV KUNDEN"), false); break;
-        default: QFAIL("not a check of this editor");
+        case TCheck::NoDeadline:
+            tick(list(FEditor, QStringLiteral("Deadline")), Deadline, false);
+            break;
+        case TCheck::NoTom:
+            tick(list(FEditor, QStringLiteral("TOM")), QStringLiteral("AV KUNDEN"), false);
+            break;
+        default:
+            QFAIL("not a check of this editor");
         }
         const auto before = snapshot(client());
         MsgBox::QueueAnswer(MsgBox::Ok);
@@ -359,7 +379,8 @@ private slots:
         const QList<MsgBox::Shown> boxes = MsgBox::ShownBoxes();
         QCOMPARE(boxes.size(), 5);
         QCOMPARE(boxes.at(0).caption, QStringLiteral("Neue Kategorie"));
-        QCOMPARE(boxes.at(1).text, QStringLiteral("Der Kategoriename ist zu lang! Es sind maximal 250 Zeichen möglich!"));
+        QCOMPARE(boxes.at(1).text,
+                 QStringLiteral("Der Kategoriename ist zu lang! Es sind maximal 250 Zeichen möglich!"));
         QCOMPARE(boxes.at(3).text, QStringLiteral("Kategorie \"Webhosting\" existiert bereits!"));
         TCheckListView* view = list(FEditor, QStringLiteral("Computing"));
         QTreeWidgetItem* added = view->SelectedItem();
@@ -477,7 +498,7 @@ private slots:
             if (!dialog)
                 return;
             const std::pair<const char*, const char*> values[] = {
-                {"edtName", "Druckerei Klein"}, {"edtStreet", "Papierweg 3"}, {"edtZip", "20095"},
+                {"edtName", "Druckerei Klein"}, {"edtStreet", "Papierweg 3"},  {"edtZip", "20095"},
                 {"edtTown", "Hamburg"},         {"edtCountry", "Deutschland"}, {"memService", "Druck und Versand"}};
             for (const auto& [name, text] : values) {
                 QWidget* field = dialog->findChild<QWidget*>(QLatin1String(name));

@@ -1,5 +1,4 @@
 #include "activities/ActivityFiles.h"
-#include "support/TestStore.h"
 #include "activities/EditorRules.h"
 #include "activities/UnActivityCommands.h"
 #include "editor_support.h"
@@ -7,12 +6,13 @@
 #include "processor/UnPCProcAdd.h"
 #include "processor/UnPCProcEdit.h"
 #include "processor/UnProcessorCommands.h"
+#include "session/Session.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
 #include "shell/UnMain.h"
-#include "session/Session.h"
 #include "support/DataFolderFixture.h"
 #include "support/FullDisk.h"
+#include "support/TestStore.h"
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
 
@@ -168,7 +168,8 @@ private slots:
 
         const QString file = procs(QStringLiteral("av2.ini"));
         QCOMPARE(value(file, QStringLiteral("FILE"), QStringLiteral("version")), QStringLiteral("3"));
-        QCOMPARE(value(file, QStringLiteral("FILE"), QStringLiteral("date_created")), QStringLiteral("15.01.2026 08:00:00"));
+        QCOMPARE(value(file, QStringLiteral("FILE"), QStringLiteral("date_created")),
+                 QStringLiteral("15.01.2026 08:00:00"));
         QCOMPARE(value(file, QStringLiteral("VERSION1"), QStringLiteral("process_name")), QStringLiteral("Sicherung"));
         const QStringList keys = keysOf(file, QStringLiteral("VERSION3"));
         QCOMPARE(keys, keysOf(file, QStringLiteral("VERSION2")));
@@ -189,10 +190,13 @@ private slots:
                  (QStringList{"state", "date_created", "date_edited", "id", "process", "agent", "purpose", "victims",
                               "cat", "reci", "transfer", "del", "tom"}));
         QCOMPARE(value(index, QStringLiteral("2"), QStringLiteral("state")), QStringLiteral("active"));
-        QCOMPARE(value(index, QStringLiteral("2"), QStringLiteral("date_created")), QStringLiteral("15.01.2026 08:00:00"));
+        QCOMPARE(value(index, QStringLiteral("2"), QStringLiteral("date_created")),
+                 QStringLiteral("15.01.2026 08:00:00"));
         QCOMPARE(value(index, QStringLiteral("2"), QStringLiteral("date_edited")), TConfigFile::DateToText(Now));
-        QCOMPARE(value(index, QStringLiteral("2"), QStringLiteral("purpose")), QStringLiteral("Datensicherung, Altkategorie"));
-        QCOMPARE(value(index, QStringLiteral("2"), QStringLiteral("cat")), QStringLiteral("Adressdaten, Gesundheitsdaten"));
+        QCOMPARE(value(index, QStringLiteral("2"), QStringLiteral("purpose")),
+                 QStringLiteral("Datensicherung, Altkategorie"));
+        QCOMPARE(value(index, QStringLiteral("2"), QStringLiteral("cat")),
+                 QStringLiteral("Adressdaten, Gesundheitsdaten"));
         QCOMPARE(value(index, QStringLiteral("2"), QStringLiteral("reci")), QStringLiteral("Hosting AG Berlin"));
         // The stored category that was missing is a suggestion again (after the others, as loaded).
         QVERIFY(value(FFolder->FilePath(Client + QStringLiteral("/categories.ini")), QStringLiteral("CATEGORIES"),
@@ -206,7 +210,8 @@ private slots:
         QTest::addColumn<QString>("otherName"); // given to the active entry 1 first
         QTest::addColumn<bool>("taken");
         QTest::newRow("renamed to another active") << QStringLiteral("Webhosting") << QString() << true;
-        QTest::newRow("kept while another active bears it") << QStringLiteral("Backup") << QStringLiteral("Backup") << false;
+        QTest::newRow("kept while another active bears it")
+            << QStringLiteral("Backup") << QStringLiteral("Backup") << false;
         QTest::newRow("renamed to a deleted one") << QStringLiteral("Altvertrag") << QString() << false;
     }
     void nameCheck()
@@ -298,12 +303,11 @@ private slots:
                  QStringLiteral("2"));
 
         // A double click opens the revision editor too; it closes without a change.
-        const QString again = runModal<TfrmPCProcEdit>(
-            [grid] { emit grid->doubleClicked(grid->model()->index(1, 1)); },
-            [](TfrmPCProcEdit* editor) {
-                MsgBox::QueueAnswer(MsgBox::Yes);
-                editor->CancelClicked();
-            });
+        const QString again = runModal<TfrmPCProcEdit>([grid] { emit grid->doubleClicked(grid->model()->index(1, 1)); },
+                                                       [](TfrmPCProcEdit* editor) {
+                                                           MsgBox::QueueAnswer(MsgBox::Yes);
+                                                           editor->CancelClicked();
+                                                       });
         QCOMPARE(again, TfrmPCProcEdit::Caption);
         // Closed editors free themselves and with that leave the session's news.
         QTRY_VERIFY(main->findChildren<TActivityEditor*>().isEmpty());

@@ -171,7 +171,8 @@ private slots:
         QCOMPARE(texts[0].trimmed(), QStringLiteral("Inhalt 1"));
         QCOMPARE(texts[1].trimmed(), QStringLiteral("Inhalt 2"));
         const QString details = info(pdf);
-        QVERIFY2(details.contains(QRegularExpression(QStringLiteral("Title:\\s+Verzeichnisübersicht\n"))), qPrintable(details));
+        QVERIFY2(details.contains(QRegularExpression(QStringLiteral("Title:\\s+Verzeichnisübersicht\n"))),
+                 qPrintable(details));
         QVERIFY(details.contains(QRegularExpression(QStringLiteral("Author:\\s+Erika Müller\n"))));
         QVERIFY(details.contains(QRegularExpression(QStringLiteral("Producer:\\s+Qt "))));
         if (!QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()) {
@@ -188,7 +189,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("text") << QByteArray("kein PDF\nstartxref\n5\n%%EOF\n");
         QTest::newRow("offset past the end") << QByteArray("%PDF-1.4\nxref\nstartxref\n999999\n%%EOF\n");
-        QTest::newRow("table without trailer") << QByteArray("%PDF-1.4\nxref\n0 1\n0000000000 65535 f \nstartxref\n9\n%%EOF\n");
+        QTest::newRow("table without trailer")
+            << QByteArray("%PDF-1.4\nxref\n0 1\n0000000000 65535 f \nstartxref\n9\n%%EOF\n");
     }
     void documentDataUpdateRefuses()
     {

@@ -128,7 +128,8 @@ private slots:
         QTest::addColumn<QByteArray>("html");
         QTest::addColumn<int>("chunks");
         const QByteArray head = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n</head>\r\n<body>\r\n";
-        const QByteArray pagebreak = "<div class=\"pagebreak\"></div>\r\n<div class=\"printhidden\">\r\n--- NEUE SEITE ---\r\n</div>\r\n";
+        const QByteArray pagebreak =
+            "<div class=\"pagebreak\"></div>\r\n<div class=\"printhidden\">\r\n--- NEUE SEITE ---\r\n</div>\r\n";
         const QByteArray end = "</body>\r\n</html>\r\n";
         QTest::newRow("two breaks") << head + "a\r\n" + pagebreak + "b\r\n" + pagebreak + "c\r\n" + end << 3;
         QTest::newRow("no break") << head + "a\r\n" + end << 1;
@@ -160,8 +161,8 @@ private slots:
     // Runs of about the size asked for, every chunk in one of them, in order.
     void group()
     {
-        const ReportParts::TPlan plan = ReportParts::Plan(FFolder->ReadFile(
-            QDir(FFolder->Path()).relativeFilePath(saveRecord(30))));
+        const ReportParts::TPlan plan = ReportParts::Plan(
+            FFolder->ReadFile(QDir(FFolder->Path()).relativeFilePath(saveRecord(30))));
         QVERIFY(plan.ChunkCount() > 30);
         const QVector<ReportParts::TRange> ranges = ReportParts::Group(plan, 20000);
         QVERIFY(ranges.size() > 3);
@@ -183,16 +184,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("html");
         QTest::addColumn<bool>("hyphenated");
-        QTest::newRow("long word in a cell") << QByteArray("<tr><td class=\"top\">Personalverwaltung</td></tr>") << true;
+        QTest::newRow("long word in a cell")
+            << QByteArray("<tr><td class=\"top\">Personalverwaltung</td></tr>") << true;
         QTest::newRow("entity as its letter") << QByteArray("<td>Religionszugeh&ouml;rigkeit</td>") << true;
-        QTest::newRow("umlaut as UTF-8") << QByteArray("<td>Besch\xC3\xA4" "ftigungsverh\xC3\xA4ltnisse</td>") << true;
+        QTest::newRow("umlaut as UTF-8") << QByteArray("<td>Besch\xC3\xA4"
+                                                       "ftigungsverh\xC3\xA4ltnisse</td>")
+                                         << true;
         QTest::newRow("after a line break") << QByteArray("<td>Name<br />Sozialversicherungsnummer</td>") << true;
         QTest::newRow("capitals") << QByteArray("<td>VA ZUTRITTSKONTROLLE, VA</td>") << true;
         QTest::newRow("words that fit") << QByteArray("<td>Name, Anschrift, Telefon</td>") << false;
         QTest::newRow("outside the cells") << QByteArray("<h1>Verarbeitungsverzeichnis</h1><td>x</td>") << false;
         QTest::newRow("tags and attributes")
             << QByteArray("<td class=\"Verarbeitungsverzeichnis\" title=\"Personalverwaltung\">kurz</td>") << false;
-        QTest::newRow("beyond Latin-1") << QByteArray("<td>\xC5\x81\xC3\xB3" "d\xC5\xBAprzedsi\xC4\x99" "biorstwo</td>") << false;
+        QTest::newRow("beyond Latin-1") << QByteArray("<td>\xC5\x81\xC3\xB3"
+                                                      "d\xC5\xBAprzedsi\xC4\x99"
+                                                      "biorstwo</td>")
+                                        << false;
         QTest::newRow("unknown entity") << QByteArray("<td>Datenschutz&nbsp;folgenabsch&auml;tzung</td>") << true;
         QTest::newRow("tag not closed") << QByteArray("<td>Personalverwaltung <b") << true;
     }
@@ -212,7 +219,9 @@ private slots:
         QCOMPARE(without, html);
         QCOMPARE(out.contains("&shy;"), hyphenated);
         // Never inside a tag or an entity; every piece two letters at least, the last three.
-        QVERIFY2(!QRegularExpression(QStringLiteral("<[^>]*&shy;|&[#A-Za-z0-9]*&shy;")).match(QString::fromUtf8(out)).hasMatch(),
+        QVERIFY2(!QRegularExpression(QStringLiteral("<[^>]*&shy;|&[#A-Za-z0-9]*&shy;"))
+                      .match(QString::fromUtf8(out))
+                      .hasMatch(),
                  out.constData());
         const QRegularExpression word(QStringLiteral("[\\w&;]+"), QRegularExpression::UseUnicodePropertiesOption);
         for (auto it = word.globalMatch(QString::fromUtf8(out)); it.hasNext();) {
@@ -240,9 +249,10 @@ private slots:
             QSKIP("the German hyphenation patterns (hyphen-de) are not installed");
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("the poppler tools are not installed");
-        const QStringList longWords{QStringLiteral("Personalverwaltung"), QStringLiteral("Sozialversicherungsnummer"),
-                                    QStringLiteral("Religionszugehörigkeit"), QStringLiteral("Beschäftigungsverhältnisses"),
-                                    QStringLiteral("Abrechnungszentrum"), QStringLiteral("ZUTRITTSKONTROLLE")};
+        const QStringList longWords{
+            QStringLiteral("Personalverwaltung"),     QStringLiteral("Sozialversicherungsnummer"),
+            QStringLiteral("Religionszugehörigkeit"), QStringLiteral("Beschäftigungsverhältnisses"),
+            QStringLiteral("Abrechnungszentrum"),     QStringLiteral("ZUTRITTSKONTROLLE")};
         QByteArray row = "<tr>\r\n<td class=\"smallrow top center\">1</td>\r\n";
         for (const QString& word : longWords)
             row += "<td class=\"top\">" + word.toUtf8() + ", Name</td>\r\n";
@@ -260,7 +270,8 @@ private slots:
         QCOMPARE(ReportPdf::Convert(FFolder->FilePath(QStringLiteral("uebersicht.html")), pdf, component,
                                     inParts(QStringLiteral(HTMLPRESS_BIN)), {}),
                  ReportPdf::TConverted::Done);
-        const QString raw = PdfSupport::Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        const QString raw = PdfSupport::Run(QStringLiteral("pdftotext"),
+                                            {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
         // The library writes a soft hyphen that breaks no line as a zero-width space, one that
         // breaks as a hyphen.
         QString joined = raw;
@@ -295,7 +306,8 @@ private slots:
                   << QStringLiteral("\t<div class=\"top\">Ergriffene Ma&szlig;nahmen:<br /><b>Anhang VA</b></div>")
                   << QStringLiteral("</div>") << QStringLiteral("<br />") << QStringLiteral("<hr />")
                   << QStringLiteral("<small>Fussnote von Blatt %1</small>").arg(lines) << QStringLiteral("<hr />")
-                  << QStringLiteral("</div>") << QStringLiteral("<!-- ENDE VERARBEITUNGSTAETIGKEIT VERANTWORTLICHER -->");
+                  << QStringLiteral("</div>")
+                  << QStringLiteral("<!-- ENDE VERARBEITUNGSTAETIGKEIT VERANTWORTLICHER -->");
             doc.AddLines(sheet);
             ReportFrame::addSignature(doc, shtResp);
         }
@@ -359,13 +371,14 @@ private slots:
         for (int page = 0; page < pages.size(); ++page)
             QVERIFY2(pages[page] == expected[page], qPrintable(QStringLiteral("page %1 differs").arg(page + 1)));
 
-        const QJsonArray outline =
-            QJsonDocument::fromJson(PdfSupport::Run(QStringLiteral("qpdf"), {QStringLiteral("--json"),
-                                                                               QStringLiteral("--json-key=outlines"), joined})
-                                        .toUtf8())
-                .object()
-                .value(QStringLiteral("outlines"))
-                .toArray();
+        const QJsonArray outline = QJsonDocument::fromJson(
+                                       PdfSupport::Run(QStringLiteral("qpdf"),
+                                                       {QStringLiteral("--json"), QStringLiteral("--json-key=outlines"),
+                                                        joined})
+                                           .toUtf8())
+                                       .object()
+                                       .value(QStringLiteral("outlines"))
+                                       .toArray();
         QStringList titles;
         for (const QJsonValue& entry : outline)
             titles << entry.toObject().value(QStringLiteral("title")).toString();

@@ -10,8 +10,8 @@
 #include <QLocalServer>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 #include <QtTest>
 
@@ -98,7 +98,8 @@ private slots:
         QCOMPARE(value, QStringLiteral("Neuer Eintrag"));
         QVERIFY(!MsgBox::InputQuery(nullptr, QStringLiteral("Neu"), QStringLiteral("Bezeichnung:"), value));
         QCOMPARE(value, QStringLiteral("Neuer Eintrag"));
-        QCOMPARE(MsgBox::OpenFileName(nullptr, QStringLiteral("Öffnen"), QString(), QString()), QStringLiteral("/tmp/x.zrk"));
+        QCOMPARE(MsgBox::OpenFileName(nullptr, QStringLiteral("Öffnen"), QString(), QString()),
+                 QStringLiteral("/tmp/x.zrk"));
         QVERIFY(MsgBox::FolderName(nullptr, QStringLiteral("Ordner"), QString()).isEmpty());
         QCOMPARE(MsgBox::ShownBoxes().size(), 4);
         QCOMPARE(MsgBox::ShownBoxes()[3].kind, MsgBox::Kind::Folder);
@@ -131,7 +132,8 @@ private slots:
         });
         QVERIFY(Desktop::Open(file).Ok());
         QVERIFY(Desktop::Open(QStringLiteral("https://example.org/recht?x=1")).Ok());
-        QCOMPARE(opened, (QList<QUrl>{QUrl::fromLocalFile(file), QUrl(QStringLiteral("https://example.org/recht?x=1"))}));
+        QCOMPARE(opened,
+                 (QList<QUrl>{QUrl::fromLocalFile(file), QUrl(QStringLiteral("https://example.org/recht?x=1"))}));
         QCOMPARE(Desktop::Open(dir.filePath(QStringLiteral("fehlt.html"))).Code, 2);
         QCOMPARE(Desktop::Open(dir.filePath(QStringLiteral("kein/ordner.html"))).Code, 3);
         handlerResult = false;
@@ -183,8 +185,9 @@ private slots:
         QString reason;
         QVERIFY(!Desktop::MoveToTrash(client, &reason));
         QVERIFY2(reason.contains(QLatin1Char('"') + client + QLatin1Char('"')), qPrintable(reason));
-        QVERIFY2(reason.contains(readOnlyDisk ? QStringLiteral("kann nicht in den Papierkorb verschoben werden. (Systemmeldung: ")
-                                              : QStringLiteral("ist nicht vorhanden")),
+        QVERIFY2(reason.contains(
+                     readOnlyDisk ? QStringLiteral("kann nicht in den Papierkorb verschoben werden. (Systemmeldung: ")
+                                  : QStringLiteral("ist nicht vorhanden")),
                  qPrintable(reason));
         QCOMPARE(QFileInfo(client + QStringLiteral("/PROCS")).isDir(), readOnlyDisk);
     }
@@ -211,13 +214,15 @@ private slots:
         auto* first = new SingleInstance(name);
         first->moveToThread(&thread);
         QAtomicInt raised = 0;
-        connect(first, &SingleInstance::RaiseRequested, first, [&raised] { raised.ref(); }, Qt::DirectConnection);
+        connect(
+            first, &SingleInstance::RaiseRequested, first, [&raised] { raised.ref(); }, Qt::DirectConnection);
         thread.start();
         bool firstRuns = false;
-        QMetaObject::invokeMethod(first, [first, &firstRuns] { firstRuns = first->Acquire(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            first, [first, &firstRuns] { firstRuns = first->Acquire(); }, Qt::BlockingQueuedConnection);
         const auto stop = qScopeGuard([first, &thread] {
-            QMetaObject::invokeMethod(first, [first] { delete first; }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                first, [first] { delete first; }, Qt::BlockingQueuedConnection);
             thread.quit();
             thread.wait();
         });
@@ -300,7 +305,8 @@ private slots:
         MsgBox::QueueAnswer(MsgBox::Ok);
         QCOMPARE(ChangeDataFolderInteractive(nullptr, oldPath, missing), DataFolder::TChangeResult::Missing);
         QCOMPARE(MsgBox::ShownBoxes().last().text,
-                 QStringLiteral("Ordner: \"") + missing + QStringLiteral("\" existiert nicht!\rGeben Sie einen gültigen Speicherordner an"));
+                 QStringLiteral("Ordner: \"") + missing
+                     + QStringLiteral("\" existiert nicht!\rGeben Sie einen gültigen Speicherordner an"));
 
         MsgBox::QueueAnswer(MsgBox::Yes);
         QCOMPARE(ChangeDataFolderInteractive(nullptr, oldPath, root.filePath(QStringLiteral("neu"))),
@@ -308,7 +314,8 @@ private slots:
         const MsgBox::Shown& question = MsgBox::ShownBoxes().last();
         QCOMPARE(question.icon, MsgBox::Icon::Warning);
         QCOMPARE(question.defaultButton, MsgBox::No);
-        QVERIFY(question.text.startsWith(QStringLiteral("Möchten Sie die alten Dateien in den neuen Speicherort kopieren?\r")));
+        QVERIFY(question.text.startsWith(
+            QStringLiteral("Möchten Sie die alten Dateien in den neuen Speicherort kopieren?\r")));
         QVERIFY(QFileInfo(root.filePath(QStringLiteral("neu/Muster"))).isDir());
         QVERIFY(!QApplication::overrideCursor());
     }

@@ -1,6 +1,6 @@
-#include "storage/StoreContext.h"
 #include "pdf_support.h"
 #include "reports_support.h"
+#include "storage/StoreContext.h"
 
 #include "pdf/HtmlToPDF.h"
 #include "pdf/WkHtmlToXConsts.h"
@@ -98,10 +98,7 @@ private:
         return path;
     }
 
-    QStringList reports() const
-    {
-        return QDir(Client(*FFolder).ReportsFolder()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList reports() const { return QDir(Client(*FFolder).ReportsFolder()).entryList(QDir::Files, QDir::Name); }
 
     static void setLibraryMissing(bool missing)
     {
@@ -160,22 +157,39 @@ private slots:
             << QList<int>{boxGeneralForm, boxShedules, boxTOMs} << respBoxes << true;
         QTest::newRow("overview, processor")
             << int(prOverview) << int(shtPC) << "Drucken - Auftragsverarbeitung" << QList<int>{boxOverview}
-            << QList<int>{boxGeneralForm, boxOverview, boxShedule, boxShedules, boxTOMs, boxEvaluate, boxSoftware,
-                          boxDepartments, boxDepartmentsWithContact, boxSubcontractors, boxSubcontractorsWithContact}
-            << true;
-        QTest::newRow("core data")
-            << int(prCoreData) << int(shtNone) << "Drucken - Gemeinsame Daten"
-            << QList<int>{boxTOMs, boxDepartments, boxSubcontractors}
-            << QList<int>{boxTOMs, boxDepartments, boxDepartmentsWithContact, boxSubcontractors,
+            << QList<int>{boxGeneralForm,
+                          boxOverview,
+                          boxShedule,
+                          boxShedules,
+                          boxTOMs,
+                          boxEvaluate,
+                          boxSoftware,
+                          boxDepartments,
+                          boxDepartmentsWithContact,
+                          boxSubcontractors,
                           boxSubcontractorsWithContact}
             << true;
+        QTest::newRow("core data") << int(prCoreData) << int(shtNone) << "Drucken - Gemeinsame Daten"
+                                   << QList<int>{boxTOMs, boxDepartments, boxSubcontractors}
+                                   << QList<int>{boxTOMs, boxDepartments, boxDepartmentsWithContact, boxSubcontractors,
+                                                 boxSubcontractorsWithContact}
+                                   << true;
         QTest::newRow("risk register") << int(prRisks) << int(shtResp) << "Drucken - Verantwortlicher"
                                        << QList<int>{boxRisks} << respBoxes << true;
         // Presets tick boxes whether enabled or not.
         QTest::newRow("profiling register on the processor page")
             << int(prProfiling) << int(shtPC) << "Drucken - Auftragsverarbeitung" << QList<int>{boxProfiling}
-            << QList<int>{boxGeneralForm, boxOverview, boxShedule, boxShedules, boxTOMs, boxEvaluate, boxSoftware,
-                          boxDepartments, boxDepartmentsWithContact, boxSubcontractors, boxSubcontractorsWithContact}
+            << QList<int>{boxGeneralForm,
+                          boxOverview,
+                          boxShedule,
+                          boxShedules,
+                          boxTOMs,
+                          boxEvaluate,
+                          boxSoftware,
+                          boxDepartments,
+                          boxDepartmentsWithContact,
+                          boxSubcontractors,
+                          boxSubcontractorsWithContact}
             << true;
     }
     void setUp()
@@ -267,8 +281,7 @@ private slots:
         QTest::newRow("activities' contacts, no") << int(boxShedulesWithContact) << int(MsgBox::No) << false;
         QTest::newRow("selected activity's contacts, no") << int(boxSheduleWithContact) << int(MsgBox::No) << false;
         QTest::newRow("departments' contacts, yes") << int(boxDepartmentsWithContact) << int(MsgBox::Yes) << true;
-        QTest::newRow("subcontractors' contacts, no") << int(boxSubcontractorsWithContact) << int(MsgBox::No)
-                                                      << false;
+        QTest::newRow("subcontractors' contacts, no") << int(boxSubcontractorsWithContact) << int(MsgBox::No) << false;
     }
     void consent()
     {
@@ -398,7 +411,8 @@ private slots:
         QVERIFY(child<QPushButton>(&dialog, "btnPrint")->isEnabled());
         QFile file(Client(*FFolder).ReportsFolder() + "/2026-03-05_14-07-09_report.html");
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("<title>Verzeichnis\xc3\xbc" "bersicht</title>"));
+        QVERIFY(file.readAll().contains("<title>Verzeichnis\xc3\xbc"
+                                        "bersicht</title>"));
     }
 
     void completeRecordAsPdf()
@@ -433,8 +447,10 @@ private slots:
         const int pages = PdfSupport::PageCount(pdf);
         QVERIFY(PdfSupport::PageText(pdf, pages).contains(QStringLiteral("Seite %1 von %1").arg(pages)));
         const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {pdf});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Verarbeitungsverzeichnis\n"))), qPrintable(info));
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+") + QRegularExpression::escape(TStoreContext().Author()))),
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Verarbeitungsverzeichnis\n"))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+")
+                                                  + QRegularExpression::escape(TStoreContext().Author()))),
                  qPrintable(info));
     }
 
@@ -514,7 +530,8 @@ private slots:
         QVERIFY(MsgBox::ShownBoxes().isEmpty());
         QVERIFY(QDir(ReportPdf::PartsFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
         QProcess children;
-        children.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(QCoreApplication::applicationPid())});
+        children.start(QStringLiteral("pgrep"),
+                       {QStringLiteral("-P"), QString::number(QCoreApplication::applicationPid())});
         children.waitForFinished(5000);
         QCOMPARE(children.readAllStandardOutput().trimmed(), QByteArray());
     }
@@ -680,13 +697,12 @@ private slots:
         QTest::addColumn<QByteArray>("script"); // empty: no program there
         QTest::addColumn<QString>("result");
         // A one-page PDF whose producer names the zoom and the orientation it was given.
-        QTest::newRow("writes the PDF")
-            << QByteArray("#!/bin/sh\nprintf '%%PDF-1.4\\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\\n"
-                          "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\\n"
-                          "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\\n"
-                          "4 0 obj<</Producer(%s)>>endobj\\ntrailer<</Root 1 0 R/Info 4 0 R>>\\n%%%%EOF\\n' "
-                          "\"$3 $4\" > \"$2\"\n")
-            << "pdf";
+        QTest::newRow("writes the PDF") << QByteArray(
+            "#!/bin/sh\nprintf '%%PDF-1.4\\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\\n"
+            "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\\n"
+            "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\\n"
+            "4 0 obj<</Producer(%s)>>endobj\\ntrailer<</Root 1 0 R/Info 4 0 R>>\\n%%%%EOF\\n' "
+            "\"$3 $4\" > \"$2\"\n") << "pdf";
         QTest::newRow("ends without PDF") << QByteArray("#!/bin/sh\nexit 1\n") << "html";
         QTest::newRow("not found") << QByteArray() << "html";
     }
@@ -726,7 +742,8 @@ private slots:
                 QSKIP("pdfinfo is not installed");
             const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {pdf});
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Vorblatt\\n"))), qPrintable(info));
-            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+") + QRegularExpression::escape(MsgBox::AppTitle))),
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+")
+                                                      + QRegularExpression::escape(MsgBox::AppTitle))),
                      qPrintable(info));
         } else {
             QCOMPARE(texts.at(texts.size() - 2), PrintMessages::HtmlOnly);
@@ -828,8 +845,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         for (TReportBox b : {boxGeneralForm, boxShedules})
             box(&dialog, b)->click();
-        for (TReportBox b : {boxEvaluate, boxProfiling, boxScoring, boxRisks, boxSoftware, boxDepartments,
-                             boxSubcontractors})
+        for (TReportBox b :
+             {boxEvaluate, boxProfiling, boxScoring, boxRisks, boxSoftware, boxDepartments, boxSubcontractors})
             box(&dialog, b)->click();
         QCOMPARE(ReportSections::SectionCount(dialog.Selection()), 8);
         child<QRadioButton>(&dialog, "rbPDF")->click();

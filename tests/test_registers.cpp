@@ -116,9 +116,8 @@ QStringList attachmentTitles(const QString& html)
         if (html.contains(title))
             titles << title;
     }
-    std::sort(titles.begin(), titles.end(), [&html](const QString& a, const QString& b) {
-        return html.indexOf(a) < html.indexOf(b);
-    });
+    std::sort(titles.begin(), titles.end(),
+              [&html](const QString& a, const QString& b) { return html.indexOf(a) < html.indexOf(b); });
     return titles;
 }
 
@@ -225,7 +224,8 @@ private slots:
         TReportContext ctx(TClientFolder::AtPath(empty.Path(), false), shtResp);
         const QString html = build(ctx, TRegister::Risks);
         QVERIFY(html.contains(QStringLiteral("<h1>Risikoverzeichnis</h1>")));
-        QVERIFY(html.contains(QStringLiteral("(Vorabpr&uuml;fung):<br /><br />\r\n<ul>\r\n\t<li>-</li>\r\n</ul><br />&nbsp;</div>")));
+        QVERIFY(html.contains(
+            QStringLiteral("(Vorabpr&uuml;fung):<br /><br />\r\n<ul>\r\n\t<li>-</li>\r\n</ul><br />&nbsp;</div>")));
     }
 
     // Every entry whatever its state, the change dates of all versions newest first.
@@ -233,9 +233,12 @@ private slots:
     {
         TReportContext ctx = context();
         const QString html = build(ctx, TRegister::EvaluateResp);
-        const QStringList heads{"#1&nbsp;&nbsp;-&nbsp;&nbsp;Kundenverwaltung", "#2&nbsp;&nbsp;-&nbsp;&nbsp;Altes Gewinnspiel",
-                                "#3&nbsp;&nbsp;-&nbsp;&nbsp;Buchhaltung", "#4&nbsp;&nbsp;-&nbsp;&nbsp;Telefonnotizen",
-                                "#5&nbsp;&nbsp;-&nbsp;&nbsp;Lager", "#6&nbsp;&nbsp;-&nbsp;&nbsp;Pausiertes Projekt",
+        const QStringList heads{"#1&nbsp;&nbsp;-&nbsp;&nbsp;Kundenverwaltung",
+                                "#2&nbsp;&nbsp;-&nbsp;&nbsp;Altes Gewinnspiel",
+                                "#3&nbsp;&nbsp;-&nbsp;&nbsp;Buchhaltung",
+                                "#4&nbsp;&nbsp;-&nbsp;&nbsp;Telefonnotizen",
+                                "#5&nbsp;&nbsp;-&nbsp;&nbsp;Lager",
+                                "#6&nbsp;&nbsp;-&nbsp;&nbsp;Pausiertes Projekt",
                                 "#7&nbsp;&nbsp;-&nbsp;&nbsp;Personalakte &lt;intern&gt; &amp; Co",
                                 "#8&nbsp;&nbsp;-&nbsp;&nbsp;Ohne Datei"};
         int at = 0;
@@ -310,19 +313,17 @@ private slots:
         QTest::addColumn<int>("order");
         QTest::addColumn<QStringList>("spans");
         QTest::addColumn<QStringList>("rows");
-        const QVector<TSoftware> six{record("Office", "Name", 1),    record("Office", "Adresse", 1),
+        const QVector<TSoftware> six{record("Office", "Name", 1),       record("Office", "Adresse", 1),
                                      record("Office", "Gesundheit", 1), record("Mail", "Name", 1),
-                                     record("Mail", "Adresse", 1),   record("Mail", "Gesundheit", 1)};
+                                     record("Mail", "Adresse", 1),      record("Mail", "Gesundheit", 1)};
         QTest::newRow("two software, three categories")
-            << six << int(swsBySoftware)
-            << QStringList{"Mail/3",   "Adresse/1", "Gesundheit/1", "Name/1", "Office/3",
-                           "Adresse/1", "Gesundheit/1", "Name/1"}
+            << six << int(swsBySoftware) << QStringList{"Mail/3",   "Adresse/1", "Gesundheit/1", "Name/1",
+                                                        "Office/3", "Adresse/1", "Gesundheit/1", "Name/1"}
             << QStringList{"P1", "P1", "P1", "P1", "P1", "P1"};
-        QTest::newRow("by category")
-            << six << int(swsByDataCategory)
-            << QStringList{"Adresse/2", "Mail/1", "Office/1", "Gesundheit/2", "Mail/1", "Office/1", "Name/2", "Mail/1",
-                           "Office/1"}
-            << QStringList{"P1", "P1", "P1", "P1", "P1", "P1"};
+        QTest::newRow("by category") << six << int(swsByDataCategory)
+                                     << QStringList{"Adresse/2", "Mail/1", "Office/1", "Gesundheit/2", "Mail/1",
+                                                    "Office/1",  "Name/2", "Mail/1",   "Office/1"}
+                                     << QStringList{"P1", "P1", "P1", "P1", "P1", "P1"};
         QTest::newRow("higher number first")
             << QVector<TSoftware>{record("Office", "Name", 3), record("Office", "Name", 7)} << int(swsBySoftware)
             << QStringList{"Office/2", "Name/2"} << QStringList{"P7", "P3"};
@@ -330,8 +331,8 @@ private slots:
             << QVector<TSoftware>{record("A", "X", 2, "b"), record("A", "X", 2, "A")} << int(swsBySoftware)
             << QStringList{"A/2", "X/2"} << QStringList{"A", "b"};
         QTest::newRow("office and Office: neighbours, separate groups")
-            << QVector<TSoftware>{record("office", "Vertrag", 5), record("Office", "Name", 3), record("Mail", "Name", 1),
-                                  record("Office", "Name", 7)}
+            << QVector<TSoftware>{record("office", "Vertrag", 5), record("Office", "Name", 3),
+                                  record("Mail", "Name", 1), record("Office", "Name", 7)}
             << int(swsBySoftware) << QStringList{"Mail/1", "Name/1", "Office/2", "Name/2", "office/1", "Vertrag/1"}
             << QStringList{"P1", "P7", "P3", "P5"};
         // Same category and letters: the numbers interleave the two groups, and each run of rows
@@ -342,12 +343,14 @@ private slots:
             << QStringList{"P7", "P5", "P3"};
         QTest::newRow("name and Name within one software")
             << QVector<TSoftware>{record("Office", "name", 2), record("Office", "Name", 4), record("Office", "Name", 1)}
-            << int(swsBySoftware) << QStringList{"Office/3", "Name/1", "name/1", "Name/1"} << QStringList{"P4", "P2", "P1"};
+            << int(swsBySoftware) << QStringList{"Office/3", "Name/1", "name/1", "Name/1"}
+            << QStringList{"P4", "P2", "P1"};
         // Letters fold to upper case: "_" sorts after "Z" and so after "a".
         QTest::newRow("A-Z folding only")
             << QVector<TSoftware>{record("_tool", "K", 1), record("a-tool", "K", 2), record("Ärzte-Tool", "K", 3),
                                   record("Z-Tool", "K", 4)}
-            << int(swsBySoftware) << QStringList{"a-tool/1", "K/1", "Z-Tool/1", "K/1", "_tool/1", "K/1", "Ärzte-Tool/1", "K/1"}
+            << int(swsBySoftware)
+            << QStringList{"a-tool/1", "K/1", "Z-Tool/1", "K/1", "_tool/1", "K/1", "Ärzte-Tool/1", "K/1"}
             << QStringList{"P2", "P4", "P1", "P3"};
     }
     void softwareTable()
@@ -382,18 +385,19 @@ private slots:
         QVERIFY(b > 0);
         const QString tableA = html.left(b);
         const QString tableB = html.mid(b);
-        QCOMPARE(rowspans(tableA), (QStringList{"Mail/3", "Adresse/1", "Gesundheit/1", "Name/1", "Office/5", "Adresse/1",
-                                                "Gesundheit/1", "Name/3", "office/1", "Vertrag/1"}));
-        QCOMPARE(processingCells(tableA), (QStringList{"Kundenverwaltung", "Kundenverwaltung", "Kundenverwaltung",
-                                                       "Kundenverwaltung", "Kundenverwaltung",
-                                                       "Personalakte &lt;intern&gt; &amp; Co", "Buchhaltung",
-                                                       "Kundenverwaltung", "Lager"}));
+        QCOMPARE(rowspans(tableA), (QStringList{"Mail/3", "Adresse/1", "Gesundheit/1", "Name/1", "Office/5",
+                                                "Adresse/1", "Gesundheit/1", "Name/3", "office/1", "Vertrag/1"}));
+        QCOMPARE(processingCells(tableA),
+                 (QStringList{"Kundenverwaltung", "Kundenverwaltung", "Kundenverwaltung", "Kundenverwaltung",
+                              "Kundenverwaltung", "Personalakte &lt;intern&gt; &amp; Co", "Buchhaltung",
+                              "Kundenverwaltung", "Lager"}));
         QCOMPARE(rowspans(tableB), (QStringList{"Adresse/2", "Mail/1", "Office/1", "Gesundheit/2", "Mail/1", "Office/1",
                                                 "Name/4", "Mail/1", "Office/3", "Vertrag/1", "office/1"}));
         QVERIFY(!html.contains(QStringLiteral("Fax")));
         QVERIFY(!html.contains(QStringLiteral("Pause-Tool")));
         QVERIFY(!html.contains(QStringLiteral("#2&nbsp;")));
-        QVERIFY(html.contains(QStringLiteral("<td class=\"top\">#7&nbsp;-&nbsp;Personalakte &lt;intern&gt; &amp; Co</td>")));
+        QVERIFY(html.contains(
+            QStringLiteral("<td class=\"top\">#7&nbsp;-&nbsp;Personalakte &lt;intern&gt; &amp; Co</td>")));
         QCOMPARE(html.count(QStringLiteral("<b>C</b>&nbsp;Cloud-Dienst")), 2);
         QVERIFY(html.startsWith(QStringLiteral("<!-- BEGINN SOFTWAREVERZEICHNIS -->")));
         QVERIFY(html.endsWith(QStringLiteral("<!-- ENDE SOFTWAREVERZEICHNIS -->\r\n")));
@@ -439,12 +443,13 @@ private slots:
                            "<b>Vertrieb</b><br />-<br />Telefon: 030 1<br />Fax: 030 2<br />-<br />&nbsp;"};
         QTest::newRow("with contacts")
             << true
-            << QStringList{"<b>einkauf</b><br />Frau Eva Ernst<br />Telefon: 040 5<br />-<br /><br />&nbsp;",
-                           "<b>Forschung &amp; Entwicklung &lt;F&amp;E&gt;</b><br />-<br />-<br />-<br /><br />&nbsp;",
-                           "<b>Personal</b><br />Frau Dr. Zoe Zander<br />Fax: 030 9<br />-<br /><br />&nbsp;",
-                           "<b>Personal</b><br />Herr Anton Amsel<br />-<br />E-Mail: anton@example.org<br /><br />&nbsp;",
-                           "<b>Vertrieb</b><br />Herr Max Vogel<br />Telefon: 030 1<br />Fax: 030 2<br />E-Mail: "
-                           "vertrieb@example.org<br /><br />&nbsp;"};
+            << QStringList{
+                   "<b>einkauf</b><br />Frau Eva Ernst<br />Telefon: 040 5<br />-<br /><br />&nbsp;",
+                   "<b>Forschung &amp; Entwicklung &lt;F&amp;E&gt;</b><br />-<br />-<br />-<br /><br />&nbsp;",
+                   "<b>Personal</b><br />Frau Dr. Zoe Zander<br />Fax: 030 9<br />-<br /><br />&nbsp;",
+                   "<b>Personal</b><br />Herr Anton Amsel<br />-<br />E-Mail: anton@example.org<br /><br />&nbsp;",
+                   "<b>Vertrieb</b><br />Herr Max Vogel<br />Telefon: 030 1<br />Fax: 030 2<br />E-Mail: "
+                   "vertrieb@example.org<br /><br />&nbsp;"};
     }
     void departments()
     {
@@ -459,13 +464,14 @@ private slots:
     void subcontractors()
     {
         TReportContext ctx = context(shtNone);
-        QCOMPARE(items(build(ctx, TRegister::Subcontractors)),
-                 (QStringList{"<b>alpha Druck</b><br />-<br />20095 Hamburg<br />-<br />-<br />-<br /><br />&nbsp;",
-                              "<b>Beta &amp; Co &lt;AG&gt;</b><br />Bea Beta<br />Österreich<br />Fax: 01 234<br />-<br />"
-                              "Leistung: Wartung &quot;vor Ort&quot;<br /><br />&nbsp;",
-                              "<b>Zeta Hosting</b><br />Max Host<br />Serverweg 1, 10115 Berlin, Deutschland<br />Telefon: "
-                              "030 111<br />Fax: 030 112<br />E-Mail: info@zeta.example<br />Leistung: "
-                              "Rechenzentrum<br /><br />&nbsp;"}));
+        QCOMPARE(
+            items(build(ctx, TRegister::Subcontractors)),
+            (QStringList{"<b>alpha Druck</b><br />-<br />20095 Hamburg<br />-<br />-<br />-<br /><br />&nbsp;",
+                         "<b>Beta &amp; Co &lt;AG&gt;</b><br />Bea Beta<br />Österreich<br />Fax: 01 234<br />-<br />"
+                         "Leistung: Wartung &quot;vor Ort&quot;<br /><br />&nbsp;",
+                         "<b>Zeta Hosting</b><br />Max Host<br />Serverweg 1, 10115 Berlin, Deutschland<br />Telefon: "
+                         "030 111<br />Fax: 030 112<br />E-Mail: info@zeta.example<br />Leistung: "
+                         "Rechenzentrum<br /><br />&nbsp;"}));
     }
 
     void recordRegistersWithoutFiles_data()
@@ -492,11 +498,12 @@ private slots:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<int>("respSignatures");
         QTest::addColumn<int>("pcSignatures");
-        QTest::newRow("Verantwortlicher") << int(shtResp) << QStringList{"ANLAGE VA DATENSICHERUNG", "Zutrittskontrolle"}
-                                          << 2 << 0;
+        QTest::newRow("Verantwortlicher")
+            << int(shtResp) << QStringList{"ANLAGE VA DATENSICHERUNG", "Zutrittskontrolle"} << 2 << 0;
         QTest::newRow("Auftragsverarbeitung") << int(shtPC) << QStringList{"ANLAGE AV KUNDEN"} << 0 << 1;
         QTest::newRow("Gemeinsame Daten")
-            << int(shtNone) << QStringList{"ANLAGE AV KUNDEN", "ANLAGE VA DATENSICHERUNG", "Zutrittskontrolle"} << 2 << 1;
+            << int(shtNone) << QStringList{"ANLAGE AV KUNDEN", "ANLAGE VA DATENSICHERUNG", "Zutrittskontrolle"} << 2
+            << 1;
     }
     void tomSides()
     {
@@ -527,7 +534,8 @@ private slots:
     {
         TReportContext ctx = context();
         const QString html = build(ctx, TRegister::TOMs);
-        QVERIFY(html.contains(QStringLiteral("<meta name=\"generator\" content=\"DS-GVO - Vellox Verarbeitungverzeichnis\" />")));
+        QVERIFY(html.contains(
+            QStringLiteral("<meta name=\"generator\" content=\"DS-GVO - Vellox Verarbeitungverzeichnis\" />")));
         QVERIFY(html.contains(QStringLiteral("<p style=\"text-align: center;\">")));
         QVERIFY(html.contains(QStringLiteral("<b>")));
         QVERIFY(html.contains(QStringLiteral("<i>")));

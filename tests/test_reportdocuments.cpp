@@ -189,7 +189,8 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("\t\t<td>Buchhaltung</td>\r\n\t\t<td class=\"smallcol center\">x</td>\r\n"
                                              "\t\t<td class=\"smallcol center\">x</td>\r\n"
                                              "\t\t<td class=\"smallcol center\"></td>\r\n\t</tr>")));
-        QCOMPARE(html.count(QStringLiteral("<img class=\"riskimg\" src=\"../PROCS/IMG/va-risk1.jpg\" /><br /><br />")), 1);
+        QCOMPARE(html.count(QStringLiteral("<img class=\"riskimg\" src=\"../PROCS/IMG/va-risk1.jpg\" /><br /><br />")),
+                 1);
         QVERIFY(!html.contains(QStringLiteral("va-risk4.jpg")));
         QVERIFY(html.contains(QStringLiteral("<b>Festgestelltes Risiko:</b><br />\r\n<ul>\r\n\t<li>Risiko</li>")));
         // Without contact option the departments carry no names.
@@ -207,7 +208,8 @@ private slots:
         ctx.DepartmentContacts = true;
         const QString html = build(ctx, TBuild::SelectedResp);
         QVERIFY(html.contains(QStringLiteral("<li><b>Personal</b><br />Frau Dr. Erika Muster<br />&nbsp;</li>")));
-        QVERIFY(html.contains(QStringLiteral("<li><b>Müller &amp; Söhne &lt;Nord&gt;</b><br />Herr Max Mustermann<br />")));
+        QVERIFY(
+            html.contains(QStringLiteral("<li><b>Müller &amp; Söhne &lt;Nord&gt;</b><br />Herr Max Mustermann<br />")));
     }
 
     void processorSheet()

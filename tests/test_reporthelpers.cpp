@@ -92,13 +92,14 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::newRow("two") << "a|b|" << QStringList{"a", "b"}
                              << "<ul>" + NL + "\t<li>a</li>" + NL + "\t<li>b</li>" + NL + "</ul>";
-        QTest::newRow("last without bar dropped") << "a|b" << QStringList{"a"}
-                                                  << "<ul>" + NL + "\t<li>a</li>" + NL + "</ul>";
-        QTest::newRow("empty entries skipped in html") << "|a||" << QStringList{"", "a", ""}
-                                                       << "<ul>" + NL + "\t<li>a</li>" + NL + "</ul>";
+        QTest::newRow("last without bar dropped")
+            << "a|b" << QStringList{"a"} << "<ul>" + NL + "\t<li>a</li>" + NL + "</ul>";
+        QTest::newRow("empty entries skipped in html")
+            << "|a||" << QStringList{"", "a", ""} << "<ul>" + NL + "\t<li>a</li>" + NL + "</ul>";
         QTest::newRow("nothing") << "" << QStringList{} << "";
         QTest::newRow("only bars") << "||" << QStringList{"", ""} << "";
-        QTest::newRow("cut to 255") << QString(300, QLatin1Char('x')) + "|" << QStringList{QString(255, QLatin1Char('x'))}
+        QTest::newRow("cut to 255") << QString(300, QLatin1Char('x')) + "|"
+                                    << QStringList{QString(255, QLatin1Char('x'))}
                                     << "<ul>" + NL + "\t<li>" + QString(255, QLatin1Char('x')) + "</li>" + NL + "</ul>";
     }
     void list()
@@ -127,8 +128,8 @@ private slots:
         QTest::newRow("recipient") << "Buchhaltung;x;x;;" << 3 << "Buchhaltung" << QStringList{"x", "x", ""};
         QTest::newRow("no flags") << "Buchhaltung" << 3 << "Buchhaltung" << QStringList{"", "", ""};
         QTest::newRow("missing flags") << "Buchhaltung;x;" << 3 << "Buchhaltung" << QStringList{"x", "", ""};
-        QTest::newRow("piece without semicolon dropped") << "Buchhaltung;x;x" << 3 << "Buchhaltung"
-                                                         << QStringList{"x", "", ""};
+        QTest::newRow("piece without semicolon dropped")
+            << "Buchhaltung;x;x" << 3 << "Buchhaltung" << QStringList{"x", "", ""};
         QTest::newRow("software") << "DATEV;x;x;;;x;;" << 6 << "DATEV" << QStringList{"x", "x", "", "", "x", ""};
         QTest::newRow("extra flags cut") << "A;x;x;x;x;x;" << 3 << "A" << QStringList{"x", "x", "x"};
         QTest::newRow("empty caption") << ";x;;;" << 3 << "" << QStringList{"x", "", ""};
@@ -149,8 +150,7 @@ private slots:
         QTest::addColumn<QStringList>("args"); // a, b, separator, suffix, prefixA, prefixB
         QTest::addColumn<QString>("expected");
         QTest::newRow("both empty: suffix") << QStringList{"", "", ", ", "<br />", "Telefon: ", "Fax: "} << "<br />";
-        QTest::newRow("only a") << QStringList{"030", "", ", ", "<br />", "Telefon: ", "Fax: "}
-                                << "Telefon: 030<br />";
+        QTest::newRow("only a") << QStringList{"030", "", ", ", "<br />", "Telefon: ", "Fax: "} << "Telefon: 030<br />";
         QTest::newRow("only b") << QStringList{"", "040", ", ", "<br />", "Telefon: ", "Fax: "} << "Fax: 040<br />";
         QTest::newRow("both") << QStringList{"030", "040", ", ", "<br />", "Telefon: ", "Fax: "}
                               << "Telefon: 030, Fax: 040<br />";
@@ -204,7 +204,8 @@ private slots:
         QVERIFY(doc.Blocks()[1].endsWith(QStringLiteral("</style>\r\n</head>\r\n<body>")));
         QCOMPARE(ReportFrame::StyleSheet().size(), 48);
         QCOMPARE(ReportFrame::StyleSheet().first(),
-                 QStringLiteral("body, table, pre { font-family: arial, 'Liberation Sans', sans-serif; font-size: 12px; }"));
+                 QStringLiteral(
+                     "body, table, pre { font-family: arial, 'Liberation Sans', sans-serif; font-size: 12px; }"));
 
         doc.Clear();
         ReportFrame::addEndDoc(doc, QStringLiteral("Vellox"), QStringLiteral("1.3.0.131"));
@@ -212,8 +213,9 @@ private slots:
                                             "1.3.0.131</small></p>\r\n<hr />\r\n</body>\r\n</html>\r\n"));
         doc.Clear();
         ReportFrame::addPagebreak(doc);
-        QCOMPARE(doc.Text(), QStringLiteral("<div class=\"pagebreak\"></div>\r\n<div class=\"printhidden\">\r\n--- NEUE "
-                                            "SEITE ---\r\n</div>\r\n"));
+        QCOMPARE(doc.Text(),
+                 QStringLiteral("<div class=\"pagebreak\"></div>\r\n<div class=\"printhidden\">\r\n--- NEUE "
+                                "SEITE ---\r\n</div>\r\n"));
     }
 
     // The library lays a page out 1.25 times as wide as the printable area at the screen's
@@ -330,9 +332,11 @@ private slots:
         const QString text = doc.Text();
         QVERIFY(text.startsWith("<!-- BEGINN UNTERSCHRIFTENBLOCK " + role + " -->\r\n<div>\r\n"));
         QVERIFY(text.endsWith("</div>\r\n<!-- ENDE UNTERSCHRIFTENBLOCK " + role + " -->\r\n"));
-        const QString who = side == shtResp ? QStringLiteral("Verantwortlicher") : QStringLiteral("Auftragsverarbeiter");
-        QVERIFY(text.contains("<pre>" + who + "\t</pre>&nbsp;&nbsp;&nbsp;<pre>Datum\t\t</pre>&nbsp;&nbsp;&nbsp;"
-                              "<pre>Unterschrift\t\t</pre>"));
+        const QString who = side == shtResp ? QStringLiteral("Verantwortlicher")
+                                            : QStringLiteral("Auftragsverarbeiter");
+        QVERIFY(text.contains("<pre>" + who
+                              + "\t</pre>&nbsp;&nbsp;&nbsp;<pre>Datum\t\t</pre>&nbsp;&nbsp;&nbsp;"
+                                "<pre>Unterschrift\t\t</pre>"));
     }
 
     // ---- rules of the dialog ----
@@ -343,8 +347,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("count");
         QTest::newRow("TOM alone") << QList<int>{boxTOMs} << "TOM Anlagen" << 1;
-        QTest::newRow("TOM with its option") << QList<int>{boxShedules, boxShedulesWithContact}
-                                             << "Verarbeitungstätigkeiten" << 1;
+        QTest::newRow("TOM with its option")
+            << QList<int>{boxShedules, boxShedulesWithContact} << "Verarbeitungstätigkeiten" << 1;
         QTest::newRow("two sections") << QList<int>{boxGeneralForm, boxTOMs} << "Verarbeitungsverzeichnis" << 2;
         QTest::newRow("options only") << QList<int>{boxDepartmentsWithContact} << "Verarbeitungsverzeichnis" << 0;
     }
@@ -375,7 +379,8 @@ private slots:
         QTest::newRow("Risiko") << int(boxRisks) << true << false << false;
         QTest::newRow("Software") << int(boxSoftware) << true << true << false;
         QTest::newRow("Abteilungen") << int(boxDepartments) << true << true << true;
-        QTest::newRow("Subunternehmer mit Ansprechpartner") << int(boxSubcontractorsWithContact) << true << true << true;
+        QTest::newRow("Subunternehmer mit Ansprechpartner")
+            << int(boxSubcontractorsWithContact) << true << true << true;
         QTest::newRow("ausgewählte") << int(boxShedule) << true << true << false;
         QTest::newRow("ausgewählte mit Ansprechpartner") << int(boxSheduleWithContact) << true << false << false;
     }
@@ -421,8 +426,7 @@ private slots:
         QTest::addColumn<QList<int>>("boxes");
         QTest::addColumn<bool>("contacts");
         QTest::newRow("activities with option") << QList<int>{boxShedules, boxShedulesWithContact} << true;
-        QTest::newRow("option without its section")
-            << QList<int>{boxShedule, boxShedulesWithContact} << false;
+        QTest::newRow("option without its section") << QList<int>{boxShedule, boxShedulesWithContact} << false;
         QTest::newRow("departments register with option")
             << QList<int>{boxShedules, boxDepartments, boxDepartmentsWithContact} << true;
         QTest::newRow("selected with option") << QList<int>{boxShedule, boxSheduleWithContact} << true;

@@ -47,7 +47,8 @@ private:
         m.RecipientName = QStringLiteral("Landesbeauftragter Saarland");
         m.RecipientAddress = QStringLiteral("poststelle@datenschutz.saarland.de");
         m.Subject = QStringLiteral("Verarbeitungsverzeichnis der Muster GmbH");
-        m.Message = QStringList{QStringLiteral("Sehr geehrte Damen und Herren,"), QString(), QStringLiteral("Muster GmbH")};
+        m.Message = QStringList{QStringLiteral("Sehr geehrte Damen und Herren,"), QString(),
+                                QStringLiteral("Muster GmbH")};
         return m;
     }
 
@@ -260,7 +261,8 @@ private slots:
 
     void retryText()
     {
-        const QString text = ReportMail::RetryText(QStringLiteral("/daten/Muster GmbH/SEND/x.zip"), ReportMail::UserCancelled);
+        const QString text = ReportMail::RetryText(QStringLiteral("/daten/Muster GmbH/SEND/x.zip"),
+                                                   ReportMail::UserCancelled);
         QVERIFY(text.startsWith(QStringLiteral("Das Verzeichnis konnte nicht per E-Mail versandt werden!\r\r")));
         QVERIFY(!text.contains(QStringLiteral("MAPI")));
         QVERIFY(!text.contains(QStringLiteral("Windows")));

@@ -27,8 +27,8 @@ private:
     // Builds, saves and converts the record of a side as the dialog does; returns the PDF.
     QString convert(TSheduleType side, int zoom = 120)
     {
-        return convert(RecordOptions(*FFolder, side, {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact}),
-                       zoom);
+        return convert(
+            RecordOptions(*FFolder, side, {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact}), zoom);
     }
 
     QString convert(const TReportRunOptions& options, int zoom = 120, bool landscape = false)
@@ -142,7 +142,8 @@ private slots:
         QVERIFY(sheets.first() > 2);
         QVERIFY(texts[sheets.first() - 1].contains(QStringLiteral("Lohnabrechnung")));
         QVERIFY(texts[sheets.last() - 1].contains(QStringLiteral("Newsletter <script>alert(1)</script> & Co")));
-        QVERIFY(texts.last().contains(QStringLiteral("Erstellt mit DS-GVO - Vellox Verarbeitungverzeichnis 1.3.0.131")));
+        QVERIFY(
+            texts.last().contains(QStringLiteral("Erstellt mit DS-GVO - Vellox Verarbeitungverzeichnis 1.3.0.131")));
         QVERIFY(texts.last().contains(QStringLiteral("Unterschrift")));
         // Umlauts and the euro sign as typed, escaped markup shown as text.
         const QString all = texts.join(QString());
@@ -155,7 +156,8 @@ private slots:
         const QString images = PdfSupport::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
         const QStringList rows = images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(pageOf(texts, QStringLiteral("Bewertete Risiken")), rows.first().simplified().section(' ', 0, 0).toInt());
+        QCOMPARE(pageOf(texts, QStringLiteral("Bewertete Risiken")),
+                 rows.first().simplified().section(' ', 0, 0).toInt());
     }
 
     void processorsRecord()
@@ -189,8 +191,9 @@ private slots:
         const QString pdf = convert(options);
         QVERIFY(!pdf.isEmpty());
         const QStringList texts = pages(pdf);
-        const QStringList starts{"Anhang technischer und", "Evaluierungsverzeichnis", "Profilingverzeichnis",
-                                 "Scoringverzeichnis",     "Risikoverzeichnis",       "Softwareverzeichnis",
+        const QStringList starts{"Anhang technischer und", "Evaluierungsverzeichnis",
+                                 "Profilingverzeichnis",   "Scoringverzeichnis",
+                                 "Risikoverzeichnis",      "Softwareverzeichnis",
                                  "Abteilungsverzeichnis",  "Verzeichnis der Subunternehmer"};
         int previous = 0;
         for (const QString& start : starts) {
@@ -224,16 +227,20 @@ private slots:
                      qPrintable(QString::number(page)));
         }
         const QString info = PdfSupport::Run(QStringLiteral("pdfinfo"), {pdf});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("(^|\\n)Title:\\s+Verarbeitungsverzeichnis\\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("(^|\\n)Title:\\s+Verarbeitungsverzeichnis\\n"))),
+                 qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("\\nAuthor:\\s+")
-                                                  + QRegularExpression::escape(TStoreContext().Author()) + QStringLiteral("\\n"))),
+                                                  + QRegularExpression::escape(TStoreContext().Author())
+                                                  + QStringLiteral("\\n"))),
                  qPrintable(info));
         QVERIFY2(info.contains(QStringLiteral("DS-GVO - Vellox Verarbeitungverzeichnis 1.3.0.131")), qPrintable(info));
         // Text, foot and signature lines in one sans-serif face.
-        const QStringList fonts = PdfSupport::Run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        const QStringList fonts =
+            PdfSupport::Run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
         QVERIFY(!fonts.isEmpty());
         for (const QString& font : fonts)
-            QVERIFY2(font.startsWith(QLatin1String("LiberationSans")) || font.startsWith(QLatin1String("Arial")), qPrintable(font));
+            QVERIFY2(font.startsWith(QLatin1String("LiberationSans")) || font.startsWith(QLatin1String("Arial")),
+                     qPrintable(font));
     }
 
     void zoomSetsPrintSize_data()
@@ -329,12 +336,15 @@ private slots:
         changes.From = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
         changes.To = QDateTime(QDate(2026, 3, 31), QTime(23, 59));
         for (int n = 1; n <= 12; ++n) {
-            changes.Added.append({n, QStringLiteral("Verarbeitungstätigkeit mit einem längeren Namen ") + QChar('A' + n),
+            changes.Added.append({n,
+                                  QStringLiteral("Verarbeitungstätigkeit mit einem längeren Namen ") + QChar('A' + n),
                                   {1, QDateTime(QDate(2026, 2, n), QTime(9, 0)), QStringLiteral("Erika Muster")},
-                                  QDateTime(), QString()});
+                                  QDateTime(),
+                                  QString()});
         }
         const QString html = ReportOutput::HtmlFileName(client, Clock::Now());
-        ReportOutput::Save(ChangeReport::Document(changes, Clock::Now(), false, QStringLiteral("Vellox"), QStringLiteral("1")),
+        ReportOutput::Save(ChangeReport::Document(changes, Clock::Now(), false, QStringLiteral("Vellox"),
+                                                  QStringLiteral("1")),
                            html, TWriteGuard());
         const QString pdf = ReportOutput::PdfFileName(html);
         THtmlToPDF converter;
@@ -343,10 +353,12 @@ private slots:
         QVERIFY(converter.Execute(html, pdf));
         QStringList numbers;
         for (const PdfSupport::TWord& word : PdfSupport::Words(pdf)) {
-            if (word.Text == QLatin1String("10") || word.Text == QLatin1String("11") || word.Text == QLatin1String("12"))
+            if (word.Text == QLatin1String("10") || word.Text == QLatin1String("11")
+                || word.Text == QLatin1String("12"))
                 numbers << word.Text;
         }
-        QVERIFY2(numbers.contains(QStringLiteral("10")) && numbers.contains(QStringLiteral("12")), qPrintable(numbers.join(' ')));
+        QVERIFY2(numbers.contains(QStringLiteral("10")) && numbers.contains(QStringLiteral("12")),
+                 qPrintable(numbers.join(' ')));
     }
 };
 

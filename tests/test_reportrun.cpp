@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-
 using namespace ReportsSupport;
 
 namespace {
@@ -182,9 +181,9 @@ private slots:
     {
         QFETCH(int, side);
         QFETCH(QString, file);
-        const TRunResult result =
-            run(options(TSheduleType(side), {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact,
-                                             boxSubcontractorsWithContact}));
+        const TRunResult result = run(
+            options(TSheduleType(side),
+                    {boxGeneralForm, boxOverview, boxShedules, boxShedulesWithContact, boxSubcontractorsWithContact}));
         QVERIFY(result.Doc.has_value());
         CompareGolden(file, result.Doc->Text());
     }
@@ -241,7 +240,8 @@ private slots:
         const TClientFolder folder = Client(*FFolder);
         const QString html = ReportOutput::HtmlFileName(folder, Moment);
         QCOMPARE(html, folder.Path() + QStringLiteral("/REPORTS/2026-03-05_14-07-09_report.html"));
-        QCOMPARE(ReportOutput::PdfFileName(html), folder.Path() + QStringLiteral("/REPORTS/2026-03-05_14-07-09_report.pdf"));
+        QCOMPARE(ReportOutput::PdfFileName(html),
+                 folder.Path() + QStringLiteral("/REPORTS/2026-03-05_14-07-09_report.pdf"));
         QCOMPARE(ReportOutput::HtmlFileName(folder, QDateTime(QDate(2024, 12, 1), QTime(9, 5, 3))),
                  folder.Path() + QStringLiteral("/REPORTS/2024-12-01_09-05-03_report.html"));
     }
@@ -284,7 +284,8 @@ private slots:
         else
             FFolder->WriteFile(ClientName + QLatin1Char('/') + blocker, "in the way");
         const TRunResult result = run(options(shtResp, {boxGeneralForm}));
-        QVERIFY_EXCEPTION_THROWN(ReportOutput::Save(*result.Doc, ReportOutput::HtmlFileName(folder, Moment), TWriteGuard()), EFileError);
+        QVERIFY_EXCEPTION_THROWN(
+            ReportOutput::Save(*result.Doc, ReportOutput::HtmlFileName(folder, Moment), TWriteGuard()), EFileError);
         if (!blocker.endsWith(QLatin1Char('/')))
             QCOMPARE(FFolder->ReadFile(ClientName + QLatin1Char('/') + blocker), QByteArray("in the way"));
     }
@@ -335,7 +336,8 @@ private slots:
         QTest::newRow("writes and keeps running")
             << QByteArray("printf '%s|%s|%s|%s' \"$1\" \"$2\" \"$3\" \"$4\" > \"$2\"\nexec sleep 30\n")
             << int(HtmlpressStart::TWaitResult::PdfWritten) << true;
-        QTest::newRow("ends without PDF") << QByteArray("exit 3\n") << int(HtmlpressStart::TWaitResult::Finished) << false;
+        QTest::newRow("ends without PDF")
+            << QByteArray("exit 3\n") << int(HtmlpressStart::TWaitResult::Finished) << false;
         QTest::newRow("never done") << QByteArray("exec sleep 30\n") << int(HtmlpressStart::TWaitResult::TimedOut)
                                     << false;
     }
@@ -361,8 +363,8 @@ private slots:
         int events = 0;
         QElapsedTimer timer;
         timer.start();
-        const auto waited =
-            HtmlpressStart::Wait([&process] { return process.IsRunning(); }, target, rules, [&events] { ++events; });
+        const auto waited = HtmlpressStart::Wait([&process] { return process.IsRunning(); }, target, rules,
+                                                 [&events] { ++events; });
         QCOMPARE(int(waited), result);
         if (waited != HtmlpressStart::TWaitResult::Finished)
             QVERIFY(events > 0);

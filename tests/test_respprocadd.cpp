@@ -6,10 +6,10 @@
 #include "activities/UnRiskSection.h"
 #include "editor_support.h"
 #include "platform/Clock.h"
+#include "session/Session.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
 #include "shell/UnMain.h"
-#include "session/Session.h"
 #include "support/DataFolderFixture.h"
 #include "ui/Gui.h"
 #include "ui/Marking.h"
@@ -92,10 +92,7 @@ private:
 
     void clickOK() { child<QPushButton>(FEditor, QStringLiteral("btnOK"))->click(); }
 
-    QString lastBox() const
-    {
-        return MsgBox::ShownBoxes().isEmpty() ? QString() : MsgBox::ShownBoxes().last().text;
-    }
+    QString lastBox() const { return MsgBox::ShownBoxes().isEmpty() ? QString() : MsgBox::ShownBoxes().last().text; }
 
 private slots:
     void initTestCase()
@@ -189,7 +186,8 @@ private slots:
         const auto transferOn = [this](bool desc, bool reci) {
             child<QCheckBox>(FEditor, QStringLiteral("chbTransfer"))->setChecked(true);
             if (desc)
-                child<QPlainTextEdit>(FEditor, QStringLiteral("memTransferDesc"))->setPlainText(QStringLiteral("Portal"));
+                child<QPlainTextEdit>(FEditor, QStringLiteral("memTransferDesc"))
+                    ->setPlainText(QStringLiteral("Portal"));
             if (reci)
                 child<QPlainTextEdit>(FEditor, QStringLiteral("memTransferReci"))->setPlainText(QStringLiteral("USA"));
         };
@@ -203,8 +201,12 @@ private slots:
             name = QStringLiteral("Lohnabrechnung");
             child<QLineEdit>(FEditor, QStringLiteral("edtProcess"))->setText(name);
             break;
-        case TCheck::NoDepartment: tick(list(FEditor, QStringLiteral("Depart")), QStringLiteral("Personal"), false); break;
-        case TCheck::PurposeEmpty: child<QPlainTextEdit>(FEditor, QStringLiteral("memPurpose"))->clear(); break;
+        case TCheck::NoDepartment:
+            tick(list(FEditor, QStringLiteral("Depart")), QStringLiteral("Personal"), false);
+            break;
+        case TCheck::PurposeEmpty:
+            child<QPlainTextEdit>(FEditor, QStringLiteral("memPurpose"))->clear();
+            break;
         case TCheck::NoProfiling:
         case TCheck::NoScoring: {
             const QString row = check == TCheck::NoProfiling ? QStringLiteral("Profiling") : QStringLiteral("Scoring");
@@ -214,13 +216,27 @@ private slots:
             no->group()->setExclusive(true);
             break;
         }
-        case TCheck::NoProcessingLaw: tick(list(FEditor, QStringLiteral("Law")), QStringLiteral("Alpha Gesetz"), false); break;
-        case TCheck::NoVictims: tick(list(FEditor, QStringLiteral("Victims")), QStringLiteral("Kunden"), false); break;
-        case TCheck::NoCatNormal: tick(list(FEditor, QStringLiteral("CatNormal")), QStringLiteral("Adressdaten"), false); break;
-        case TCheck::NoRecipient: tick(list(FEditor, QStringLiteral("ReciInternal")), QStringLiteral("Buchhaltung"), false); break;
-        case TCheck::NoTransferDesc: transferOn(false, true); break;
-        case TCheck::NoTransferReci: transferOn(true, false); break;
-        case TCheck::NoTransferLaw: transferOn(true, true); break;
+        case TCheck::NoProcessingLaw:
+            tick(list(FEditor, QStringLiteral("Law")), QStringLiteral("Alpha Gesetz"), false);
+            break;
+        case TCheck::NoVictims:
+            tick(list(FEditor, QStringLiteral("Victims")), QStringLiteral("Kunden"), false);
+            break;
+        case TCheck::NoCatNormal:
+            tick(list(FEditor, QStringLiteral("CatNormal")), QStringLiteral("Adressdaten"), false);
+            break;
+        case TCheck::NoRecipient:
+            tick(list(FEditor, QStringLiteral("ReciInternal")), QStringLiteral("Buchhaltung"), false);
+            break;
+        case TCheck::NoTransferDesc:
+            transferOn(false, true);
+            break;
+        case TCheck::NoTransferReci:
+            transferOn(true, false);
+            break;
+        case TCheck::NoTransferLaw:
+            transferOn(true, true);
+            break;
         case TCheck::NoWaranties:
             // Unterabsatz 2 passes the legal-basis check, then needs the safeguards.
             transferOn(true, true);
@@ -230,10 +246,13 @@ private slots:
             tick(list(FEditor, QStringLiteral("Deadline")),
                  QStringLiteral("nach Ablauf von handels- und steuerrechtlichen Aufbewahrungspflichten"), false);
             break;
-        case TCheck::NoTom: tick(list(FEditor, QStringLiteral("TOM")), QStringLiteral("VA DATENSICHERUNG"), false); break;
+        case TCheck::NoTom:
+            tick(list(FEditor, QStringLiteral("TOM")), QStringLiteral("VA DATENSICHERUNG"), false);
+            break;
         case TCheck::Ok:
         case TCheck::NoClient:
-        case TCheck::NoComputing: break;
+        case TCheck::NoComputing:
+            break;
         }
         MsgBox::QueueAnswer(MsgBox::Ok);
         clickOK();
@@ -301,7 +320,8 @@ private slots:
         QVERIFY(Marking::IsMarked(victims));
         QCOMPARE(victims->palette().color(QPalette::Base), QColor(255, 255, 0));
         if (answer == QLatin1String("click"))
-            QTest::mouseClick(victims->viewport(), Qt::LeftButton, {}, victims->visualItemRect(victims->topLevelItem(0)).center());
+            QTest::mouseClick(victims->viewport(), Qt::LeftButton, {},
+                              victims->visualItemRect(victims->topLevelItem(0)).center());
         else if (answer == QLatin1String("key"))
             QTest::keyClick(victims, Qt::Key_Down);
         else
@@ -462,22 +482,24 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::newRow("50") << QString(50, QLatin1Char('k')) << QString() << QString(50, QLatin1Char('k'));
         QTest::newRow("51") << QString(51, QLatin1Char('k'))
-                            << QStringLiteral("Der Kategoriename ist zu lang! Es sind maximal 50 Zeichen möglich!") << QString();
-        QTest::newRow("small letters beside capital") << QStringLiteral("kunden") << QString() << QStringLiteral("kunden");
+                            << QStringLiteral("Der Kategoriename ist zu lang! Es sind maximal 50 Zeichen möglich!")
+                            << QString();
+        QTest::newRow("small letters beside capital")
+            << QStringLiteral("kunden") << QString() << QStringLiteral("kunden");
         QTest::newRow("same") << QStringLiteral("Kunden") << QStringLiteral("Kategorie \"Kunden\" existiert bereits!")
                               << QString();
         // An entry that is an escape word of the files would read back as a line break.
         const QString invalid = QStringLiteral(
             "\" ist nicht zulässig! Diese Zeichenfolge steht in den Dateien des Programms für einen Zeilenumbruch.");
-        QTest::newRow("escape word LF") << QStringLiteral("chr:#10")
-                                        << QStringLiteral("Kategorie \"chr:#10") + invalid << QString();
-        QTest::newRow("escape word CR, blanks trimmed") << QStringLiteral(" chr:#13 ")
-                                                        << QStringLiteral("Kategorie \"chr:#13") + invalid << QString();
-        QTest::newRow("escape word inside a text") << QStringLiteral("chr:#10 x") << QString()
-                                                   << QStringLiteral("chr:#10 x");
+        QTest::newRow("escape word LF") << QStringLiteral("chr:#10") << QStringLiteral("Kategorie \"chr:#10") + invalid
+                                        << QString();
+        QTest::newRow("escape word CR, blanks trimmed")
+            << QStringLiteral(" chr:#13 ") << QStringLiteral("Kategorie \"chr:#13") + invalid << QString();
+        QTest::newRow("escape word inside a text")
+            << QStringLiteral("chr:#10 x") << QString() << QStringLiteral("chr:#10 x");
         // A pasted line break does not come into the one-line input.
-        QTest::newRow("pasted line break") << QStringLiteral("Mehrzeilig\r\nKategorie") << QString()
-                                           << QStringLiteral("MehrzeiligKategorie");
+        QTest::newRow("pasted line break")
+            << QStringLiteral("Mehrzeilig\r\nKategorie") << QString() << QStringLiteral("MehrzeiligKategorie");
     }
     void entryLimits()
     {

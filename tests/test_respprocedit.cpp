@@ -5,10 +5,10 @@
 #include "activities/UnRiskSection.h"
 #include "editor_support.h"
 #include "platform/Clock.h"
+#include "session/Session.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
 #include "shell/UnMain.h"
-#include "session/Session.h"
 #include "support/DataFolderFixture.h"
 #include "ui/Gui.h"
 #include "ui/MsgBox.h"
@@ -92,7 +92,8 @@ private slots:
         QCOMPARE(child<QDateTimeEdit>(FEditor, QStringLiteral("dtpChanged"))->dateTime(), Now);
         // Department 9 no longer exists: only 1 is ticked.
         const TCheckList departments = list(FEditor, QStringLiteral("Depart"))->List();
-        QCOMPARE(GetResponsibleId(departments, ActivityLists::DepartmentIdColumn, QStringLiteral("|")), QStringLiteral("1|"));
+        QCOMPARE(GetResponsibleId(departments, ActivityLists::DepartmentIdColumn, QStringLiteral("|")),
+                 QStringLiteral("1|"));
         QCOMPARE(child<QPlainTextEdit>(FEditor, QStringLiteral("memPurpose"))->toPlainText(),
                  QStringLiteral("Auswahl\nzweite Zeile"));
         // "profiling" 0 chooses "Nein".
@@ -114,7 +115,8 @@ private slots:
         QVERIFY(child<QCheckBox>(FEditor, QStringLiteral("chbArt4912"))->isChecked());
         // The total comes from the sliders, not from the stored 0.
         QCOMPARE(FEditor->findChild<TRiskSection*>()->TotalRisk(), rskHigh);
-        QCOMPARE(row(list(FEditor, QStringLiteral("TOM")), QStringLiteral("VA DATENSICHERUNG"))->checkState(0), Qt::Checked);
+        QCOMPARE(row(list(FEditor, QStringLiteral("TOM")), QStringLiteral("VA DATENSICHERUNG"))->checkState(0),
+                 Qt::Checked);
         QVERIFY(takesTomNews(*FSession, FEditor, TTomKind::tkVA));
     }
 
@@ -152,7 +154,8 @@ private slots:
 
         const QString index = procs(QStringLiteral("vaindex.ini"));
         QCOMPARE(value(index, QStringLiteral("FILE"), QStringLiteral("ids")), QStringLiteral("2"));
-        QCOMPARE(value(index, QStringLiteral("2"), QStringLiteral("date_created")), QStringLiteral("15.01.2026 08:00:00"));
+        QCOMPARE(value(index, QStringLiteral("2"), QStringLiteral("date_created")),
+                 QStringLiteral("15.01.2026 08:00:00"));
         QCOMPARE(value(index, QStringLiteral("2"), QStringLiteral("reci")),
                  QStringLiteral("Personalabteilung, Arbeitsagentur"));
         QCOMPARE(grid->DataRowCount(), rows);
@@ -189,7 +192,8 @@ private slots:
                      QStringLiteral("3"));
         } else {
             QVERIFY(MsgBox::ShownBoxes().isEmpty());
-            QCOMPARE(value(procs(QStringLiteral("va2.ini")), QStringLiteral("VERSION4"), QStringLiteral("process_name")),
+            QCOMPARE(value(procs(QStringLiteral("va2.ini")), QStringLiteral("VERSION4"),
+                           QStringLiteral("process_name")),
                      name);
         }
     }

@@ -36,7 +36,8 @@ QString workingFolder(const QString& dataFolder)
 {
     const QFileInfo info(dataFolder);
     const QStringList journals = QDir(info.absolutePath())
-                                     .entryList({QStringLiteral(".") + info.fileName() + QStringLiteral(".restore-*.journal")},
+                                     .entryList({QStringLiteral(".") + info.fileName()
+                                                 + QStringLiteral(".restore-*.journal")},
                                                 QDir::Files | QDir::Hidden);
     return journals.size() == 1 ? info.absolutePath() + QLatin1Char('/') + journals.first().chopped(8) : QString();
 }
@@ -127,7 +128,8 @@ private slots:
         QVERIFY(!workingFolder(data()).isEmpty());
 
         const SafeRestore::TRecovery recovery = SafeRestore::RecoverInterrupted(data());
-        QCOMPARE(recovery.Outcome, endsNew ? SafeRestore::TRecovery::roCompleted : SafeRestore::TRecovery::roRolledBack);
+        QCOMPARE(recovery.Outcome,
+                 endsNew ? SafeRestore::TRecovery::roCompleted : SafeRestore::TRecovery::roRolledBack);
         QCOMPARE(dataOf(data()), endsNew ? FNew : FOld);
         QCOMPARE(leftovers(data()), QStringList());
         const QString message = SafeRestore::RecoveryMessage(recovery, data());
@@ -145,7 +147,8 @@ private slots:
         // Something took an entry of the new content away meanwhile: going forward would not
         // give the backup's content, so the start goes back.
         const QString staging = workingFolder(data());
-        const QStringList waiting = QDir(staging + QStringLiteral("/new")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QStringList waiting =
+            QDir(staging + QStringLiteral("/new")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         QVERIFY(!waiting.isEmpty());
         QVERIFY(FileTree::RemoveTree(staging + QStringLiteral("/new/") + waiting.last()));
         const SafeRestore::TRecovery recovery = SafeRestore::RecoverInterrupted(data());
@@ -158,7 +161,8 @@ private slots:
     {
         const TTree before = Tree(data());
         const QFileInfo info(data());
-        const QString beside = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".restore-");
+        const QString beside = info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                               + QStringLiteral(".restore-");
         // Cut short while extracting; an unfinished journal write; a working folder of an
         // earlier version inside the data folder, and one in the backup folder.
         BackupTest::WriteFile(beside + QStringLiteral("Ab12Cd/new/Mandant/client.ini"), "halb");
@@ -175,7 +179,8 @@ private slots:
     void unreadableJournalKeepsEverything()
     {
         const QFileInfo info(data());
-        const QString root = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".restore-Zz99Yy");
+        const QString root = info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                             + QStringLiteral(".restore-Zz99Yy");
         BackupTest::WriteFile(root + QStringLiteral("/old/system_0x03.ini"), "alt");
         BackupTest::WriteFile(root + QStringLiteral(".journal"), "{\"kind\": \"etwas anderes\"}");
         const TTree before = Tree(data());
@@ -228,9 +233,11 @@ private slots:
         QVERIFY(QDir().mkpath(newFolder));
         QCOMPARE(DataFolder::CopyFolderContent(oldFolder, newFolder, TWriteGuard()), 0);
         for (int i = 0; i < 80; i += 2)
-            BackupTest::WriteFile(QStringLiteral("%1/Mandant %2/client.ini").arg(newFolder).arg(i, 3, 10, QLatin1Char('0')), "neu");
+            BackupTest::WriteFile(
+                QStringLiteral("%1/Mandant %2/client.ini").arg(newFolder).arg(i, 3, 10, QLatin1Char('0')), "neu");
         for (int i = 0; i < 30; ++i)
-            BackupTest::WriteFile(QStringLiteral("%1/Neu %2/client.ini").arg(newFolder).arg(i, 3, 10, QLatin1Char('0')), "neu");
+            BackupTest::WriteFile(QStringLiteral("%1/Neu %2/client.ini").arg(newFolder).arg(i, 3, 10, QLatin1Char('0')),
+                                  "neu");
         const QString archive = FOther->filePath(QStringLiteral("neu.zrk"));
         BackupFiles::WriteBackup(newFolder, archive, QStringLiteral("Kennwort-1234"));
         const TTree oldTree = dataOf(oldFolder);
@@ -243,7 +250,8 @@ private slots:
             QCOMPARE(BackupTest::RunTool(QStringLiteral("cp"), {"-a", oldFolder, dataFolder}).ExitCode, 0);
             // Each top-level move 2 ms slower, as on a slow disk: the replace phase takes most
             // of the run.
-            child.start(QStringLiteral(VELLOX_RESTORE_HELPER), {dataFolder, archive, QStringLiteral("Kennwort-1234"), "2"});
+            child.start(QStringLiteral(VELLOX_RESTORE_HELPER),
+                        {dataFolder, archive, QStringLiteral("Kennwort-1234"), "2"});
             QVERIFY(child.waitForStarted());
             QVERIFY(child.waitForReadyRead(10000));
             QVERIFY(child.readLine().startsWith("started"));
@@ -251,7 +259,8 @@ private slots:
 
         // One run to its end gives the time over which the kills spread.
         qint64 runTime = 0;
-        oneRun(start, [&] { QCOMPARE(dataOf(dataFolder), newTree); }, &runTime);
+        oneRun(
+            start, [&] { QCOMPARE(dataOf(dataFolder), newTree); }, &runTime);
         if (QTest::currentTestFailed())
             return;
 

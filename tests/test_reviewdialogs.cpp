@@ -1,5 +1,4 @@
 #include "activities/ActivityFiles.h"
-#include "support/TestStore.h"
 #include "activities/UnRespProcAdd.h"
 #include "platform/Clock.h"
 #include "review/AssistRules.h"
@@ -17,6 +16,7 @@
 #include "shell/UnSettings.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/TestStore.h"
 #include "ui/Gui.h"
 #include "ui/Marking.h"
 #include "ui/MsgBox.h"
@@ -219,11 +219,11 @@ private slots:
         TfrmEvaluate dialog(FMain.get(), *FSession, *FMain, sideResp);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Evaluierung"));
         QCOMPARE(listRows(dialog.ListView), (QStringList{
-                                                 QStringLiteral("-|-|Risiko|01.01.2025 08:00"),
-                                                 QStringLiteral("2|Bewerbungen||01.06.2026 12:00"),
-                                                 QStringLiteral("1|Lohnabrechnung|Hohes Risiko|01.03.2026 09:00"),
-                                                 QStringLiteral("5|Ohne Status|Risiko|01.01.2025 08:00"),
-                                             }));
+                                                QStringLiteral("-|-|Risiko|01.01.2025 08:00"),
+                                                QStringLiteral("2|Bewerbungen||01.06.2026 12:00"),
+                                                QStringLiteral("1|Lohnabrechnung|Hohes Risiko|01.03.2026 09:00"),
+                                                QStringLiteral("5|Ohne Status|Risiko|01.01.2025 08:00"),
+                                            }));
         QCOMPARE(dialog.ListView->currentItem(), dialog.ListView->topLevelItem(0));
         QVERIFY(dialog.btnEvaluate->isEnabled());
         QVERIFY(dialog.btnEvaluate->isDefault());
@@ -412,11 +412,11 @@ private slots:
         FMain->OnClientDialog = ReviewCommands::ClientDialogs(*FMain, *FSession);
         QStringList rows;
         const QString opened = whileModal([&] { QVERIFY(FMain->Initialize()); },
-                                    [&](QWidget* modal) {
-                                        if (auto* evaluation = qobject_cast<TfrmEvaluate*>(modal))
-                                            rows = column(evaluation->ListView, 1);
-                                        modal->close();
-                                    });
+                                          [&](QWidget* modal) {
+                                              if (auto* evaluation = qobject_cast<TfrmEvaluate*>(modal))
+                                                  rows = column(evaluation->ListView, 1);
+                                              modal->close();
+                                          });
         QCOMPARE(opened, QStringLiteral("TfrmEvaluate"));
         QCOMPARE(rows, (QStringList{"-", "Bewerbungen", "Lohnabrechnung", "Ohne Status"}));
 
@@ -578,8 +578,9 @@ private slots:
     void todoListTicksRows()
     {
         QVERIFY(open());
-        AssistRules::WriteTodoList(FSession->CurrentClient(), {QStringLiteral("Marketing"), QStringLiteral("Kaffeekasse"),
-                                                               QStringLiteral("Versand"), QStringLiteral("Kein Standard")});
+        AssistRules::WriteTodoList(FSession->CurrentClient(),
+                                   {QStringLiteral("Marketing"), QStringLiteral("Kaffeekasse"),
+                                    QStringLiteral("Versand"), QStringLiteral("Kein Standard")});
         TfrmAssist assist(FMain.get(), *FSession, *FMain);
         QCOMPARE(assist.CurrentPage(), int(TfrmAssist::pgActivities));
         QVERIFY(assist.btnBack->isHidden());
@@ -618,8 +619,8 @@ private slots:
                 QCOMPARE(parent, static_cast<QWidget*>(&assist));
                 offered << name;
                 onlyInterrupt = !assist.btnNext->isEnabled() && !assist.btnCancel->isEnabled()
-                    && !assist.CheckListBox->isEnabled() && assist.btnInterrupt->isVisible()
-                    && assist.btnInterrupt->isEnabled();
+                                && !assist.CheckListBox->isEnabled() && assist.btnInterrupt->isVisible()
+                                && assist.btnInterrupt->isEnabled();
                 // Nothing closes the assistant while it runs; nothing is asked.
                 assist.reject();
                 QTimer::singleShot(100, assist.btnInterrupt, [&assist] {
@@ -636,7 +637,8 @@ private slots:
             QVERIFY(!assist.btnInterrupt->isEnabled());
             QVERIFY(assist.lblCountdown->text().isEmpty());
         }
-        QCOMPARE(AssistRules::ReadTodoList(FSession->CurrentClient()), (QStringList{"Marketing", "Versand", "Zeitung"}));
+        QCOMPARE(AssistRules::ReadTodoList(FSession->CurrentClient()),
+                 (QStringList{"Marketing", "Versand", "Zeitung"}));
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/departments.ini")), departments);
 
         // The next start: the editor was cancelled, so "Marketing" is offered again.

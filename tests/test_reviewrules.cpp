@@ -1,15 +1,15 @@
 #include "commondata/DepartmentFiles.h"
-#include "session/ActivityList.h"
-#include "support/TestStore.h"
 #include "review/AssistRules.h"
 #include "review/EvaluationRules.h"
 #include "review/SearchRules.h"
 #include "review/StandardActivities.h"
+#include "session/ActivityList.h"
 #include "storage/ClientFolder.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/TestStore.h"
 
 #include <QFile>
 #include <QtTest>
@@ -103,8 +103,8 @@ private slots:
         QTest::newRow("window start is strict") << "active" << noon << noon << 0 << at(4, 6, 2026, 12) << false;
         QTest::newRow("window end is strict") << "active" << noon << noon << 0 << at(18, 6, 2026, 12) << false;
         // Changed once: the window no longer applies, only the risk's interval.
-        QTest::newRow("changed, no window") << "active" << noon << at(1, 6, 2026, 12, 1) << 0 << at(4, 6, 2026, 13)
-                                            << false;
+        QTest::newRow("changed, no window")
+            << "active" << noon << at(1, 6, 2026, 12, 1) << 0 << at(4, 6, 2026, 13) << false;
         QTest::newRow("unchanged, low risk after a year")
             << "active" << noon << noon << 1 << at(1, 6, 2027, 12, 1) << true;
 
@@ -184,12 +184,10 @@ private slots:
 
         FFolder->WriteFile(Client + QStringLiteral("/PROCS/avindex.ini"),
                            "[1]\nstate=active\ndate_created=gestern\nid=1\nprocess=A\n");
-        QVERIFY_EXCEPTION_THROWN(
-            dueRows(sideProcessor, at(15, 6, 2026, 10)), EConvertError);
+        QVERIFY_EXCEPTION_THROWN(dueRows(sideProcessor, at(15, 6, 2026, 10)), EConvertError);
         FFolder->WriteFile(Client + QStringLiteral("/PROCS/avindex.ini"),
                            "[1]\nstate=active\nrisk_total=hoch\nid=1\nprocess=A\n");
-        QVERIFY_EXCEPTION_THROWN(
-            dueRows(sideProcessor, at(15, 6, 2026, 10)), EConvertError);
+        QVERIFY_EXCEPTION_THROWN(dueRows(sideProcessor, at(15, 6, 2026, 10)), EConvertError);
     }
 
     // ---- search ----

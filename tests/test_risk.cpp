@@ -163,12 +163,12 @@ private slots:
         QTest::newRow("S99 P99, label below") << 99 << 99 << 0 << 0 << 0 << 0 << QRect(187, 3, 7, 7) << QPoint(187, 13);
         QTest::newRow("top 10, label above") << 0 << 95 << 0 << 0 << 0 << 0 << QRect(2, 10, 7, 7) << QPoint(2, -4);
         QTest::newRow("top 9, label below") << 0 << 96 << 0 << 0 << 0 << 0 << QRect(2, 9, 7, 7) << QPoint(2, 19);
-        QTest::newRow("larger size cut to picture") << 50 << 50 << 500 << 500 << 0 << 0 << QRect(95, 91, 7, 7)
-                                                    << QPoint(95, 77);
+        QTest::newRow("larger size cut to picture")
+            << 50 << 50 << 500 << 500 << 0 << 0 << QRect(95, 91, 7, 7) << QPoint(95, 77);
         QTest::newRow("smaller size") << 50 << 50 << 110 << 110 << 0 << 0 << QRect(52, 52, 7, 7) << QPoint(52, 38);
         QTest::newRow("negative size") << 50 << 50 << -1 << -5 << 0 << 0 << QRect(95, 91, 7, 7) << QPoint(95, 77);
-        QTest::newRow("offset into matrix") << 0 << 0 << 197 << 188 << 100 << 60 << QRect(102, 240, 7, 7)
-                                            << QPoint(102, 226);
+        QTest::newRow("offset into matrix")
+            << 0 << 0 << 197 << 188 << 100 << 60 << QRect(102, 240, 7, 7) << QPoint(102, 226);
         QTest::newRow("truncated 1.87 * 37") << 37 << 0 << 0 << 0 << 0 << 0 << QRect(71, 180, 7, 7) << QPoint(71, 166);
     }
     void circlePos()
@@ -250,7 +250,7 @@ private slots:
         QTest::addColumn<int>("redFrom");   // 100: no red
         const struct {
             int s, green, red;
-        } rows[] = {{0, 37, 100},  {10, 27, 100}, {20, 17, 100}, {30, 5, 100}, {34, 1, 100}, {35, -1, 100},
+        } rows[] = {{0, 37, 100},  {10, 27, 100}, {20, 17, 100}, {30, 5, 100},  {34, 1, 100},  {35, -1, 100},
                     {36, -1, 100}, {37, -1, 100}, {38, -1, 100}, {39, -1, 100}, {40, -1, 100}, {45, -1, 90},
                     {50, -1, 83},  {60, -1, 71},  {70, -1, 59},  {80, -1, 49},  {90, -1, 39},  {99, -1, 29}};
         for (const auto& row : rows)
@@ -265,7 +265,10 @@ private slots:
             const TRisk expected = expectedZone(greenUpTo, redFrom, p);
             if (rateMatrix(severity, p) != expected)
                 QFAIL(qPrintable(QStringLiteral("S %1 P %2 rates %3, expected %4")
-                                     .arg(severity).arg(p).arg(rateMatrix(severity, p)).arg(expected)));
+                                     .arg(severity)
+                                     .arg(p)
+                                     .arg(rateMatrix(severity, p))
+                                     .arg(expected)));
         }
     }
 

@@ -1,5 +1,5 @@
-#include "commondata/RtfReader.h"
 #include "commondata/RichText.h"
+#include "commondata/RtfReader.h"
 #include "commondata/RtfWriter.h"
 #include "commondata/TomDocument.h"
 #include "commondata/ZelHTML.h"
@@ -59,8 +59,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("plain") << QStringList{"L  <8>Hallo Welt"};
-        QTest::newRow("styles and sizes") << QStringList{
-            "L  <B 10>fett<8> normal <I 9>kursiv<U 8>unterstrichen<BIU 14>alles"};
+        QTest::newRow("styles and sizes")
+            << QStringList{"L  <B 10>fett<8> normal <I 9>kursiv<U 8>unterstrichen<BIU 14>alles"};
         QTest::newRow("alignments") << QStringList{"L  <8>links", "C  <8>mitte", "R  <8>rechts", "J  <8>Blocksatz"};
         QTest::newRow("empty paragraphs keep their format")
             << QStringList{"C  <BIU 10>", "C  <BIU 10>ANLAGE", "C  <BIU 10>", "L  <9>", "L  <8>Ende"};
@@ -68,8 +68,7 @@ private slots:
         QTest::newRow("empty document") << QStringList{"L  <8>"};
         QTest::newRow("colours") << QStringList{"L  <8 #FF0000>rot<8>auto<8 #0000FF>blau<8 #FF0000>rot"};
         QTest::newRow("fonts") << QStringList{"L  <8>Tahoma<12 Arial>Arial<8 Courier New>Courier"};
-        QTest::newRow("code page and beyond")
-            << QStringList{"L  <8>äöüÄÖÜß € „Zitat“ – Ελληνικά 漢字 😀"};
+        QTest::newRow("code page and beyond") << QStringList{"L  <8>äöüÄÖÜß € „Zitat“ – Ελληνικά 漢字 😀"};
         QTest::newRow("rtf syntax in text") << QStringList{"L  <8>a\\b {c} \\par d;e"};
         QTest::newRow("tab and line") << QStringList{"L  <8>a\\tabb\\linec"};
         QTest::newRow("bullets") << QStringList{"L  <8>Liste:", "L* <8>eins", "L* <8>zwei", "L  <8>danach"};
@@ -130,8 +129,9 @@ private slots:
             << QByteArray("{\\rtf1 Gr\\'fc\\'dfe \\'80}") << QStringList{"L  <8>Grüße €"};
         QTest::newRow("code page from ansicpg")
             << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}") << QStringList{"L  <8>При"};
-        QTest::newRow("raw 8-bit bytes in the code page")
-            << QByteArray("{\\rtf1 Stra\xdf" "e}") << QStringList{"L  <8>Straße"};
+        QTest::newRow("raw 8-bit bytes in the code page") << QByteArray("{\\rtf1 Stra\xdf"
+                                                                        "e}")
+                                                          << QStringList{"L  <8>Straße"};
         QTest::newRow("unicode with fallback")
             << QByteArray("{\\rtf1\\uc1 \\u8364?\\u-10179?\\u-8704? x}") << QStringList{"L  <8>€😀 x"};
         QTest::newRow("unicode skip count")
@@ -143,23 +143,22 @@ private slots:
                           "{\\*\\unknown hidden}{\\pict\\wmetafile8\\bin4 {}}} x}{\\header H}sichtbar"
                           "{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt Link}}}")
             << QStringList{"L  <8>sichtbarLink"};
-        QTest::newRow("paragraph formatting at par")
-            << QByteArray("{\\rtf1\\pard\\qc a\\par\\qr b\\par\\pard c\\par}")
-            << QStringList{"C  <8>a", "R  <8>b", "L  <8>c"};
+        QTest::newRow("paragraph formatting at par") << QByteArray("{\\rtf1\\pard\\qc a\\par\\qr b\\par\\pard c\\par}")
+                                                     << QStringList{"C  <8>a", "R  <8>b", "L  <8>c"};
         QTest::newRow("empty paragraph mark format")
             << QByteArray("{\\rtf1\\fs20\\b\\par x}") << QStringList{"L  <B 10>", "L  <B 10>x"};
         QTest::newRow("old style bullets")
             << QByteArray("{\\rtf1\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
                           "\\fi-720\\li720 eins\\par{\\pntext\\f1\\'B7\\tab}zwei\\par\\pard drei\\par}")
             << QStringList{"L* <8>eins", "L* <8>zwei", "L  <8>drei"};
-        QTest::newRow("word lists")
-            << QByteArray("{\\rtf1{\\*\\listtable{\\list x}}\\pard\\ls1{\\listtext \\'95\\tab}a\\par\\pard b}")
-            << QStringList{"L* <8>a", "L  <8>b"};
+        QTest::newRow("word lists") << QByteArray(
+            "{\\rtf1{\\*\\listtable{\\list x}}\\pard\\ls1{\\listtext \\'95\\tab}a\\par\\pard b}")
+                                    << QStringList{"L* <8>a", "L  <8>b"};
         QTest::newRow("line tab and symbols")
             << QByteArray("{\\rtf1 a\\line b\\tab c\\~d\\-e\\{\\}\\\\\\emdash\\bullet}")
             << QStringList{"L  <8>a\\lineb\\tabc\u00a0de{}\\\u2014\u2022"};
-        QTest::newRow("backslash newline is a paragraph") << QByteArray("{\\rtf1 a\\\nb}")
-                                                          << QStringList{"L  <8>a", "L  <8>b"};
+        QTest::newRow("backslash newline is a paragraph")
+            << QByteArray("{\\rtf1 a\\\nb}") << QStringList{"L  <8>a", "L  <8>b"};
         QTest::newRow("line ends in the source are no text")
             << QByteArray("{\\rtf1 ab\r\ncd}") << QStringList{"L  <8>abcd"};
         QTest::newRow("unicode font name in the font table")
@@ -194,17 +193,18 @@ private slots:
                                         << QStringList{"L  <1638>x"};
         QTest::newRow("negative font size") << QByteArray("{\\rtf1\\fs-40 x}") << QStringList{"L  <1>x"};
         QTest::newRow("huge unicode") << QByteArray("{\\rtf1 \\u99999999999999?x}") << QStringList{"L  <8>\ufffdx"};
-        QTest::newRow("huge colour index") << QByteArray("{\\rtf1{\\colortbl;\\red999\\green0\\blue0;}\\cf99999 x\\cf1 y}")
-                                           << QStringList{"L  <8>x<8 #FF0000>y"};
-        QTest::newRow("huge binary length") << QByteArray("{\\rtf1 a{\\pict\\bin999999999999 xyz}}")
-                                            << QStringList{"L  <8>a"};
+        QTest::newRow("huge colour index")
+            << QByteArray("{\\rtf1{\\colortbl;\\red999\\green0\\blue0;}\\cf99999 x\\cf1 y}")
+            << QStringList{"L  <8>x<8 #FF0000>y"};
+        QTest::newRow("huge binary length")
+            << QByteArray("{\\rtf1 a{\\pict\\bin999999999999 xyz}}") << QStringList{"L  <8>a"};
         QTest::newRow("huge skip count") << QByteArray("{\\rtf1 {\\uc99999999\\u946 abc}d}") << QStringList{"L  <8>βd"};
         QTest::newRow("unknown code page") << QByteArray("{\\rtf1\\ansicpg99999 \\'e4}") << QStringList{"L  <8>ä"};
         QTest::newRow("overlong control word")
             << QByteArray("{\\rtf1 \\" + QByteArray(100000, 'x') + " a}") << QStringList{"L  <8>a"};
-        QTest::newRow("deep nesting")
-            << QByteArray("{\\rtf1 " + QByteArray(200000, '{') + "\\b x" + QByteArray(200000, '}') + "y}")
-            << QStringList{"L  <B 8>x<8>y"};
+        QTest::newRow("deep nesting") << QByteArray("{\\rtf1 " + QByteArray(200000, '{') + "\\b x"
+                                                    + QByteArray(200000, '}') + "y}")
+                                      << QStringList{"L  <B 8>x<8>y"};
         QTest::newRow("unclosed deep nesting")
             << QByteArray("{\\rtf1 a" + QByteArray(100000, '{') + "b") << QStringList{"L  <8>ab"};
     }
@@ -232,9 +232,15 @@ private slots:
             for (int n = 0; n < changes; ++n) {
                 const int pos = random.bounded(damaged.size());
                 switch (random.bounded(3)) {
-                case 0: damaged[pos] = alphabet.at(random.bounded(alphabet.size())); break;
-                case 1: damaged.remove(pos, random.bounded(50)); break;
-                default: damaged.truncate(pos); break;
+                case 0:
+                    damaged[pos] = alphabet.at(random.bounded(alphabet.size()));
+                    break;
+                case 1:
+                    damaged.remove(pos, random.bounded(50));
+                    break;
+                default:
+                    damaged.truncate(pos);
+                    break;
                 }
                 if (damaged.isEmpty())
                     break;
@@ -266,7 +272,8 @@ private slots:
 
         QByteArray bullets = "{\\rtf1 ";
         for (int i = 0; i < 50000; ++i)
-            bullets += "\\pard{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'95}}P" + QByteArray::number(i) + "\\par\r\n";
+            bullets += "\\pard{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'95}}P" + QByteArray::number(i)
+                       + "\\par\r\n";
         bullets += "\\pard Ende\\par}";
         QTextDocument bulletDocument;
         RtfReader::Read(bullets, &bulletDocument);
@@ -312,10 +319,11 @@ private slots:
 
         QProcess process;
         process.setWorkingDirectory(dir.path());
-        process.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                                QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(),
-                                file.fileName()});
+        process.start(soffice,
+                      {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                       QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(),
+                       file.fileName()});
         QVERIFY(process.waitForFinished(180000));
         QFile text(dir.filePath(QStringLiteral("probe.txt")));
         QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(QString::fromUtf8(process.readAllStandardError())));

@@ -26,10 +26,7 @@ class TestRtfToHtml : public QObject
     Q_OBJECT
 
 private slots:
-    void absentDocument()
-    {
-        QCOMPARE(rtfToHtml(nullptr, QStringLiteral("Vellox")), QString());
-    }
+    void absentDocument() { QCOMPARE(rtfToHtml(nullptr, QStringLiteral("Vellox")), QString()); }
 
     void expected_data()
     {
@@ -49,8 +46,8 @@ private slots:
         QTest::newRow("8 to 10 points stay in size 2") << QStringList{"L  <8>a<9>b<10>c"} << Start + "abc" + End;
         QTest::newRow("colour change") << QStringList{"L  <8>a<8 #FF8000>b"}
                                        << Start + "a</font><font size=\"2\" color=\"#FF8000\">b" + End;
-        QTest::newRow("umlauts and ampersand") << QStringList{"L  <8>äÄöÖüÜß & x"}
-                                               << Start + "&auml;&Auml;&ouml;&Ouml;&uuml;&Uuml;&szlig; &amp; x" + End;
+        QTest::newRow("umlauts and ampersand")
+            << QStringList{"L  <8>äÄöÖüÜß & x"} << Start + "&auml;&Auml;&ouml;&Ouml;&uuml;&Uuml;&szlig; &amp; x" + End;
         // An empty paragraph closes everything and opens the next paragraph with its alignment.
         QTest::newRow("alignment after an empty paragraph")
             << QStringList{"L  <8>a", "L  <8>", "C  <8>b"}
@@ -61,18 +58,14 @@ private slots:
             << QStringList{"C  <BIU 10>", "C  <BIU 10>TITEL", "C  <BIU 10>", "L  <8>Text"}
             << Head + "<font size=\"2\" color=\"#000000\"><p style=\"text-align: center;\">"
                    + "<b><i><u>\r</u></i></b></font>&nbsp;</p><p style=\"text-align: center;\">"
-                   + "<u><i><b>TITEL\r<br />\r</b></i></u></font>&nbsp;</p><p style=\"text-align: left;\">Text"
-                   + End;
-        QTest::newRow("list items")
-            << QStringList{"L* <8>a", "L* <8>b", "L  <8>c"}
-            << Start + "<li>a\r</li><li>b\r</li></font><br />c" + End;
+                   + "<u><i><b>TITEL\r<br />\r</b></i></u></font>&nbsp;</p><p style=\"text-align: left;\">Text" + End;
+        QTest::newRow("list items") << QStringList{"L* <8>a", "L* <8>b", "L  <8>c"}
+                                    << Start + "<li>a\r</li><li>b\r</li></font><br />c" + End;
         QTest::newRow("list at the end") << QStringList{"L  <8>a", "L* <8>b"}
                                          << Start + "a\r<br /><li>b</li></font></p></html>";
         QTest::newRow("justified opens no paragraph")
-            << QStringList{"J  <8>a"}
-            << Head + "<font size=\"2\" color=\"#000000\">a" + End;
-        QTest::newRow("line separator is a line")
-            << QStringList{"L  <8>a\\lineb"} << Start + "a\r<br />b" + End;
+            << QStringList{"J  <8>a"} << Head + "<font size=\"2\" color=\"#000000\">a" + End;
+        QTest::newRow("line separator is a line") << QStringList{"L  <8>a\\lineb"} << Start + "a\r<br />b" + End;
         QTest::newRow("end closes open styles in order")
             << QStringList{"L  <U 8>a<BU 8>b"} << Start + "<u>a<b>b</b></u>" + End;
     }
@@ -91,8 +84,7 @@ private slots:
         QTextCursor cursor(&document);
         RichText::PrepareDocument(&document);
         cursor.insertText(QStringLiteral("a<b>\"c\"</b>"));
-        QCOMPARE(rtfToHtml(&document, QStringLiteral("Vellox")),
-                 Start + "a&lt;b&gt;&quot;c&quot;&lt;/b&gt;" + End);
+        QCOMPARE(rtfToHtml(&document, QStringLiteral("Vellox")), Start + "a&lt;b&gt;&quot;c&quot;&lt;/b&gt;" + End);
     }
 
     void documentUnchanged()
@@ -109,8 +101,9 @@ private slots:
     void fromRtf()
     {
         QTextDocument document;
-        RtfReader::Read("{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\pard\\qc\\b\\fs20 Titel\\b0\\par\\pard\\par\\fs28 Gro\\'df\\par}",
-                        &document);
+        RtfReader::Read(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\pard\\qc\\b\\fs20 Titel\\b0\\par\\pard\\par\\fs28 Gro\\'df\\par}",
+            &document);
         QCOMPARE(rtfToHtml(&document, QStringLiteral("Vellox")),
                  Head + "<font size=\"2\" color=\"#000000\"><p style=\"text-align: center;\">"
                      + "<b>Titel\r<br /></b>\r</font>&nbsp;</p><p style=\"text-align: left;\">"

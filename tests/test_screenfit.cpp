@@ -26,11 +26,11 @@ private slots:
         QTest::addColumn<bool>("centre");
         QTest::addColumn<QRect>("expected");
         // On a screen of 1024 x 736 with a frame of 1 pixel around and a title of 20.
-        QTest::newRow("too wide and left of the screen") << QRect(-37, 30, 1100, 760) << QSize(600, 600) << false
-                                                         << QRect(0, 0, 1024, 736);
+        QTest::newRow("too wide and left of the screen")
+            << QRect(-37, 30, 1100, 760) << QSize(600, 600) << false << QRect(0, 0, 1024, 736);
         QTest::newRow("fits: stays") << QRect(101, 121, 400, 300) << QSize() << false << QRect(100, 101, 402, 321);
-        QTest::newRow("beyond the right edge") << QRect(901, 21, 400, 300) << QSize() << false
-                                              << QRect(622, 1, 402, 321);
+        QTest::newRow("beyond the right edge")
+            << QRect(901, 21, 400, 300) << QSize() << false << QRect(622, 1, 402, 321);
         QTest::newRow("below the bottom") << QRect(11, 700, 400, 300) << QSize() << false << QRect(10, 415, 402, 321);
         QTest::newRow("centred") << QRect(1, 21, 1100, 760) << QSize() << true << QRect(0, 0, 1024, 736);
         QTest::newRow("centred, smaller") << QRect(1, 21, 400, 300) << QSize() << true << QRect(311, 207, 402, 321);
@@ -81,12 +81,11 @@ private slots:
         }
         QWidget* shown = window ? window.get() : &main;
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        QVERIFY2(available().contains(shown->frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                .arg(shown->frameGeometry().x())
-                                .arg(shown->frameGeometry().y())
-                                .arg(shown->frameGeometry().width())
-                                .arg(shown->frameGeometry().height())));
+        QVERIFY2(available().contains(shown->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                              .arg(shown->frameGeometry().x())
+                                                                              .arg(shown->frameGeometry().y())
+                                                                              .arg(shown->frameGeometry().width())
+                                                                              .arg(shown->frameGeometry().height())));
         // As large as the area allows.
         QVERIFY(shown->width() > available().width() - 40);
     }

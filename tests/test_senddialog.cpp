@@ -240,7 +240,8 @@ private slots:
         typeText(mail, QStringLiteral("a b<c>,ä;é"));
         QCOMPARE(mail->text(), QStringLiteral("abcä"));
         mail->clear();
-        QApplication::clipboard()->setText(QStringLiteral(" Berlin: <mailbox@datenschutz-berlin.de>, Tel. 030 / 138890 Ü"));
+        QApplication::clipboard()->setText(
+            QStringLiteral(" Berlin: <mailbox@datenschutz-berlin.de>, Tel. 030 / 138890 Ü"));
         QTest::keyClick(mail, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(mail->text(), QStringLiteral("Berlinmailbox@datenschutz-berlin.deTel.030138890Ü"));
         QCOMPARE(mail->cursorPosition(), mail->text().size());
@@ -266,14 +267,12 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::newRow("name") << QStringList{"cbSendName"} << PrintMessages::SendNoName << "cbSendName";
         QTest::newRow("address") << QStringList{"editSendMail"} << PrintMessages::SendNoAddress << "editSendMail";
-        QTest::newRow("subject") << QStringList{"editSendSubject"} << PrintMessages::SendNoSubject
-                                 << "editSendSubject";
-        QTest::newRow("subject of three blanks") << QStringList{"blank subject"} << PrintMessages::SendNoSubject
-                                                 << "editSendSubject";
-        QTest::newRow("message") << QStringList{"memoSendMessage"} << PrintMessages::SendNoMessage
-                                 << "memoSendMessage";
-        QTest::newRow("address before message") << QStringList{"memoSendMessage", "editSendMail"}
-                                                << PrintMessages::SendNoAddress << "editSendMail";
+        QTest::newRow("subject") << QStringList{"editSendSubject"} << PrintMessages::SendNoSubject << "editSendSubject";
+        QTest::newRow("subject of three blanks")
+            << QStringList{"blank subject"} << PrintMessages::SendNoSubject << "editSendSubject";
+        QTest::newRow("message") << QStringList{"memoSendMessage"} << PrintMessages::SendNoMessage << "memoSendMessage";
+        QTest::newRow("address before message")
+            << QStringList{"memoSendMessage", "editSendMail"} << PrintMessages::SendNoAddress << "editSendMail";
         QTest::newRow("name first of all") << QStringList{"editSendSubject", "cbSendName", "editSendMail"}
                                            << PrintMessages::SendNoName << "cbSendName";
     }
@@ -320,11 +319,10 @@ private slots:
         QTest::addColumn<QList<int>>("ticked");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("only TOM Anlagen") << QList<int>{boxTOMs} << QStringList{"REPORTS/" + HtmlName};
-        QTest::newRow("with Verarbeitungstätigkeiten")
-            << QList<int>{boxGeneralForm, boxShedules, boxTOMs}
-            << QStringList{"PROCS/IMG/va-risk1.jpg", "REPORTS/" + HtmlName};
-        QTest::newRow("only the selected activity") << QList<int>{boxShedule}
-                                                    << QStringList{"PROCS/IMG/va-risk1.jpg", "REPORTS/" + HtmlName};
+        QTest::newRow("with Verarbeitungstätigkeiten") << QList<int>{boxGeneralForm, boxShedules, boxTOMs}
+                                                       << QStringList{"PROCS/IMG/va-risk1.jpg", "REPORTS/" + HtmlName};
+        QTest::newRow("only the selected activity")
+            << QList<int>{boxShedule} << QStringList{"PROCS/IMG/va-risk1.jpg", "REPORTS/" + HtmlName};
     }
     void sendHtml()
     {
@@ -431,9 +429,10 @@ private slots:
         const MsgBox::Shown retry = MsgBox::ShownBoxes().at(1);
         QCOMPARE(retry.icon, MsgBox::Icon::Error);
         QCOMPARE(retry.buttons, MsgBox::Buttons(MsgBox::Retry | MsgBox::Cancel));
-        QCOMPARE(retry.text, ReportMail::RetryText(first, QStringLiteral("Es ist kein E-Mail-Programm eingerichtet, das die "
-                                                                         "E-Mail übernehmen kann. (xdg-email: no method "
-                                                                         "available for opening 'mailto:...')")));
+        QCOMPARE(retry.text,
+                 ReportMail::RetryText(first, QStringLiteral("Es ist kein E-Mail-Programm eingerichtet, das die "
+                                                             "E-Mail übernehmen kann. (xdg-email: no method "
+                                                             "available for opening 'mailto:...')")));
         QVERIFY(form->Sent());
         QVERIFY(!form->isVisible());
     }
@@ -469,8 +468,10 @@ private slots:
         QVERIFY(form->isVisible());
         QVERIFY(!form->Sent());
         QVERIFY(child<QGroupBox>(form.get(), "gbSend")->isEnabled());
-        QCOMPARE(child<QComboBox>(form.get(), "cbSendName")->currentText(), QStringLiteral("Landesbeauftragter Hessen"));
-        QCOMPARE(child<QLineEdit>(form.get(), "editSendMail")->text(), QStringLiteral("poststelle@datenschutz.hessen.de"));
+        QCOMPARE(child<QComboBox>(form.get(), "cbSendName")->currentText(),
+                 QStringLiteral("Landesbeauftragter Hessen"));
+        QCOMPARE(child<QLineEdit>(form.get(), "editSendMail")->text(),
+                 QStringLiteral("poststelle@datenschutz.hessen.de"));
     }
 };
 

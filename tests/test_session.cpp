@@ -1,18 +1,18 @@
 #include "activities/ActivityFiles.h"
-#include "support/TestStore.h"
 #include "commondata/DepartmentFiles.h"
 #include "commondata/SubcontractorFiles.h"
 #include "commondata/TomFiles.h"
 #include "platform/Clock.h"
+#include "session/ActivityList.h"
 #include "session/Session.h"
 #include "storage/ClientFolder.h"
 #include "storage/DataFolder.h"
 #include "storage/Errors.h"
 #include "storage/ZelClasses.h"
-#include "session/ActivityList.h"
 #include "support/DataFolderFixture.h"
 #include "support/FullDisk.h"
 #include "support/GridRows.h"
+#include "support/TestStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,8 +203,7 @@ private slots:
                 names << FSession->Activities(side).Listed(i).Process;
             return names.join(QLatin1Char('|'));
         };
-        connect(FSession.get(), &TSession::activitySaved, this,
-                [&](TActivitySide side) { atTheNews << listed(side); });
+        connect(FSession.get(), &TSession::activitySaved, this, [&](TActivitySide side) { atTheNews << listed(side); });
         connect(FSession.get(), &TSession::activityDeleted, this,
                 [&](TActivitySide side) { atTheNews << listed(side); });
         const QString first = FSession->Activities(sideResp).Find(1)->Process;
@@ -239,7 +238,8 @@ private slots:
         QTemporaryDir outside;
         QVERIFY(QDir(outside.path()).mkpath(QStringLiteral("PROCS")));
         QVERIFY(QDir(FFolder->Path()).mkpath(QStringLiteral("Link")));
-        QVERIFY(QFile::link(outside.path() + QStringLiteral("/PROCS"), FFolder->FilePath(QStringLiteral("Link/PROCS"))));
+        QVERIFY(
+            QFile::link(outside.path() + QStringLiteral("/PROCS"), FFolder->FilePath(QStringLiteral("Link/PROCS"))));
         FSession->SetClient(QStringLiteral("Link"));
         QCOMPARE(FSession->Store().Guard.Folder, QFileInfo(FFolder->Path()).absoluteFilePath());
         TActivityRecord record;

@@ -1,11 +1,10 @@
 #include "platform/Desktop.h"
-#include "support/TestStore.h"
 #include "platform/ExceptionTracking.h"
 #include "platform/SettingsStore.h"
-#include "shell/Accounts.h"
 #include "session/CommonSettings.h"
-#include "shell/UnDebugger.h"
 #include "session/Session.h"
+#include "shell/Accounts.h"
+#include "shell/UnDebugger.h"
 #include "shell/UnSettings.h"
 #include "shell/UnSettingsCommands.h"
 #include "shell/UserAccounts.h"
@@ -14,6 +13,7 @@
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
 #include "support/FullDisk.h"
+#include "support/TestStore.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
 
@@ -25,9 +25,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QStorageInfo>
 #include <QTabWidget>
@@ -350,7 +350,8 @@ private slots:
         settings.EvalLowRiskDays = 66;
         settings.FixItToolBarNoPopup = true;
         settings.DebugHook = true;
-        TfrmSettings dialog(nullptr, FFolder->Path(), settings, FSession->Store(), applier(), TfrmSettings::TPage::Security);
+        TfrmSettings dialog(nullptr, FFolder->Path(), settings, FSession->Store(), applier(),
+                            TfrmSettings::TPage::Security);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Einstellungen"));
         QCOMPARE(dialog.PageControl->tabText(dialog.PageControl->currentIndex()), QStringLiteral("Sicherheit"));
         QStringList pages;
@@ -376,7 +377,8 @@ private slots:
         QVERIFY(!dialog.actDeleteUser->isEnabled());
         QVERIFY(!dialog.actResetPassword->isEnabled());
         select(dialog, QStringLiteral("max"));
-        QVERIFY(dialog.actEditUser->isEnabled() && dialog.actDeleteUser->isEnabled() && dialog.actResetPassword->isEnabled());
+        QVERIFY(dialog.actEditUser->isEnabled() && dialog.actDeleteUser->isEnabled()
+                && dialog.actResetPassword->isEnabled());
     }
 
     void dayFields_data()
@@ -399,7 +401,8 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(int, saved);
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Evaluation);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(),
+                            TfrmSettings::TPage::Evaluation);
         auto* box = dialog.findChild<QSpinBox*>(field);
         QVERIFY(box);
         editOf(box)->clear();
@@ -409,15 +412,16 @@ private slots:
         dialog.btnOK->click();
         const TCommonSettings read = CommonSettings::Load(FFolder->Path(), TStoreContext());
         const int stored = field == QLatin1String("edtEvalAfterCreation") ? read.EvalAfterCreationDays
-            : field == QLatin1String("edtEvalHighRisk")                   ? read.EvalHighRiskDays
-            : field == QLatin1String("edtEvalRisk")                       ? read.EvalRiskDays
-                                                                           : read.EvalLowRiskDays;
+                           : field == QLatin1String("edtEvalHighRisk")    ? read.EvalHighRiskDays
+                           : field == QLatin1String("edtEvalRisk")        ? read.EvalRiskDays
+                                                                          : read.EvalLowRiskDays;
         QCOMPARE(stored, saved);
     }
 
     void manualRepaintCannotBeCleared()
     {
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Troubleshooting);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(),
+                            TfrmSettings::TPage::Troubleshooting);
         QVERIFY(dialog.chbManualRepaint->isChecked());
         dialog.chbManualRepaint->click();
         QVERIFY(dialog.chbManualRepaint->isChecked());
@@ -427,7 +431,8 @@ private slots:
     {
         TCommonSettings settings;
         settings.FixItHtmlpressExists = false;
-        TfrmSettings dialog(nullptr, FFolder->Path(), settings, FSession->Store(), applier(), TfrmSettings::TPage::Troubleshooting);
+        TfrmSettings dialog(nullptr, FFolder->Path(), settings, FSession->Store(), applier(),
+                            TfrmSettings::TPage::Troubleshooting);
         QVERIFY(!dialog.pnlHtmlpress->isHidden());
         QVERIFY(!dialog.chbHtmlpress->isEnabled());
 
@@ -459,8 +464,10 @@ private slots:
         QCOMPARE(MsgBox::ShownBoxes().size(), 2);
         QCOMPARE(MsgBox::ShownBoxes().at(0).buttons, MsgBox::Buttons(MsgBox::Ok | MsgBox::Cancel));
         QCOMPARE(MsgBox::ShownBoxes().at(0).icon, MsgBox::Icon::Information);
-        QVERIFY(MsgBox::ShownBoxes().at(0).text.startsWith(QStringLiteral("Klicken Sie auf „OK“, um jetzt die Setupdateien")));
-        QVERIFY(MsgBox::ShownBoxes().at(1).text.startsWith(QStringLiteral("Klicken Sie nach der Installation von Htmlpress")));
+        QVERIFY(MsgBox::ShownBoxes().at(0).text.startsWith(
+            QStringLiteral("Klicken Sie auf „OK“, um jetzt die Setupdateien")));
+        QVERIFY(MsgBox::ShownBoxes().at(1).text.startsWith(
+            QStringLiteral("Klicken Sie nach der Installation von Htmlpress")));
         QVERIFY(dialog.pnlHtmlpress->isHidden());
         QVERIFY(dialog.chbHtmlpress->isEnabled());
         QVERIFY(dialog.chbHtmlpress->isChecked());
@@ -473,7 +480,8 @@ private slots:
 
     void debuggerModeForThisRunOnly()
     {
-        TfrmSettings on(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Debugger);
+        TfrmSettings on(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(),
+                        TfrmSettings::TPage::Debugger);
         QCOMPARE(on.rgDebugger->ItemIndex(), 1);
         on.rgDebugger->Button(0)->click();
         on.btnOK->click();
@@ -484,7 +492,8 @@ private slots:
         QVERIFY(!settingsKeys(settingsFile()).contains(QStringLiteral("debughook")));
         QVERIFY(!CommonSettings::Load(FFolder->Path(), TStoreContext()).DebugHook);
 
-        TfrmSettings off(nullptr, FFolder->Path(), FSession->Settings(), FSession->Store(), applier(), TfrmSettings::TPage::Debugger);
+        TfrmSettings off(nullptr, FFolder->Path(), FSession->Settings(), FSession->Store(), applier(),
+                         TfrmSettings::TPage::Debugger);
         QCOMPARE(off.rgDebugger->ItemIndex(), 0);
         off.rgDebugger->Button(1)->click();
         off.btnOK->click();
@@ -506,7 +515,8 @@ private slots:
         QCOMPARE(MsgBox::ShownBoxes().last().caption, QStringLiteral("Datenbank-Speicherordner wählen:"));
         MsgBox::QueueAnswer(MsgBox::Ok);
         dialog.btnOK->click();
-        QCOMPARE(MsgBox::ShownBoxes().last().text, DataFolder::MissingFolderMessage(FFolder->FilePath(QStringLiteral("fehlt"))));
+        QCOMPARE(MsgBox::ShownBoxes().last().text,
+                 DataFolder::MissingFolderMessage(FFolder->FilePath(QStringLiteral("fehlt"))));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!QFileInfo::exists(settingsFile()));
 
@@ -527,12 +537,12 @@ private slots:
 
     void userCommands_data()
     {
-        QTest::addColumn<QStringList>("before");     // "name=pwd" sections of the accounts file
-        QTest::addColumn<QString>("command");        // new, edit, delete, reset
+        QTest::addColumn<QStringList>("before"); // "name=pwd" sections of the accounts file
+        QTest::addColumn<QString>("command");    // new, edit, delete, reset
         QTest::addColumn<QString>("selected");
-        QTest::addColumn<QStringList>("typed");      // answers of the input boxes; "<cancel>" cancels
-        QTest::addColumn<QStringList>("messages");   // every box shown after the input boxes, in order
-        QTest::addColumn<QStringList>("after");      // sections afterwards
+        QTest::addColumn<QStringList>("typed");    // answers of the input boxes; "<cancel>" cancels
+        QTest::addColumn<QStringList>("messages"); // every box shown after the input boxes, in order
+        QTest::addColumn<QStringList>("after");    // sections afterwards
         QTest::addColumn<QStringList>("list");
 
         const QString hash = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA");
@@ -600,7 +610,8 @@ private slots:
             writeUsers(before);
         const QByteArray original = FFolder->ReadFile(DataFolder::AccountsFile);
 
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Security);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(),
+                            TfrmSettings::TPage::Security);
         if (!selected.isEmpty())
             select(dialog, selected);
         for (const QString& text : typed) {
@@ -628,14 +639,16 @@ private slots:
         MsgBox::Icon lastIcon = MsgBox::Icon::None;
         for (const MsgBox::Shown& box : MsgBox::ShownBoxes()) {
             if (box.kind == MsgBox::Kind::Input) {
-                QCOMPARE(box.caption, command == QLatin1String("new") ? QStringLiteral("Nutzer anlegen") : QStringLiteral("Nutzer bearbeiten"));
+                QCOMPARE(box.caption, command == QLatin1String("new") ? QStringLiteral("Nutzer anlegen")
+                                                                      : QStringLiteral("Nutzer bearbeiten"));
                 QCOMPARE(box.text, QStringLiteral("Vor- und Nachname:"));
                 continue;
             }
             if (box.text.startsWith(QLatin1String("Sind Sie sicher"))) {
                 QCOMPARE(box.icon, MsgBox::Icon::Warning);
                 QCOMPARE(box.defaultButton, MsgBox::No);
-                QVERIFY(box.text.contains(QStringLiteral("den Benutzer \"") + selected + QStringLiteral("\" jetzt löschen")));
+                QVERIFY(box.text.contains(QStringLiteral("den Benutzer \"") + selected
+                                          + QStringLiteral("\" jetzt löschen")));
                 shown << QStringLiteral("<question>");
                 continue;
             }
@@ -647,7 +660,8 @@ private slots:
             QCOMPARE(lastIcon, MsgBox::Icon::Information);
             // Backup of the file as it was, then the file left read-only.
             QCOMPARE(FFolder->ReadFile(DataFolder::AccountsBackupFile), original);
-            QVERIFY(!(QFile::permissions(usersFile()) & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+            QVERIFY(!(QFile::permissions(usersFile())
+                      & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
         } else if (!messages.isEmpty() && messages.last().contains(QLatin1String("vorhanden"))) {
             QCOMPARE(lastIcon, MsgBox::Icon::Warning);
         }
@@ -659,7 +673,8 @@ private slots:
     {
         writeUsers({QStringLiteral("Max=klar")});
         QVERIFY(Accounts::HasAccounts(usersFile(), TStoreContext()));
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Security);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(),
+                            TfrmSettings::TPage::Security);
         select(dialog, QStringLiteral("Max"));
         MsgBox::QueueAnswer(MsgBox::Yes);
         MsgBox::QueueAnswer(MsgBox::Ok);
@@ -754,7 +769,8 @@ private slots:
 
     void newUserSetsAPasswordAtTheNextLogin()
     {
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Security);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(),
+                            TfrmSettings::TPage::Security);
         MsgBox::QueueText(QStringLiteral("Erika Muster"));
         MsgBox::QueueAnswer(MsgBox::Ok);
         dialog.actNewUser->trigger();
@@ -766,8 +782,9 @@ private slots:
         QCOMPARE(Accounts::CheckLogin(user, QStringLiteral("abcdefgh"), QStringLiteral("abcdefgh")).Number, 7);
         QCOMPARE(Accounts::CheckLogin(user, QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1")).Number, 0);
         QVERIFY(Accounts::CompleteLogin(usersFile(), user, QStringLiteral("abcdefg1"), TStoreContext()));
-        QVERIFY(Accounts::VerifyPassword(Accounts::LookUp(usersFile(), QStringLiteral("Erika Muster"), TStoreContext()).Pwd,
-                                         QStringLiteral("abcdefg1")));
+        QVERIFY(
+            Accounts::VerifyPassword(Accounts::LookUp(usersFile(), QStringLiteral("Erika Muster"), TStoreContext()).Pwd,
+                                     QStringLiteral("abcdefg1")));
     }
 
     void readOnlyAccountsFileStillChanges()
@@ -775,7 +792,8 @@ private slots:
         // The file every command leaves read-only takes the next command all the same.
         writeUsers({QStringLiteral("Max=")});
         QFile::setPermissions(usersFile(), QFileDevice::ReadOwner | QFileDevice::ReadUser);
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Security);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(),
+                            TfrmSettings::TPage::Security);
         MsgBox::QueueText(QStringLiteral("Erika"));
         MsgBox::QueueAnswer(MsgBox::Ok);
         dialog.actNewUser->trigger();
@@ -806,7 +824,8 @@ private slots:
         QFETCH(QString, what);
         writeUsers({QStringLiteral("Max=klar")});
         QFile::setPermissions(usersFile(), QFileDevice::ReadOwner | QFileDevice::ReadUser);
-        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(), TfrmSettings::TPage::Security);
+        TfrmSettings dialog(nullptr, FFolder->Path(), TCommonSettings(), FSession->Store(), applier(),
+                            TfrmSettings::TPage::Security);
         const QByteArray original = FFolder->ReadFile(DataFolder::AccountsFile);
 
         // The fault, as root or as a plain user can make it.
@@ -863,16 +882,21 @@ private slots:
         QCOMPARE(box.icon, MsgBox::Icon::Error);
         const QString folder = FFolder->Path();
         const QString drive = QStorageInfo(folder).rootPath();
-        const QString expectedStart = what + QStringLiteral(
-            "\r\rEinige Systemdateien können nicht gelesen und nicht geschrieben werden. Stellen Sie sicher, dass Sie die "
-            "erforderlichen Rechte haben. Starten Sie dazu dieses Programm als Administrator neu. Sollte das Problem "
-            "weiterhin bestehen, stellen Sie sicher, dass Laufwerk \"") + drive
-            + QStringLiteral("\" verfügbar und mindestens 1 MB Speicher frei ist, Sie die erforderlichen Rechte haben den Ordner \"")
+        const QString expectedStart =
+            what
+            + QStringLiteral(
+                "\r\rEinige Systemdateien können nicht gelesen und nicht geschrieben werden. Stellen Sie sicher, dass Sie die "
+                "erforderlichen Rechte haben. Starten Sie dazu dieses Programm als Administrator neu. Sollte das Problem "
+                "weiterhin bestehen, stellen Sie sicher, dass Laufwerk \"")
+            + drive
+            + QStringLiteral(
+                "\" verfügbar und mindestens 1 MB Speicher frei ist, Sie die erforderlichen Rechte haben den Ordner \"")
             + folder
-            + QStringLiteral("\" zu lesen und in diesen zu schreiben und der Ordner nicht von einem anderen Programm verwendet "
-                             "wird. Dieses Problem kann auch bei bestimmten Antivirenprogrammen auftreten. Deaktivieren Sie Ihr "
-                             "Antivirenprogramm vorläufig, wenn das Problem weiterhin besteht und versuchen Sie es dann erneut."
-                             "\r\rFehler: ");
+            + QStringLiteral(
+                "\" zu lesen und in diesen zu schreiben und der Ordner nicht von einem anderen Programm verwendet "
+                "wird. Dieses Problem kann auch bei bestimmten Antivirenprogrammen auftreten. Deaktivieren Sie Ihr "
+                "Antivirenprogramm vorläufig, wenn das Problem weiterhin besteht und versuchen Sie es dann erneut."
+                "\r\rFehler: ");
         QVERIFY2(box.text.startsWith(expectedStart), qPrintable(box.text));
         QVERIFY(box.text.size() > expectedStart.size()); // the system's message follows
         // Nothing changed: the list and the file are as they were.

@@ -1,10 +1,10 @@
 #include "activities/ActivityIndex.h"
-#include "support/TestStore.h"
 #include "commondata/CommonDataLists.h"
 #include "commondata/SubcontractorFiles.h"
 #include "storage/DataFolder.h"
 #include "storage/ZelClasses.h"
 #include "support/DataFolderFixture.h"
+#include "support/TestStore.h"
 
 #include <QFileInfo>
 #include <QtTest>
@@ -79,9 +79,9 @@ private slots:
         TSubcontractor b = subcontractor(QStringLiteral("Druckerei Klein"), QStringLiteral("Versand der Rechnungen"));
         QCOMPARE(Add(TClientFolder::AtPath(empty, false), b, Now), TSaveResult::Saved);
         QCOMPARE(b.Id, 2);
-        QCOMPARE(sections(path), QStringList({QStringLiteral("FILE"),
-            QStringLiteral("Druckerei Klein-Druck der Rechnungen"),
-                                              QStringLiteral("Druckerei Klein-Versand der Rechnungen")}));
+        QCOMPARE(sections(path),
+                 QStringList({QStringLiteral("FILE"), QStringLiteral("Druckerei Klein-Druck der Rechnungen"),
+                              QStringLiteral("Druckerei Klein-Versand der Rechnungen")}));
         // Keys in their order, "id" first.
         TConfigFile ini(path, TestStore::Mode(false));
         ini.SetAutoSave(false);
@@ -176,7 +176,8 @@ private slots:
         QCOMPARE(value(file(), QStringLiteral("FILE"), QStringLiteral("version")), QStringLiteral("3"));
         QCOMPARE(value(file(), QStringLiteral("FILE"), QStringLiteral("ids")), QStringLiteral("2"));
         QCOMPARE(value(file(), sections(file()).last(), QStringLiteral("contact")), QStringLiteral("Max Host"));
-        const QVector<CommonDataLists::TRow> rows = CommonDataLists::Subcontractors(TClientFolder::AtPath(client(), false));
+        const QVector<CommonDataLists::TRow> rows = CommonDataLists::Subcontractors(
+            TClientFolder::AtPath(client(), false));
         QCOMPARE(rows.last(), ListRow(s));
         QCOMPARE(SectionOfRow(rows.last()), sections(file()).last());
     }
@@ -185,8 +186,10 @@ private slots:
     {
         const QByteArray before = FFolder->ReadFile(Client + QStringLiteral("/subcontractors.ini"));
         TSubcontractor s = subcontractor(QStringLiteral("hosting ag berlin"),
-            QStringLiteral("DATENSICHERUNG IM RECHENZENTRUM"));
-        QCOMPARE(Edit(TClientFolder::AtPath(client(), false), QStringLiteral("Hosting AG-Rechenzentrum und Serverbetrieb"), s, Now).Result,
+                                         QStringLiteral("DATENSICHERUNG IM RECHENZENTRUM"));
+        QCOMPARE(Edit(TClientFolder::AtPath(client(), false),
+                      QStringLiteral("Hosting AG-Rechenzentrum und Serverbetrieb"), s, Now)
+                     .Result,
                  TSaveResult::Exists);
         QCOMPARE(FFolder->ReadFile(Client + QStringLiteral("/subcontractors.ini")), before);
     }
@@ -198,13 +201,12 @@ private slots:
         QTest::addColumn<bool>("changed");
         // Renaming "Hosting AG" to "Web GmbH".
         QTest::newRow("only entry") << QStringLiteral("Hosting AG") << QStringLiteral("Web GmbH") << true;
-        QTest::newRow("longer name kept") << QStringLiteral("Hosting AG Berlin, Hosting AG")
-                                          << QStringLiteral("Hosting AG Berlin, Web GmbH") << true;
+        QTest::newRow("longer name kept")
+            << QStringLiteral("Hosting AG Berlin, Hosting AG") << QStringLiteral("Hosting AG Berlin, Web GmbH") << true;
         QTest::newRow("every equal entry") << QStringLiteral("Hosting AG, Druckerei, Hosting AG")
                                            << QStringLiteral("Web GmbH, Druckerei, Web GmbH") << true;
         QTest::newRow("case counts") << QStringLiteral("hosting ag, HOSTING AG")
-            << QStringLiteral("hosting ag, HOSTING AG")
-                                     << false;
+                                     << QStringLiteral("hosting ag, HOSTING AG") << false;
         QTest::newRow("inside a name") << QStringLiteral("Die Hosting AG") << QStringLiteral("Die Hosting AG") << false;
         QTest::newRow("empty") << QString() << QString() << false;
     }
@@ -214,13 +216,16 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, changed);
         bool any = !changed;
-        QCOMPARE(ActivityIndex::ReplaceListEntries(list, QStringLiteral("Hosting AG"), QStringLiteral("Web GmbH"), &any), expected);
+        QCOMPARE(ActivityIndex::ReplaceListEntries(list, QStringLiteral("Hosting AG"), QStringLiteral("Web GmbH"),
+                                                   &any),
+                 expected);
         QCOMPARE(any, changed);
     }
 
     void renameInIndexTouchesWholeEntriesOnly()
     {
-        QVERIFY(ActivityIndex::RenameSubcontractor(TClientFolder::AtPath(client(), false), QStringLiteral("Hosting AG"), QStringLiteral("Web GmbH")));
+        QVERIFY(ActivityIndex::RenameSubcontractor(TClientFolder::AtPath(client(), false), QStringLiteral("Hosting AG"),
+                                                   QStringLiteral("Web GmbH")));
         const QString path = FFolder->FilePath(IndexPath);
         QCOMPARE(value(path, QStringLiteral("1"), QStringLiteral("reci")),
                  QStringLiteral("Web GmbH, Hosting AG Berlin, Druckerei"));
@@ -243,7 +248,8 @@ private slots:
         QFETCH(QString, oldName);
         // The fixture index has no marker line: any save would add one.
         const QByteArray before = FFolder->ReadFile(IndexPath);
-        QVERIFY(!ActivityIndex::RenameSubcontractor(TClientFolder::AtPath(client(), false), oldName, QStringLiteral("Neu GmbH")));
+        QVERIFY(!ActivityIndex::RenameSubcontractor(TClientFolder::AtPath(client(), false), oldName,
+                                                    QStringLiteral("Neu GmbH")));
         QCOMPARE(FFolder->ReadFile(IndexPath), before);
     }
 
@@ -251,7 +257,8 @@ private slots:
     {
         FFolder->WriteFile(IndexPath, "[FILE]\r\nids=2\r\n\r\n[1]\r\nstate=active\r\n\r\n[2]\r\nreci=Alt\r\n\r\n"
                                       "[3]\r\nreci=Alt\r\n\r\n");
-        QVERIFY(ActivityIndex::RenameSubcontractor(TClientFolder::AtPath(client(), false), QStringLiteral("Alt"), QStringLiteral("Neu")));
+        QVERIFY(ActivityIndex::RenameSubcontractor(TClientFolder::AtPath(client(), false), QStringLiteral("Alt"),
+                                                   QStringLiteral("Neu")));
         const QString path = FFolder->FilePath(IndexPath);
         QCOMPARE(value(path, QStringLiteral("1"), QStringLiteral("reci")), QStringLiteral("<none>"));
         QCOMPARE(value(path, QStringLiteral("2"), QStringLiteral("reci")), QStringLiteral("Neu"));
@@ -261,7 +268,8 @@ private slots:
     void renameWithoutIndex()
     {
         QFile::remove(FFolder->FilePath(IndexPath));
-        QVERIFY(!ActivityIndex::RenameSubcontractor(TClientFolder::AtPath(client(), false), QStringLiteral("Hosting AG"), QStringLiteral("Web GmbH")));
+        QVERIFY(!ActivityIndex::RenameSubcontractor(TClientFolder::AtPath(client(), false),
+                                                    QStringLiteral("Hosting AG"), QStringLiteral("Web GmbH")));
         QVERIFY(!QFileInfo::exists(FFolder->FilePath(IndexPath)));
     }
 };

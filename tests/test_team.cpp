@@ -10,9 +10,9 @@
 #include "storage/AtomicFile.h"
 #include "storage/ZelClasses.h"
 #include "support/TestStore.h"
+#include "support/Tmpfs.h"
 #include "team/ClientLock.h"
 #include "team/FileChecks.h"
-#include "support/Tmpfs.h"
 #include "team_support.h"
 
 #include <QDir>
@@ -143,7 +143,8 @@ private slots:
         QVERIFY2(text.endsWith(QStringLiteral(" von bernd auf pc-bernd bearbeitet – nur Lesen")), qPrintable(text));
         // Every save is refused with that text, and nothing is written.
         const QByteArray index = bytesOf(indexFile());
-        const ActivityFiles::TActivitySaveResult refused = FSession->SaveActivity(sideResp, skEdited, 1, TeamTest::Record("X"));
+        const ActivityFiles::TActivitySaveResult refused = FSession->SaveActivity(sideResp, skEdited, 1,
+                                                                                  TeamTest::Record("X"));
         QVERIFY(!refused.Saved);
         QCOMPARE(refused.Message, text);
         QVERIFY_EXCEPTION_THROWN(FSession->DeleteActivity(sideResp, 1), EVelloxError);
@@ -211,9 +212,9 @@ private slots:
         QTest::newRow("binary") << QByteArray("\x00\xff\x01[LOCK]\x00token=\xfe", 16) << "von unbekannt";
         QTest::newRow("huge") << QByteArray(200 * 1024, 'x') << "von unbekannt";
         // A heartbeat ahead of this machine's clock counts as fresh.
-        QTest::newRow("names with line breaks")
-            << QByteArray("[LOCK]\r\nuser=a|chr:#13|b\\..\r\nhost=\r\ntoken=t\r\nheartbeat=2999-01-01T00:00:00Z\r\n\r\n")
-            << "von a b\\.. auf unbekannt";
+        QTest::newRow("names with line breaks") << QByteArray(
+            "[LOCK]\r\nuser=a|chr:#13|b\\..\r\nhost=\r\ntoken=t\r\nheartbeat=2999-01-01T00:00:00Z\r\n\r\n")
+                                                << "von a b\\.. auf unbekannt";
     }
     void hostileLockFiles()
     {
@@ -285,12 +286,14 @@ private slots:
         session.SetClient(Client);
         QCOMPARE(session.Lock().State(), Team::TClientLock::lsUnlocked);
         QVERIFY(!session.IsReadOnly());
-        QCOMPARE(QDir(disk.Path() + QLatin1Char('/') + Client).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(disk.Path() + QLatin1Char('/') + Client)
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
         // A number that cannot be written is given back.
         try {
             const ActivityNumbers::TReservation taken = session.ReserveActivityNumber(sideResp);
-            QVERIFY(!session.SaveActivity(sideResp, skNew, taken.Number, TeamTest::Record(QStringLiteral("Voll"))).Saved);
+            QVERIFY(
+                !session.SaveActivity(sideResp, skNew, taken.Number, TeamTest::Record(QStringLiteral("Voll"))).Saved);
             QVERIFY(session.ReleaseActivityNumber(sideResp, taken));
         } catch (const EFileError&) {
         }
@@ -310,8 +313,8 @@ private slots:
         const QByteArray bernds = bytesOf(activityFile(1));
 
         QSignalSpy reloaded(FSession.get(), &TSession::clientReloaded);
-        const ActivityFiles::TActivitySaveResult refused =
-            FSession->SaveActivity(sideResp, skEdited, 1, TeamTest::Record(QStringLiteral("Von Anna")));
+        const ActivityFiles::TActivitySaveResult refused = FSession->SaveActivity(
+            sideResp, skEdited, 1, TeamTest::Record(QStringLiteral("Von Anna")));
         QVERIFY(!refused.Saved);
         QVERIFY2(refused.Message.startsWith(QStringLiteral("Die Datei \"") + QDir::toNativeSeparators(activityFile(1))
                                             + QStringLiteral("\" wurde inzwischen von \"bernd\"")),
@@ -422,8 +425,8 @@ private slots:
         anna.Start({QStringLiteral("save-new"), QString::number(Count), QStringLiteral("Anna")});
         bernd.Start({QStringLiteral("save-new"), QString::number(Count), QStringLiteral("Bernd")});
         FFolder->WriteFile(QStringLiteral("go"), QByteArray());
-        const QStringList numbers =
-            (anna.NextLine(60000) + QLatin1Char(' ') + bernd.NextLine(60000)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList numbers = (anna.NextLine(60000) + QLatin1Char(' ') + bernd.NextLine(60000))
+                                        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QVERIFY(anna.WaitForEnd() && bernd.WaitForEnd());
         QCOMPARE(anna.ExitCode(), 0);
         QCOMPARE(bernd.ExitCode(), 0);
@@ -459,7 +462,8 @@ private slots:
             const Team::TFolderLocks locks(FFolder->Path(), QStringLiteral("anna"), FSession->TeamSettings(),
                                            FSession->Store().Guard, QString());
             QCOMPARE(locks.HeldByOthers().size(), 1);
-            QVERIFY2(locks.HeldByOthers().first().startsWith(QStringLiteral("\"Muster GmbH\": bernd auf pc-bernd (seit ")),
+            QVERIFY2(locks.HeldByOthers().first().startsWith(
+                         QStringLiteral("\"Muster GmbH\": bernd auf pc-bernd (seit ")),
                      qPrintable(locks.HeldByOthers().first()));
             QVERIFY(Team::RestoreRefusedMessage(locks.HeldByOthers()).contains(locks.HeldByOthers().first()));
         }

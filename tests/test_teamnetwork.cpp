@@ -74,7 +74,8 @@ private:
     // The user-space SMB client: the share appears as <mount>/127.0.0.1/team.
     bool mountFuse()
     {
-        if (!QFileInfo(QStringLiteral("/usr/bin/smbnetfs")).isExecutable() || !QFileInfo::exists(QStringLiteral("/dev/fuse")))
+        if (!QFileInfo(QStringLiteral("/usr/bin/smbnetfs")).isExecutable()
+            || !QFileInfo::exists(QStringLiteral("/dev/fuse")))
             return false;
         // Its settings in the test's own home; it refuses ones that others may read.
         const QString smb = QDir::homePath() + QStringLiteral("/.smb");
@@ -122,16 +123,17 @@ private slots:
         const QString config = FRoot.filePath(QStringLiteral("smb.conf"));
         QFile conf(config);
         QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral("[global]\n"
-                                  "  bind interfaces only = yes\n  interfaces = 127.0.0.1\n  smb ports = %1\n"
-                                  "  state directory = %2/state\n  cache directory = %2/cache\n"
-                                  "  private dir = %2/private\n  lock directory = %2/lock\n  pid directory = %2/pid\n"
-                                  "  log file = %2/log/smbd.log\n  map to guest = bad user\n  server role = standalone\n"
-                                  "  disable spoolss = yes\n  load printers = no\n"
-                                  "[team]\n  path = %2/share\n  read only = no\n  guest ok = yes\n  force user = root\n")
-                       .arg(SmbPort)
-                       .arg(FRoot.path())
-                       .toUtf8());
+        conf.write(
+            QStringLiteral("[global]\n"
+                           "  bind interfaces only = yes\n  interfaces = 127.0.0.1\n  smb ports = %1\n"
+                           "  state directory = %2/state\n  cache directory = %2/cache\n"
+                           "  private dir = %2/private\n  lock directory = %2/lock\n  pid directory = %2/pid\n"
+                           "  log file = %2/log/smbd.log\n  map to guest = bad user\n  server role = standalone\n"
+                           "  disable spoolss = yes\n  load printers = no\n"
+                           "[team]\n  path = %2/share\n  read only = no\n  guest ok = yes\n  force user = root\n")
+                .arg(SmbPort)
+                .arg(FRoot.path())
+                .toUtf8());
         conf.close();
         FServer.setProcessChannelMode(QProcess::MergedChannels);
         // In a process group of its own: at its end smbd signals its whole group.
@@ -152,8 +154,8 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("smbd did not start: ") + QString::fromLocal8Bit(FServer.readAll())));
         FMount = FRoot.filePath(QStringLiteral("mnt"));
         const TRun mount = run(QStringLiteral("mount"),
-                               {QStringLiteral("-t"), QStringLiteral("cifs"), QStringLiteral("//127.0.0.1/team"), FMount,
-                                QStringLiteral("-o"),
+                               {QStringLiteral("-t"), QStringLiteral("cifs"), QStringLiteral("//127.0.0.1/team"),
+                                FMount, QStringLiteral("-o"),
                                 QStringLiteral("port=%1,guest,vers=3.0,noperm,cache=strict,actimeo=1").arg(SmbPort)});
         if (mount.ExitCode == 0) {
             FMounted = true;
@@ -225,14 +227,16 @@ private slots:
         first.Start({QStringLiteral("save-new"), QStringLiteral("5"), QStringLiteral("Anna")});
         second.Start({QStringLiteral("save-new"), QStringLiteral("5"), QStringLiteral("Bernd")});
         QFile(DataFolder::Join(FDataFolder, QStringLiteral("go"))).open(QIODevice::WriteOnly);
-        const QStringList numbers =
-            (first.NextLine(60000) + QLatin1Char(' ') + second.NextLine(60000)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList numbers = (first.NextLine(60000) + QLatin1Char(' ') + second.NextLine(60000))
+                                        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QCOMPARE(numbers.size(), 10);
         QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 10);
         const TClientFolder client(FDataFolder, Client, false);
         for (const QString& number : numbers) {
-            const TConfigFile file = TConfigFile::ForReading(client.ActivityFile(sideResp, number.toInt()), TestStore::Mode(false));
-            QCOMPARE(file.ReadString(QStringLiteral("FILE"), QStringLiteral("version"), QString()), QStringLiteral("1"));
+            const TConfigFile file = TConfigFile::ForReading(client.ActivityFile(sideResp, number.toInt()),
+                                                             TestStore::Mode(false));
+            QCOMPARE(file.ReadString(QStringLiteral("FILE"), QStringLiteral("version"), QString()),
+                     QStringLiteral("1"));
         }
         QCOMPARE(ActivityIndex::Read(client, sideResp).Entries.size(), 12);
     }

@@ -22,8 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -123,17 +123,19 @@ private slots:
 
         // The commands that write are disabled; looking, printing and editing for reading are not.
         QVERIFY(FMain->SelectActivityRow(sideResp, 2));
-        for (const char* name : {"toolbtnRespAdd", "toolbtnRespDelete", "mnuProcessNew", "mnuProcessDelete", "toolbtnPCDelete"})
+        for (const char* name :
+             {"toolbtnRespAdd", "toolbtnRespDelete", "mnuProcessNew", "mnuProcessDelete", "toolbtnPCDelete"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QVERIFY(action("toolbtnRespEdit")->isEnabled());
         QVERIFY(action("mnuProcessEdit")->isEnabled());
 
         // The editor opens for reading: no "OK", the bar's text on top, closed without asking.
-        withEditor([this] { editActivity(2); }, [&](TfrmRespProcEdit* editor) {
-            QVERIFY(!editor->findChild<QPushButton*>(QStringLiteral("btnOK"))->isVisible());
-            QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("lblReadOnly"))->text(), text);
-            editor->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
-        });
+        withEditor([this] { editActivity(2); },
+                   [&](TfrmRespProcEdit* editor) {
+                       QVERIFY(!editor->findChild<QPushButton*>(QStringLiteral("btnOK"))->isVisible());
+                       QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("lblReadOnly"))->text(), text);
+                       editor->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                   });
         // The dialogs of the common data and of the client refuse with the text.
         for (const char* name : {"toolbtnCoreDepartAdd", "actTomAdd", "mnuClientEdit", "mnuClientDelete"}) {
             MsgBox::QueueAnswer(MsgBox::Ok);
@@ -163,25 +165,27 @@ private slots:
         QVERIFY(open());
         const QString file = activityFile(2);
         QString shown;
-        withEditor([this] { editActivity(2); }, [&](TfrmRespProcEdit* editor) {
-            // Another user (an older program, without a lock) saves the activity meanwhile.
-            TSession bernd;
-            TeamTest::OpenWithoutLock(bernd, *FFolder, Client, QStringLiteral("bernd"));
-            TActivityRecord theirs = ActivityFiles::ReadProcess(bernd.CurrentClient(), sideResp, 2);
-            theirs.ProcessName = QStringLiteral("Geändert von Bernd");
-            QVERIFY(bernd.SaveActivity(sideResp, skEdited, 2, theirs).Saved);
+        withEditor([this] { editActivity(2); },
+                   [&](TfrmRespProcEdit* editor) {
+                       // Another user (an older program, without a lock) saves the activity meanwhile.
+                       TSession bernd;
+                       TeamTest::OpenWithoutLock(bernd, *FFolder, Client, QStringLiteral("bernd"));
+                       TActivityRecord theirs = ActivityFiles::ReadProcess(bernd.CurrentClient(), sideResp, 2);
+                       theirs.ProcessName = QStringLiteral("Geändert von Bernd");
+                       QVERIFY(bernd.SaveActivity(sideResp, skEdited, 2, theirs).Saved);
 
-            editor->findChild<QLineEdit*>(QStringLiteral("edtProcess"))->setText(QStringLiteral("Geändert von Anna"));
-            MsgBox::QueueAnswer(MsgBox::Ok);
-            editor->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-            shown = MsgBox::ShownBoxes().isEmpty() ? QString() : MsgBox::ShownBoxes().last().text;
-            // Nothing the user entered is lost: the editor stays open with it.
-            QVERIFY(editor->isVisible());
-            QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("edtProcess"))->text(),
-                     QStringLiteral("Geändert von Anna"));
-            MsgBox::QueueAnswer(MsgBox::Yes);
-            editor->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
-        });
+                       editor->findChild<QLineEdit*>(QStringLiteral("edtProcess"))
+                           ->setText(QStringLiteral("Geändert von Anna"));
+                       MsgBox::QueueAnswer(MsgBox::Ok);
+                       editor->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+                       shown = MsgBox::ShownBoxes().isEmpty() ? QString() : MsgBox::ShownBoxes().last().text;
+                       // Nothing the user entered is lost: the editor stays open with it.
+                       QVERIFY(editor->isVisible());
+                       QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("edtProcess"))->text(),
+                                QStringLiteral("Geändert von Anna"));
+                       MsgBox::QueueAnswer(MsgBox::Yes);
+                       editor->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                   });
         QVERIFY2(shown.startsWith(QStringLiteral("Die Datei \"") + QDir::toNativeSeparators(file)
                                   + QStringLiteral("\" wurde inzwischen von \"bernd\"")),
                  qPrintable(shown));

@@ -9,9 +9,9 @@
 #include "commondata/UnTomCheckList.h"
 #include "commondata/UnTomCommands.h"
 #include "platform/Clock.h"
+#include "session/Session.h"
 #include "shell/UnCommonDataPage.h"
 #include "shell/UnMain.h"
-#include "session/Session.h"
 #include "support/DataFolderFixture.h"
 #include "tom/DescribeDocument.h"
 #include "ui/Gui.h"
@@ -168,7 +168,8 @@ private slots:
         Clock::SetFixed(QDateTime(QDate(2024, 2, 5), QTime(10, 0)));
         TfrmTOMsAdd* wizard = newWizard();
         QVERIFY(wizard);
-        QCOMPARE(wizard->windowTitle(), QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen erstellen"));
+        QCOMPARE(wizard->windowTitle(),
+                 QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen erstellen"));
         QCOMPARE(child<QLineEdit>(wizard, QStringLiteral("edtTitle"))->text(), QStringLiteral("Standard TOM"));
         tick(list(wizard, 0, true), QStringLiteral("Alarmanlage"));
         tick(list(wizard, 0, true), QStringLiteral("Sicherheitsschlösser"));
@@ -296,8 +297,8 @@ private slots:
         QStringList rows;
         for (int i = 0; i < toms->topLevelItemCount(); ++i)
             rows << toms->topLevelItem(i)->text(0) + QLatin1Char('/') + toms->topLevelItem(i)->text(1);
-        QCOMPARE(rows, (QStringList{"AV/Kunden", "AV/Rechenzentrum Süd", "AV/Version 1", "VA/Datensicherung",
-                                    "VA/Zutritt"}));
+        QCOMPARE(rows,
+                 (QStringList{"AV/Kunden", "AV/Rechenzentrum Süd", "AV/Version 1", "VA/Datensicherung", "VA/Zutritt"}));
 
         // From the responsible party's editors the kind is "VA".
         QPointer<TfrmTOMsAdd> resp = newWizard(TTomOpener::toRespEditor);
@@ -335,8 +336,8 @@ private slots:
         const QStringList before = technical->Items();
         QPushButton* add = child<QPushButton>(technical->parentWidget(), QStringLiteral("btnAddTechnical"));
 
-        MsgBox::QueueText(QStringLiteral("   "));            // empty: asked again
-        MsgBox::QueueText(QStringLiteral(" alarmanlage "));   // there already: warning, asked again
+        MsgBox::QueueText(QStringLiteral("   "));           // empty: asked again
+        MsgBox::QueueText(QStringLiteral(" alarmanlage ")); // there already: warning, asked again
         MsgBox::QueueAnswer(MsgBox::Ok);
         MsgBox::QueueText(QStringLiteral("  Bewegungsmelder Außenbereich "));
         add->click();
@@ -464,7 +465,8 @@ private slots:
         // Blocked by entries in the way rather than by permissions, which do not stop root.
         QDir(clientFolder()).removeRecursively();
         QDir().mkpath(clientFolder());
-        QFile::copy(DataFolderFixture::TestDataPath(QStringLiteral("mainwindow")) + QStringLiteral("/Muster GmbH/client.ini"),
+        QFile::copy(DataFolderFixture::TestDataPath(QStringLiteral("mainwindow"))
+                        + QStringLiteral("/Muster GmbH/client.ini"),
                     clientFolder() + QStringLiteral("/client.ini"));
         if (folderBlocked)
             FFolder->WriteFile(QStringLiteral("Muster GmbH/TOM"), "no folder");
@@ -538,7 +540,8 @@ private slots:
         QVERIFY(kunden);
         toms->setCurrentItem(kunden);
         QVERIFY(edit->isEnabled());
-        QCOMPARE(TomCommands::SelectedFileName(*FMain, *FSession), TomFiles::FileName(clientFolder(), TTomKind::tkAV, QStringLiteral("Kunden")));
+        QCOMPARE(TomCommands::SelectedFileName(*FMain, *FSession),
+                 TomFiles::FileName(clientFolder(), TTomKind::tkAV, QStringLiteral("Kunden")));
 
         const auto openedBy = [&](const std::function<void()>& open) {
             open();
@@ -566,7 +569,8 @@ private slots:
     {
         const QString missing = tomFile(QStringLiteral("VA_Fehlt.rtf"));
         QPointer<TfrmTOMsEdit> dialog = TomCommands::EditTom(*FSession, FMain.get(), missing);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen bearbeiten"));
+        QCOMPARE(dialog->windowTitle(),
+                 QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen bearbeiten"));
         MsgBox::QueueAnswer(MsgBox::Ok);
         QTRY_COMPARE(MsgBox::ShownBoxes().size(), 1);
         const QString message = QLatin1Char('"') + missing
@@ -594,7 +598,8 @@ private slots:
         TomFiles::Save(file, original, TWriteGuard());
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
 
-        QPointer<TfrmTOMsEdit> dialog = TomCommands::EditTom(*FSession, FMain.get(), tomFile(QStringLiteral("va_DATENSICHERUNG.rtf")));
+        QPointer<TfrmTOMsEdit> dialog = TomCommands::EditTom(*FSession, FMain.get(),
+                                                             tomFile(QStringLiteral("va_DATENSICHERUNG.rtf")));
         QTextEdit* text = editor(dialog);
         QCOMPARE(DescribeDocument(*text->document()), DescribeDocument(original));
         QVERIFY(QFileInfo(file).permissions() & QFileDevice::WriteOwner);
@@ -624,8 +629,8 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QTextDocument reread;
         RtfReader::Read(saved.readAll(), &reread);
-        QCOMPARE(DescribeDocument(reread),
-                 (QStringList{QStringLiteral("C  <B 10>Datensicherung"), QStringLiteral("L  <8>täglich 100% sicher; a|b")}));
+        QCOMPARE(DescribeDocument(reread), (QStringList{QStringLiteral("C  <B 10>Datensicherung"),
+                                                        QStringLiteral("L  <8>täglich 100% sicher; a|b")}));
     }
 
     // The style and alignment buttons follow the selection after keys and clicks; the toggles
@@ -674,13 +679,15 @@ private slots:
 
         right->trigger();
         QVERIFY(right->isChecked() && !center->isChecked());
-        QCOMPARE(RichText::Alignment(text.document()->lastBlock().blockFormat().alignment()), RichText::TAlign::alRight);
+        QCOMPARE(RichText::Alignment(text.document()->lastBlock().blockFormat().alignment()),
+                 RichText::TAlign::alRight);
         QTest::keyClick(&text, Qt::Key_Up);
         QVERIFY(left->isChecked() && !right->isChecked());
 
         // Undo and delete through the bar.
         child<QAction>(&bar, QStringLiteral("actUndo"))->trigger();
-        QCOMPARE(RichText::Alignment(text.document()->lastBlock().blockFormat().alignment()), RichText::TAlign::alCenter);
+        QCOMPARE(RichText::Alignment(text.document()->lastBlock().blockFormat().alignment()),
+                 RichText::TAlign::alCenter);
         child<QAction>(&bar, QStringLiteral("actSelectAll"))->trigger();
         child<QAction>(&bar, QStringLiteral("actDelete"))->trigger();
         QVERIFY(text.toPlainText().isEmpty());

@@ -81,8 +81,8 @@ private slots:
         QTest::addColumn<int>("section");
         QTest::addColumn<int>("technical");
         QTest::addColumn<int>("organisational");
-        const int counts[13][2] = {{11, 10}, {22, 11}, {8, 8}, {5, 4}, {5, 2}, {7, 14}, {5, 9},
-                                   {16, 9}, {9, 12}, {8, 7}, {3, 2}, {0, 10}, {0, 40}};
+        const int counts[13][2] = {{11, 10}, {22, 11}, {8, 8}, {5, 4}, {5, 2},  {7, 14}, {5, 9},
+                                   {16, 9},  {9, 12},  {8, 7}, {3, 2}, {0, 10}, {0, 40}};
         for (int i = 0; i < 13; ++i)
             QTest::newRow(qPrintable(TomCatalog::Sections().at(i).Number)) << i << counts[i][0] << counts[i][1];
     }
@@ -106,7 +106,8 @@ private slots:
             QCOMPARE(section.Organisational, stored.at(i).Organisational);
         }
         QVERIFY(!TomCatalog::Sections().at(12).OrganisationalSorted);
-        QCOMPARE(TomCatalog::Sections().at(12).Organisational.first(), QStringLiteral("Wir setzen Auftragsverarbeiter ein"));
+        QCOMPARE(TomCatalog::Sections().at(12).Organisational.first(),
+                 QStringLiteral("Wir setzen Auftragsverarbeiter ein"));
         QVERIFY(TomCatalog::MeasureLess("Datenschutzerklärung", "Datenschutz-Folgenabschätzung"));
         QVERIFY(TomCatalog::MeasureLess("Regelung der Zuständigkeiten", "Übersicht"));
         QVERIFY(TomCatalog::MeasureLess("Übersicht", "Vergabe"));

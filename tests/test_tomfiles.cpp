@@ -12,8 +12,9 @@
 
 namespace {
 
-const QStringList StandardTom{"C  <BIU 10>", "C  <BIU 10>ANLAGE VA STANDARD TOM", "C  <8>",
-                              "L  <8>Grüße aus der Datei", "L  <8>• Alarmanlage", "L* <8>Liste"};
+const QStringList StandardTom{
+    "C  <BIU 10>", "C  <BIU 10>ANLAGE VA STANDARD TOM", "C  <8>", "L  <8>Grüße aus der Datei", "L  <8>• Alarmanlage",
+    "L* <8>Liste"};
 
 QString errorOf(const std::function<void()>& action)
 {
@@ -35,7 +36,11 @@ private:
     std::unique_ptr<DataFolderFixture> FFolder;
     QString client() const { return FFolder->FilePath(QStringLiteral("client")); }
     QString tom(const QString& name) const { return FFolder->FilePath(QStringLiteral("client/TOM/") + name); }
-    QStringList tomFiles() const { return QDir(FFolder->FilePath(QStringLiteral("client/TOM"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList tomFiles() const
+    {
+        return QDir(FFolder->FilePath(QStringLiteral("client/TOM")))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
 private slots:
     void init() { FFolder = std::make_unique<DataFolderFixture>(QStringLiteral("tom")); }
@@ -43,7 +48,8 @@ private slots:
 
     void list()
     {
-        for (const char* name : {"av_Test.RTF", "Notes.rtf", "VA_Version 1.2.rtf", "VA_.rtf", "XY_Foo.rtf", "VA_Text.txt"})
+        for (const char* name :
+             {"av_Test.RTF", "Notes.rtf", "VA_Version 1.2.rtf", "VA_.rtf", "XY_Foo.rtf", "VA_Text.txt"})
             FFolder->WriteFile(QStringLiteral("client/TOM/") + QString::fromUtf8(name), "x");
         QVERIFY(QDir().mkpath(tom(QStringLiteral("VA_Ordner.rtf"))));
 
@@ -68,8 +74,8 @@ private slots:
         QStringList titles;
         for (const TomFiles::TTomEntry& entry : TomFiles::List(client()))
             titles << entry.Title;
-        QCOMPARE(titles, (QStringList{"Alpha", "beta", "Standard TOM", "Zeta", "[alt]", "]zu", "^hoch", "_intern",
-                                      "`x", QString::fromUtf8("Ärzte")}));
+        QCOMPARE(titles, (QStringList{"Alpha", "beta", "Standard TOM", "Zeta", "[alt]", "]zu", "^hoch", "_intern", "`x",
+                                      QString::fromUtf8("Ärzte")}));
         QCOMPARE(TomFiles::Captions(client(), TTomKind::tkVA).mid(4, 2), (QStringList{"VA [ALT]", "VA ]ZU"}));
     }
 
@@ -89,7 +95,8 @@ private slots:
         QVERIFY(TomFiles::Exists(TomFiles::FileNameFromCaption(client(), QStringLiteral("VA STANDARD TOM"))));
         QVERIFY(!TomFiles::Exists(TomFiles::FileName(client(), TTomKind::tkAV, QStringLiteral("Standard TOM"))));
         QVERIFY(!TomFiles::Exists(TomFiles::FileName(client(), TTomKind::tkVA, QStringLiteral("Standard"))));
-        QVERIFY(TomFiles::Exists(tom(QStringLiteral("VA_Standard TOM.rtf")).replace(QLatin1String("/TOM/"), QLatin1String("/tom/"))));
+        QVERIFY(TomFiles::Exists(
+            tom(QStringLiteral("VA_Standard TOM.rtf")).replace(QLatin1String("/TOM/"), QLatin1String("/tom/"))));
         QCOMPARE(TomFiles::ExistsMessage(QStringLiteral("standard tom")),
                  QStringLiteral("Die TOMs Anlage \"standard tom\" existiert bereits! Geben Sie eine andere "
                                 "Bezeichnung ein oder schließend Sie diesen Dialog und bearbeiten Sie die "
@@ -98,7 +105,8 @@ private slots:
 
     void namesStayInTheFolder()
     {
-        QCOMPARE(TomFiles::FileName(client(), TTomKind::tkAV, QStringLiteral("Test")), tom(QStringLiteral("AV_Test.rtf")));
+        QCOMPARE(TomFiles::FileName(client(), TTomKind::tkAV, QStringLiteral("Test")),
+                 tom(QStringLiteral("AV_Test.rtf")));
         QVERIFY(!errorOf([&] { TomFiles::FileName(client(), TTomKind::tkVA, QStringLiteral("../../x")); }).isEmpty());
         QVERIFY(!errorOf([&] { TomFiles::FileNameFromCaption(client(), QStringLiteral("VA A\\B")); }).isEmpty());
         QCOMPARE(TomFiles::Caption(TTomKind::tkAV, QStringLiteral("Größe (neu)")), QStringLiteral("AV GRößE (NEU)"));
@@ -122,7 +130,8 @@ private slots:
         const QString path = tom(QStringLiteral("VA_Standard TOM.rtf"));
         QFile::setPermissions(path, QFileDevice::ReadOwner);
         QTextDocument document;
-        TomFiles::Load(TomFiles::FileNameFromCaption(client(), QStringLiteral("VA STANDARD TOM")), &document, TWriteGuard());
+        TomFiles::Load(TomFiles::FileNameFromCaption(client(), QStringLiteral("VA STANDARD TOM")), &document,
+                       TWriteGuard());
         QCOMPARE(DescribeDocument(document), StandardTom);
         QVERIFY(QFile::permissions(path) & QFileDevice::WriteOwner);
         QVERIFY(!document.isModified());
@@ -130,7 +139,8 @@ private slots:
 
     void loadPlainText()
     {
-        FFolder->WriteFile(QStringLiteral("client/TOM/AV_Text.rtf"), "Gr\xfc\xdf" "e\r\nzweite Zeile");
+        FFolder->WriteFile(QStringLiteral("client/TOM/AV_Text.rtf"), "Gr\xfc\xdf"
+                                                                     "e\r\nzweite Zeile");
         QTextDocument document;
         TomFiles::Load(tom(QStringLiteral("AV_Text.rtf")), &document, TWriteGuard());
         QCOMPARE(DescribeDocument(document), (QStringList{"L  <8>Grüße", "L  <8>zweite Zeile"}));
@@ -182,7 +192,8 @@ private slots:
     {
         QTextDocument document;
         BuildDocument(&document, {"L  <8>neu"});
-        TomFiles::Save(TomFiles::FileNameFromCaption(client(), QStringLiteral("VA STANDARD TOM")), document, TWriteGuard());
+        TomFiles::Save(TomFiles::FileNameFromCaption(client(), QStringLiteral("VA STANDARD TOM")), document,
+                       TWriteGuard());
         QCOMPARE(tomFiles(), QStringList{"VA_Standard TOM.rtf"});
         QTextDocument loaded;
         TomFiles::Load(tom(QStringLiteral("VA_Standard TOM.rtf")), &loaded, TWriteGuard());
@@ -205,11 +216,12 @@ private slots:
         QVERIFY(QDir().mkpath(target));
         const QString message = errorOf([&] { TomFiles::Save(target, document, TWriteGuard()); });
         const QString start = QStringLiteral("Die Datei \"") + target
-                              + QStringLiteral("\" kann nicht gespeichert werden! Stellen sie sicher, dass der "
-                                               "Speicheordner beschreibbar, das Laufwerk verfügbar und mindestens 1 MB "
-                                               "Speicherplatz frei ist und Sie die erforderlichen Rechte haben auf "
-                                               "diesen Ordner zuzugreifen und in diesen zu schreiben. Starten Sie "
-                                               "gegebenenfalls dieses Programm mit Administratorrechten neu.\n\nFehler:\n");
+                              + QStringLiteral(
+                                  "\" kann nicht gespeichert werden! Stellen sie sicher, dass der "
+                                  "Speicheordner beschreibbar, das Laufwerk verfügbar und mindestens 1 MB "
+                                  "Speicherplatz frei ist und Sie die erforderlichen Rechte haben auf "
+                                  "diesen Ordner zuzugreifen und in diesen zu schreiben. Starten Sie "
+                                  "gegebenenfalls dieses Programm mit Administratorrechten neu.\n\nFehler:\n");
         QVERIFY2(message.startsWith(start), qPrintable(message));
         QVERIFY(message.size() > start.size());
         QCOMPARE(tomFiles(), (QStringList{"VA_Ordner.rtf", "VA_Standard TOM.rtf"})); // nothing half-written left

@@ -8,17 +8,16 @@
 #include "update/ZelDownload.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QScopeGuard>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
-
 
 using namespace UpdateCheck;
 
@@ -39,7 +38,6 @@ QByteArray readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
 
 const QString DownloadFailedGerman = QStringLiteral(
     "\" konnte nicht heruntergeladen werden!\r\rStellen Sie sicher, dass eine Verbindung zum Internet besteht und "
@@ -92,7 +90,9 @@ private slots:
     void fileVersion()
     {
         QCOMPARE(VersionInfo::FileVersion(), QStringLiteral(VELLOX_EXPECTED_VERSION));
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(VersionInfo::FileVersion()).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
+                    .match(VersionInfo::FileVersion())
+                    .hasMatch());
         QCOMPARE(CompareVersions(VersionInfo::FileVersion(), VersionInfo::FileVersion()), TVersionOrder::NotNewer);
     }
 
@@ -224,7 +224,8 @@ private slots:
 
         QVERIFY(SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("UpdateHost"),
                                      QStringLiteral("https://mirror.example.org/")));
-        QVERIFY(SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("MakerName"), QStringLiteral("Muster GmbH")));
+        QVERIFY(SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("MakerName"),
+                                     QStringLiteral("Muster GmbH")));
         s = UpdateSettings::Load();
         QCOMPARE(s.VersionUrl(), QStringLiteral("https://mirror.example.org/assets/files/setup/VelloxSetup.version"));
         QCOMPARE(UpdateSettings::LoadInfo().MakerName, QStringLiteral("Muster GmbH"));
@@ -259,8 +260,10 @@ private slots:
                 SettingsStore::Remove(SettingsStore::Store::Vellox, QLatin1String(name));
         });
         QVERIFY(SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("UpdateSetupMaxBytes"), maxBytes));
-        QVERIFY(SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("UpdateSetupDeadline"), setupDeadline));
-        QVERIFY(SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("UpdateVersionDeadline"), versionDeadline));
+        QVERIFY(
+            SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("UpdateSetupDeadline"), setupDeadline));
+        QVERIFY(SettingsStore::Write(SettingsStore::Store::Vellox, QStringLiteral("UpdateVersionDeadline"),
+                                     versionDeadline));
         const TUpdateSettings s = UpdateSettings::Load();
         QTEST(s.SetupMaxBytes, "expectedBytes");
         QTEST(s.SetupDeadlineMs, "expectedSetupMs");
@@ -288,7 +291,8 @@ private slots:
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
         QCOMPARE(ByteToAutoFormat(bytes), text);
-        QCOMPARE(ByteToAutoFormat(bytes, QLocale::c()), QString(text).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
+        QCOMPARE(ByteToAutoFormat(bytes, QLocale::c()),
+                 QString(text).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
     }
 
     void progressTexts_data()
@@ -734,7 +738,8 @@ private slots:
             writeFile(path(QStringLiteral("p.deb")), package);
         if (tamper != QLatin1String("missing"))
             writeFile(path(QStringLiteral("p.deb.sig")), sig);
-        QCOMPARE(VerifySignature(path(QStringLiteral("p.deb")), path(QStringLiteral("p.deb.sig")), key), tamper.isEmpty());
+        QCOMPARE(VerifySignature(path(QStringLiteral("p.deb")), path(QStringLiteral("p.deb.sig")), key),
+                 tamper.isEmpty());
     }
 
     void signatureOfEmptyFile()
@@ -742,9 +747,11 @@ private slots:
         const SigningKey maker;
         writeFile(path(QStringLiteral("empty")), QByteArray());
         writeFile(path(QStringLiteral("empty.sig")), maker.Sign(QByteArray()));
-        QVERIFY(VerifySignature(path(QStringLiteral("empty")), path(QStringLiteral("empty.sig")), maker.PublicBase64()));
+        QVERIFY(
+            VerifySignature(path(QStringLiteral("empty")), path(QStringLiteral("empty.sig")), maker.PublicBase64()));
         writeFile(path(QStringLiteral("empty.sig")), maker.Sign(QByteArray("x")));
-        QVERIFY(!VerifySignature(path(QStringLiteral("empty")), path(QStringLiteral("empty.sig")), maker.PublicBase64()));
+        QVERIFY(
+            !VerifySignature(path(QStringLiteral("empty")), path(QStringLiteral("empty.sig")), maker.PublicBase64()));
     }
 
     // The release script signs with OpenSSL; what it writes must pass the program's check.

@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <QtTest>
 
-
 #include <memory>
 
 namespace {
@@ -30,7 +29,6 @@ const QString SetupPath = QStringLiteral("/assets/files/setup/VelloxSetupLinux_a
 const QString Installed = QStringLiteral("1.3.0.131");
 const QString ServiceMail = QStringLiteral("service@example.org");
 const QString DownloadPage = QStringLiteral("https://example.org/vellox/download/");
-
 
 QByteArray readFile(const QString& path)
 {
@@ -212,11 +210,12 @@ private slots:
         QCOMPARE(box(0).caption, MsgBox::AppTitle);
         QCOMPARE(box(0).icon, MsgBox::Icon::Question);
         QCOMPARE(box(0).buttons, MsgBox::Yes | MsgBox::No);
-        QCOMPARE(box(0).text, QStringLiteral("Es ist eine neue Version von ") + MsgBox::AppTitle
-                                  + QStringLiteral(" verfügbar!\r\rMöchten Sie die neue Version jetzt herunterladen und "
-                                                   "installieren?\r\rDetails zum Update:\rInstallierte Version: 1.3.0.131"
-                                                   "\rNeue Version: ")
-                                  + newVersion + details);
+        QCOMPARE(box(0).text,
+                 QStringLiteral("Es ist eine neue Version von ") + MsgBox::AppTitle
+                     + QStringLiteral(" verfügbar!\r\rMöchten Sie die neue Version jetzt herunterladen und "
+                                      "installieren?\r\rDetails zum Update:\rInstallierte Version: 1.3.0.131"
+                                      "\rNeue Version: ")
+                     + newVersion + details);
         QVERIFY(box(0).text.endsWith(newVersion + details));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(FServer->Requests(), QStringList{VersionPath});
@@ -248,8 +247,7 @@ private slots:
         QVERIFY(dialog.btnCancel->isEnabled());
         QCOMPARE(dialog.ProgressBar->maximum(), 100);
         QCOMPARE(dialog.ProgressBar->value(), 100);
-        QCOMPARE(FServer->Requests(),
-                 (QStringList{VersionPath, SetupPath, SetupPath + QStringLiteral(".sig")}));
+        QCOMPARE(FServer->Requests(), (QStringList{VersionPath, SetupPath, SetupPath + QStringLiteral(".sig")}));
     }
 
     void installDeclinedOrRefused_data()

@@ -273,7 +273,8 @@ private slots:
             // The archive was made with the Windows-1252 bytes of this password: it opens.
             QCOMPARE(archive.Read(index), QByteArray("Inhalt eins\r\n"));
             QCOMPARE(TEncryptedZipFile::PasswordBytes(password, TZipCipher::zcPkware),
-                     QByteArray("Kennw\xf6rter\xe4\xfc\xdf" "12"));
+                     QByteArray("Kennw\xf6rter\xe4\xfc\xdf"
+                                "12"));
             return;
         }
         // The message names the password in German; libzip's words stay in the details.
@@ -342,7 +343,8 @@ private slots:
             for (int i = 0; i < 600; ++i)
                 contents.append(QByteArray::number(i).repeated(50 + i));
             for (int i = 0; i < contents.size(); ++i) {
-                zip_source_t* source = zip_source_buffer(z, contents[i].constData(), zip_uint64_t(contents[i].size()), 0);
+                zip_source_t* source = zip_source_buffer(z, contents[i].constData(), zip_uint64_t(contents[i].size()),
+                                                         0);
                 const zip_int64_t at = zip_file_add(z, QByteArray::number(i).constData(), source, 0);
                 QVERIFY(at >= 0);
                 QCOMPARE(zip_file_set_encryption(z, zip_uint64_t(at), zip_uint16_t(method), bytes.constData()), 0);
@@ -364,17 +366,18 @@ private slots:
         QTest::addColumn<bool>("recursive");
         QTest::addColumn<QStringList>("expected");
         // Names in the order of the walk: by name, letter case ignored.
-        const QString all = QStringLiteral("Backup/alt.zrk|backup/klein.txt|Meeting-Backup.txt|notiz.txt|X/Backup/c.txt|X/d.txt");
+        const QString all = QStringLiteral(
+            "Backup/alt.zrk|backup/klein.txt|Meeting-Backup.txt|notiz.txt|X/Backup/c.txt|X/d.txt");
         QTest::newRow("nothing excluded") << "" << false << true << all.split('|');
         QTest::newRow("containment") << "Backup" << false << true
                                      << QStringList{"backup/klein.txt", "notiz.txt", "X/d.txt"};
         QTest::newRow("exact") << "Backup" << true << true
                                << QStringList{"backup/klein.txt", "Meeting-Backup.txt", "notiz.txt", "X/d.txt"};
-        QTest::newRow("two names, empty pieces ignored") << ";Backup;;notiz;" << false << true
-                                                         << QStringList{"backup/klein.txt", "X/d.txt"};
-        QTest::newRow("exact, case respected") << "backup" << true << true
-                                               << QStringList{"Backup/alt.zrk", "Meeting-Backup.txt", "notiz.txt",
-                                                              "X/Backup/c.txt", "X/d.txt"};
+        QTest::newRow("two names, empty pieces ignored")
+            << ";Backup;;notiz;" << false << true << QStringList{"backup/klein.txt", "X/d.txt"};
+        QTest::newRow("exact, case respected")
+            << "backup" << true << true
+            << QStringList{"Backup/alt.zrk", "Meeting-Backup.txt", "notiz.txt", "X/Backup/c.txt", "X/d.txt"};
         QTest::newRow("not recursive") << "" << false << false << QStringList{"Meeting-Backup.txt", "notiz.txt"};
     }
     void exclusion()
@@ -383,8 +386,8 @@ private slots:
         QFETCH(bool, fullMath);
         QFETCH(bool, recursive);
         QFETCH(QStringList, expected);
-        for (const char* name : {"Backup/alt.zrk", "Meeting-Backup.txt", "backup/klein.txt", "notiz.txt",
-                                 "X/Backup/c.txt", "X/d.txt"})
+        for (const char* name :
+             {"Backup/alt.zrk", "Meeting-Backup.txt", "backup/klein.txt", "notiz.txt", "X/Backup/c.txt", "X/d.txt"})
             write(QStringLiteral("src/") + QLatin1String(name), name);
         TEncryptedZipFile archive;
         archive.Open(path(QStringLiteral("out.zip")), TZipMode::zmWrite);
@@ -410,8 +413,7 @@ private slots:
         zip.ZipAddFile(path(QStringLiteral("src/a.txt")), QStringLiteral("SEND"));
         zip.ZipAddFile(path(QStringLiteral("outside/geheim.txt")), QString());
         zip.ZipClose();
-        QCOMPARE(namesOf(zip.ZipFileName),
-                 (QStringList{"Daten/Kopie/a.txt", "SEND/a.txt", "geheim.txt"}));
+        QCOMPARE(namesOf(zip.ZipFileName), (QStringList{"Daten/Kopie/a.txt", "SEND/a.txt", "geheim.txt"}));
         // What was left out is named, relative to the folder added.
         QCOMPARE(zip.ZipFile()->LeftOut(), (QStringList{"Dateilink", "Ordnerlink", "Schleife"}));
     }
@@ -600,7 +602,8 @@ private slots:
                 QVERIFY(file.resize(bytes.size() - 30));
             } else {
                 // The first bytes of the entry's data, after its local header.
-                const int data = 30 + quint8(bytes[26]) + 256 * quint8(bytes[27]) + quint8(bytes[28]) + 256 * quint8(bytes[29]);
+                const int data = 30 + quint8(bytes[26]) + 256 * quint8(bytes[27]) + quint8(bytes[28])
+                                 + 256 * quint8(bytes[29]);
                 QVERIFY(file.seek(data + (kind == QLatin1String("crc") ? 1000 : 0)));
                 QCOMPARE(file.write("\xff\xff\xff\xff", 4), qint64(4));
             }
@@ -680,7 +683,9 @@ private slots:
         QTest::newRow("drive further down") << "a/D:/x" << false << "";
         QTest::newRow("empty") << "" << false << "";
         QTest::newRow("NUL") << QStringLiteral("evil") + QChar(0) + QStringLiteral("nul.ini") << false << "";
-        QTest::newRow("control character") << "a\x01" "b.ini" << false << "";
+        QTest::newRow("control character") << "a\x01"
+                                              "b.ini"
+                                           << false << "";
         QTest::newRow("line break") << "Mandant/a\nb.ini" << false << "";
         QTest::newRow("DEL") << "a\x7f" << false << "";
         QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << false << "";

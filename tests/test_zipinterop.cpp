@@ -112,7 +112,8 @@ private slots:
             QVERIFY(run.Output.contains("No errors detected"));
         }
         requireTool(QStringLiteral("python3"));
-        const auto run = BackupTest::RunTool(QStringLiteral("python3"), {"-c", QString::fromLatin1(PythonCheck), FArchive});
+        const auto run = BackupTest::RunTool(QStringLiteral("python3"),
+                                             {"-c", QString::fromLatin1(PythonCheck), FArchive});
         QVERIFY2(run.ExitCode == 0, run.Output.constData());
         QCOMPARE(QString::fromUtf8(run.Output).split('\n', Qt::SkipEmptyParts),
                  (QStringList{"Müller GmbH/client.ini 32", "Müller GmbH/PROCS/va1.ini 40000", "system_0x03.ini 12"}));
@@ -181,7 +182,8 @@ private slots:
         const auto tested = BackupTest::RunTool(QStringLiteral("7z"), QStringList{"t"} << withPassword << FArchive);
         QVERIFY2(tested.ExitCode == 0 && tested.Output.contains("Everything is Ok"), tested.Output.constData());
         QVERIFY2(tested.Output.contains("Files: 301"), tested.Output.constData());
-        const auto listed = BackupTest::RunTool(QStringLiteral("7z"), QStringList{"l", "-slt"} << withPassword << FArchive);
+        const auto listed = BackupTest::RunTool(QStringLiteral("7z"),
+                                                QStringList{"l", "-slt"} << withPassword << FArchive);
         QStringList names;
         for (const QByteArray& line : listed.Output.split('\n')) {
             if (line.startsWith("Path = ") && !line.endsWith(".zrk"))
@@ -193,7 +195,8 @@ private slots:
         if (cipher == TZipCipher::zcPkware || password.isEmpty()) {
             requireTool(QStringLiteral("unzip"));
             const QStringList unzipPassword = password.isEmpty() ? QStringList() : QStringList{"-P", password};
-            const auto run = BackupTest::RunTool(QStringLiteral("unzip"), QStringList{"-t"} << unzipPassword << FArchive);
+            const auto run = BackupTest::RunTool(QStringLiteral("unzip"),
+                                                 QStringList{"-t"} << unzipPassword << FArchive);
             QVERIFY2(run.ExitCode == 0 && run.Output.contains("No errors detected"), run.Output.constData());
         }
     }
@@ -221,19 +224,24 @@ private slots:
         write(QStringLiteral("src/Mandant/client.ini"), "[CLIENT1]\r\nclient=Mandant\r\n");
         write(QStringLiteral("src/Mandant/PROCS/IMG/va-risk1.jpg"), BackupTest::noise(150000, 11));
         write(QStringLiteral("src/system_0x03.ini"), QByteArray(20000, 's'));
-        QVERIFY(QFile::setPermissions(path(QStringLiteral("src/Mandant/client.ini")), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(QFile::setPermissions(path(QStringLiteral("src/Mandant/client.ini")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         const QString archive = path(QStringLiteral("fremd.zrk"));
         QStringList arguments;
         if (tool == QLatin1String("7z")) {
-            arguments << "a" << "-tzip" << options;
+            arguments << "a"
+                      << "-tzip" << options;
             if (!password.isEmpty())
                 arguments << "-p" + password;
-            arguments << archive << "Mandant" << "system_0x03.ini";
+            arguments << archive << "Mandant"
+                      << "system_0x03.ini";
         } else {
-            arguments << "-r" << "-q";
+            arguments << "-r"
+                      << "-q";
             if (!password.isEmpty())
                 arguments << "-P" << password;
-            arguments << archive << "Mandant" << "system_0x03.ini";
+            arguments << archive << "Mandant"
+                      << "system_0x03.ini";
         }
         const auto made = BackupTest::RunTool(tool, arguments, path(QStringLiteral("src")));
         QVERIFY2(made.ExitCode == 0, made.Output.constData());
@@ -246,7 +254,8 @@ private slots:
         QVERIFY2(result.Success, qPrintable(result.Error));
         QCOMPARE(BackupTest::Tree(dataFolder.path()), BackupTest::Tree(path(QStringLiteral("src"))));
         struct stat st {};
-        QCOMPARE(::stat(QFile::encodeName(dataFolder.filePath(QStringLiteral("Mandant/client.ini"))).constData(), &st), 0);
+        QCOMPARE(::stat(QFile::encodeName(dataFolder.filePath(QStringLiteral("Mandant/client.ini"))).constData(), &st),
+                 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
     }
 
@@ -271,9 +280,9 @@ private slots:
         const QByteArray content = BackupTest::noise(100000, 5);
         write(QStringLiteral("src/Mandant/PROCS/IMG/va-risk1.jpg"), content);
         const QString archive = path(QStringLiteral("fremd.zrk"));
-        const auto made = BackupTest::RunTool(QStringLiteral("7z"), {"a", "-tzip", "-mem=AES256", "-mm=" + method, "-p" + Password,
-                                                                     archive, "Mandant"},
-                                              path(QStringLiteral("src")));
+        const auto made = BackupTest::RunTool(
+            QStringLiteral("7z"), {"a", "-tzip", "-mem=AES256", "-mm=" + method, "-p" + Password, archive, "Mandant"},
+            path(QStringLiteral("src")));
         QVERIFY2(made.ExitCode == 0, made.Output.constData());
         const auto fileIndex = [](const TEncryptedZipFile& zip) {
             for (int i = 0; i < zip.Count(); ++i) {
@@ -323,9 +332,14 @@ private slots:
         write(QStringLiteral("src/Mandant/PROCS/va1.ini"), QByteArray(30000, 'x'));
         const QMap<QString, QByteArray> expected{{"Mandant/client.ini", "Inhalt"},
                                                  {"Mandant/PROCS/va1.ini", QByteArray(30000, 'x')}};
-        QCOMPARE(BackupTest::RunTool(QStringLiteral("zip"), {"-r", "-q", path("plain.zip"), "Mandant"}, path("src")).ExitCode, 0);
+        QCOMPARE(BackupTest::RunTool(QStringLiteral("zip"), {"-r", "-q", path("plain.zip"), "Mandant"}, path("src"))
+                     .ExitCode,
+                 0);
         QCOMPARE(readAll(path(QStringLiteral("plain.zip")), QString()), expected);
-        QCOMPARE(BackupTest::RunTool(QStringLiteral("zip"), {"-r", "-q", "-P", Password, path("pk.zip"), "Mandant"}, path("src")).ExitCode, 0);
+        QCOMPARE(BackupTest::RunTool(QStringLiteral("zip"), {"-r", "-q", "-P", Password, path("pk.zip"), "Mandant"},
+                                     path("src"))
+                     .ExitCode,
+                 0);
         QCOMPARE(readAll(path(QStringLiteral("pk.zip")), Password), expected);
     }
 };

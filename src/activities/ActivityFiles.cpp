@@ -232,8 +232,7 @@ QString FolderErrorMessage(const QString& imgFolder, const QString& procsFolder,
 QString PictureErrorMessage(const QString& picture, const QString& imgFolder, const QString& drive,
                             const QString& error)
 {
-    return QStringLiteral("Risikomatrix ") + Q + picture + Q + QStringLiteral(" kann nicht erstellt werden!") + CR
-           + CR
+    return QStringLiteral("Risikomatrix ") + Q + picture + Q + QStringLiteral(" kann nicht erstellt werden!") + CR + CR
            + QStringLiteral("Stellen Sie sicher, dass die Datei nicht von einem anderen Programm verwendet wird, das "
                             "Laufwerk ")
            + Q + drive + Q + QStringLiteral(" verfügbar ist, Sie die Rechte haben in den Ordner ") + Q + imgFolder + Q
@@ -255,8 +254,8 @@ QString DriveOf(const QString& path)
 
 // ---- saving ----
 
-TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int number,
-                         const TActivityRecord& record, TSaveKind kind)
+TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int number, const TActivityRecord& record,
+                         TSaveKind kind)
 {
     try {
         const QDateTime now = Clock::Now();
@@ -389,7 +388,9 @@ TActivityRecord ReadVersion(const TConfigFile& file, TActivitySide side, int ver
     const QString s = VersionSection(version);
     const auto text = [&](const char* key) { return file.ReadString(s, QString::fromLatin1(key), QString()); };
     const auto flag = [&](const char* key) { return file.ReadBool(s, QString::fromLatin1(key), false); };
-    const auto list = [&](const char* key, int flags = 0) { return readList(file, s, QString::fromLatin1(key), flags); };
+    const auto list = [&](const char* key, int flags = 0) {
+        return readList(file, s, QString::fromLatin1(key), flags);
+    };
 
     TActivityRecord r;
     r.ProcessId = text("process_id").toInt();

@@ -59,8 +59,8 @@ QString DriveOf(const QString& path);
 
 // Stamps the activity file, appends the next version and, for the responsible party, writes the
 // risk picture (an edit deletes the old picture first).
-TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int number,
-                         const TActivityRecord& record, TSaveKind kind);
+TSaveOutcome SaveProcess(const TClientFolder& client, TActivitySide side, int number, const TActivityRecord& record,
+                         TSaveKind kind);
 
 // Stamps the index and writes the activity's entry ("ids" too for a new activity); `written`
 // (when given) receives the entry as the index now holds it. On failure, `message` (when given)

@@ -19,11 +19,16 @@ const QString ListSeparator = QStringLiteral(", ");
 const QStringList& Headers()
 {
     static const QStringList headers{
-        QStringLiteral("Nr."),          QStringLiteral("Verarbeitung"),
-        QStringLiteral("Gemeinsam Verantwortliche"), QStringLiteral("Zweck"),
-        QStringLiteral("Betroffenengruppe"), QStringLiteral("Datenkategorien"),
-        QStringLiteral("Empfänger"),    QStringLiteral("Übermittlung in Drittstaaten"),
-        QStringLiteral("Löschfrist"),   QStringLiteral("TOM Anlage"),
+        QStringLiteral("Nr."),
+        QStringLiteral("Verarbeitung"),
+        QStringLiteral("Gemeinsam Verantwortliche"),
+        QStringLiteral("Zweck"),
+        QStringLiteral("Betroffenengruppe"),
+        QStringLiteral("Datenkategorien"),
+        QStringLiteral("Empfänger"),
+        QStringLiteral("Übermittlung in Drittstaaten"),
+        QStringLiteral("Löschfrist"),
+        QStringLiteral("TOM Anlage"),
     };
     return headers;
 }
@@ -95,10 +100,10 @@ QDateTime TStoredDate::At(const QDateTime& def) const
 const QStringList& TActivityEntry::KeyNames()
 {
     static const QStringList names{
-        QStringLiteral("state"),   QStringLiteral("date_created"), QStringLiteral("date_edited"),
-        QStringLiteral("id"),      QStringLiteral("process"),      QStringLiteral("agent"),
-        QStringLiteral("purpose"), QStringLiteral("victims"),      QStringLiteral("cat"),
-        QStringLiteral("reci"),    QStringLiteral("transfer"),     QStringLiteral("del"),
+        QStringLiteral("state"),      QStringLiteral("date_created"), QStringLiteral("date_edited"),
+        QStringLiteral("id"),         QStringLiteral("process"),      QStringLiteral("agent"),
+        QStringLiteral("purpose"),    QStringLiteral("victims"),      QStringLiteral("cat"),
+        QStringLiteral("reci"),       QStringLiteral("transfer"),     QStringLiteral("del"),
         QStringLiteral("risk_total"), QStringLiteral("tom"),
     };
     return names;
@@ -123,16 +128,26 @@ const QString& TActivityEntry::ColumnText(int column) const
 {
     static const QString none;
     switch (column) {
-    case 1: return Process;
-    case 2: return Agent;
-    case 3: return Purpose;
-    case 4: return Victims;
-    case 5: return Cat;
-    case 6: return Reci;
-    case 7: return Transfer;
-    case 8: return Del;
-    case 9: return Tom;
-    default: return none;
+    case 1:
+        return Process;
+    case 2:
+        return Agent;
+    case 3:
+        return Purpose;
+    case 4:
+        return Victims;
+    case 5:
+        return Cat;
+    case 6:
+        return Reci;
+    case 7:
+        return Transfer;
+    case 8:
+        return Del;
+    case 9:
+        return Tom;
+    default:
+        return none;
     }
 }
 
@@ -195,7 +210,7 @@ int sectionId(QStringView name)
 QString shared(QStringView stored)
 {
     static const QString common[] = {ActivityFiles::StateActive, ActivityFiles::StateDeleted, QStringLiteral("0"),
-                                     QStringLiteral("1"),         QStringLiteral("2"),          QStringLiteral("3")};
+                                     QStringLiteral("1"),        QStringLiteral("2"),         QStringLiteral("3")};
     for (const QString& text : common) {
         if (stored == text)
             return text;
@@ -279,15 +294,15 @@ void MarkDeleted(const TClientFolder& client, TActivitySide side, int number)
 QString DeleteQuestion(const QString& activityName)
 {
     return QStringLiteral("Sind Sie wirklich sicher, dass Sie die Verarbeitungstätigkeit \"") + activityName.trimmed()
-        + QStringLiteral("\" jetzt löschen möchten?");
+           + QStringLiteral("\" jetzt löschen möchten?");
 }
 
 QString MissingFileMessage(const QString& path)
 {
     return QStringLiteral("Datei \"") + path
-        + QStringLiteral("\" wurde nicht gefunden oder kann nicht gelesen werden!\r\rStellen Sie sicher, dass die "
-                         "Datei vorhanden ist, Sie die erforderlichen Rechte haben die Datei zu lesen und die Datei "
-                         "nicht von einem anderen Programm verwendet wird!");
+           + QStringLiteral("\" wurde nicht gefunden oder kann nicht gelesen werden!\r\rStellen Sie sicher, dass die "
+                            "Datei vorhanden ist, Sie die erforderlichen Rechte haben die Datei zu lesen und die Datei "
+                            "nicht von einem anderen Programm verwendet wird!");
 }
 
 QString ReplaceListEntries(const QString& list, const QString& oldName, const QString& newName, bool* changed)

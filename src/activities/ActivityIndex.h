@@ -45,8 +45,23 @@ private:
 // grid's columns.
 struct TActivityEntry {
     // The keys in the order of the index file; `Present` has bit k set when key k is there.
-    enum TKey { keyState, keyCreated, keyEdited, keyId, keyProcess, keyAgent, keyPurpose, keyVictims,
-                keyCat, keyReci, keyTransfer, keyDel, keyRisk, keyTom, KeyCount };
+    enum TKey {
+        keyState,
+        keyCreated,
+        keyEdited,
+        keyId,
+        keyProcess,
+        keyAgent,
+        keyPurpose,
+        keyVictims,
+        keyCat,
+        keyReci,
+        keyTransfer,
+        keyDel,
+        keyRisk,
+        keyTom,
+        KeyCount
+    };
     static const QStringList& KeyNames();
 
     int Number = 0; // the section's name

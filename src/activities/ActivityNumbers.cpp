@@ -51,9 +51,9 @@ TReservation Reserve(const TClientFolder& client, TActivitySide side, int orphan
     const QString procs = client.ProcsFolder();
     if (!QFileInfo(procs).isDir()) {
         if (!QDir().mkpath(procs)) {
-            throw EFileError(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.")
-                                 .arg(QDir::toNativeSeparators(procs)),
-                             procs);
+            throw EFileError(
+                QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(QDir::toNativeSeparators(procs)),
+                procs);
         }
         reservation.MadeProcsFolder = true;
     }
@@ -91,7 +91,8 @@ TReservation Reserve(const TClientFolder& client, TActivitySide side, int orphan
         const TActivityRecord record = ActivityFiles::ReadProcess(client, side, number);
         QString message;
         if (!ActivityFiles::UpdateIndex(client, side, number, record, skNew, &message))
-            throw EFileError(message.isEmpty() ? AtomicFile::SaveFailedMessage(client.IndexFile(side), QString()) : message,
+            throw EFileError(message.isEmpty() ? AtomicFile::SaveFailedMessage(client.IndexFile(side), QString())
+                                               : message,
                              client.IndexFile(side));
     }
     throw EFileError(QStringLiteral("Für die neue Verarbeitungstätigkeit ist keine Nummer frei."), procs);

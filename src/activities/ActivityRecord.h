@@ -15,15 +15,15 @@ enum TSaveKind { skNew, skEdited };
 // ticked or not: the activity keeps the ticked ones, the client's selection lists all of them.
 // A record read back from a file holds the stored (ticked) entries only.
 struct TActivityRecord {
-    int ProcessId = 0;        // read back only: "process_id" of the version (0 when absent)
+    int ProcessId = 0; // read back only: "process_id" of the version (0 when absent)
     QString ProcessName;
-    QDateTime ProcessStart;   // for a processor activity the date of the contract
+    QDateTime ProcessStart; // for a processor activity the date of the contract
     QDateTime ProcessChanged;
     // "responsible" as stored: the department numbers each followed by "|" (GetResponsibleId),
     // or for a processor activity the free text naming the client.
     QString Responsible;
-    QString Purpose;          // responsible party only
-    TCheckList Computing;     // processor only: categories of processing, stored as "purpose"
+    QString Purpose;      // responsible party only
+    TCheckList Computing; // processor only: categories of processing, stored as "purpose"
     bool Profiling = false;
     bool Scoring = false;
     QString Method;

@@ -13,8 +13,8 @@ const QString X = ActivityLists::FlagSet;
 
 const QString NameTypedChars = QStringLiteral(
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 &(),-.ÄÖÜßäöü");
-const QString NamePasteChars =
-    QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789 -()&.,");
+const QString NamePasteChars = QStringLiteral(
+    "abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789 -()&.,");
 const QString ListSeparatorChars = QStringLiteral("%;|");
 
 QString CleanPastedName(const QString& text)
@@ -95,23 +95,40 @@ const TEntryTexts& RespEntryTexts(TSelectionList list)
     static const QString lawExists = QStringLiteral("Rechtsgrundlage ") + Q;
     static const TEntryTexts texts[SelectionListCount] = {
         // ProcessingLaw ("zu zu" is how this box has always read)
-        {QStringLiteral("Neue Rechtsgrundlage"), QStringLiteral("Rechtsgrundlage:"),
-         QStringLiteral("Die Bezeichnung der Rechtsgrundlage ist zu zu lang! Es sind maximal "), lawExists, {}},
-        {QStringLiteral("Neue Kategorie betroffener Personen"), QStringLiteral("Kategorie:"), categoryTooLong,
-         categoryExists, {}},
-        {QStringLiteral("Neue Kategorie personenbezogener Daten"), QStringLiteral("Kategorie:"), categoryTooLong,
-         categoryExists, {}},
-        {QStringLiteral("Neue Kategorie besonderer personenbezogener Daten"), QStringLiteral("Kategorie:"),
-         categoryTooLong, categoryExists, {}},
+        {QStringLiteral("Neue Rechtsgrundlage"),
+         QStringLiteral("Rechtsgrundlage:"),
+         QStringLiteral("Die Bezeichnung der Rechtsgrundlage ist zu zu lang! Es sind maximal "),
+         lawExists,
+         {}},
+        {QStringLiteral("Neue Kategorie betroffener Personen"),
+         QStringLiteral("Kategorie:"),
+         categoryTooLong,
+         categoryExists,
+         {}},
+        {QStringLiteral("Neue Kategorie personenbezogener Daten"),
+         QStringLiteral("Kategorie:"),
+         categoryTooLong,
+         categoryExists,
+         {}},
+        {QStringLiteral("Neue Kategorie besonderer personenbezogener Daten"),
+         QStringLiteral("Kategorie:"),
+         categoryTooLong,
+         categoryExists,
+         {}},
         {QStringLiteral("Neuer interner Empfänger"), QStringLiteral("Empfänger:"), recipientTooLong, recipientExists,
          InternalRecipientFlags},
         {QStringLiteral("Neuer externer Empfänger"), QStringLiteral("Empfänger:"), recipientTooLong, recipientExists,
          ExternalRecipientFlags},
-        {QStringLiteral("Neue Rechtsgrundlage"), QStringLiteral("Rechtsgrundlage:"),
-         QStringLiteral("Die Bezeichnung der Rechtsgrundlage ist zu lang! Es sind maximal "), lawExists, {}},
-        {QStringLiteral("Neue Löschfrist"), QStringLiteral("Daten werden gelöscht:"),
+        {QStringLiteral("Neue Rechtsgrundlage"),
+         QStringLiteral("Rechtsgrundlage:"),
+         QStringLiteral("Die Bezeichnung der Rechtsgrundlage ist zu lang! Es sind maximal "),
+         lawExists,
+         {}},
+        {QStringLiteral("Neue Löschfrist"),
+         QStringLiteral("Daten werden gelöscht:"),
          QStringLiteral("Die Bezeichnung der Löschfrist ist zu lang! Es sind maximal "),
-         QStringLiteral("Löschfrist ") + Q, {}},
+         QStringLiteral("Löschfrist ") + Q,
+         {}},
         {QStringLiteral("Software anlagen"), QStringLiteral("Software:"),
          QStringLiteral("Der Name der Software ist zu lang! Es sind maximal "), QStringLiteral("Software ") + Q,
          SoftwareFlags},
@@ -122,8 +139,15 @@ const TEntryTexts& RespEntryTexts(TSelectionList list)
 QString RespCategoryKey(TSelectionList list)
 {
     static const char* const keys[SelectionListCount] = {
-        "processing_law", "victim_people",       "personal_data", "special_personal_data", "internal_recipients",
-        "external_recipients", "basis_of_computing", "deadline",   "software",
+        "processing_law",
+        "victim_people",
+        "personal_data",
+        "special_personal_data",
+        "internal_recipients",
+        "external_recipients",
+        "basis_of_computing",
+        "deadline",
+        "software",
     };
     return QString::fromLatin1(keys[int(list)]);
 }
@@ -149,8 +173,10 @@ const TEntryTexts& ProcessorEntryTexts(TProcessorList list)
         return texts;
     };
     static const TEntryTexts texts[ProcessorListCount] = {
-        processor({QStringLiteral("Neue Kategorie"), QStringLiteral("Kategorie:"),
-                   RespEntryTexts(TSelectionList::Victims).TooLong, RespEntryTexts(TSelectionList::Victims).ExistsPrefix,
+        processor({QStringLiteral("Neue Kategorie"),
+                   QStringLiteral("Kategorie:"),
+                   RespEntryTexts(TSelectionList::Victims).TooLong,
+                   RespEntryTexts(TSelectionList::Victims).ExistsPrefix,
                    {}}),
         processor(RespEntryTexts(TSelectionList::Victims)),
         processor(RespEntryTexts(TSelectionList::CatNormal)),
@@ -165,8 +191,8 @@ const TEntryTexts& ProcessorEntryTexts(TProcessorList list)
 QString ProcessorCategoryKey(TProcessorList list)
 {
     static const char* const keys[ProcessorListCount] = {
-        "computing",             "victim_people_av", "personal_data_av", "special_personal_data_av",
-        "basis_of_computing_av", "deadline_av",      "software_av",
+        "computing",   "victim_people_av", "personal_data_av", "special_personal_data_av", "basis_of_computing_av",
+        "deadline_av", "software_av",
     };
     return QString::fromLatin1(keys[int(list)]);
 }
@@ -359,7 +385,8 @@ QString CheckMessage(TCheck check, const QString& name, TActivitySide side)
         return QStringLiteral("Geben Sie den Auftraggeber und jeden Verantwortlichen an, in dessen Auftrag Sie "
                               "personenbezogene Daten verarbeiten!");
     case TCheck::NoComputing:
-        return QStringLiteral("Legen Sie mindestens eine Verarbeitungstätigkeit an und wählen Sie mindestens eine aus!");
+        return QStringLiteral(
+            "Legen Sie mindestens eine Verarbeitungstätigkeit an und wählen Sie mindestens eine aus!");
     case TCheck::NoDepartment:
         return QStringLiteral("Legen Sie mindestens eine verantwortliche Fachabteilung an, die mit der Verarbeitung "
                               "personenbezogener Daten mit dieser Verarbeitungstätigkeit betraut ist und wählen Sie "
@@ -389,8 +416,8 @@ QString CheckMessage(TCheck check, const QString& name, TActivitySide side)
     case TCheck::NoTransferReci:
         return QStringLiteral("Gegen Sie Datenempfänger außerhalb der EU an!");
     case TCheck::NoTransferLaw:
-        return QStringLiteral("Die Rechtsgrundlage für die Datenübermittlung in ein Land außerhalb der EU fehlt!")
-               + CR + CR
+        return QStringLiteral("Die Rechtsgrundlage für die Datenübermittlung in ein Land außerhalb der EU fehlt!") + CR
+               + CR
                + QStringLiteral(
                    "Legen und wählen Sie mindestens eine Rechtsgrundlage für die Übermittlung personenbezogener "
                    "Daten in ein Drittland (außerhalb der EU) oder an eine internationale Organisation! Existiert "
@@ -423,7 +450,8 @@ QString CheckMessage(TCheck check, const QString& name, TActivitySide side)
         return QStringLiteral("Gegen Sie übernommen angemessenen Garantien zum Schutz personenbezogener Daten beim "
                               "Datentransfer außerhalb der EU ein!");
     case TCheck::NoDeadline:
-        return QStringLiteral("Legen Sie mindetens eine Löschfrist an. Wählen Sie dann mindestens eine Löschfrist aus!");
+        return QStringLiteral(
+            "Legen Sie mindetens eine Löschfrist an. Wählen Sie dann mindestens eine Löschfrist aus!");
     case TCheck::NoTom:
         return QStringLiteral("Legen Sie mindestens eine Anlage zu ergriffenen technischen und organisatorischen "
                               "Maßnahmen (TOM) zum Schutz personenbezogener Daten an. Wählen Sie dann mindestens "

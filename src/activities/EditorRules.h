@@ -40,7 +40,7 @@ TEntryCheck CheckEntry(const QString& text, const QStringList& captions, int max
 
 // The texts of one list's input box and warnings, and the flags of its new rows.
 struct TEntryTexts {
-    QString Caption;      // of the input box
+    QString Caption; // of the input box
     QString Prompt;
     QString TooLong;      // + MaxLength + " Zeichen möglich!"
     QString ExistsPrefix; // + text + Q + " existiert bereits!"
@@ -119,22 +119,22 @@ bool CanToggleRead(const QStringList& flags);
 // ---- the checks of "OK" ----
 enum class TCheck {
     Ok = 0,
-    NameEmpty,          // 1
-    NameTaken,          // 2
-    NoDepartment,       // 3
-    PurposeEmpty,       // 4
-    NoProfiling,        // 5
-    NoScoring,          // 6
-    NoProcessingLaw,    // 7
-    NoVictims,          // 8
-    NoCatNormal,        // 9
-    NoRecipient,        // 10
-    NoTransferDesc,     // 11
-    NoTransferReci,     // 12
-    NoTransferLaw,      // 13
-    NoWaranties,        // 14
-    NoDeadline,         // 15
-    NoTom,              // 16
+    NameEmpty,       // 1
+    NameTaken,       // 2
+    NoDepartment,    // 3
+    PurposeEmpty,    // 4
+    NoProfiling,     // 5
+    NoScoring,       // 6
+    NoProcessingLaw, // 7
+    NoVictims,       // 8
+    NoCatNormal,     // 9
+    NoRecipient,     // 10
+    NoTransferDesc,  // 11
+    NoTransferReci,  // 12
+    NoTransferLaw,   // 13
+    NoWaranties,     // 14
+    NoDeadline,      // 15
+    NoTom,           // 16
     // the processor's editors only
     NoClient,
     NoComputing,

@@ -88,8 +88,8 @@ QPoint GetTextPos(const QRect& circle)
     return QPoint(circle.left(), circle.top() + circle.height() + LabelOffsetBelow);
 }
 
-QPoint DrawPoint(QImage& picture, int x, int y, const QString& label, int width, int height,
-                 int left, int top, const QColor& fill, const QColor& text)
+QPoint DrawPoint(QImage& picture, int x, int y, const QString& label, int width, int height, int left, int top,
+                 const QColor& fill, const QColor& text)
 {
     const QRect circle = GetCirclePos(picture, x, y, width, height, left, top);
     // The disc pixel by pixel: a painter's ellipse of 7 by 7 comes out lopsided.
@@ -114,8 +114,7 @@ QPoint DrawPoint(QImage& picture, int x, int y, const QString& label, int width,
     return QPoint(circle.left() + circle.width() / 2, circle.top() + circle.height() / 2);
 }
 
-TRisk GetRisk(const QImage& picture, int x, int y, const QColor& low, const QColor& medium,
-              const QColor& high)
+TRisk GetRisk(const QImage& picture, int x, int y, const QColor& low, const QColor& medium, const QColor& high)
 {
     if (x < 0 || y < 0 || x > picture.width() - 1 || y > picture.height() - 1)
         return rskNone;

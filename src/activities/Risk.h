@@ -34,9 +34,8 @@ QRect GetCirclePos(const QSize& picture, int x, int y, int width, int height, in
 // Where a point's label goes: above the point, or below it when there is no room above.
 QPoint GetTextPos(const QRect& circle);
 // Draws the point (and its label, when not empty) and returns its centre.
-QPoint DrawPoint(QImage& picture, int x, int y, const QString& label, int width, int height,
-                 int left, int top, const QColor& fill, const QColor& text);
+QPoint DrawPoint(QImage& picture, int x, int y, const QString& label, int width, int height, int left, int top,
+                 const QColor& fill, const QColor& text);
 // The level whose colour (by hue) the pixel shows: low, medium, high tested in this order;
 // rskNone for another hue or a pixel outside the picture.
-TRisk GetRisk(const QImage& picture, int x, int y, const QColor& low, const QColor& medium,
-              const QColor& high);
+TRisk GetRisk(const QImage& picture, int x, int y, const QColor& low, const QColor& medium, const QColor& high);

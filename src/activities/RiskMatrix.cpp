@@ -57,8 +57,8 @@ public:
         const double h = FX[k + 1] - FX[k];
         const double t = (x - FX[k]) / h;
         const double t2 = t * t, t3 = t2 * t;
-        return (2 * t3 - 3 * t2 + 1) * FY[k] + (t3 - 2 * t2 + t) * h * FM[k]
-               + (-2 * t3 + 3 * t2) * FY[k + 1] + (t3 - t2) * h * FM[k + 1];
+        return (2 * t3 - 3 * t2 + 1) * FY[k] + (t3 - 2 * t2 + t) * h * FM[k] + (-2 * t3 + 3 * t2) * FY[k + 1]
+               + (t3 - t2) * h * FM[k + 1];
     }
 
 private:
@@ -93,7 +93,7 @@ int centreRow(int severity)
 
 // Slider value of every pixel position along an axis: exact where a value's centre falls,
 // straight between and beyond. `centre` must be strictly monotone over 0..99.
-template<typename Centre>
+template <typename Centre>
 std::vector<double> valuesAlong(int first, int count, Centre centre)
 {
     std::vector<std::pair<int, int>> knots; // pixel, value
@@ -215,8 +215,7 @@ void drawTexts(QImage& image)
     painter.setFont(fittingFont(severityLabel, area.height() + 40, 11, true));
     painter.translate(4, area.center().y());
     painter.rotate(-90);
-    painter.drawText(QRect(-(area.height() + 40) / 2, 0, area.height() + 40, 16), Qt::AlignCenter,
-                     severityLabel);
+    painter.drawText(QRect(-(area.height() + 40) / 2, 0, area.height() + 40, 16), Qt::AlignCenter, severityLabel);
     painter.restore();
 
     const QVector<int> rows = {area.top(), GridRows()[0], GridRows()[1], GridRows()[2], area.bottom() + 1};
@@ -229,8 +228,7 @@ void drawTexts(QImage& image)
 
     // Horizontal axis: steps from left to right, every other one a line lower so they do not
     // run into each other, then the label.
-    const QVector<int> cols = {area.left(), GridColumns()[0], GridColumns()[1], GridColumns()[2],
-                               area.right() + 1};
+    const QVector<int> cols = {area.left(), GridColumns()[0], GridColumns()[1], GridColumns()[2], area.right() + 1};
     painter.setFont(fittingFont(stepLabels()[1], 96, 10));
     for (int i = 0; i < 4; ++i) {
         const int middle = (cols[i] + cols[i + 1]) / 2;
@@ -250,8 +248,7 @@ void drawTexts(QImage& image)
     int y = area.top() + 50;
     for (const TRisk risk : {rskHigh, rskMedium, rskLow}) {
         painter.fillRect(QRect(swatchLeft, y, 14, 12), GetRiskColor(risk));
-        painter.drawText(QRect(textLeft, y - 2, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                         GetRiskLabel(risk));
+        painter.drawText(QRect(textLeft, y - 2, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, GetRiskLabel(risk));
         y += 30;
     }
 }
@@ -301,8 +298,7 @@ QImage RenderRiskPicture(const RiskCriteria::TRatings& severity, const RiskCrite
     }
     for (int i = 0; i < RiskCriteria::Count; ++i) {
         DrawPoint(image, likelihood[std::size_t(i)], severity[std::size_t(i)], QString(RiskCriteria::Letter(i)),
-                  PointsArea.width(), PointsArea.height(), PointsArea.left(), PointsArea.top(), Qt::black,
-                  Qt::black);
+                  PointsArea.width(), PointsArea.height(), PointsArea.left(), PointsArea.top(), Qt::black, Qt::black);
     }
     return image.convertToFormat(QImage::Format_RGB888);
 }

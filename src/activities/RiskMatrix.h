@@ -31,8 +31,7 @@ const QVector<int>& GridRows();
 
 // The picture saved with an activity: the matrix at its own size, 24 bits per pixel, with the
 // twelve points A to L drawn in black.
-QImage RenderRiskPicture(const RiskCriteria::TRatings& severity,
-                         const RiskCriteria::TRatings& likelihood);
+QImage RenderRiskPicture(const RiskCriteria::TRatings& severity, const RiskCriteria::TRatings& likelihood);
 
 // The points layer as shown over the matrix: its white background becomes transparent.
 QImage TransparentPoints(const QImage& layer);

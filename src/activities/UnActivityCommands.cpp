@@ -17,9 +17,10 @@ void InstallSideCommands(ICommandHost& host, TSession& session, TActivitySide si
                          const TNewCommand& onNew, const TEditCommand& onEdit)
 {
     QWidget* window = host.Window();
-    ui::AddPageCommand(host, side == sideResp ? ICommandHost::TPage::Resp : ICommandHost::TPage::Processor,
-                       actionName, QStringLiteral("Neu"), QStringLiteral(":/icons/document-new-22.png"),
-                       [window, &session, onNew] { onNew(window, session); }, false, ICommandHost::TRole::New);
+    ui::AddPageCommand(
+        host, side == sideResp ? ICommandHost::TPage::Resp : ICommandHost::TPage::Processor, actionName,
+        QStringLiteral("Neu"), QStringLiteral(":/icons/document-new-22.png"),
+        [window, &session, onNew] { onNew(window, session); }, false, ICommandHost::TRole::New);
     // The editor's own errors (a damaged file) stop here, where the edit starts.
     session.SetActivityEditor(side, [window, &session, onEdit](int number) {
         bool saved = false;

@@ -44,12 +44,13 @@ void ConnectEditorLists(TSession& session, TActivitySide side, QObject* context,
                              lists->AddTom(TomFiles::Caption(kind, title));
                      });
     if (side == sideResp) {
-        QObject::connect(&session, &TSession::departmentSaved, context, [lists](const QStringList& row, TSaveKind kind) {
-            if (kind == skNew)
-                lists->AddDepartment(row);
-            else
-                lists->UpdateDepartment(row);
-        });
+        QObject::connect(&session, &TSession::departmentSaved, context,
+                         [lists](const QStringList& row, TSaveKind kind) {
+                             if (kind == skNew)
+                                 lists->AddDepartment(row);
+                             else
+                                 lists->UpdateDepartment(row);
+                         });
     } else {
         QObject::connect(&session, &TSession::subcontractorSaved, context,
                          [lists](const QStringList& row, TSaveKind kind, const QString&) {
@@ -241,8 +242,8 @@ QWidget* TActivityEditor::Stack(QWidget* parent, const QList<QWidget*>& widgets)
 
 QWidget* TActivityEditor::GdprButton(const QString& name, const QString& caption, const char* path)
 {
-    return LawButtons::Gdpr(name, caption, QLatin1String(path), [this](const QString& url) { OpenUrl(url); },
-                            FPage->Content());
+    return LawButtons::Gdpr(
+        name, caption, QLatin1String(path), [this](const QString& url) { OpenUrl(url); }, FPage->Content());
 }
 
 TTransferSection* TActivityEditor::AddTransferSection(const QString& caption, const QList<QWidget*>& fixed,
@@ -272,9 +273,12 @@ TTransferSection* TActivityEditor::AddTransferSection(const QString& caption, co
 
 QStringList TActivityEditor::SoftwareHeaders()
 {
-    return {QStringLiteral("Eingesetzte Software"), QStringLiteral("Lesen"),
-            QStringLiteral("Ändern"),               QStringLiteral("Löschen"),
-            QStringLiteral("Individual Software"),  QStringLiteral("Standard Software"),
+    return {QStringLiteral("Eingesetzte Software"),
+            QStringLiteral("Lesen"),
+            QStringLiteral("Ändern"),
+            QStringLiteral("Löschen"),
+            QStringLiteral("Individual Software"),
+            QStringLiteral("Standard Software"),
             QStringLiteral("Cloud-Service")};
 }
 
@@ -286,13 +290,13 @@ TRecordList TActivityEditor::BuildRecordList(const TRecordListSetup& setup, cons
     auto* layout = new QVBoxLayout(parts.Box);
     layout->setContentsMargins(0, 0, 0, 0);
     if (!setup.Help.isEmpty())
-        layout->addWidget(EditorFields::MakeText(QStringLiteral("lbl") + setup.Name + QStringLiteral("Help"),
-                                                 setup.Help, parts.Box));
+        layout->addWidget(
+            EditorFields::MakeText(QStringLiteral("lbl") + setup.Name + QStringLiteral("Help"), setup.Help, parts.Box));
     auto* bar = new QHBoxLayout;
     const QString stem = QStringLiteral("toolbtn") + setup.Name;
     parts.Add = makeToolButton(stem + QStringLiteral("Add"), setup.AddCaption, setup.AddHint, setup.AddIcon, parts.Box);
-    parts.Edit =
-        makeToolButton(stem + QStringLiteral("Edit"), setup.EditCaption, setup.EditHint, setup.EditIcon, parts.Box);
+    parts.Edit = makeToolButton(stem + QStringLiteral("Edit"), setup.EditCaption, setup.EditHint, setup.EditIcon,
+                                parts.Box);
     bar->addWidget(parts.Add);
     bar->addWidget(parts.Edit);
     bar->addStretch(1);
@@ -322,8 +326,8 @@ TSectionSpec TActivityEditor::SoftwareSection(std::function<QWidget*()> software
                            "Daten verarbeitet werden¶(Art. 5 Abs. 1 lit. a DS-GVO)"),
             {{QStringLiteral("Art5Software"), QStringLiteral("Art. 5"), "/art-5-dsgvo/"}},
             [page, softwareList = std::move(softwareList)] {
-                QWidget* help =
-                    EditorFields::MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp, page);
+                QWidget* help = EditorFields::MakeText(QStringLiteral("lblSoftwareHelp"), EditorTexts::SoftwareHelp,
+                                                       page);
                 return Stack(page, {help, softwareList()});
             }};
 }
@@ -340,7 +344,8 @@ QWidget* TActivityEditor::BuildToms(const QString& help)
     setup.EditCaption = QStringLiteral("Anlage bearbeiten");
     setup.EditHint = QStringLiteral("Anlage anlegen");
     setup.EditIcon = QStringLiteral(":/icons/accessories-text-editor-16.png");
-    const TRecordList parts = BuildRecordList(setup, [this] { newTom(); }, [this] { editTom(); });
+    const TRecordList parts = BuildRecordList(
+        setup, [this] { newTom(); }, [this] { editTom(); });
     ListViewTOM = parts.List;
     toolbtnTOMAdd = parts.Add;
     toolbtnTOMEdit = parts.Edit;
@@ -449,8 +454,7 @@ void TActivityEditor::OpenUrl(const QString& url)
 
 void TActivityEditor::newTom()
 {
-    TomCommands::NewTom(FSession, this,
-                        FSide == sideResp ? TTomOpener::toRespEditor : TTomOpener::toProcessorEditor);
+    TomCommands::NewTom(FSession, this, FSide == sideResp ? TTomOpener::toRespEditor : TTomOpener::toProcessorEditor);
 }
 
 void TActivityEditor::editTom()

@@ -30,9 +30,9 @@ struct TListSectionSetup;
 // "Neu" and "Bearbeiten" buttons; Insert does what "Neu" does, Enter and a double click what
 // "Bearbeiten" does. There is no delete.
 struct TRecordListSetup {
-    QString Name;     // "ListView" + Name, "toolbtn" + Name + "Add" / "Edit"
+    QString Name; // "ListView" + Name, "toolbtn" + Name + "Add" / "Edit"
     QStringList Headers;
-    QString Help;     // above the list; none when empty
+    QString Help; // above the list; none when empty
     QString AddCaption;
     QString AddHint;
     QString AddIcon;

@@ -45,10 +45,7 @@ protected:
     }
 
 private:
-    bool isFlag(int logicalIndex) const
-    {
-        return model() && logicalIndex >= 1 && logicalIndex <= FFlagCount;
-    }
+    bool isFlag(int logicalIndex) const { return model() && logicalIndex >= 1 && logicalIndex <= FFlagCount; }
 
     QStyleOptionHeader optionFor(int logicalIndex, const QRect& rect) const
     {
@@ -60,8 +57,8 @@ private:
         option.text.replace(QLatin1Char(' '), QLatin1Char('\n'));
         option.textAlignment = Qt::AlignCenter;
         const int visual = visualIndex(logicalIndex);
-        option.position = count() == 1 ? QStyleOptionHeader::OnlyOneSection
-                          : visual == 0 ? QStyleOptionHeader::Beginning
+        option.position = count() == 1            ? QStyleOptionHeader::OnlyOneSection
+                          : visual == 0           ? QStyleOptionHeader::Beginning
                           : visual == count() - 1 ? QStyleOptionHeader::End
                                                   : QStyleOptionHeader::Middle;
         return option;
@@ -72,8 +69,8 @@ private:
 
 } // namespace
 
-TCheckListView::TCheckListView(const QString& objectName, const QStringList& headers, int flagCount,
-                               bool multiSelect, bool sortable, QWidget* parent)
+TCheckListView::TCheckListView(const QString& objectName, const QStringList& headers, int flagCount, bool multiSelect,
+                               bool sortable, QWidget* parent)
     : QTreeWidget(parent)
     , FFlagCount(flagCount)
     , FSortable(sortable)
@@ -102,8 +99,7 @@ TCheckListView::TCheckListView(const QString& objectName, const QStringList& hea
     // The selection stays visible when the list loses the focus.
     QPalette pal = palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                 pal.color(QPalette::Active, QPalette::HighlightedText));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(pal);
 }
 

@@ -19,8 +19,7 @@ public:
     explicit TEditorPage(QWidget* parent = nullptr);
 
     // Adds a section; returns the caption label.
-    QLabel* AddSection(const QString& name, const QString& caption, const QList<QWidget*>& lawButtons,
-                       QWidget* input);
+    QLabel* AddSection(const QString& name, const QString& caption, const QList<QWidget*>& lawButtons, QWidget* input);
     QWidget* Content() const { return FContent; }
     // Sends wheel turns over every control of the page through the wheel rule; call once the
     // page is complete.

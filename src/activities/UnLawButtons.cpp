@@ -38,7 +38,8 @@ QToolButton* MakeArt6Menu(const QString& name, const TOpenUrl& open, QWidget* pa
     menu->setObjectName(QStringLiteral("pm") + name);
     const auto heading = [menu](const QString& text) { menu->addAction(text)->setEnabled(false); };
     const auto item = [menu, open](const QString& text, const QString& url) {
-        QObject::connect(menu->addAction(text), &QAction::triggered, menu, ui::Guarded(menu, [open, url] { open(url); }));
+        QObject::connect(menu->addAction(text), &QAction::triggered, menu,
+                         ui::Guarded(menu, [open, url] { open(url); }));
     };
     const auto gdpr = [&item](const QString& text, const char* path) {
         item(text, LawLinks::Gdpr(QLatin1String(path)));

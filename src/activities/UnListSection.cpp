@@ -19,8 +19,8 @@ namespace {
 
 // The flag buttons of recipient and software lists and their items in the context menu.
 struct TFlagCommand {
-    const char* Name;     // "toolbtn" + list name + Name
-    const char* Caption;  // of the button
+    const char* Name;    // "toolbtn" + list name + Name
+    const char* Caption; // of the button
     const char* Hint;
     const char* MenuItem; // of the context menu
 };
@@ -108,8 +108,8 @@ QHBoxLayout* TListSection::buildProvisionRow()
     FProvisionLabel = new QLabel(QStringLiteral("Bereitstellung:  "), this);
     row->addWidget(FProvisionLabel);
     for (int i = 0; i < 3; ++i) {
-        FProvision[i] =
-            makeFlagButton(ProvisionCommands[i].Name, ProvisionCommands[i].Caption, ProvisionCommands[i].Hint);
+        FProvision[i] = makeFlagButton(ProvisionCommands[i].Name, ProvisionCommands[i].Caption,
+                                       ProvisionCommands[i].Hint);
         const TProvision provision = AllProvisions[i];
         connect(FProvision[i], &QToolButton::clicked, this, [this, provision] { ToggleProvision(provision); });
         row->addWidget(FProvision[i]);
@@ -148,8 +148,8 @@ void TListSection::buildMenu()
 
 QToolButton* TListSection::makeFlagButton(const char* name, const char* caption, const char* hint)
 {
-    QToolButton* button =
-        makeButton(QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(hint), QString());
+    QToolButton* button = makeButton(QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(hint),
+                                     QString());
     button->setCheckable(true);
     return button;
 }

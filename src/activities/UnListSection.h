@@ -16,12 +16,12 @@ struct TListSectionSetup {
     // Stem of the object names: "ListView" + Name, "toolbtn" + Name + "Add" / "Delete" /
     // "Read" / "Change" / "Del" / "Individual" / "Standard" / "Cloud".
     QString Name;
-    QStringList Headers;      // caption column first, then the flag columns
-    int FlagCount = 0;        // 3: rights; 6: rights and provision
-    bool Sorted = true;       // the legal-basis list keeps its order
+    QStringList Headers; // caption column first, then the flag columns
+    int FlagCount = 0;   // 3: rights; 6: rights and provision
+    bool Sorted = true;  // the legal-basis list keeps its order
     QString AddHint;
     QString DeleteHint;
-    QString Note;             // below the list; none when empty
+    QString Note; // below the list; none when empty
     EditorRules::TEntryTexts Texts;
     TActivitySide Side = sideResp; // wording of the delete question
 };

@@ -128,7 +128,8 @@ void TfrmRespProcAdd::buildPage()
                                           page),
                                  memPurpose});
          }},
-        {QStringLiteral("Profiling"), QStringLiteral("Profiling und Scoring¶(§ 70 Abs. 1 Ziffer 5 BDSG)"),
+        {QStringLiteral("Profiling"),
+         QStringLiteral("Profiling und Scoring¶(§ 70 Abs. 1 Ziffer 5 BDSG)"),
          {{QStringLiteral("Bdsg70Profiling"), bdsg70, "/bdsg/70-bdsg/"}},
          [&] { return buildProfiling(); }},
         {QStringLiteral("Method"),
@@ -178,7 +179,8 @@ void TfrmRespProcAdd::buildPage()
          QStringLiteral("Kategorien von Empfängern, gegenüber denen die personenbezogenen Daten offen "
                         "gelegt worden sind oder werden.¶(Art. 30 Abs. 1 S. 2 lit. d DS-GVO; § 70 Abs. 1 "
                         "Ziffer 3 und 6 BDSG)"),
-         {{QStringLiteral("Art30Reci"), art30, "/art-30-dsgvo/"}, {QStringLiteral("Bdsg70Reci"), bdsg70, "/bdsg/70-bdsg/"}},
+         {{QStringLiteral("Art30Reci"), art30, "/art-30-dsgvo/"},
+          {QStringLiteral("Bdsg70Reci"), bdsg70, "/bdsg/70-bdsg/"}},
          [&] {
              auto* internalHeading = MakeText(QStringLiteral("lblReciInternal"),
                                               QStringLiteral("Interne Verwendung in Abteilung/Funktion"), page);
@@ -193,11 +195,12 @@ void TfrmRespProcAdd::buildPage()
                  TSelectionList::ReciExternal, QStringLiteral("ReciExternal"),
                  QStringList{QStringLiteral("Kategorien externer Empfänger der Daten innerhalb der EU")} + rights,
                  QStringLiteral("Empfänger anlegen"), deleteCategory, note));
-             return Stack(page, {internalHeading,
-                                 makeList(TSelectionList::ReciInternal, QStringLiteral("ReciInternal"),
-                                          QStringList{QStringLiteral("Kategorien interner Empfänger der Daten")} + rights,
-                                          QStringLiteral("Empfänger anlegen"), deleteCategory, note),
-                                 external});
+             return Stack(page,
+                          {internalHeading,
+                           makeList(TSelectionList::ReciInternal, QStringLiteral("ReciInternal"),
+                                    QStringList{QStringLiteral("Kategorien interner Empfänger der Daten")} + rights,
+                                    QStringLiteral("Empfänger anlegen"), deleteCategory, note),
+                           external});
          }},
     });
 
@@ -255,15 +258,16 @@ QWidget* TfrmRespProcAdd::buildDepartments()
 {
     TRecordListSetup setup;
     setup.Name = QStringLiteral("Depart");
-    setup.Headers = QStringList{QStringLiteral("Fachabteilung"), QStringLiteral("Anrede"), QStringLiteral("Titel"),
-                     QStringLiteral("Vorname"),       QStringLiteral("Nachname"), QStringLiteral("ID")};
+    setup.Headers = QStringList{QStringLiteral("Fachabteilung"), QStringLiteral("Anrede"),   QStringLiteral("Titel"),
+                                QStringLiteral("Vorname"),       QStringLiteral("Nachname"), QStringLiteral("ID")};
     setup.AddCaption = QStringLiteral("Neu");
     setup.AddHint = QStringLiteral("Fachabteilung anlegen");
     setup.AddIcon = QStringLiteral(":/icons/document-new-16.png");
     setup.EditCaption = QStringLiteral("Bearbeiten");
     setup.EditHint = QStringLiteral("Fachabteilung bearbeiten");
     setup.EditIcon = QStringLiteral(":/icons/document-properties-16.png");
-    const TRecordList parts = BuildRecordList(setup, [this] { newDepartment(); }, [this] { editDepartment(); });
+    const TRecordList parts = BuildRecordList(
+        setup, [this] { newDepartment(); }, [this] { editDepartment(); });
     ListViewDepart = parts.List;
     toolbtnDepartAdd = parts.Add;
     toolbtnDepartEdit = parts.Edit;

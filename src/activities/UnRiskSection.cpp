@@ -239,8 +239,8 @@ void TRiskSection::UpdateRiskGraphs(int criterion)
     }
 
     for (int i = 0; i < RiskCriteria::Count; ++i) {
-        const QPoint centre = DrawPoint(layer, Likelihood(i), Severity(i), QString(RiskCriteria::Letter(i)), 0, 0,
-                                        0, 0, Qt::black, Qt::black);
+        const QPoint centre = DrawPoint(layer, Likelihood(i), Severity(i), QString(RiskCriteria::Letter(i)), 0, 0, 0, 0,
+                                        Qt::black, Qt::black);
         if (i != criterion)
             continue;
         const QPoint at = centre + RiskMatrix::PointsArea.topLeft();

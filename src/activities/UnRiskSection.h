@@ -40,8 +40,7 @@ public:
 
     // A stored activity: the sliders take the ratings, the panel the stored level, then every
     // criterion is rated again from its position and the total recomputed.
-    void LoadRatings(const RiskCriteria::TRatings& severity, const RiskCriteria::TRatings& likelihood,
-                     int storedTotal);
+    void LoadRatings(const RiskCriteria::TRatings& severity, const RiskCriteria::TRatings& likelihood, int storedTotal);
 
     // Draws all points anew, rates `criterion` and recomputes the total.
     void UpdateRiskGraphs(int criterion);

@@ -24,21 +24,20 @@ const QString H8 = QStringLiteral(
     "Datenschutzvorschriften, bestehen, ist eine Übermittlung oder eine Reihe von Übermittlungen "
     "personenbezogener Daten an ein Drittland außerhalb der EU oder an eine internationale Organisation nur "
     "unter einer der folgenden Bedingungen zulässig:");
-const QString H9 = QStringLiteral(
-    "a) Einwilligung der betreffenden Person liegt vor. Dies gilt nicht für Behörden¶"
-    "    (Art. 49 Abs. 3 DS-GVO).¶"
-    "b) Die Übermittlung ist zur Erfüllung eines Vertrages oder von¶"
-    "    vorvertraglichen Maßnahmen notwendig. Dies gilt nicht für Behörden¶"
-    "    (Art. 49 Abs. 3 DS-GVO).¶"
-    "c) Abschluss oder Erfüllung eines Vertrags, den Sie mit einem Dritten im¶"
-    "    Interesse der betreffenden Person geschlossen haben. Dies gilt nicht für¶"
-    "    Behörden (Art. 49 Abs. 3 DS-GVO).¶"
-    "d) Wichtige Gründe des öffentlichen Interesses, die jedoch im Recht des¶"
-    "     EU-Mitgliedsstaates vorgesehen sein müssen (Art. 49 Abs. 4 DS-GVO).¶"
-    "e) Ausübung und Verteidigung von Rechtsansprüchen.¶"
-    "f)  Schutz lebenswichtiger Interessen der betreffenden Person.¶"
-    "g) Öffentliches (behördliches) Register zur Information der Öffentlichkeit,¶"
-    "     über das jedoch nur Einzelauskunft erteilt wird (Art. 49 Abs. 2 DS-GVO).");
+const QString H9 = QStringLiteral("a) Einwilligung der betreffenden Person liegt vor. Dies gilt nicht für Behörden¶"
+                                  "    (Art. 49 Abs. 3 DS-GVO).¶"
+                                  "b) Die Übermittlung ist zur Erfüllung eines Vertrages oder von¶"
+                                  "    vorvertraglichen Maßnahmen notwendig. Dies gilt nicht für Behörden¶"
+                                  "    (Art. 49 Abs. 3 DS-GVO).¶"
+                                  "c) Abschluss oder Erfüllung eines Vertrags, den Sie mit einem Dritten im¶"
+                                  "    Interesse der betreffenden Person geschlossen haben. Dies gilt nicht für¶"
+                                  "    Behörden (Art. 49 Abs. 3 DS-GVO).¶"
+                                  "d) Wichtige Gründe des öffentlichen Interesses, die jedoch im Recht des¶"
+                                  "     EU-Mitgliedsstaates vorgesehen sein müssen (Art. 49 Abs. 4 DS-GVO).¶"
+                                  "e) Ausübung und Verteidigung von Rechtsansprüchen.¶"
+                                  "f)  Schutz lebenswichtiger Interessen der betreffenden Person.¶"
+                                  "g) Öffentliches (behördliches) Register zur Information der Öffentlichkeit,¶"
+                                  "     über das jedoch nur Einzelauskunft erteilt wird (Art. 49 Abs. 2 DS-GVO).");
 } // namespace
 
 TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* parent)
@@ -71,7 +70,8 @@ TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* pa
     layout()->setContentsMargins(0, 0, 0, 0);
     const QVector<QPair<QWidget*, QWidget*>> rows = {
         {nullptr, chbTransfer},
-        {nullptr, MakeText(QStringLiteral("lblTransferDesc"), QStringLiteral("Die Datenübermittlung findet wie folgt statt:"), this)},
+        {nullptr, MakeText(QStringLiteral("lblTransferDesc"),
+                           QStringLiteral("Die Datenübermittlung findet wie folgt statt:"), this)},
         {nullptr, memTransferDesc},
         {nullptr, heading},
         {MakeText(QStringLiteral("lblTransferReci"), QStringLiteral("Nennung der konkreten Datenempfänger"), this),
@@ -87,11 +87,12 @@ TTransferSection::TTransferSection(const TListSectionSetup& lawList, QWidget* pa
                   QStringLiteral("Sofern es sich um eine in Art. 49 DS-GVO genannte Datenübermittlung "
                                  "handelt"),
                   this),
-         EditorFields::Stack(this, {MakeText(QStringLiteral("lblArt49Help"), H8, this), chbArt4911,
-              MakeText(QStringLiteral("lblArt49Conditions"), H9, this), chbArt4912,
-              MakeText(QStringLiteral("lblTransferWaranties"),
-                       QStringLiteral("Geben Sie die hierzu übernommenen angemessenen Garantien ein:"), this),
-              memTransferWaranties})},
+         EditorFields::Stack(
+             this, {MakeText(QStringLiteral("lblArt49Help"), H8, this), chbArt4911,
+                    MakeText(QStringLiteral("lblArt49Conditions"), H9, this), chbArt4912,
+                    MakeText(QStringLiteral("lblTransferWaranties"),
+                             QStringLiteral("Geben Sie die hierzu übernommenen angemessenen Garantien ein:"), this),
+                    memTransferWaranties})},
     };
     for (const auto& row : rows)
         FRows.Add(row.first, row.second);

@@ -11,7 +11,7 @@ struct TRGB {
 };
 
 struct THSV {
-    int Hue = 0;          // degrees, 0 to 359
+    int Hue = 0; // degrees, 0 to 359
     quint8 Saturation = 0;
     quint8 Value = 0;
 };

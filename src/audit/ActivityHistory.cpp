@@ -132,8 +132,8 @@ QVector<int> SectionNumbers(const TConfigFile& file, const QString& prefix, int 
         bool ok = false;
         const int n = section.mid(prefix.size()).toInt(&ok);
         // The store finds sections in any letter case; "VERSION02" is not "VERSION2".
-        if (ok && n >= 1 && n <= latest && QString::compare(section, prefix + QString::number(n), Qt::CaseInsensitive) == 0
-            && !numbers.contains(n))
+        if (ok && n >= 1 && n <= latest
+            && QString::compare(section, prefix + QString::number(n), Qt::CaseInsensitive) == 0 && !numbers.contains(n))
             numbers.append(n);
     }
     std::sort(numbers.begin(), numbers.end());

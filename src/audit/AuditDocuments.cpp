@@ -66,8 +66,8 @@ QString versionText(const ChangeReport::TVersionRef& v)
 QString bandOf(const QString& left, const QString& right)
 {
     return QStringLiteral("\t<div class=\"bkgrey borderbottom\">") + NL
-           + QStringLiteral("\t\t<div class=\"width50 block borderright left top\">") + left + QStringLiteral("</div>") + NL
-           + QStringLiteral("\t\t<div class=\"width50 block left top\">") + right + QStringLiteral("</div>") + NL
+           + QStringLiteral("\t\t<div class=\"width50 block borderright left top\">") + left + QStringLiteral("</div>")
+           + NL + QStringLiteral("\t\t<div class=\"width50 block left top\">") + right + QStringLiteral("</div>") + NL
            + QStringLiteral("\t</div>");
 }
 
@@ -91,9 +91,9 @@ QString changeTable(const QVector<ChangeReport::TFieldChange>& changes, const QS
             after = noEmptyText(multiLine(c.New));
         }
         rows += QStringLiteral("\t<tr>") + NL + QStringLiteral("\t\t<td class=\"top\">") + Esc(c.Field)
-                + QStringLiteral("</td>") + NL + QStringLiteral("\t\t<td class=\"top\">") + before + QStringLiteral("</td>")
-                + NL + QStringLiteral("\t\t<td class=\"top\">") + after + QStringLiteral("</td>") + NL
-                + QStringLiteral("\t</tr>") + NL;
+                + QStringLiteral("</td>") + NL + QStringLiteral("\t\t<td class=\"top\">") + before
+                + QStringLiteral("</td>") + NL + QStringLiteral("\t\t<td class=\"top\">") + after
+                + QStringLiteral("</td>") + NL + QStringLiteral("\t</tr>") + NL;
     }
     return rows + QStringLiteral("</table>");
 }
@@ -106,22 +106,23 @@ QString listedTable(const QVector<ChangeReport::TListedActivity>& list, bool del
                    + QStringLiteral("\t\t<td class=\"smallrow top center bold\">Nr.</td>") + NL
                    + QStringLiteral("\t\t<td class=\"top bold\">Verarbeitung</td>") + NL
                    + QStringLiteral("\t\t<td class=\"top bold\">")
-                   + (deleted ? QStringLiteral("Gel&ouml;scht") : QStringLiteral("Angelegt")) + QStringLiteral("</td>") + NL
-                   + QStringLiteral("\t</tr>") + NL;
+                   + (deleted ? QStringLiteral("Gel&ouml;scht") : QStringLiteral("Angelegt")) + QStringLiteral("</td>")
+                   + NL + QStringLiteral("\t</tr>") + NL;
     for (const ChangeReport::TListedActivity& a : list) {
         QString when;
         if (!deleted) {
             when = versionText(a.Version);
         } else if (a.DeletedAt.isValid()) {
-            when = moment(a.DeletedAt) + (a.DeletedBy.isEmpty() ? QString() : QStringLiteral(" (") + Esc(a.DeletedBy) + QLatin1Char(')'));
+            when = moment(a.DeletedAt)
+                   + (a.DeletedBy.isEmpty() ? QString() : QStringLiteral(" (") + Esc(a.DeletedBy) + QLatin1Char(')'));
         } else {
             // Older deletions carry no date: the report names the bound it knows.
             when = QStringLiteral("Datum nicht gespeichert; nach der letzten ") + versionText(a.Version);
         }
         rows += QStringLiteral("\t<tr>") + NL + QStringLiteral("\t\t<td class=\"smallrow top center\">")
                 + QString::number(a.Number) + QStringLiteral("</td>") + NL + QStringLiteral("\t\t<td class=\"top\">")
-                + noEmptyText(Esc(a.Name)) + QStringLiteral("</td>") + NL + QStringLiteral("\t\t<td class=\"top\">") + when
-                + QStringLiteral("</td>") + NL + QStringLiteral("\t</tr>") + NL;
+                + noEmptyText(Esc(a.Name)) + QStringLiteral("</td>") + NL + QStringLiteral("\t\t<td class=\"top\">")
+                + when + QStringLiteral("</td>") + NL + QStringLiteral("\t</tr>") + NL;
     }
     return rows + QStringLiteral("</table>");
 }
@@ -144,7 +145,8 @@ TReportDocument Document(const TChanges& changes, const QDateTime& now, bool sin
                          const QString& application, const QString& version)
 {
     QStringList body;
-    body << bandOf(QStringLiteral("<b>Zeitraum:</b> ") + moment(changes.From) + QStringLiteral(" bis ") + moment(changes.To),
+    body << bandOf(QStringLiteral("<b>Zeitraum:</b> ") + moment(changes.From) + QStringLiteral(" bis ")
+                       + moment(changes.To),
                    sinceSubmission ? QStringLiteral("<b>Beginn:</b> letzte &Uuml;bermittlung des Verzeichnisses")
                                    : QStringLiteral("<b>Beginn:</b> frei gew&auml;hlt"));
     if (changes.Added.isEmpty() && changes.Deleted.isEmpty() && changes.Changed.isEmpty() && changes.Client.isEmpty())
@@ -159,7 +161,8 @@ TReportDocument Document(const TChanges& changes, const QDateTime& now, bool sin
                                          ? QStringLiteral("Ge&auml;nderte Angaben zum Verantwortlichen")
                                          : QStringLiteral("Ge&auml;nderte Angaben zum Auftragsverarbeiter"),
                                      versionText(changes.ClientAfter),
-                                     changeTable(changes.Client, QStringLiteral("Bisher"), QStringLiteral("Neu")), true);
+                                     changeTable(changes.Client, QStringLiteral("Bisher"), QStringLiteral("Neu")),
+                                     true);
     }
     for (const TChangedActivity& c : changes.Changed) {
         QStringList saved;
@@ -168,7 +171,8 @@ TReportDocument Document(const TChanges& changes, const QDateTime& now, bool sin
         const QString content = QStringLiteral("<b>Im Zeitraum gespeichert:</b>") + NL + ul(saved) + NL
                                 + changeTable(c.Changes, QStringLiteral("Bisher: ") + versionText(c.Before),
                                               QStringLiteral("Neu: ") + versionText(c.After));
-        body << SheetParts::FieldRow(QStringLiteral("Ge&auml;ndert: Nr. %1<br />").arg(c.Number) + noEmptyText(Esc(c.Name)),
+        body << SheetParts::FieldRow(QStringLiteral("Ge&auml;ndert: Nr. %1<br />").arg(c.Number)
+                                         + noEmptyText(Esc(c.Name)),
                                      QString(), content, true);
     }
     const QString side = sideTitle(changes.Side);
@@ -198,16 +202,16 @@ TReportDocument Document(const TResult& result, const QDateTime& now, const QStr
     const int total = result.Activities.size();
     const int incomplete = result.IncompleteCount();
     QStringList body;
-    body << bandOf(QStringLiteral("<b>Ergebnis:</b> %1 von %2 Verarbeitungst&auml;tigkeiten unvollst&auml;ndig").arg(incomplete).arg(total),
+    body << bandOf(QStringLiteral("<b>Ergebnis:</b> %1 von %2 Verarbeitungst&auml;tigkeiten unvollst&auml;ndig")
+                       .arg(incomplete)
+                       .arg(total),
                    result.Client.isEmpty() ? QStringLiteral("<b>Stammdaten:</b> vollst&auml;ndig")
                                            : QStringLiteral("<b>Stammdaten:</b> unvollst&auml;ndig"));
     const bool resp = result.Side == sideResp;
-    body << SheetParts::FieldRow(resp ? QStringLiteral("Angaben zum Verantwortlichen")
-                                      : QStringLiteral("Angaben zum Auftragsverarbeiter"),
-                                 resp ? QStringLiteral("(Art. 30 Abs. 1 S. 2 lit. a DS-GVO)")
-                                      : QStringLiteral("(Art. 30 Abs. 2 lit. a DS-GVO)"),
-                                 result.Client.isEmpty() ? QStringLiteral("vollst&auml;ndig") : findingList(result.Client),
-                                 true);
+    body << SheetParts::FieldRow(
+        resp ? QStringLiteral("Angaben zum Verantwortlichen") : QStringLiteral("Angaben zum Auftragsverarbeiter"),
+        resp ? QStringLiteral("(Art. 30 Abs. 1 S. 2 lit. a DS-GVO)") : QStringLiteral("(Art. 30 Abs. 2 lit. a DS-GVO)"),
+        result.Client.isEmpty() ? QStringLiteral("vollst&auml;ndig") : findingList(result.Client), true);
     QStringList complete;
     for (const TActivityFindings& a : result.Activities) {
         if (a.Findings.isEmpty()) {

@@ -40,7 +40,8 @@ QStringList flaggedEntries(const TCheckList& list, const QStringList& flagNames)
             if (!e.Columns[i].trimmed().isEmpty())
                 set << flagNames[i];
         }
-        out << (set.isEmpty() ? e.Caption : e.Caption + QStringLiteral(" (") + set.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        out << (set.isEmpty() ? e.Caption
+                              : e.Caption + QStringLiteral(" (") + set.join(QStringLiteral(", ")) + QLatin1Char(')'));
     }
     return out;
 }
@@ -240,7 +241,8 @@ QVector<TFieldChange> Diff(const TActivityRecord& a, const TActivityRecord& b, T
         d.Text(QStringLiteral("Profiling"), yesNo(a.Profiling), yesNo(b.Profiling));
         d.Text(QStringLiteral("Scoring"), yesNo(a.Scoring), yesNo(b.Scoring));
         d.Text(QStringLiteral("Eingesetztes Verfahren"), a.Method, b.Method);
-        d.List(QStringLiteral("Rechtsgrundlage der Datenverarbeitung"), entries(a.ProcessingLaw), entries(b.ProcessingLaw));
+        d.List(QStringLiteral("Rechtsgrundlage der Datenverarbeitung"), entries(a.ProcessingLaw),
+               entries(b.ProcessingLaw));
     } else {
         d.Text(QStringLiteral("Auftraggeber"), a.Responsible, b.Responsible);
         d.List(QStringLiteral("Kategorien von Verarbeitungen"), entries(a.Computing), entries(b.Computing));

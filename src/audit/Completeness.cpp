@@ -39,8 +39,8 @@ bool blank(const QString& text)
 const QStringList& placeholderLines()
 {
     static const QStringList lines{
-        QStringLiteral("Name"),    QStringLiteral("Straße"),  QStringLiteral("Postleitzahl Ort"),
-        QStringLiteral("Land"),    QStringLiteral("Telefon"), QStringLiteral("Telefax"),
+        QStringLiteral("Name"),           QStringLiteral("Straße"),           QStringLiteral("Postleitzahl Ort"),
+        QStringLiteral("Land"),           QStringLiteral("Telefon"),          QStringLiteral("Telefax"),
         QStringLiteral("E-Mail-Adresse"), QStringLiteral("Internet-Adresse"),
     };
     return lines;
@@ -97,7 +97,9 @@ void addressFindings(const QString& text, const QString& party, bool optional, c
         return;
     case TAddress::Placeholder:
         if (optional)
-            out.append({QStringLiteral("Angaben %1 enthalten nur die Vorgabe (ausfüllen oder Inhalt löschen)").arg(party), art});
+            out.append(
+                {QStringLiteral("Angaben %1 enthalten nur die Vorgabe (ausfüllen oder Inhalt löschen)").arg(party),
+                 art});
         else
             out.append({QStringLiteral("Name und Kontaktdaten %1 fehlen (nur die Vorgabe)").arg(party), art});
         return;
@@ -211,8 +213,7 @@ TResult Check(const TClientFolder& client, TActivitySide side)
     if (!QFileInfo(indexFile).isFile())
         return result;
     QStringList captions;
-    for (const QString& caption :
-         TomFiles::Captions(client.Path(), side == sideResp ? TTomKind::tkVA : TTomKind::tkAV))
+    for (const QString& caption : TomFiles::Captions(client.Path(), side == sideResp ? TTomKind::tkVA : TTomKind::tkAV))
         captions << TomFiles::UpperAZ(caption);
     const TConfigFile index = TConfigFile::ForReading(indexFile, client.FileMode());
     for (int n : ActivityFiles::IndexEntryNumbers(index)) {
@@ -226,9 +227,9 @@ TResult Check(const TClientFolder& client, TActivitySide side)
         const QString file = client.ActivityFile(side, a.Number);
         if (!QFileInfo(file).isFile()) {
             a.Name = index.ReadString(QString::number(n), QStringLiteral("process"), QString());
-            a.Findings.append({QStringLiteral("Die Datei der Verarbeitungstätigkeit fehlt"),
-                               side == sideResp ? QStringLiteral("Art. 30 Abs. 1 DS-GVO")
-                                                : QStringLiteral("Art. 30 Abs. 2 DS-GVO")});
+            a.Findings.append(
+                {QStringLiteral("Die Datei der Verarbeitungstätigkeit fehlt"),
+                 side == sideResp ? QStringLiteral("Art. 30 Abs. 1 DS-GVO") : QStringLiteral("Art. 30 Abs. 2 DS-GVO")});
         } else {
             const TActivityRecord record = ActivityFiles::ReadProcess(client, side, a.Number);
             a.Name = record.ProcessName;
@@ -287,7 +288,9 @@ QString SendQuestion(const TResult& result, int named)
         QStringList missing;
         for (const TFinding& f : a.Findings)
             missing << f.Text;
-        lines << QStringLiteral("Nr. %1 \u201E%2\u201C: %3").arg(a.Number).arg(a.Name.trimmed(), missing.join(QStringLiteral("; ")));
+        lines << QStringLiteral("Nr. %1 \u201E%2\u201C: %3")
+                     .arg(a.Number)
+                     .arg(a.Name.trimmed(), missing.join(QStringLiteral("; ")));
         ++shown;
     }
     return text + QStringLiteral("\r\r") + lines.join(QLatin1Char('\r'))

@@ -31,7 +31,8 @@ TEntryState entryState(const THistory& h, const QDateTime& end)
     if (!h.Active && !h.Deleted)
         return state;
     // No file: the entry's own date decides, as the sheet is missing anyway.
-    const bool existed = h.Versions.isEmpty() ? (!h.EntryCreated.isValid() || h.EntryCreated <= end) : h.At(end) != nullptr;
+    const bool existed = h.Versions.isEmpty() ? (!h.EntryCreated.isValid() || h.EntryCreated <= end)
+                                              : h.At(end) != nullptr;
     if (!existed)
         return state;
     if (h.DeletedAtOrBefore(end, &state.DeletionUnknown))
@@ -60,8 +61,8 @@ public:
     int ActivityVersion(const TConfigFile& file, int) const override
     {
         // The side only decides how the record fields are read, which is not needed here.
-        const QVector<ActivityHistory::TVersion> versions =
-            ActivityHistory::ReadVersions(file, sideResp, QDateTime(), false);
+        const QVector<ActivityHistory::TVersion> versions = ActivityHistory::ReadVersions(file, sideResp, QDateTime(),
+                                                                                          false);
         int found = 0;
         for (const ActivityHistory::TVersion& v : versions) {
             if (v.Created.isValid() && v.Created > FEnd)
@@ -108,17 +109,19 @@ QStringList ClosingNote(const TClientFolder& client, TActivitySide side, const Q
     using ReportHtml::Esc;
     const QDateTime end = ActivityHistory::EndOfDay(day);
     QStringList items;
-    items << QStringLiteral("Jede Verarbeitungst&auml;tigkeit ist in der Fassung abgebildet, die am %1 galt (der letzten "
-                            "bis zum Ende dieses Tages gespeicherten). Sp&auml;ter angelegte und bis dahin gel&ouml;schte "
-                            "Verarbeitungst&auml;tigkeiten sind nicht enthalten.")
+    items << QStringLiteral(
+                 "Jede Verarbeitungst&auml;tigkeit ist in der Fassung abgebildet, die am %1 galt (der letzten "
+                 "bis zum Ende dieses Tages gespeicherten). Sp&auml;ter angelegte und bis dahin gel&ouml;schte "
+                 "Verarbeitungst&auml;tigkeiten sind nicht enthalten.")
                  .arg(dayText(day));
     for (const THistory& h : ActivityHistory::Read(client, side)) {
         const TEntryState state = entryState(h, end);
         if (!state.InRecord || !state.DeletionUnknown)
             continue;
         const ActivityHistory::TVersion* latest = h.Latest();
-        items << QStringLiteral("Nr. %1 &bdquo;%2&ldquo; ist inzwischen gel&ouml;scht; wann, ist nicht gespeichert (nach "
-                                "dem %3). Sie ist aufgef&uuml;hrt, weil sie am Stichtag noch bestanden haben kann.")
+        items << QStringLiteral(
+                     "Nr. %1 &bdquo;%2&ldquo; ist inzwischen gel&ouml;scht; wann, ist nicht gespeichert (nach "
+                     "dem %3). Sie ist aufgef&uuml;hrt, weil sie am Stichtag noch bestanden haben kann.")
                      .arg(h.Number)
                      .arg(Esc(latest ? latest->Record.ProcessName : QString()),
                           latest ? latest->Created.toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QStringLiteral("-"));
@@ -126,8 +129,9 @@ QStringList ClosingNote(const TClientFolder& client, TActivitySide side, const Q
     items << QStringLiteral("Die TOM-Anlagen, Fachabteilungen und Subunternehmer werden ohne fr&uuml;here Fassungen "
                             "gespeichert; sie sind im heutigen Stand abgebildet.");
     if (side == sideResp)
-        items << QStringLiteral("Das Bild der Risikomatrix ist nur f&uuml;r die neueste Fassung gespeichert; bei einer "
-                                "&auml;lteren Fassung fehlt es. Das festgestellte Risiko ist das der abgebildeten Fassung.");
+        items << QStringLiteral(
+            "Das Bild der Risikomatrix ist nur f&uuml;r die neueste Fassung gespeichert; bei einer "
+            "&auml;lteren Fassung fehlt es. Das festgestellte Risiko ist das der abgebildeten Fassung.");
 
     const QString NL = TReportDocument::NL;
     QString list = QStringLiteral("\t\t<ul>") + NL;
@@ -147,8 +151,8 @@ QStringList ClosingNote(const TClientFolder& client, TActivitySide side, const Q
     };
 }
 
-TReportRunOptions Options(const TClientFolder& client, TActivitySide side, const QDate& day,
-                          const QString& application, const QString& version)
+TReportRunOptions Options(const TClientFolder& client, TActivitySide side, const QDate& day, const QString& application,
+                          const QString& version)
 {
     TReportRunOptions options;
     options.Folder = client;

@@ -29,7 +29,7 @@ QStringList ClosingNote(const TClientFolder& client, TActivitySide side, const Q
 
 // The options of the run: "Vorblatt", "Verarbeitungstätigkeiten", "TOM Anlagen" of `side`, the
 // versions of `day` and the closing note.
-TReportRunOptions Options(const TClientFolder& client, TActivitySide side, const QDate& day,
-                          const QString& application, const QString& version);
+TReportRunOptions Options(const TClientFolder& client, TActivitySide side, const QDate& day, const QString& application,
+                          const QString& version);
 
 } // namespace RecordAsOf

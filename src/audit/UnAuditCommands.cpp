@@ -104,16 +104,17 @@ void TAuditCommands::refreshMarkers()
                 markers.clear();
             }
         }
-        auto* grid = FHost.Window()->findChild<QAbstractItemView*>(
-            side == sideResp ? QStringLiteral("StringGridResp") : QStringLiteral("StringGridPC"));
+        auto* grid = FHost.Window()->findChild<QAbstractItemView*>(side == sideResp ? QStringLiteral("StringGridResp")
+                                                                                    : QStringLiteral("StringGridPC"));
         ActivityMarker::Attach(grid, [this, side](int number) { return FMarkers[side].value(number); });
     }
 }
 
 void TAuditCommands::command(TMenu menu, const QString& name, TAuditKind kind, TState visible)
 {
-    ui::AddCommand(FHost, menu, name, TfrmAuditReport::Caption(kind), QString(), [this, kind] { open(kind); },
-                   TState::ActivityPage, visible);
+    ui::AddCommand(
+        FHost, menu, name, TfrmAuditReport::Caption(kind), QString(), [this, kind] { open(kind); },
+        TState::ActivityPage, visible);
 }
 
 void TAuditCommands::Install()

@@ -18,9 +18,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,9 +51,12 @@ const QString FromAfterTo = QStringLiteral("Der Beginn des Zeitraums liegt nach 
 QString TfrmAuditReport::Caption(TAuditKind kind)
 {
     switch (kind) {
-    case TAuditKind::Changes: return QStringLiteral("Änderungsbericht");
-    case TAuditKind::AsOf: return QStringLiteral("Verzeichnis zum Stichtag");
-    case TAuditKind::Check: return QStringLiteral("Vollständigkeitsprüfung");
+    case TAuditKind::Changes:
+        return QStringLiteral("Änderungsbericht");
+    case TAuditKind::AsOf:
+        return QStringLiteral("Verzeichnis zum Stichtag");
+    case TAuditKind::Check:
+        return QStringLiteral("Vollständigkeitsprüfung");
     }
     return QString();
 }
@@ -64,8 +67,9 @@ TfrmAuditReport::TfrmAuditReport(QWidget* parent, const TAuditRequest& request)
 {
     setObjectName(QStringLiteral("frmAuditReport"));
     setModal(true);
-    setWindowTitle(Caption(request.Kind) + QStringLiteral(" - ")
-                   + (request.Side == sideResp ? QStringLiteral("Verantwortlicher") : QStringLiteral("Auftragsverarbeitung")));
+    setWindowTitle(
+        Caption(request.Kind) + QStringLiteral(" - ")
+        + (request.Side == sideResp ? QStringLiteral("Verantwortlicher") : QStringLiteral("Auftragsverarbeitung")));
 
     auto* image = named(new QLabel(this), "imgAudit");
     image->setFixedSize(40, 40);
@@ -130,7 +134,8 @@ QWidget* TfrmAuditReport::buildDates()
         QDateTime from = FRequest.LastSubmission;
         QString hint;
         if (from.isValid()) {
-            hint = QStringLiteral("Beginn: die letzte Übermittlung am %1 (neueste Datei im Ordner \"SEND\").").arg(moment(from));
+            hint = QStringLiteral("Beginn: die letzte Übermittlung am %1 (neueste Datei im Ordner \"SEND\").")
+                       .arg(moment(from));
         } else {
             from = FRequest.ClientCreated.isValid() ? FRequest.ClientCreated : now.addYears(-1);
             hint = QStringLiteral("Das Verzeichnis wurde noch nicht gesendet: Beginn ist die Anlage des Mandanten.");
@@ -160,10 +165,11 @@ QWidget* TfrmAuditReport::buildDates()
     }
     auto* group = named(new QGroupBox(QStringLiteral("Vollständigkeitsprüfung"), this), "gbCheck");
     const Completeness::TResult result = Completeness::Check(FRequest.Client, FRequest.Side);
-    lblHint->setText(QStringLiteral("%1 von %2 Verarbeitungstätigkeiten sind unvollständig; die Stammdaten sind %3.")
-                         .arg(result.IncompleteCount())
-                         .arg(result.Activities.size())
-                         .arg(result.Client.isEmpty() ? QStringLiteral("vollständig") : QStringLiteral("unvollständig")));
+    lblHint->setText(
+        QStringLiteral("%1 von %2 Verarbeitungstätigkeiten sind unvollständig; die Stammdaten sind %3.")
+            .arg(result.IncompleteCount())
+            .arg(result.Activities.size())
+            .arg(result.Client.isEmpty() ? QStringLiteral("vollständig") : QStringLiteral("unvollständig")));
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(lblHint);
     return group;
@@ -175,10 +181,11 @@ TReportDocument TfrmAuditReport::build() const
     const QString version = FRequest.Version.isEmpty() ? QCoreApplication::applicationVersion() : FRequest.Version;
     switch (FRequest.Kind) {
     case TAuditKind::Changes: {
-        const bool sinceSubmission = FRequest.LastSubmission.isValid() && dtpFrom->dateTime() == FRequest.LastSubmission;
-        return ChangeReport::Document(
-            ChangeReport::Compute(FRequest.Client, FRequest.Side, dtpFrom->dateTime(), dtpTo->dateTime()), now,
-            sinceSubmission, MsgBox::AppTitle, version);
+        const bool sinceSubmission = FRequest.LastSubmission.isValid()
+                                     && dtpFrom->dateTime() == FRequest.LastSubmission;
+        return ChangeReport::Document(ChangeReport::Compute(FRequest.Client, FRequest.Side, dtpFrom->dateTime(),
+                                                            dtpTo->dateTime()),
+                                      now, sinceSubmission, MsgBox::AppTitle, version);
     }
     case TAuditKind::AsOf: {
         TReportRun run(RecordAsOf::Options(FRequest.Client, FRequest.Side, dtpAsOf->date(), MsgBox::AppTitle, version));
@@ -224,8 +231,9 @@ ReportOutputUi::TPdfOutcome TfrmAuditReport::makePdf(const QString& html, const 
                      MsgBox::Ok);
     };
     const QString version = FRequest.Version.isEmpty() ? QCoreApplication::applicationVersion() : FRequest.Version;
-    const PdfFinish::TDocumentData data = ReportPdf::DocumentData(ReportPdf::HtmlTitle(html), FRequest.Client.Store().Author(),
-                                                                  MsgBox::AppTitle, version);
+    const PdfFinish::TDocumentData data = ReportPdf::DocumentData(ReportPdf::HtmlTitle(html),
+                                                                  FRequest.Client.Store().Author(), MsgBox::AppTitle,
+                                                                  version);
     // While it converts, "Schließen" stops the run and the bar shows the pages.
     FStop = false;
     FConverting = true;
@@ -294,8 +302,12 @@ bool TfrmAuditReport::deliver(const TReportDocument& doc)
                 // Stopped: nothing of the run stays, as in the report dialog.
                 QFile::remove(html);
                 return false;
-            case ReportOutputUi::TPdfOutcome::Converted: result = pdf; break;
-            case ReportOutputUi::TPdfOutcome::HtmlOnly: MsgBox::Error(this, PrintMessages::HtmlOnly); break;
+            case ReportOutputUi::TPdfOutcome::Converted:
+                result = pdf;
+                break;
+            case ReportOutputUi::TPdfOutcome::HtmlOnly:
+                MsgBox::Error(this, PrintMessages::HtmlOnly);
+                break;
             }
         }
         if (!ReportOutputUi::OpenWithRetry(this, result))

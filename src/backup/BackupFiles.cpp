@@ -70,17 +70,19 @@ QString ExistsMessage(const QString& path)
 QString AlreadyPresentMessage(const QString& path)
 {
     return QStringLiteral("Die Sicherungsdatei \"") + native(path)
-        + QStringLiteral("\" ist bereits vorhanden!\rWählen Sie einen anderen Dateinamen.");
+           + QStringLiteral("\" ist bereits vorhanden!\rWählen Sie einen anderen Dateinamen.");
 }
 
 QString NotSavedMessage(const QString& path)
 {
-    return QStringLiteral("Die Sicherungsdatei \"") + native(path) + QStringLiteral("\" konnte nicht gespeichert werden!");
+    return QStringLiteral("Die Sicherungsdatei \"") + native(path)
+           + QStringLiteral("\" konnte nicht gespeichert werden!");
 }
 
-const QString PasswordMismatchMessage = QStringLiteral("Das bestätigte Kennwort stimmt nicht mit dem Kennwort überein!");
-const QString PasswordTooShortMessage =
-    QStringLiteral("Das Kennwort ist zu kurz! Kennwörter müssen mindestens 12 Zeichen lang sein!");
+const QString PasswordMismatchMessage = QStringLiteral(
+    "Das bestätigte Kennwort stimmt nicht mit dem Kennwort überein!");
+const QString PasswordTooShortMessage = QStringLiteral(
+    "Das Kennwort ist zu kurz! Kennwörter müssen mindestens 12 Zeichen lang sein!");
 const QString PasswordCharactersMessage = QStringLiteral(
     "Das Kennwort enthält Zeichen, die in der Sicherungsdatei nicht verwendet werden können! Verwenden Sie "
     "Buchstaben, Ziffern und gängige Sonderzeichen.");
@@ -111,9 +113,9 @@ const QString ChooseFileMessage = QStringLiteral("Wählen Sie eine Sicherungsdat
 QString SafetyBackupFailedQuestion(const QString& error)
 {
     return QStringLiteral("Die Datensicherung vor der Wiederherstellung ist gescheitert!\rFehler: ") + error
-        + QStringLiteral("\r\r")
-        + QStringLiteral("Möchten Sie die gewählte Sicherungsdatei trotzem wiederherstellen? Die Änderungen können "
-                         "nicht rückgängig gemacht werden!");
+           + QStringLiteral("\r\r")
+           + QStringLiteral("Möchten Sie die gewählte Sicherungsdatei trotzem wiederherstellen? Die Änderungen können "
+                            "nicht rückgängig gemacht werden!");
 }
 
 const QString RestoredMessage = QStringLiteral("Die Wiederherstellung war erfolgreich!");
@@ -121,22 +123,25 @@ const QString RestoredMessage = QStringLiteral("Die Wiederherstellung war erfolg
 QString ExtractFailedMessage(const QString& error, const QString& archiveFolder, const QString& dataFolder)
 {
     return QStringLiteral("Die Wiederherstellung ist fehlgeschlagen!\rMeldung: ") + error + QStringLiteral("\r\r")
-        + QStringLiteral("Sie können eine Sicherung von Hand wiederherstellen, in dem Sie im Sicherungsordner \"")
-        + native(archiveFolder)
-        + QStringLiteral("\" eine ZRK-Sicherungsdatei in ZIP umbenennen und den Inhalt nach \"") + native(dataFolder)
-        + QStringLiteral("\" kopieren.");
+           + QStringLiteral("Sie können eine Sicherung von Hand wiederherstellen, in dem Sie im Sicherungsordner \"")
+           + native(archiveFolder)
+           + QStringLiteral("\" eine ZRK-Sicherungsdatei in ZIP umbenennen und den Inhalt nach \"") + native(dataFolder)
+           + QStringLiteral("\" kopieren.");
 }
 
 QString RestoreFailedMessage(bool oldDataBack)
 {
-    const QString second = oldDataBack
-        ? QStringLiteral("Der letzte Datenbestand wurde wiederherstellt!")
-        : QStringLiteral("Der letzte Datenbestand konnte nicht wiederherstellt werden!\rStellen Sie den letzten "
-                         "Datenbestand über den Papierkorb wieder her!");
-    return QStringLiteral("Die Wiederherstellung ist fehlgeschlagen!\r") + second + QStringLiteral("\r\r") + FailureAdvice;
+    const QString second =
+        oldDataBack
+            ? QStringLiteral("Der letzte Datenbestand wurde wiederherstellt!")
+            : QStringLiteral("Der letzte Datenbestand konnte nicht wiederherstellt werden!\rStellen Sie den letzten "
+                             "Datenbestand über den Papierkorb wieder her!");
+    return QStringLiteral("Die Wiederherstellung ist fehlgeschlagen!\r") + second + QStringLiteral("\r\r")
+           + FailureAdvice;
 }
 
-const QString RestoreFailedUnchangedMessage = QStringLiteral("Die Wiederherstellung ist fehlgeschlagen!\r\r") + FailureAdvice;
+const QString RestoreFailedUnchangedMessage = QStringLiteral("Die Wiederherstellung ist fehlgeschlagen!\r\r")
+                                              + FailureAdvice;
 
 QStringList WriteBackup(const QString& dataFolder, const QString& archivePath, const QString& password,
                         const TProgress& progress)

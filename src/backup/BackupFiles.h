@@ -37,7 +37,7 @@ bool IsBackupFolderName(const QString& name);
 TZipCipher ConfiguredCipher();
 
 // Texts of the backup dialog.
-QString ExistsMessage(const QString& path);        // create, file exists
+QString ExistsMessage(const QString& path);         // create, file exists
 QString AlreadyPresentMessage(const QString& path); // write, file exists
 QString NotSavedMessage(const QString& path);
 extern const QString PasswordMismatchMessage;

@@ -257,8 +257,9 @@ TZipEntry TEncryptedZipFile::Entry(int index) const
     TZipEntry entry;
     entry.Name = QString::fromUtf8(st.name);
     entry.Size = (st.valid & ZIP_STAT_SIZE) ? qint64(qMin<zip_uint64_t>(st.size, zip_uint64_t(LLONG_MAX))) : 0;
-    entry.CompressedSize =
-        (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(qMin<zip_uint64_t>(st.comp_size, zip_uint64_t(LLONG_MAX))) : 0;
+    entry.CompressedSize = (st.valid & ZIP_STAT_COMP_SIZE)
+                               ? qint64(qMin<zip_uint64_t>(st.comp_size, zip_uint64_t(LLONG_MAX)))
+                               : 0;
     if (st.valid & ZIP_STAT_MTIME)
         entry.Modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime), Qt::UTC); // no time zone to look up
     entry.IsFolder = entry.Name.endsWith(QLatin1Char('/'));
@@ -286,14 +287,15 @@ QList<QByteArray> TEncryptedZipFile::passwordsFor(const TZipEntry& entry) const
     const TZipCipher cipher = entry.Cipher == ZIP_EM_TRAD_PKWARE ? TZipCipher::zcPkware : TZipCipher::zcAes256;
     const TZipCipher other = cipher == TZipCipher::zcPkware ? TZipCipher::zcAes256 : TZipCipher::zcPkware;
     QList<QByteArray> passwords;
-    for (const QByteArray& bytes : {FWorkingPassword, PasswordBytes(FPassword, cipher), PasswordBytes(FPassword, other)}) {
+    for (const QByteArray& bytes :
+         {FWorkingPassword, PasswordBytes(FPassword, cipher), PasswordBytes(FPassword, other)}) {
         if (!bytes.isEmpty() && !passwords.contains(bytes))
             passwords.append(bytes);
     }
     return passwords;
 }
 
-template<typename Sink, typename Reset>
+template <typename Sink, typename Reset>
 void TEncryptedZipFile::readEntry(int index, const TZipEntry& entry, Sink sink, Reset reset)
 {
     const QList<QByteArray> passwords = passwordsFor(entry);
@@ -301,8 +303,8 @@ void TEncryptedZipFile::readEntry(int index, const TZipEntry& entry, Sink sink, 
     for (int attempt = 0; attempt < passwords.size(); ++attempt) {
         const QByteArray& password = passwords.at(attempt);
         const bool lastAttempt = attempt + 1 == passwords.size();
-        zip_file* file =
-            zip_fopen_index_encrypted(FZip, zip_uint64_t(index), 0, password.isEmpty() ? nullptr : password.constData());
+        zip_file* file = zip_fopen_index_encrypted(FZip, zip_uint64_t(index), 0,
+                                                   password.isEmpty() ? nullptr : password.constData());
         if (!file) {
             const TReason why = ZipReasons::Of(zip_get_error(FZip));
             zip_error_clear(FZip);
@@ -364,8 +366,8 @@ QByteArray TEncryptedZipFile::Read(int index)
         index, entry,
         [&](const char* data, qint64 size) {
             if (content.size() + size > MaxReadSize)
-                throw EZipError(QStringLiteral("\"%1\": Der Eintrag ist zu groß, um ihn im Speicher zu lesen.")
-                                    .arg(entry.Name));
+                throw EZipError(
+                    QStringLiteral("\"%1\": Der Eintrag ist zu groß, um ihn im Speicher zu lesen.").arg(entry.Name));
             content.append(data, int(size));
         },
         [&] { content.clear(); });

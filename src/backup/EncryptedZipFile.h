@@ -77,12 +77,12 @@ struct TZipProgress {
 };
 
 struct TZipEntry {
-    QString Name;            // as stored, "/" between folders
-    qint64 Size = 0;         // uncompressed, as the archive declares it
+    QString Name;    // as stored, "/" between folders
+    qint64 Size = 0; // uncompressed, as the archive declares it
     qint64 CompressedSize = 0;
     QDateTime Modified;
-    bool IsFolder = false;   // name ends with "/"
-    bool IsSymLink = false;  // stored as a symbolic link (Unix attributes)
+    bool IsFolder = false;  // name ends with "/"
+    bool IsSymLink = false; // stored as a symbolic link (Unix attributes)
     bool Encrypted = false;
     quint16 Compression = 0; // ZIP_CM_* of the entry
     quint16 Cipher = 0;      // ZIP_EM_* of the entry
@@ -151,8 +151,8 @@ public:
     void Add(const QString& sourceFile, const QString& entryName, TZipCompression compression);
     // Adds the files of `sourceDir` (see ZelZip for the rules); false when an error stopped the
     // walk, with the reason in LastError().
-    bool AddDirectory(const QString& sourceDir, const QString& zipDir, bool recursive,
-                      TZipCompression compression, const QString& exclude, bool excludeFullMath);
+    bool AddDirectory(const QString& sourceDir, const QString& zipDir, bool recursive, TZipCompression compression,
+                      const QString& exclude, bool excludeFullMath);
     const QString& LastError() const { return FLastError; }
     // What AddDirectory left out since Open although no rule excluded it: symbolic links (never
     // followed) and pipes, sockets and devices; paths relative to the folder added.
@@ -212,7 +212,7 @@ private:
     void stepWritten();
     void freeParts();
     QList<QByteArray> passwordsFor(const TZipEntry& entry) const;
-    template<typename Sink, typename Reset>
+    template <typename Sink, typename Reset>
     void readEntry(int index, const TZipEntry& entry, Sink sink, Reset reset);
     void extractQuietly(int index, const TZipEntry& entry, const QString& targetFile);
 
@@ -229,8 +229,8 @@ private:
     QByteArray FWritePassword; // the password's bytes for the cipher, while Close() writes
     QHash<QString, int> FPendingNames;
     std::vector<zip*> FParts; // open until the archive that copies from them is closed
-    int FAdded = 0;   // entries to write at Close
-    int FWritten = 0; // entries read by Close so far
+    int FAdded = 0;           // entries to write at Close
+    int FWritten = 0;         // entries read by Close so far
     int FThreads = 0;
     bool FQuiet = false; // a helper of another archive on another thread: no callbacks
     int FUncaughtAtOpen = 0;

@@ -115,7 +115,7 @@ bool SameFileSystem(const QString& first, const QString& second)
     struct stat a {};
     struct stat b {};
     return ::stat(QFile::encodeName(first).constData(), &a) == 0
-        && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev;
+           && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev;
 }
 
 bool List(const QString& folder, QVector<TEntry>* entries)

@@ -73,7 +73,8 @@ bool Read(const QString& path, TJournal* journal)
         return false;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
     const QJsonObject object = document.object();
-    if (object.value(QStringLiteral("kind")).toString() != Kind || object.value(QStringLiteral("version")).toInt() != Version)
+    if (object.value(QStringLiteral("kind")).toString() != Kind
+        || object.value(QStringLiteral("version")).toInt() != Version)
         return false;
     TJournal read;
     const QString phase = object.value(QStringLiteral("phase")).toString();
@@ -84,7 +85,8 @@ bool Read(const QString& path, TJournal* journal)
     else
         return false;
     read.Archive = object.value(QStringLiteral("archive")).toString();
-    if (!fromJson(object.value(QStringLiteral("out")), &read.Out) || !fromJson(object.value(QStringLiteral("in")), &read.In))
+    if (!fromJson(object.value(QStringLiteral("out")), &read.Out)
+        || !fromJson(object.value(QStringLiteral("in")), &read.In))
         return false;
     *journal = read;
     return true;
@@ -136,7 +138,8 @@ bool NewContentComplete(const TJournal& journal, const TPlaces& places)
     for (const QString& name : journal.In) {
         if (present(at(places.New, name)))
             continue;
-        const bool movedIn = present(at(places.Data, name)) && (!journal.Out.contains(name) || present(at(places.Old, name)));
+        const bool movedIn = present(at(places.Data, name))
+                             && (!journal.Out.contains(name) || present(at(places.Old, name)));
         if (!movedIn)
             return false;
     }

@@ -11,8 +11,8 @@ TOutcome Restore(const QString& dataFolder, const QString& archivePath, const QS
     outcome.Restore = SafeRestore::RestoreArchive(dataFolder, archivePath, password, progress);
     if (outcome.Restore.Success || !outcome.Restore.Changed || safety.Path.isEmpty())
         return outcome;
-    const SafeRestore::TRestoreResult back =
-        SafeRestore::RestoreArchive(dataFolder, safety.Path, safety.Password, progress);
+    const SafeRestore::TRestoreResult back = SafeRestore::RestoreArchive(dataFolder, safety.Path, safety.Password,
+                                                                         progress);
     outcome.OldDataBack = back.Success;
     // The old content that the failed attempt kept aside is now in the data folder again.
     if (back.Success)

@@ -50,8 +50,8 @@ void collect(const QString& folder, const QString& prefix, bool journalsHere, TL
 {
     if (folder.isEmpty())
         return;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& entry : entries) {
         if (!entry.fileName().startsWith(prefix))
             continue;

@@ -119,8 +119,7 @@ void extractAll(const QString& archivePath, const QString& password, const Backu
 
 QStringList topLevelNames(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                  QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 // The journal goes first: a working folder without one is a leftover that the next start
@@ -249,7 +248,7 @@ TRecovery RecoverInterrupted(const QString& dataFolder)
         const RestoreJournal::TPlaces places = placesOf(staging, data);
         TRecovery::TOutcome outcome = TRecovery::roCompleted;
         bool whole = journal.Phase == TPhase::phReplace && RestoreJournal::NewContentComplete(journal, places)
-            && RestoreJournal::Forward(journal, places, moveEntry);
+                     && RestoreJournal::Forward(journal, places, moveEntry);
         if (!whole) {
             outcome = TRecovery::roRolledBack;
             if (journal.Phase != TPhase::phRollBack) {
@@ -289,23 +288,26 @@ QString RecoveryMessage(const TRecovery& recovery, const QString& dataFolder)
     case TRecovery::roNothing:
         return QString();
     case TRecovery::roCompleted:
-        return interrupted + QStringLiteral(" Sie ist jetzt abgeschlossen: der Datenordner \"%1\" enthält die Daten der "
-                                            "Sicherungsdatei \"%2\".")
-                                 .arg(native(dataFolder), native(recovery.Archive));
+        return interrupted
+               + QStringLiteral(" Sie ist jetzt abgeschlossen: der Datenordner \"%1\" enthält die Daten der "
+                                "Sicherungsdatei \"%2\".")
+                     .arg(native(dataFolder), native(recovery.Archive));
     case TRecovery::roRolledBack:
         return interrupted
-            + QStringLiteral(" Sie ist jetzt rückgängig gemacht: der Datenordner \"%1\" enthält wieder die Daten, die er "
-                             "vor der Wiederherstellung hatte.\r\rWiederholen Sie die Wiederherstellung, wenn Sie die "
-                             "Sicherungsdatei \"%2\" wiederherstellen möchten.")
-                  .arg(native(dataFolder), native(recovery.Archive));
+               + QStringLiteral(
+                     " Sie ist jetzt rückgängig gemacht: der Datenordner \"%1\" enthält wieder die Daten, die er "
+                     "vor der Wiederherstellung hatte.\r\rWiederholen Sie die Wiederherstellung, wenn Sie die "
+                     "Sicherungsdatei \"%2\" wiederherstellen möchten.")
+                     .arg(native(dataFolder), native(recovery.Archive));
     case TRecovery::roFailed:
         break;
     }
     return interrupted
-        + QStringLiteral(" Sie konnte weder abgeschlossen noch rückgängig gemacht werden!\rEin Teil der Daten liegt im "
-                         "Arbeitsordner \"%1\": in \"old\" die bisherigen Daten, in \"new\" die der Sicherungsdatei. Der "
-                         "Arbeitsordner bleibt erhalten; beim nächsten Start wird es erneut versucht.")
-              .arg(native(recovery.WorkingFolder));
+           + QStringLiteral(
+                 " Sie konnte weder abgeschlossen noch rückgängig gemacht werden!\rEin Teil der Daten liegt im "
+                 "Arbeitsordner \"%1\": in \"old\" die bisherigen Daten, in \"new\" die der Sicherungsdatei. Der "
+                 "Arbeitsordner bleibt erhalten; beim nächsten Start wird es erneut versucht.")
+                 .arg(native(recovery.WorkingFolder));
 }
 
 } // namespace SafeRestore

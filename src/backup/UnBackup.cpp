@@ -31,8 +31,8 @@ const QString BackupPasswordText = QStringLiteral(
     "Wenn Sie kein Kennwort eingeben, wird die Sicherungsdatei nicht mit einem Kennwort geschützt. Bewahren Sie "
     "das Kennwort gut auf. Wenn Sie das Kennwort vergessen, können Sie die Datensicherung nicht mehr öffnen.");
 const QString RestorePasswordTitle = QStringLiteral("Kennwort");
-const QString RestorePasswordText =
-    QStringLiteral("Wenn die Sicherungsdatei mit einem Kennwort geschützt ist, geben Sie hier das Kennwort ein:");
+const QString RestorePasswordText = QStringLiteral(
+    "Wenn die Sicherungsdatei mit einem Kennwort geschützt ist, geben Sie hier das Kennwort ein:");
 
 // The hourglass for as long as a backup or restore runs; messages show with the normal cursor.
 class TWaitCursor
@@ -165,8 +165,8 @@ void TfrmBackup::buildUi()
     edtBackupFile = backup.Path;
     btnBackupFile = backup.Picker;
     edtPassword = addPasswordRow(backup.Grid, QStringLiteral("Password"), QStringLiteral("Kennwort:"));
-    edtPasswordConfirm =
-        addPasswordRow(backup.Grid, QStringLiteral("PasswordConfirm"), QStringLiteral("Kennwort bestätigen:"));
+    edtPasswordConfirm = addPasswordRow(backup.Grid, QStringLiteral("PasswordConfirm"),
+                                        QStringLiteral("Kennwort bestätigen:"));
     backup.Grid->setRowStretch(backup.Grid->rowCount(), 1);
     connect(btnBackupFile, &QToolButton::clicked, this, &TfrmBackup::chooseBackupFile);
 
@@ -319,8 +319,8 @@ bool TfrmBackup::writeBackup(const QString& password, QString* error, QStringLis
         return false;
     }
     try {
-        const QStringList skipped =
-            BackupFiles::WriteBackup(FDataFolder, path, password, [this](const TZipProgress& step) { progress(step); });
+        const QStringList skipped = BackupFiles::WriteBackup(FDataFolder, path, password,
+                                                             [this](const TZipProgress& step) { progress(step); });
         if (leftOut)
             *leftOut = skipped;
         return true;
@@ -375,7 +375,7 @@ bool TfrmBackup::takeSafetyBackup()
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const bool goOn = MsgBox::Show(this, MsgBox::AppTitle, BackupFiles::SafetyBackupFailedQuestion(error),
                                    MsgBox::Icon::Error, MsgBox::Yes | MsgBox::No, MsgBox::No)
-        == MsgBox::Yes;
+                      == MsgBox::Yes;
     QApplication::restoreOverrideCursor();
     return goOn;
 }
@@ -402,9 +402,9 @@ void TfrmBackup::restore()
         showPage(pgRestore);
         return;
     }
-    const RestoreRun::TOutcome outcome =
-        RestoreRun::Restore(FDataFolder, archive, edtRestorePassword->text(), {FSafetyPath, FSafetyPassword},
-                            [this](const TZipProgress& step) { progress(step); });
+    const RestoreRun::TOutcome outcome = RestoreRun::Restore(FDataFolder, archive, edtRestorePassword->text(),
+                                                             {FSafetyPath, FSafetyPassword},
+                                                             [this](const TZipProgress& step) { progress(step); });
     cursor.Release();
     setBusy(false);
     FDataFolderChanged = outcome.DataFolderChanged();

@@ -85,7 +85,8 @@ QString German(int zipCode, int systemCode)
     default:
         // Errors of the program's use of libzip (invalid argument, internal error, ...), which
         // no archive causes.
-        return QStringLiteral("Interner Fehler beim Verarbeiten des ZIP-Archivs (%1)").arg(Original(zipCode, systemCode));
+        return QStringLiteral("Interner Fehler beim Verarbeiten des ZIP-Archivs (%1)")
+            .arg(Original(zipCode, systemCode));
     }
 }
 

@@ -39,10 +39,11 @@ QString archivePassword(const TArguments& arguments)
 {
     if (arguments.ArchivePasswordFile.isEmpty())
         return QString();
-    QString password =
-        Secret::ReadLine(arguments.ArchivePasswordFile, QStringLiteral("Kennwort der Sicherungsdatei: "));
+    QString password = Secret::ReadLine(arguments.ArchivePasswordFile,
+                                        QStringLiteral("Kennwort der Sicherungsdatei: "));
     if (password.isEmpty())
-        Refuse(QStringLiteral("Die erste Zeile der Kennwortdatei \"%1\" ist leer.").arg(native(arguments.ArchivePasswordFile)));
+        Refuse(QStringLiteral("Die erste Zeile der Kennwortdatei \"%1\" ist leer.")
+                   .arg(native(arguments.ArchivePasswordFile)));
     return password;
 }
 
@@ -118,7 +119,8 @@ int RunRestore(const TArguments& arguments, const TContext&, const TConsole& con
     } catch (const EVelloxError& e) {
         // Without it a failed restore could lose the data: the dialog's question, answered No.
         Refuse(QStringLiteral("Die Datensicherung vor der Wiederherstellung ist gescheitert!\rFehler: ") + e.Message()
-               + QStringLiteral("\r\rDie Sicherungsdatei wurde nicht wiederhergestellt; der Datenordner ist unverändert."));
+               + QStringLiteral(
+                   "\r\rDie Sicherungsdatei wurde nicht wiederhergestellt; der Datenordner ist unverändert."));
     }
     const RestoreRun::TOutcome outcome = RestoreRun::Restore(session.DataFolder, archive, password, safety);
     if (outcome.Success()) {

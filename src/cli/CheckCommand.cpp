@@ -46,7 +46,9 @@ QVector<TCompleteness> completeness(const TSession& session, const FolderCheck::
     QVector<TCompleteness> out;
     for (const QString& name : check.Clients) {
         if (check.UnreadClients.contains(name)) {
-            out.append({name, sideResp, {},
+            out.append({name,
+                        sideResp,
+                        {},
                         QStringLiteral("nicht geprüft: Dateien des Mandanten lassen sich nicht lesen (siehe oben).")});
             continue;
         }
@@ -108,14 +110,17 @@ void printText(const TSession& session, const QVector<FolderCheck::TFinding>& fi
             ++incomplete;
             continue;
         }
-        console.Out(head + QStringLiteral("%1 von %2 Verarbeitungstätigkeiten unvollständig")
-                               .arg(c.Result.IncompleteCount())
-                               .arg(c.Result.Activities.size()));
+        console.Out(head
+                    + QStringLiteral("%1 von %2 Verarbeitungstätigkeiten unvollständig")
+                          .arg(c.Result.IncompleteCount())
+                          .arg(c.Result.Activities.size()));
         if (!c.Result.Client.isEmpty())
             console.Out(QStringLiteral("    Stammdaten: ") + missing(c.Result.Client));
         for (const Completeness::TActivityFindings& a : c.Result.Activities) {
             if (!a.Findings.isEmpty())
-                console.Out(QStringLiteral("    Nr. %1 \u201E%2\u201C: %3").arg(a.Number).arg(a.Name.trimmed(), missing(a.Findings)));
+                console.Out(QStringLiteral("    Nr. %1 \u201E%2\u201C: %3")
+                                .arg(a.Number)
+                                .arg(a.Name.trimmed(), missing(a.Findings)));
         }
         incomplete += c.Result.IncompleteCount() + (c.Result.Client.isEmpty() ? 0 : 1);
     }
@@ -173,9 +178,10 @@ int RunCheck(const TArguments& arguments, const TContext&, const TConsole& conso
     const TSession session = OpenSession(arguments, console);
     const FolderCheck::TResult check = FolderCheck::Run(session.DataFolder, session.Store);
     QVector<FolderCheck::TFinding> findings = check.Findings.Items();
-    std::stable_sort(findings.begin(), findings.end(), [](const FolderCheck::TFinding& a, const FolderCheck::TFinding& b) {
-        return a.File != b.File ? a.File < b.File : a.Line < b.Line;
-    });
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const FolderCheck::TFinding& a, const FolderCheck::TFinding& b) {
+                         return a.File != b.File ? a.File < b.File : a.Line < b.Line;
+                     });
     const QVector<TCompleteness> parts = completeness(session, check);
     if (arguments.Json)
         printJson(session, findings, parts, console);

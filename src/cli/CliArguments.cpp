@@ -21,10 +21,12 @@ const QVector<TCommand>& commands()
     static const QVector<TCommand> list{
         {"mandanten", {}, 0, nullptr},
         {"drucken",
-         {QStringLiteral("seite"), QStringLiteral("teile"), QStringLiteral("taetigkeit"), QStringLiteral("ansprechpartner"),
-          QStringLiteral("format"), QStringLiteral("stichtag"), QStringLiteral("aenderungen"), QStringLiteral("von"),
-          QStringLiteral("bis"), QStringLiteral("vollstaendigkeit"), QStringLiteral("ausgabe")},
-         1, "der Mandant"},
+         {QStringLiteral("seite"), QStringLiteral("teile"), QStringLiteral("taetigkeit"),
+          QStringLiteral("ansprechpartner"), QStringLiteral("format"), QStringLiteral("stichtag"),
+          QStringLiteral("aenderungen"), QStringLiteral("von"), QStringLiteral("bis"),
+          QStringLiteral("vollstaendigkeit"), QStringLiteral("ausgabe")},
+         1,
+         "der Mandant"},
         {"pruefen", {QStringLiteral("json")}, 0, nullptr},
         {"sichern", {QStringLiteral("ausgabe"), QStringLiteral("kennwort-datei")}, 0, nullptr},
         {"wiederherstellen", {QStringLiteral("kennwort-datei")}, 1, "die Sicherungsdatei"},
@@ -103,7 +105,8 @@ TArguments ParseArguments(const QStringList& arguments)
         Usage(QStringLiteral("Dem Befehl \"%1\" fehlt %2.").arg(a.Command, QString::fromUtf8(command->Argument)));
     if (a.Positional.size() > command->Positional)
         Usage(QStringLiteral("Der Befehl \"%1\" nimmt %2 Argumente; überzählig ist das %3. Argument.")
-                  .arg(a.Command, command->Positional == 0 ? QStringLiteral("keine") : QString::number(command->Positional))
+                  .arg(a.Command,
+                       command->Positional == 0 ? QStringLiteral("keine") : QString::number(command->Positional))
                   .arg(command->Positional + 2));
 
     const auto text = [&parser](const char* name) { return parser.value(QString::fromLatin1(name)); };

@@ -36,8 +36,9 @@ QString login(const TArguments& arguments, const QString& dataFolder, const TSto
     }
     if (!accounts) {
         if (!arguments.User.isEmpty())
-            console.Err(QStringLiteral("Hinweis: Für diesen Datenordner sind keine Benutzerkonten angelegt; --user wird "
-                                       "nicht gebraucht."));
+            console.Err(
+                QStringLiteral("Hinweis: Für diesen Datenordner sind keine Benutzerkonten angelegt; --user wird "
+                               "nicht gebraucht."));
         return QString();
     }
     if (arguments.User.trimmed().isEmpty())
@@ -50,9 +51,10 @@ QString login(const TArguments& arguments, const QString& dataFolder, const TSto
         Fail(e.Message());
     }
     if (user.UserExists && user.Pwd.isEmpty())
-        Refuse(QStringLiteral("Der Benutzer \"%1\" hat noch kein Kennwort. Melden Sie sich zuerst in Vellox an und legen "
-                              "Sie dort sein Kennwort fest.")
-                   .arg(user.UserName));
+        Refuse(
+            QStringLiteral("Der Benutzer \"%1\" hat noch kein Kennwort. Melden Sie sich zuerst in Vellox an und legen "
+                           "Sie dort sein Kennwort fest.")
+                .arg(user.UserName));
     QString password;
     if (user.UserExists)
         password = Secret::ReadLine(arguments.PasswordFile, QStringLiteral("Kennwort für %1: ").arg(user.UserName));
@@ -72,8 +74,8 @@ TClientFolder TSession::Client(const QString& name) const
     // As "mandanten" lists them: folders, no links, no backup folder, no working folders.
     const QFileInfo folder(::DataFolder::Join(DataFolder, name));
     const bool listed = ::DataFolder::IsSafeName(name) && folder.isDir() && !folder.isSymLink()
-        && !BackupFiles::IsBackupFolderName(name) && !ExchangeStaging::IsStagingName(name)
-        && !RestoreStaging::IsWorkingFolderName(name);
+                        && !BackupFiles::IsBackupFolderName(name) && !ExchangeStaging::IsStagingName(name)
+                        && !RestoreStaging::IsWorkingFolderName(name);
     if (!listed)
         Fail(QStringLiteral("Den Mandanten \"%1\" gibt es im Datenordner \"%2\" nicht. \"vellox-cli mandanten\" "
                             "zeigt alle.")
@@ -101,9 +103,11 @@ TSession OpenSession(const TArguments& arguments, const TConsole& console)
         });
     } catch (const EVelloxError& e) {
         // The settings guard nothing: the commands go on with the defaults ("pruefen" names the file).
-        console.Err(QStringLiteral("Hinweis: Die Einstellungen können nicht gelesen werden; es gelten die Vorgaben. ") + e.Message());
+        console.Err(QStringLiteral("Hinweis: Die Einstellungen können nicht gelesen werden; es gelten die Vorgaben. ")
+                    + e.Message());
         session.Settings = TCommonSettings();
-        session.Settings.FixItHtmlpressExists = CommonSettings::FixItHtmlpressIsInstalled(session.Settings.FixItHtmlpressPath);
+        session.Settings.FixItHtmlpressExists = CommonSettings::FixItHtmlpressIsInstalled(
+            session.Settings.FixItHtmlpressPath);
     }
     session.Settings.UserName = session.Store.LoginName;
     return session;

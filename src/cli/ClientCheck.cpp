@@ -121,8 +121,8 @@ private:
             return;
         static const QRegularExpression activityFile(QStringLiteral("^(va|av)([1-9][0-9]{0,8})\\.ini$"));
         static const QRegularExpression picture(QStringLiteral("^va-risk([1-9][0-9]{0,8})\\.jpg$"));
-        const QFileInfoList entries =
-            dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QFileInfoList entries = dir.entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& entry : entries) {
             const QString name = entry.fileName();
             const QString inClient = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
@@ -139,7 +139,8 @@ private:
                 const QRegularExpressionMatch match = activityFile.match(name);
                 if (match.hasMatch()) {
                     const TActivitySide side = match.captured(1) == QLatin1String("va") ? sideResp : sideProcessor;
-                    FWalk.Files[side].insert(match.captured(2).toInt(), {inClient, entry.isFile() && !entry.isSymLink()});
+                    FWalk.Files[side].insert(match.captured(2).toInt(),
+                                             {inClient, entry.isFile() && !entry.isSymLink()});
                 }
             } else if (relative == DataFolder::ImagesFolder) {
                 const QRegularExpressionMatch match = picture.match(name);
@@ -203,7 +204,9 @@ private:
 
     static TSchema recordSchema(const TTable& records)
     {
-        return [&records](const QString& section) { return isFolded(section, "file") ? &ExchangeFields::Stamp() : &records; };
+        return [&records](const QString& section) {
+            return isFolded(section, "file") ? &ExchangeFields::Stamp() : &records;
+        };
     }
 
     void checkCommonFiles()
@@ -222,7 +225,8 @@ private:
             return nullptr;
         });
         FDepartmentIds = recordIds(check(DataFolder::DepartmentsFile, recordSchema(ExchangeFields::Department())));
-        FSubcontractorIds = recordIds(check(DataFolder::SubcontractorsFile, recordSchema(ExchangeFields::Subcontractor())));
+        FSubcontractorIds = recordIds(
+            check(DataFolder::SubcontractorsFile, recordSchema(ExchangeFields::Subcontractor())));
         check(DataFolder::ToDoFile, TSchema());
     }
 
@@ -230,11 +234,14 @@ private:
     {
         const QString letters = sideLetters(side);
         const QString indexRel = DataFolder::ProcsFolder + QLatin1Char('/') + letters + QStringLiteral("index.ini");
-        const TConfigLines index = check(indexRel, [side](const QString& section) -> const TTable* {
-            if (isFolded(section, "file"))
-                return &ExchangeFields::Stamp();
-            return entryNumber(section) > 0 ? &ExchangeFields::IndexEntry(side) : nullptr;
-        }, true);
+        const TConfigLines index = check(
+            indexRel,
+            [side](const QString& section) -> const TTable* {
+                if (isFolded(section, "file"))
+                    return &ExchangeFields::Stamp();
+                return entryNumber(section) > 0 ? &ExchangeFields::IndexEntry(side) : nullptr;
+            },
+            true);
         const QMap<int, TActivityFile>& files = FWalk.Files[side];
         if (!index.Read && files.isEmpty())
             return;
@@ -256,8 +263,9 @@ private:
         const auto hidden = entries.upperBound(visible + 1);
         if (hidden != entries.end())
             FFindings.Add(indexFile, hidden.value()->Line, TKind::Gap,
-                          QStringLiteral("Den Eintrag [%1] gibt es nicht: ab dort liest das Programm keinen Eintrag mehr, "
-                                         "auch diesen nicht.")
+                          QStringLiteral(
+                              "Den Eintrag [%1] gibt es nicht: ab dort liest das Programm keinen Eintrag mehr, "
+                              "auch diesen nicht.")
                               .arg(visible + 1));
         checkIds(index, entries, files, indexFile);
 
@@ -265,11 +273,13 @@ private:
             if (!files.contains(it.key())) {
                 const TKeyLine* process = it.value()->Key(QStringLiteral("process"));
                 const QString file = DataFolder::ProcsFolder + QLatin1Char('/') + letters + QString::number(it.key())
-                    + QStringLiteral(".ini");
-                const QString name =
-                    process ? QStringLiteral(" \"") + TConfigFile::Unescape(process->Value) + QLatin1Char('"') : QString();
-                FFindings.Add(indexFile, it.value()->Line, TKind::MissingFile,
-                              QStringLiteral("Zum Eintrag [%1]%2 fehlt die Datei \"%3\".").arg(it.key()).arg(name, file));
+                                     + QStringLiteral(".ini");
+                const QString name = process ? QStringLiteral(" \"") + TConfigFile::Unescape(process->Value)
+                                                   + QLatin1Char('"')
+                                             : QString();
+                FFindings.Add(
+                    indexFile, it.value()->Line, TKind::MissingFile,
+                    QStringLiteral("Zum Eintrag [%1]%2 fehlt die Datei \"%3\".").arg(it.key()).arg(name, file));
             }
         }
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
@@ -295,7 +305,8 @@ private:
         return !state || TConfigFile::Unescape(state->Value) == ActivityFiles::StateActive;
     }
 
-    void checkNumbers(const TConfigLines& index, const QMap<int, const TSectionLines*>& entries, const QString& indexFile)
+    void checkNumbers(const TConfigLines& index, const QMap<int, const TSectionLines*>& entries,
+                      const QString& indexFile)
     {
         for (const TSectionLines& repeated : index.Repeated) {
             const int number = entryNumber(repeated.Name);
@@ -326,9 +337,14 @@ private:
         const int given = storedInteger(ids, 0);
         if (given >= highest)
             return;
-        FFindings.Add(indexFile, ids ? ids->Line : stamp ? stamp->Line : 1, TKind::Ids,
-                      QStringLiteral("\"ids\" ist %1, die höchste Nummer aber %2: eine neue Verarbeitungstätigkeit bekäme "
-                                     "eine Nummer, die es schon gibt.")
+        FFindings.Add(indexFile,
+                      ids     ? ids->Line
+                      : stamp ? stamp->Line
+                              : 1,
+                      TKind::Ids,
+                      QStringLiteral(
+                          "\"ids\" ist %1, die höchste Nummer aber %2: eine neue Verarbeitungstätigkeit bekäme "
+                          "eine Nummer, die es schon gibt.")
                           .arg(given)
                           .arg(highest));
     }
@@ -349,12 +365,17 @@ private:
         const int version = storedInteger(versionKey, 0);
         const TSectionLines* current = lines.Section(ActivityFiles::VersionSection(version));
         if (!current) {
-            FFindings.Add(file, versionKey ? versionKey->Line : stamp ? stamp->Line : 1, TKind::Version,
-                          versionKey ? QStringLiteral("\"version\" nennt die Fassung %1, die es in der Datei nicht gibt: "
-                                                      "das Programm liest die Verarbeitungstätigkeit leer.")
-                                           .arg(version)
-                                     : QStringLiteral("Der Datei fehlt \"version\" im Abschnitt \"[FILE]\": das Programm "
-                                                      "liest die Verarbeitungstätigkeit leer."));
+            FFindings.Add(file,
+                          versionKey ? versionKey->Line
+                          : stamp    ? stamp->Line
+                                     : 1,
+                          TKind::Version,
+                          versionKey
+                              ? QStringLiteral("\"version\" nennt die Fassung %1, die es in der Datei nicht gibt: "
+                                               "das Programm liest die Verarbeitungstätigkeit leer.")
+                                    .arg(version)
+                              : QStringLiteral("Der Datei fehlt \"version\" im Abschnitt \"[FILE]\": das Programm "
+                                               "liest die Verarbeitungstätigkeit leer."));
             return;
         }
         if (!active)
@@ -373,10 +394,11 @@ private:
             bool ok = false;
             const int id = entry.toInt(&ok);
             if (ok && !known.contains(id))
-                FFindings.Add(file, ids->Line, TKind::Reference,
-                              resp ? QStringLiteral("Die Fachabteilung Nr. %1 gibt es in \"departments.ini\" nicht.").arg(id)
-                                   : QStringLiteral("Den Subunternehmer Nr. %1 gibt es in \"subcontractors.ini\" nicht.")
-                                         .arg(id));
+                FFindings.Add(
+                    file, ids->Line, TKind::Reference,
+                    resp
+                        ? QStringLiteral("Die Fachabteilung Nr. %1 gibt es in \"departments.ini\" nicht.").arg(id)
+                        : QStringLiteral("Den Subunternehmer Nr. %1 gibt es in \"subcontractors.ini\" nicht.").arg(id));
         }
         const TKeyLine* toms = version.Key(QStringLiteral("toms"));
         if (!toms)

@@ -39,8 +39,9 @@ QDateTime lastChange(const TClientFolder& client)
             last = moment;
     };
     const QString section = QString::fromLatin1(Stamps::Section);
-    for (const QString& path : {client.ClientFile(), client.CategoriesFile(), client.DepartmentsFile(),
-                                client.SubcontractorsFile(), client.IndexFile(sideResp), client.IndexFile(sideProcessor)}) {
+    for (const QString& path :
+         {client.ClientFile(), client.CategoriesFile(), client.DepartmentsFile(), client.SubcontractorsFile(),
+          client.IndexFile(sideResp), client.IndexFile(sideProcessor)}) {
         if (!QFileInfo(path).isFile())
             continue;
         const TConfigFile file = TConfigFile::ForReading(path, client.FileMode());
@@ -74,7 +75,8 @@ int RunClients(const TArguments& arguments, const TContext&, const TConsole& con
     // What interrupted imports and restores of earlier versions left is no client.
     names.erase(std::remove_if(names.begin(), names.end(),
                                [](const QString& name) {
-                                   return ExchangeStaging::IsStagingName(name) || RestoreStaging::IsWorkingFolderName(name);
+                                   return ExchangeStaging::IsStagingName(name)
+                                          || RestoreStaging::IsWorkingFolderName(name);
                                }),
                 names.end());
     if (!refused.isEmpty())
@@ -84,15 +86,16 @@ int RunClients(const TArguments& arguments, const TContext&, const TConsole& con
         return exOk;
     }
     int status = exOk;
-    QVector<TRow> rows{{QStringLiteral("Mandant"), QStringLiteral("Verantwortlicher"), QStringLiteral("Auftragsverarbeiter"),
-                        QStringLiteral("Letzte Änderung")}};
+    QVector<TRow> rows{{QStringLiteral("Mandant"), QStringLiteral("Verantwortlicher"),
+                        QStringLiteral("Auftragsverarbeiter"), QStringLiteral("Letzte Änderung")}};
     for (const QString& name : names) {
         const TClientFolder client = session.Client(name);
         try {
             const QDateTime changed = lastChange(client);
-            rows.append({name, QString::number(activeCount(client, sideResp)),
-                         QString::number(activeCount(client, sideProcessor)),
-                         changed.isValid() ? changed.toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QStringLiteral("-")});
+            rows.append(
+                {name, QString::number(activeCount(client, sideResp)),
+                 QString::number(activeCount(client, sideProcessor)),
+                 changed.isValid() ? changed.toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QStringLiteral("-")});
         } catch (const EVelloxError& e) {
             rows.append({name, QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")});
             console.Err(QStringLiteral("Der Mandant \"%1\" kann nicht gelesen werden: %2").arg(name, e.Message()));

@@ -190,8 +190,7 @@ QStringList listEntries(const QString& stored)
     return parts;
 }
 
-void checkValue(const ExchangeFields::TField& field, const TKeyLine& key, const QString& relative,
-                TFindings& findings)
+void checkValue(const ExchangeFields::TField& field, const TKeyLine& key, const QString& relative, TFindings& findings)
 {
     using K = ExchangeFields::TKind;
     const QString name = QLatin1Char('"') + key.Key + QLatin1Char('"');
@@ -258,8 +257,9 @@ void checkValue(const ExchangeFields::TField& field, const TKeyLine& key, const 
     case K::Text:
         if (key.Value.contains(EscapedCR) || key.Value.contains(EscapedLF))
             findings.Add(relative, key.Line, TKind::EscapeWord,
-                         QStringLiteral("Der einzeilige Wert %1 enthält die Zeichenfolge eines Zeilenumbruchs "
-                                        "(\"|chr:#13|\" oder \"|chr:#10|\"); das Programm liest dort einen Zeilenumbruch.")
+                         QStringLiteral(
+                             "Der einzeilige Wert %1 enthält die Zeichenfolge eines Zeilenumbruchs "
+                             "(\"|chr:#13|\" oder \"|chr:#10|\"); das Programm liest dort einen Zeilenumbruch.")
                              .arg(name));
         return;
     case K::Memo:
@@ -338,19 +338,21 @@ TConfigLines parseLines(const QStringList& items, const TConfigCheck& check, TFi
         if (isHeader(text)) {
             const QString name = text.mid(1, text.size() - 2);
             if (current)
-                structural(line, QStringLiteral("Vor dem Abschnitt %1 fehlt die Leerzeile: bis zur nächsten Leerzeile liest "
-                                                "das Programm seine Schlüssel auch als die des Abschnitts %2.")
-                                     .arg(quoted(text), quoted(QLatin1Char('[') + current->Name + QLatin1Char(']'))));
+                structural(line,
+                           QStringLiteral("Vor dem Abschnitt %1 fehlt die Leerzeile: bis zur nächsten Leerzeile liest "
+                                          "das Programm seine Schlüssel auch als die des Abschnitts %2.")
+                               .arg(quoted(text), quoted(QLatin1Char('[') + current->Name + QLatin1Char(']'))));
             const QString folded = LowerAZ(name);
             TSectionLines section{name, line, {}};
             if (headers.contains(folded)) {
                 lines.Repeated.append(section);
                 current = &lines.Repeated.last();
                 if (!check.NumberedSections || name.isEmpty() || !name.at(0).isDigit())
-                    structural(line, QStringLiteral("Den Abschnitt %1 gibt es schon in Zeile %2; das Programm liest nur den "
-                                                    "ersten.")
-                                         .arg(quoted(text))
-                                         .arg(headers.value(folded)));
+                    structural(line,
+                               QStringLiteral("Den Abschnitt %1 gibt es schon in Zeile %2; das Programm liest nur den "
+                                              "ersten.")
+                                   .arg(quoted(text))
+                                   .arg(headers.value(folded)));
             } else {
                 headers.insert(folded, line);
                 lines.Sections.append(section);
@@ -361,10 +363,11 @@ TConfigLines parseLines(const QStringList& items, const TConfigCheck& check, TFi
         }
         const int equals = text.indexOf(QLatin1Char('='));
         if (equals <= 0) {
-            structural(line, equals == 0 ? QStringLiteral("Der Zeile fehlt der Schlüssel vor dem \"=\"; das Programm liest "
-                                                          "sie nicht.")
-                                         : QStringLiteral("Die Zeile ist weder Abschnitt noch Schlüssel; das Programm "
-                                                          "liest sie nicht."));
+            structural(line, equals == 0
+                                 ? QStringLiteral("Der Zeile fehlt der Schlüssel vor dem \"=\"; das Programm liest "
+                                                  "sie nicht.")
+                                 : QStringLiteral("Die Zeile ist weder Abschnitt noch Schlüssel; das Programm "
+                                                  "liest sie nicht."));
             continue;
         }
         const QString key = text.left(equals);

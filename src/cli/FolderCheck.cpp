@@ -20,23 +20,40 @@ namespace FolderCheck {
 QString KindName(TKind kind)
 {
     switch (kind) {
-    case TKind::Unreadable: return QStringLiteral("unlesbar");
-    case TKind::Marker: return QStringLiteral("kennung");
-    case TKind::Encoding: return QStringLiteral("kodierung");
-    case TKind::Structure: return QStringLiteral("aufbau");
-    case TKind::Value: return QStringLiteral("wert");
-    case TKind::EscapeWord: return QStringLiteral("escapewort");
-    case TKind::MissingFile: return QStringLiteral("datei-fehlt");
-    case TKind::Orphan: return QStringLiteral("verwaist");
-    case TKind::Number: return QStringLiteral("nummer");
-    case TKind::Ids: return QStringLiteral("ids");
-    case TKind::Gap: return QStringLiteral("luecke");
-    case TKind::Version: return QStringLiteral("fassung");
-    case TKind::Reference: return QStringLiteral("verweis");
-    case TKind::RiskPicture: return QStringLiteral("risikobild");
-    case TKind::Leftover: return QStringLiteral("rest");
-    case TKind::Link: return QStringLiteral("verknuepfung");
-    case TKind::Name: return QStringLiteral("name");
+    case TKind::Unreadable:
+        return QStringLiteral("unlesbar");
+    case TKind::Marker:
+        return QStringLiteral("kennung");
+    case TKind::Encoding:
+        return QStringLiteral("kodierung");
+    case TKind::Structure:
+        return QStringLiteral("aufbau");
+    case TKind::Value:
+        return QStringLiteral("wert");
+    case TKind::EscapeWord:
+        return QStringLiteral("escapewort");
+    case TKind::MissingFile:
+        return QStringLiteral("datei-fehlt");
+    case TKind::Orphan:
+        return QStringLiteral("verwaist");
+    case TKind::Number:
+        return QStringLiteral("nummer");
+    case TKind::Ids:
+        return QStringLiteral("ids");
+    case TKind::Gap:
+        return QStringLiteral("luecke");
+    case TKind::Version:
+        return QStringLiteral("fassung");
+    case TKind::Reference:
+        return QStringLiteral("verweis");
+    case TKind::RiskPicture:
+        return QStringLiteral("risikobild");
+    case TKind::Leftover:
+        return QStringLiteral("rest");
+    case TKind::Link:
+        return QStringLiteral("verknuepfung");
+    case TKind::Name:
+        return QStringLiteral("name");
     }
     return QString();
 }
@@ -54,8 +71,7 @@ QString LeftoverText(const QString& fileName)
 QString StaleLockText(const QString& lockFile)
 {
     const std::optional<Team::TLockHolder> holder = Team::ReadLock(lockFile);
-    if (!holder
-        || !Team::IsStale(*holder, QDateTime::currentDateTimeUtc(), Team::TTeamSettings(), Team::MachineName()))
+    if (!holder || !Team::IsStale(*holder, QDateTime::currentDateTimeUtc(), Team::TTeamSettings(), Team::MachineName()))
         return QString();
     return QStringLiteral("Die Sperre von %1 ist verwaist: sie wurde zu lange nicht erneuert. Vellox übernimmt sie, "
                           "sobald der Mandant geladen wird.")
@@ -117,8 +133,8 @@ void checkRestoreLeftovers(const QString& dataFolder, TFindings& findings)
 // The backup folder holds archives, which are not checked, and what an interrupted backup left.
 void checkBackupFolder(const QString& folder, const QString& relative, TFindings& findings)
 {
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
         const QString text = LeftoverText(entry.fileName());
         if (!text.isEmpty() && !entry.isSymLink())
@@ -144,8 +160,8 @@ void checkSystemFile(const QFileInfo& entry, const TStoreContext& store, TFindin
 
 bool isSystemFile(const QString& name)
 {
-    return name == DataFolder::AccountsFile || name == DataFolder::AccountsBackupFile || name == DataFolder::SettingsFile
-        || name == DataFolder::SettingsBackupFile;
+    return name == DataFolder::AccountsFile || name == DataFolder::AccountsBackupFile
+           || name == DataFolder::SettingsFile || name == DataFolder::SettingsBackupFile;
 }
 
 } // namespace
@@ -156,8 +172,10 @@ TResult Run(const QString& dataFolder, const TStoreContext& store)
     TFindings& findings = result.Findings;
     checkRestoreLeftovers(dataFolder, findings);
 
-    const QFileInfoList entries = QDir(dataFolder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList entries = QDir(dataFolder)
+                                      .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                         | QDir::NoDotAndDotDot,
+                                                     QDir::Name);
     QStringList clients;
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
@@ -179,8 +197,9 @@ TResult Run(const QString& dataFolder, const TStoreContext& store)
                 continue; // named among the restore's leftovers
             else if (!DataFolder::IsSafeName(name))
                 findings.Add(name, 0, FolderCheck::TKind::Name,
-                             QStringLiteral("Der Ordnername enthält das Zeichen \"\\\"; Vellox lädt den Ordner nicht als "
-                                            "Mandant. Benennen Sie ihn um."));
+                             QStringLiteral(
+                                 "Der Ordnername enthält das Zeichen \"\\\"; Vellox lädt den Ordner nicht als "
+                                 "Mandant. Benennen Sie ihn um."));
             else
                 clients << name;
             continue;

@@ -27,21 +27,32 @@ struct TPart {
 };
 
 const TPart Parts[] = {
-    {"vorblatt", boxGeneralForm},  {"uebersicht", boxOverview},     {"taetigkeit", boxShedule},
-    {"taetigkeiten", boxShedules}, {"tom", boxTOMs},                {"evaluierung", boxEvaluate},
-    {"profiling", boxProfiling},   {"scoring", boxScoring},         {"risiken", boxRisks},
-    {"software", boxSoftware},     {"abteilungen", boxDepartments}, {"subunternehmer", boxSubcontractors},
+    {"vorblatt", boxGeneralForm},
+    {"uebersicht", boxOverview},
+    {"taetigkeit", boxShedule},
+    {"taetigkeiten", boxShedules},
+    {"tom", boxTOMs},
+    {"evaluierung", boxEvaluate},
+    {"profiling", boxProfiling},
+    {"scoring", boxScoring},
+    {"risiken", boxRisks},
+    {"software", boxSoftware},
+    {"abteilungen", boxDepartments},
+    {"subunternehmer", boxSubcontractors},
 };
 
-const QStringList Formats{QStringLiteral("html"), QStringLiteral("pdf"),  QStringLiteral("docx"), QStringLiteral("odt"),
+const QStringList Formats{QStringLiteral("html"), QStringLiteral("pdf"), QStringLiteral("docx"), QStringLiteral("odt"),
                           QStringLiteral("xlsx"), QStringLiteral("csv"), QStringLiteral("json")};
 
 QString sideName(TSheduleType side)
 {
     switch (side) {
-    case shtResp: return QStringLiteral("verantwortlicher");
-    case shtPC: return QStringLiteral("auftragsverarbeiter");
-    case shtNone: break;
+    case shtResp:
+        return QStringLiteral("verantwortlicher");
+    case shtPC:
+        return QStringLiteral("auftragsverarbeiter");
+    case shtNone:
+        break;
     }
     return QStringLiteral("gemeinsam");
 }
@@ -186,19 +197,20 @@ private:
             Usage(QStringLiteral("Es fehlt --ausgabe DATEI: die Datei, die geschrieben wird."));
         FFormat = A.Format.isEmpty() ? QFileInfo(A.Output).suffix().toLower() : A.Format.toLower();
         if (!Formats.contains(FFormat))
-            Usage(A.Format.isEmpty() ? QStringLiteral("Es fehlt --format: die Endung von --ausgabe ist keines der "
-                                                      "Formate html, pdf, docx, odt, xlsx, csv, json.")
-                                     : QStringLiteral("Das Format \"%1\" gibt es nicht: html, pdf, docx, odt, xlsx, csv "
-                                                      "oder json.")
-                                           .arg(A.Format));
+            Usage(A.Format.isEmpty()
+                      ? QStringLiteral("Es fehlt --format: die Endung von --ausgabe ist keines der "
+                                       "Formate html, pdf, docx, odt, xlsx, csv, json.")
+                      : QStringLiteral("Das Format \"%1\" gibt es nicht: html, pdf, docx, odt, xlsx, csv "
+                                       "oder json.")
+                            .arg(A.Format));
         FSide = sideOf(A.Side);
         const int documents = int(!A.AsOf.isEmpty()) + int(A.Changes) + int(A.Completeness);
         if (documents > 1)
             Usage(QStringLiteral("--stichtag, --aenderungen und --vollstaendigkeit schließen einander aus."));
         FDocument = !A.AsOf.isEmpty() ? TDocument::AsOf
-            : A.Changes             ? TDocument::Changes
-            : A.Completeness        ? TDocument::Completeness
-                                    : TDocument::Record;
+                    : A.Changes       ? TDocument::Changes
+                    : A.Completeness  ? TDocument::Completeness
+                                      : TDocument::Record;
         if (FDocument != TDocument::Changes && (!A.From.isEmpty() || !A.To.isEmpty()))
             Usage(QStringLiteral("--von und --bis gehören zu --aenderungen."));
         if (FDocument == TDocument::Record) {
@@ -208,9 +220,11 @@ private:
         if (FFormat != QLatin1String("html") && FFormat != QLatin1String("pdf"))
             Usage(QStringLiteral("Dieses Dokument gibt es als html oder pdf, nicht als %1.").arg(FFormat));
         if (FSide == shtNone)
-            Usage(QStringLiteral("Dieses Dokument gilt für eine Seite: --seite verantwortlicher oder auftragsverarbeiter."));
+            Usage(QStringLiteral(
+                "Dieses Dokument gilt für eine Seite: --seite verantwortlicher oder auftragsverarbeiter."));
         if (!A.Activity.isEmpty() || A.Contacts)
-            Usage(QStringLiteral("--taetigkeit und --ansprechpartner gehören zum Verzeichnis, nicht zu diesem Dokument."));
+            Usage(QStringLiteral(
+                "--taetigkeit und --ansprechpartner gehören zum Verzeichnis, nicht zu diesem Dokument."));
         if (FDocument == TDocument::AsOf) {
             dayOf(A.AsOf);
             if (!A.Parts.isEmpty()) {
@@ -218,7 +232,8 @@ private:
                 for (int box = 0; box < SectionBoxCount; ++box) {
                     const auto b = TReportBox(box);
                     if (selection[b] && b != boxGeneralForm && b != boxShedules && b != boxTOMs)
-                        Usage(QStringLiteral("Zum Stichtag gibt es die Teile vorblatt, taetigkeiten und tom, nicht \"%1\".")
+                        Usage(QStringLiteral(
+                                  "Zum Stichtag gibt es die Teile vorblatt, taetigkeiten und tom, nicht \"%1\".")
                                   .arg(partName(b)));
                 }
             }
@@ -242,10 +257,12 @@ private:
         }
         if (tables) {
             if (!A.Parts.isEmpty() || !A.Activity.isEmpty())
-                Usage(QStringLiteral("Die Tabellen (xlsx, csv) haben keine Teile: --teile und --taetigkeit gelten nicht."));
+                Usage(QStringLiteral(
+                    "Die Tabellen (xlsx, csv) haben keine Teile: --teile und --taetigkeit gelten nicht."));
             if (FFormat == QLatin1String("csv") && FSide == shtNone)
-                Usage(QStringLiteral("csv enthält die Verarbeitungstätigkeiten einer Seite: --seite verantwortlicher oder "
-                                     "auftragsverarbeiter."));
+                Usage(QStringLiteral(
+                    "csv enthält die Verarbeitungstätigkeiten einer Seite: --seite verantwortlicher oder "
+                    "auftragsverarbeiter."));
             FSelection.Set(boxShedulesWithContact, A.Contacts);
             FSelection.Set(boxDepartmentsWithContact, A.Contacts);
             return;
@@ -334,7 +351,8 @@ private:
         else if (submission.isValid())
             from = submission;
         else
-            from = ChangeReport::ClientCreated(FClient).isValid() ? ChangeReport::ClientCreated(FClient) : now.addYears(-1);
+            from = ChangeReport::ClientCreated(FClient).isValid() ? ChangeReport::ClientCreated(FClient)
+                                                                  : now.addYears(-1);
         const QDateTime to = A.To.isEmpty() ? now : momentOf(A.To, "bis", true);
         if (from > to)
             Usage(QStringLiteral("Der Beginn des Zeitraums liegt nach seinem Ende!"));

@@ -37,7 +37,7 @@ const QString RunPrefix = QStringLiteral(".vellox-cli-");
 void removeStaleRuns(const QString& reports)
 {
     const QFileInfoList entries = QDir(reports).entryInfoList({RunPrefix + QStringLiteral("*.html")},
-                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+                                                              QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         bool ok = false;
         const qint64 pid = entry.fileName().mid(RunPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
@@ -57,7 +57,8 @@ QString Target(const QString& given)
 {
     const QFileInfo info(given);
     if (info.isDir())
-        Cli::Fail(QStringLiteral("\"%1\" ist ein Ordner; --ausgabe nennt die Datei, die geschrieben wird.").arg(native(given)));
+        Cli::Fail(QStringLiteral("\"%1\" ist ein Ordner; --ausgabe nennt die Datei, die geschrieben wird.")
+                      .arg(native(given)));
     if (!QFileInfo(info.absolutePath()).isDir())
         Cli::Fail(QStringLiteral("Der Ordner \"%1\" existiert nicht!").arg(native(info.absolutePath())));
     return info.absoluteFilePath();
@@ -66,16 +67,17 @@ QString Target(const QString& given)
 void WriteHtml(const TReportDocument& doc, const QString& target, const TClientFolder& client)
 {
     const bool inReports = QFileInfo(target).absolutePath() == QFileInfo(client.ReportsFolder()).absoluteFilePath();
-    const QString pictures =
-        QStringLiteral("src=\"")
-        + QUrl::fromLocalFile(QFileInfo(client.Path()).absoluteFilePath() + QStringLiteral("/PROCS/IMG/"))
-              .toString(QUrl::FullyEncoded)
-              .toHtmlEscaped();
+    const QString pictures = QStringLiteral("src=\"")
+                             + QUrl::fromLocalFile(QFileInfo(client.Path()).absoluteFilePath()
+                                                   + QStringLiteral("/PROCS/IMG/"))
+                                   .toString(QUrl::FullyEncoded)
+                                   .toHtmlEscaped();
     AtomicFile::TWriter file(target, client.Store().Guard);
     const QByteArray nl = TReportDocument::NL.toUtf8();
     for (const QString& block : doc.Blocks()) {
-        file.Append((inReports || !block.contains(PictureSource) ? block : QString(block).replace(PictureSource, pictures))
-                        .toUtf8());
+        file.Append(
+            (inReports || !block.contains(PictureSource) ? block : QString(block).replace(PictureSource, pictures))
+                .toUtf8());
         file.Append(nl);
     }
     file.Commit();

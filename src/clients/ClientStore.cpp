@@ -30,7 +30,8 @@ QString RenameMessage(const QString& newName)
 
 QString DeleteFailedMessage(const QString& name, const QString& reason)
 {
-    return QStringLiteral("Der Mandant \"") + name + QStringLiteral("\" kann nicht gelöscht werden!\r\rFehler: ") + reason;
+    return QStringLiteral("Der Mandant \"") + name + QStringLiteral("\" kann nicht gelöscht werden!\r\rFehler: ")
+           + reason;
 }
 
 QString WriteFailedMessage(const QString& systemMessage)
@@ -38,7 +39,7 @@ QString WriteFailedMessage(const QString& systemMessage)
     return QStringLiteral("Mandant konnte nicht angelegt werden! Versuchen Sie es erneut und wenden "
                           "Sie sich an den Support, wenn das Problem weiterhin besteht!\r\r"
                           "Systemmeldung:\r")
-        + systemMessage;
+           + systemMessage;
 }
 
 void CreateClient(const QString& dataFolder, const TClientData& data, const TFileMode& mode)

@@ -6,8 +6,7 @@
 
 namespace ClientValidation {
 
-const QString NameChars = QStringLiteral(
-    "abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789 -&.");
+const QString NameChars = QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789 -&.");
 const QString AddressForbidden = QStringLiteral("%;|");
 
 namespace {
@@ -21,8 +20,7 @@ const QString NoRespGroupMessage = QStringLiteral(
 const QString NoPcGroupMessage = QStringLiteral(
     "Wenn Sie als Auftragsverarbeiter tätig sind: Bitte wählen Sie ob der Mandant eine "
     "Firmengruppe ist!");
-const QString NoRespDataMessage =
-    QStringLiteral("Bitte geben Sie den Verantwortlichen für die Datenverarbeitung ein!");
+const QString NoRespDataMessage = QStringLiteral("Bitte geben Sie den Verantwortlichen für die Datenverarbeitung ein!");
 const QString NoPcDataMessage = QStringLiteral(
     "Wenn Sie als Auftragsverarbeiter tätig sind: Bitte geben Sie den Verantwortlichen für die "
     "Datenverarbeitung ein!");
@@ -60,8 +58,7 @@ TCheckResult checkFields(const TClientForm& form)
 // drops final dots; both are looked for.
 bool nameTaken(const QString& dataFolder, const QString& name, const QString& except)
 {
-    return ClientFolderExists(dataFolder, name, except)
-        || ClientFolderExists(dataFolder, ComparedName(name), except);
+    return ClientFolderExists(dataFolder, name, except) || ClientFolderExists(dataFolder, ComparedName(name), except);
 }
 
 } // namespace
@@ -100,8 +97,7 @@ bool ClientFolderExists(const QString& dataFolder, const QString& name, const QS
 {
     if (dataFolder.isEmpty() || name.isEmpty())
         return false;
-    const QStringList folders =
-        QDir(dataFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList folders = QDir(dataFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& folder : folders) {
         if (!except.isEmpty() && folder == except)
             continue;
@@ -122,8 +118,7 @@ TCheckResult CheckNewClient(const QString& dataFolder, const TClientForm& form)
     return checkFields(form);
 }
 
-TCheckResult CheckEditedClient(const QString& dataFolder, const QString& oldName,
-                               const TClientForm& form)
+TCheckResult CheckEditedClient(const QString& dataFolder, const QString& oldName, const TClientForm& form)
 {
     TCheckResult result = checkName(form.Name);
     if (result.Failed())
@@ -131,8 +126,8 @@ TCheckResult CheckEditedClient(const QString& dataFolder, const QString& oldName
     const QString compared = ComparedName(form.Name);
     // An unchanged name is the client's own folder, whatever the file system makes of it.
     if (form.Name != oldName && compared != oldName && nameTaken(dataFolder, form.Name, oldName))
-        return fail(TClientCheck::ClientExists, QStringLiteral("Ein anderer Mandant mit dem Namen \"")
-                                                    + compared + QStringLiteral("\" existiert bereits!"));
+        return fail(TClientCheck::ClientExists, QStringLiteral("Ein anderer Mandant mit dem Namen \"") + compared
+                                                    + QStringLiteral("\" existiert bereits!"));
     return checkFields(form);
 }
 

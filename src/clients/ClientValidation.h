@@ -41,8 +41,7 @@ struct TClientForm {
 };
 
 // The checks in their order; Ok when all pass.
-enum class TClientCheck { Ok, EmptyName, ReservedName, ClientExists, NoRespGroup, NoPcGroup,
-                          NoRespData, NoPcData };
+enum class TClientCheck { Ok, EmptyName, ReservedName, ClientExists, NoRespGroup, NoPcGroup, NoRespData, NoPcData };
 
 struct TCheckResult {
     TClientCheck Check = TClientCheck::Ok;
@@ -53,13 +52,11 @@ struct TCheckResult {
 // True when a client folder of this name exists in the data folder. Names are compared ignoring
 // letter case, as the data folder must stay usable on file systems that do not tell case apart;
 // `except` (a client's own folder) does not count.
-bool ClientFolderExists(const QString& dataFolder, const QString& name,
-                        const QString& except = QString());
+bool ClientFolderExists(const QString& dataFolder, const QString& name, const QString& except = QString());
 
 // "OK" of the new-client dialog.
 TCheckResult CheckNewClient(const QString& dataFolder, const TClientForm& form);
 // "OK" of the edit dialog; `oldName` is the client's folder name when the dialog opened.
-TCheckResult CheckEditedClient(const QString& dataFolder, const QString& oldName,
-                               const TClientForm& form);
+TCheckResult CheckEditedClient(const QString& dataFolder, const QString& oldName, const TClientForm& form);
 
 } // namespace ClientValidation

@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-
 using namespace ClientValidation;
 
 namespace {
@@ -82,8 +81,8 @@ void TfrmAddClient::buildUi()
     auto* main = new QVBoxLayout(this);
 
     addLabel(QStringLiteral("lblName"),
-             QStringLiteral("Name Mandant (Unternehmen, Verein, Kommune, Einrichtung, Partei, Website, etc):"),
-             this, main);
+             QStringLiteral("Name Mandant (Unternehmen, Verein, Kommune, Einrichtung, Partei, Website, etc):"), this,
+             main);
     auto* nameRow = new QHBoxLayout();
     edtName = new QLineEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));
@@ -115,20 +114,28 @@ void TfrmAddClient::buildUi()
     left->setObjectName(QStringLiteral("gbResp"));
     auto* leftLayout = new QVBoxLayout(left);
     columns->addWidget(left, 1, Qt::AlignTop);
-    rgRespGroup = new TRadioGroup(QStringLiteral("rgRespGroup"), QStringLiteral("Firmengruppe oder ähnliche Organisation"),
+    rgRespGroup = new TRadioGroup(QStringLiteral("rgRespGroup"),
+                                  QStringLiteral("Firmengruppe oder ähnliche Organisation"),
                                   {QStringLiteral("ja"), QStringLiteral("nein")}, left);
     leftLayout->addWidget(rgRespGroup);
-    memRespData = addressField(QStringLiteral("memRespData"),
-                               QStringLiteral("Verantwortlicher für die Datenverarbeitung\n(Art. 30 Abs. 1 lit. a DS-GVO):"), left);
+    memRespData = addressField(
+        QStringLiteral("memRespData"),
+        QStringLiteral("Verantwortlicher für die Datenverarbeitung\n(Art. 30 Abs. 1 lit. a DS-GVO):"), left);
     memRespDeputy = addressField(QStringLiteral("memRespDeputy"),
-                                 QStringLiteral("ggf. gemeinsam mit diesem Verantwortlicher\n(Art. 30 Abs. 1 lit. a DS-GVO). "
-                                                "Sonst Inhalt löschen:"), left);
+                                 QStringLiteral(
+                                     "ggf. gemeinsam mit diesem Verantwortlicher\n(Art. 30 Abs. 1 lit. a DS-GVO). "
+                                     "Sonst Inhalt löschen:"),
+                                 left);
     memRespAgent = addressField(QStringLiteral("memRespAgent"),
-                                QStringLiteral("Wenn Sie Ihren Sitz nicht in der EU haben.\nVertreter des Verantwortlichen in der "
-                                               "EU\n(Art. 27 Abs. 1 DS-GVO). Sonst Inhalt löschen:"), left);
+                                QStringLiteral(
+                                    "Wenn Sie Ihren Sitz nicht in der EU haben.\nVertreter des Verantwortlichen in der "
+                                    "EU\n(Art. 27 Abs. 1 DS-GVO). Sonst Inhalt löschen:"),
+                                left);
     memRespPrivacyOfficer = addressField(QStringLiteral("memRespPrivacyOfficer"),
-                                         QStringLiteral("ggf. Datenschutzbeauftragter des Verantwortlichen (Art. 30 Abs. 1 "
-                                                        "lit. a DS-GVO). Sonst Inhalt löschen:"), left);
+                                         QStringLiteral(
+                                             "ggf. Datenschutzbeauftragter des Verantwortlichen (Art. 30 Abs. 1 "
+                                             "lit. a DS-GVO). Sonst Inhalt löschen:"),
+                                         left);
 
     auto* right = new QGroupBox(QStringLiteral("Verzeichnis für die Datenverarbeitung für Dritte"), content);
     right->setObjectName(QStringLiteral("gbPc"));
@@ -143,14 +150,20 @@ void TfrmAddClient::buildUi()
     memPcData = addressField(QStringLiteral("memPcData"),
                              QStringLiteral("Auftragsverarbeiter\n(Art. 30 Abs. 2 lit. a DS-GVO):"), right);
     memPcDeputy = addressField(QStringLiteral("memPcDeputy"),
-                               QStringLiteral("ggf. weiterer gemeinsamer Auftragsverarbeiter\n(Art. 30 Abs. 2 lit. a DS-GVO). "
-                                              "Sonst Inhalt löschen:"), right);
+                               QStringLiteral(
+                                   "ggf. weiterer gemeinsamer Auftragsverarbeiter\n(Art. 30 Abs. 2 lit. a DS-GVO). "
+                                   "Sonst Inhalt löschen:"),
+                               right);
     memPcAgent = addressField(QStringLiteral("memPcAgent"),
-                              QStringLiteral("Wenn Sie Ihren Sitz nicht in der EU haben. Vertreter des Auftragsverarbeiters "
-                                             "in der EU\n(Art. 27 Abs. 1 DS-GVO). Sonst Inhalt löschen:"), right);
+                              QStringLiteral(
+                                  "Wenn Sie Ihren Sitz nicht in der EU haben. Vertreter des Auftragsverarbeiters "
+                                  "in der EU\n(Art. 27 Abs. 1 DS-GVO). Sonst Inhalt löschen:"),
+                              right);
     memPcPrivacyOfficer = addressField(QStringLiteral("memPcPrivacyOfficer"),
-                                       QStringLiteral("ggf. Datenschutzbeauftragter des Auftragsverarbeiters (Art. 30 Abs. 2 "
-                                                      "lit. a DS-GVO). Sonst Inhalt löschen:"), right);
+                                       QStringLiteral(
+                                           "ggf. Datenschutzbeauftragter des Auftragsverarbeiters (Art. 30 Abs. 2 "
+                                           "lit. a DS-GVO). Sonst Inhalt löschen:"),
+                                       right);
 
     const TDialogButtons buttons = AddOkCancel(main, this);
     btnOK = buttons.OK;
@@ -161,9 +174,10 @@ void TfrmAddClient::buildUi()
     connect(btnOK, &QPushButton::clicked, this, ui::Guarded(this, [this] { okClicked(); }));
     connect(rgPcMode, &TRadioGroup::Clicked, this, &TfrmAddClient::pcModeClicked);
     connect(rgRespGroup, &TRadioGroup::Clicked, this, &TfrmAddClient::respGroupClicked);
-    const std::pair<QPlainTextEdit*, QPlainTextEdit*> mirrored[] = {
-        {memRespData, memPcData}, {memRespDeputy, memPcDeputy},
-        {memRespAgent, memPcAgent}, {memRespPrivacyOfficer, memPcPrivacyOfficer}};
+    const std::pair<QPlainTextEdit*, QPlainTextEdit*> mirrored[] = {{memRespData, memPcData},
+                                                                    {memRespDeputy, memPcDeputy},
+                                                                    {memRespAgent, memPcAgent},
+                                                                    {memRespPrivacyOfficer, memPcPrivacyOfficer}};
     for (const auto& [from, to] : mirrored) {
         connect(from, &QPlainTextEdit::textChanged, this, [this, from = from, to = to] {
             if (FPcMode == pcModeSameAsLeft)
@@ -214,8 +228,8 @@ QPlainTextEdit* TfrmAddClient::addressField(const QString& objectName, const QSt
 void TfrmAddClient::applyPresets()
 {
     edtName->setText(QStringLiteral("Mustermann GmbH"));
-    for (QPlainTextEdit* field : {memRespData, memRespDeputy, memRespAgent, memRespPrivacyOfficer,
-                                  memPcData, memPcDeputy, memPcAgent, memPcPrivacyOfficer})
+    for (QPlainTextEdit* field : {memRespData, memRespDeputy, memRespAgent, memRespPrivacyOfficer, memPcData,
+                                  memPcDeputy, memPcAgent, memPcPrivacyOfficer})
         field->setPlainText(AddressPreset);
 }
 
@@ -284,9 +298,9 @@ void TfrmAddClient::SetPcMode(int mode)
     FPcMode = mode;
     rgPcMode->SetItemIndex(mode);
     const bool other = mode == pcModeOther;
-    for (QWidget* control : {static_cast<QWidget*>(rgPcGroup), static_cast<QWidget*>(memPcData),
-                             static_cast<QWidget*>(memPcDeputy), static_cast<QWidget*>(memPcAgent),
-                             static_cast<QWidget*>(memPcPrivacyOfficer)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(rgPcGroup), static_cast<QWidget*>(memPcData), static_cast<QWidget*>(memPcDeputy),
+          static_cast<QWidget*>(memPcAgent), static_cast<QWidget*>(memPcPrivacyOfficer)})
         control->setEnabled(other);
 }
 

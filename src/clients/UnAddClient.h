@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/ClientFiles.h"
 #include "clients/ClientValidation.h"
+#include "storage/ClientFiles.h"
 
 #include <QDialog>
 

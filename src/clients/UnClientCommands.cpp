@@ -26,8 +26,8 @@ void InstallClientCommands(ICommandHost& host, TSession& session)
                    addIcon.arg(22), create);
     ui::AddCommand(host, TMenu::Client, QStringLiteral("mnuClientEdit"), QStringLiteral("Mandant bearbeiten"),
                    QString(), edit, TState::Client);
-    ui::AddCommand(host, TMenu::Client, QStringLiteral("mnuClientDelete"), QStringLiteral("Mandant löschen"),
-                   QString(), remove, TState::Client);
+    ui::AddCommand(host, TMenu::Client, QStringLiteral("mnuClientDelete"), QStringLiteral("Mandant löschen"), QString(),
+                   remove, TState::Client);
 
     QAction* popupNew = ui::AddCommand(host, TMenu::ClientPopup, QStringLiteral("popClientNew"),
                                        QStringLiteral("Neuer Mandant"), QString(), create);

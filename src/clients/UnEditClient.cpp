@@ -30,7 +30,7 @@ TfrmEditClient::TfrmEditClient(QWidget* parent, TSession& session, const QString
 
     // The representatives take no part in the comparison.
     const bool sameAsLeft = data.RespGroup == data.PcGroup && data.RespData == data.PcData
-        && data.RespDeputy == data.PcDeputy && data.RespPrivacyOfficer == data.PcPrivacyOfficer;
+                            && data.RespDeputy == data.PcDeputy && data.RespPrivacyOfficer == data.PcPrivacyOfficer;
     SetPcMode(sameAsLeft ? pcModeSameAsLeft : pcModeOther);
 }
 

@@ -4,7 +4,6 @@
 #include "storage/Common.h"
 #include "storage/ZelClasses.h"
 
-
 #include <algorithm>
 
 namespace CommonDataLists {

@@ -38,13 +38,14 @@ const QStringList& Salutations()
 
 const QStringList& Titles()
 {
-    static const QStringList list{
-        QStringLiteral("B.A."),     QStringLiteral("B.Ed."),     QStringLiteral("B.Eng."),   QStringLiteral("B.Sc."),
-        QStringLiteral("BBA"),      QStringLiteral("Dr."),       QStringLiteral("Dr.-Ing."), QStringLiteral("Graf"),
-        QStringLiteral("Gräfin"),   QStringLiteral("LL.M."),     QStringLiteral("M. Res."),  QStringLiteral("M.A."),
-        QStringLiteral("M.B.A."),   QStringLiteral("Dipl.-Ing."), QStringLiteral("M.B.Eng."), QStringLiteral("M.Ed."),
-        QStringLiteral("M.Eng."),   QStringLiteral("M.Sc."),     QStringLiteral("MPH"),      QStringLiteral("PD"),
-        QStringLiteral("PhD"),      QStringLiteral("Priv.Doz."), QStringLiteral("Prof."),    QStringLiteral("SJ")};
+    static const QStringList list{QStringLiteral("B.A."),      QStringLiteral("B.Ed."),      QStringLiteral("B.Eng."),
+                                  QStringLiteral("B.Sc."),     QStringLiteral("BBA"),        QStringLiteral("Dr."),
+                                  QStringLiteral("Dr.-Ing."),  QStringLiteral("Graf"),       QStringLiteral("Gräfin"),
+                                  QStringLiteral("LL.M."),     QStringLiteral("M. Res."),    QStringLiteral("M.A."),
+                                  QStringLiteral("M.B.A."),    QStringLiteral("Dipl.-Ing."), QStringLiteral("M.B.Eng."),
+                                  QStringLiteral("M.Ed."),     QStringLiteral("M.Eng."),     QStringLiteral("M.Sc."),
+                                  QStringLiteral("MPH"),       QStringLiteral("PD"),         QStringLiteral("PhD"),
+                                  QStringLiteral("Priv.Doz."), QStringLiteral("Prof."),      QStringLiteral("SJ")};
     return list;
 }
 
@@ -146,14 +147,16 @@ QString ContactName(const TDepartment& d)
 
 TSaveResult Add(const TClientFolder& client, TDepartment& d, const QDateTime& now)
 {
-    return RecordFile::AddRecord(client.DepartmentsFile(), client.FileMode(), d, now, Cleaned,
-                                 [](const TDepartment& r) { return SectionName(r); }, writeSection);
+    return RecordFile::AddRecord(
+        client.DepartmentsFile(), client.FileMode(), d, now, Cleaned,
+        [](const TDepartment& r) { return SectionName(r); }, writeSection);
 }
 
 TSaveResult Edit(const TClientFolder& client, const QString& currSection, TDepartment& d, const QDateTime& now)
 {
-    return RecordFile::EditRecord(client.DepartmentsFile(), client.FileMode(), currSection, d, now, Cleaned,
-                                  [](const TDepartment& r) { return SectionName(r); }, writeSection);
+    return RecordFile::EditRecord(
+        client.DepartmentsFile(), client.FileMode(), currSection, d, now, Cleaned,
+        [](const TDepartment& r) { return SectionName(r); }, writeSection);
 }
 
 bool SaveMainDepartment(const TClientFolder& client, TDepartment& d, const QDateTime& now)

@@ -26,7 +26,7 @@ QString SaveFailedMessage(const QString& systemMessage)
 {
     return QStringLiteral("Der Eintrag konnte nicht gespeichert werden! Versuchen Sie es erneut und wenden Sie "
                           "sich an den Support, wenn das Problem weiterhin besteht!\r\rSystemmeldung:\r")
-        + systemMessage;
+           + systemMessage;
 }
 
 QStringList Sections(const TConfigFile& file)

@@ -43,7 +43,7 @@ bool IsSameSectionIgnoringCase(const QString& a, const QString& b);
 // Adds a record: cleaned, refused when its section exists, stamped, given the next id and written
 // at the end of the file. Saved explicitly, so that a refusal or a failure half way writes nothing.
 // On success `record` is the stored form with its id.
-template<typename TRecord, typename Clean, typename Section, typename Write>
+template <typename TRecord, typename Clean, typename Section, typename Write>
 TSaveResult AddRecord(const QString& path, const TFileMode& mode, TRecord& record, const QDateTime& now, Clean clean,
                       Section sectionOf, Write write)
 {
@@ -68,7 +68,7 @@ TSaveResult AddRecord(const QString& path, const TFileMode& mode, TRecord& recor
 // is missing or another record has the new section name (A-Z case ignored). On success `record`
 // is the stored form with its id; `oldName` (when given) receives key `nameKey` of the record as
 // it was.
-template<typename TRecord, typename Clean, typename Section, typename Write>
+template <typename TRecord, typename Clean, typename Section, typename Write>
 TSaveResult EditRecord(const QString& path, const TFileMode& mode, const QString& currSection, TRecord& record,
                        const QDateTime& now, Clean clean, Section sectionOf, Write write,
                        const QString& nameKey = QString(), QString* oldName = nullptr)

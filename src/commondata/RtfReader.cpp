@@ -54,17 +54,49 @@ struct TGroupState {
 enum class TWord {
     wUnknown,
     // destinations
-    wFontTable, wColorTable, wSkipDest, wPn, wPnText,
+    wFontTable,
+    wColorTable,
+    wSkipDest,
+    wPn,
+    wPnText,
     // document
-    wAnsiCpg, wDeff, wUc, wBin,
+    wAnsiCpg,
+    wDeff,
+    wUc,
+    wBin,
     // characters
-    wU, wPar, wLine, wTab, wEmDash, wEnDash, wBullet, wLQuote, wRQuote, wLDblQuote, wRDblQuote,
-    wEmSpace, wEnSpace,
+    wU,
+    wPar,
+    wLine,
+    wTab,
+    wEmDash,
+    wEnDash,
+    wBullet,
+    wLQuote,
+    wRQuote,
+    wLDblQuote,
+    wRDblQuote,
+    wEmSpace,
+    wEnSpace,
     // character formatting
-    wPlain, wBold, wItalic, wUnderline, wUnderlineNone, wFont, wFontSize, wColorIndex,
-    wRed, wGreen, wBlue,
+    wPlain,
+    wBold,
+    wItalic,
+    wUnderline,
+    wUnderlineNone,
+    wFont,
+    wFontSize,
+    wColorIndex,
+    wRed,
+    wGreen,
+    wBlue,
     // paragraph formatting
-    wPard, wLeft, wCenter, wRight, wJustify, wListIndex,
+    wPard,
+    wLeft,
+    wCenter,
+    wRight,
+    wJustify,
+    wListIndex,
 };
 
 const QHash<QByteArray, TWord>& words()
@@ -73,13 +105,14 @@ const QHash<QByteArray, TWord>& words()
         QHash<QByteArray, TWord> t;
         t.insert("fonttbl", TWord::wFontTable);
         t.insert("colortbl", TWord::wColorTable);
-        for (const char* skip : {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr",
-                                 "headerf", "footer", "footerl", "footerr", "footerf", "footnote",
-                                 "annotation", "listtext", "shp", "shppict", "nonshppict", "themedata",
-                                 "colorschememapping", "datastore", "latentstyles", "xmlnstbl",
-                                 "listtable", "listoverridetable", "rsidtbl", "generator", "fldinst",
-                                 "filetbl", "revtbl", "pgdsctbl", "bkmkstart", "bkmkend", "template",
-                                 "userprops", "docvar", "mmathPr", "pnseclvl"})
+        for (const char* skip : {"stylesheet", "info",         "pict",       "object",     "header",
+                                 "headerl",    "headerr",      "headerf",    "footer",     "footerl",
+                                 "footerr",    "footerf",      "footnote",   "annotation", "listtext",
+                                 "shp",        "shppict",      "nonshppict", "themedata",  "colorschememapping",
+                                 "datastore",  "latentstyles", "xmlnstbl",   "listtable",  "listoverridetable",
+                                 "rsidtbl",    "generator",    "fldinst",    "filetbl",    "revtbl",
+                                 "pgdsctbl",   "bkmkstart",    "bkmkend",    "template",   "userprops",
+                                 "docvar",     "mmathPr",      "pnseclvl"})
             t.insert(skip, TWord::wSkipDest);
         t.insert("pn", TWord::wPn);
         t.insert("pntext", TWord::wPnText);
@@ -103,8 +136,8 @@ const QHash<QByteArray, TWord>& words()
         t.insert("plain", TWord::wPlain);
         t.insert("b", TWord::wBold);
         t.insert("i", TWord::wItalic);
-        for (const char* ul : {"ul", "uld", "uldb", "uldash", "uldashd", "uldashdd", "ulth", "ulw",
-                               "ulwave", "ulhwave", "ululdbwave", "ulthd", "ulthdash", "ulldash"})
+        for (const char* ul : {"ul", "uld", "uldb", "uldash", "uldashd", "uldashdd", "ulth", "ulw", "ulwave", "ulhwave",
+                               "ululdbwave", "ulthd", "ulthdash", "ulldash"})
             t.insert(ul, TWord::wUnderline);
         t.insert("ulnone", TWord::wUnderlineNone);
         t.insert("f", TWord::wFont);
@@ -678,7 +711,8 @@ namespace RtfReader {
 bool IsRtf(const QByteArray& bytes)
 {
     int i = 0;
-    while (i < bytes.size() && (bytes.at(i) == ' ' || bytes.at(i) == '\t' || bytes.at(i) == '\r' || bytes.at(i) == '\n'))
+    while (i < bytes.size()
+           && (bytes.at(i) == ' ' || bytes.at(i) == '\t' || bytes.at(i) == '\r' || bytes.at(i) == '\n'))
         ++i;
     return bytes.mid(i, 5) == "{\\rtf";
 }

@@ -147,16 +147,18 @@ QString Address(const TSubcontractor& s)
 
 TSaveResult Add(const TClientFolder& client, TSubcontractor& s, const QDateTime& now)
 {
-    return RecordFile::AddRecord(client.SubcontractorsFile(), client.FileMode(), s, now, Cleaned,
-                                 [](const TSubcontractor& r) { return SectionName(r); }, writeSection);
+    return RecordFile::AddRecord(
+        client.SubcontractorsFile(), client.FileMode(), s, now, Cleaned,
+        [](const TSubcontractor& r) { return SectionName(r); }, writeSection);
 }
 
 TEditResult Edit(const TClientFolder& client, const QString& currSection, TSubcontractor& s, const QDateTime& now)
 {
     TEditResult result;
-    result.Result = RecordFile::EditRecord(client.SubcontractorsFile(), client.FileMode(), currSection, s, now,
-                                           Cleaned, [](const TSubcontractor& r) { return SectionName(r); },
-                                           writeSection, QStringLiteral("subcontractor"), &result.OldName);
+    result.Result = RecordFile::EditRecord(
+        client.SubcontractorsFile(), client.FileMode(), currSection, s, now, Cleaned,
+        [](const TSubcontractor& r) { return SectionName(r); }, writeSection, QStringLiteral("subcontractor"),
+        &result.OldName);
     return result;
 }
 

@@ -19,8 +19,7 @@ inline const QString NameChars = QStringLiteral(
     "abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789 -()&.,+-@");
 inline const QString ZipTypedChars = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 // Umlauts and "ß" survive a paste, although they cannot be typed.
-inline const QString ZipChars = QStringLiteral(
-    "abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789");
+inline const QString ZipChars = QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789");
 inline const QString PhoneChars = QStringLiteral("0123456789 -()+-");
 inline const QString MailChars = QStringLiteral(
     "abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789-._@");

@@ -49,8 +49,7 @@ const TSectionText SectionTexts[] = {
      "werden können. Zugänglich sind jeweils nur die Daten, die für den Zweck ihrer Erhebung benötigt "
      "werden. Die Trennung kann logisch, etwa durch Mandantenfähigkeit und Zweckattribute, oder physisch "
      "durch getrennte Systeme und Datenträger erfolgen."},
-    {"1.5.", "1. Vertraulichkeit",
-     "1.5. Pseudonymisierung  - Art. 32 Abs. 1 lit. a und Art. 25 Abs. 1 DS-GVO",
+    {"1.5.", "1. Vertraulichkeit", "1.5. Pseudonymisierung  - Art. 32 Abs. 1 lit. a und Art. 25 Abs. 1 DS-GVO",
      "Maßnahmen zur Unkenntlichmachung und Anonymisierung personenbezogener Daten, sodass sie ohne "
      "zusätzliche Daten nicht einer Person zugeordnet werden können. Personenbezogene Daten sollten so früh "
      "wie möglich pseudonymisiert und die Zuordnungsdaten getrennt und gesondert geschützt aufbewahrt "
@@ -67,8 +66,7 @@ const TSectionText SectionTexts[] = {
      "der Ebene des Betriebssystems, des Netzwerks, der Firewall, der Datenbank und der Anwendung. "
      "Festzulegen ist, wer die Protokolle einsehen darf, wann sie ausgewertet und wie lange sie aufbewahrt "
      "werden."},
-    {"3.1.", "3. Verfügbarkeit und Belastbarkeit",
-     "3.1. Verfügbarkeitskontrolle - Art. 32 Abs. 1 lit. b DS-GVO",
+    {"3.1.", "3. Verfügbarkeit und Belastbarkeit", "3.1. Verfügbarkeitskontrolle - Art. 32 Abs. 1 lit. b DS-GVO",
      "Maßnahmen, die gewährleisten, dass personenbezogene Daten gegen zufällige Zerstörung oder Verlust "
      "geschützt sind. Dazu gehören eine unterbrechungsfreie Stromversorgung, Klimatisierung und "
      "Brandschutz, regelmäßige Datensicherungen und ihre sichere Aufbewahrung, Virenschutz sowie "
@@ -94,12 +92,10 @@ const TSectionText SectionTexts[] = {
      "entsprechend den Weisungen des Auftraggebers verarbeitet werden. Das betrifft auch Wartung und "
      "Fernwartung sowie alle Fälle, in denen Dienstleister personenbezogene Daten im Auftrag der "
      "Organisation verarbeiten."},
-    {"5.1.", "5. Weitere Maßnahmen und Erklärungen",
-     "5.1. Nach DS-GVO, BDSG und den Datenschutzgesetzen der Länder",
+    {"5.1.", "5. Weitere Maßnahmen und Erklärungen", "5.1. Nach DS-GVO, BDSG und den Datenschutzgesetzen der Länder",
      "Weitere Maßnahmen zum Schutz personenbezogener Daten, die nicht in die vorgenannten Kategorien "
      "fallen."},
-    {"6.1.", "6. Datenübermittlung außerhalb der EU",
-     "6.1. Begründung der Datenübermittlung in ein Drittland",
+    {"6.1.", "6. Datenübermittlung außerhalb der EU", "6.1. Begründung der Datenübermittlung in ein Drittland",
      "Begründung der Datenübermittlung in ein Land außerhalb der Europäischen Union (Drittland), sofern die "
      "Übermittlung nicht bereits ausreichend begründet ist. Das kann etwa eine Übermittlung auf Grundlage "
      "von Art. 6 Abs. 1 lit. f DS-GVO oder eine Übermittlung im Rahmen einer Auftragsverarbeitung nach "
@@ -139,23 +135,21 @@ const QVector<TTomSection>& Sections()
 int MeasureSectionCount()
 {
     const QVector<TTomSection>& sections = Sections();
-    return static_cast<int>(std::count_if(sections.begin(), sections.end(),
-                                          [](const TTomSection& s) { return s.HasMeasures; }));
+    return static_cast<int>(
+        std::count_if(sections.begin(), sections.end(), [](const TTomSection& s) { return s.HasMeasures; }));
 }
 
 const QStringList& Introduction()
 {
     static const QStringList paragraphs = {
-        QStringLiteral(
-            "Jede Organisationen und jede Privatperson, die unter den Anwendungsbereich der "
-            "Datenschutzgrundverordnung (DS-GVO) fällt und selbst oder im Auftrag personenbezogene Daten "
-            "erhebt, verarbeit oder nutzt, hat technische und organisatorische Maßnahmen zum Schutz "
-            "ebendieser Daten zu treffen. Gegenstand und Ziele, sachlicher und räumlicher Anwendungsbereich "
-            "sowie die Ausnahmen ergeben sich aus Art. 1 bis 3 DS-GVO."),
-        QStringLiteral(
-            "Zu treffen sind alle Maßnahmen, die erforderlich sind, um die Anforderungen der DS-GVO zu "
-            "gewährleisten. Erforderlich ist eine Maßnahme nur, wenn ihr Aufwand in einem angemessenen "
-            "Verhältnis zu dem angestrebten Schutzzweck steht."),
+        QStringLiteral("Jede Organisationen und jede Privatperson, die unter den Anwendungsbereich der "
+                       "Datenschutzgrundverordnung (DS-GVO) fällt und selbst oder im Auftrag personenbezogene Daten "
+                       "erhebt, verarbeit oder nutzt, hat technische und organisatorische Maßnahmen zum Schutz "
+                       "ebendieser Daten zu treffen. Gegenstand und Ziele, sachlicher und räumlicher Anwendungsbereich "
+                       "sowie die Ausnahmen ergeben sich aus Art. 1 bis 3 DS-GVO."),
+        QStringLiteral("Zu treffen sind alle Maßnahmen, die erforderlich sind, um die Anforderungen der DS-GVO zu "
+                       "gewährleisten. Erforderlich ist eine Maßnahme nur, wenn ihr Aufwand in einem angemessenen "
+                       "Verhältnis zu dem angestrebten Schutzzweck steht."),
         QString(),
         QStringLiteral("Die oben genannte Organisation erfüllt diesen Anspruch durch folgende Maßnahmen:"),
     };

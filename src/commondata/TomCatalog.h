@@ -9,10 +9,10 @@
 namespace TomCatalog {
 
 struct TTomSection {
-    QString Number;         // "1.1."
-    QString ChapterHeading; // "1. Vertraulichkeit"; a chapter starts where this changes
-    QString Heading;        // "1.1. Zutrittskontrolle - Art. 32 Abs. 1 lit. b DS-GVO"
-    QString Description;    // paragraphs separated by "\n"
+    QString Number;          // "1.1."
+    QString ChapterHeading;  // "1. Vertraulichkeit"; a chapter starts where this changes
+    QString Heading;         // "1.1. Zutrittskontrolle - Art. 32 Abs. 1 lit. b DS-GVO"
+    QString Description;     // paragraphs separated by "\n"
     bool HasMeasures = true; // false for 6.1, which has a free-text field instead
     // The built-in items in the order the wizard shows them.
     QStringList Technical;

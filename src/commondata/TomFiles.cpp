@@ -49,8 +49,8 @@ QString findEntry(const QString& folder, const QString& name, QDir::Filters filt
 bool AcceptsTitleKey(QChar key)
 {
     switch (key.unicode()) {
-    case 3:  // copy
-    case 8:  // backspace
+    case 3: // copy
+    case 8: // backspace
     case 17:
     case 22: // paste
     case 24: // cut
@@ -97,7 +97,8 @@ QString Caption(TTomKind kind, const QString& title)
 
 QString FileNameFromCaption(const QString& clientFolder, const QString& caption)
 {
-    const TTomKind kind = caption.startsWith(QLatin1String("AV"), Qt::CaseInsensitive) ? TTomKind::tkAV : TTomKind::tkVA;
+    const TTomKind kind = caption.startsWith(QLatin1String("AV"), Qt::CaseInsensitive) ? TTomKind::tkAV
+                                                                                       : TTomKind::tkVA;
     return FileName(clientFolder, kind, caption.mid(3));
 }
 

@@ -89,10 +89,8 @@ QVector<TBuiltInLists> BuiltInMeasures()
         "Verwaltung der Benutzerrechte durch einen eingeschränkten Personenkreis",
     };
     const QStringList tech1_4 = {
-        "Mandantenfähigkeit relevanter Anwendungen",
-        "Physische Trennung von Datenbanken",
-        "Physische Trennung von Datenträgern",
-        "Physische Trennung von Systeme",
+        "Mandantenfähigkeit relevanter Anwendungen", "Physische Trennung von Datenbanken",
+        "Physische Trennung von Datenträgern",       "Physische Trennung von Systeme",
         "Trennung von Produktiv- und Testumgebung",
     };
     const QStringList org1_4 = {
@@ -102,10 +100,7 @@ QVector<TBuiltInLists> BuiltInMeasures()
         "Steuerung über Berechtigungskonzept",
     };
     const QStringList tech1_5 = {
-        "Getrennt abgesicherte Systeme",
-        "Getrennte Aufbewahrung",
-        "IP-Pseudonymisierung",
-        "Pseudonymisierung",
+        "Getrennt abgesicherte Systeme", "Getrennte Aufbewahrung", "IP-Pseudonymisierung", "Pseudonymisierung",
         "Trennung der Zuordnungsdaten",
     };
     const QStringList org1_5 = {
@@ -122,27 +117,17 @@ QVector<TBuiltInLists> BuiltInMeasures()
         "Verschlüsselte Verbindungen",
     };
     const QStringList org2_1 = {
-        "Getrennter Versand Daten und Zugriffsdaten",
-        "Liste regelmäßiger Abruf- und Übermittlungsvorgänge",
-        "Persönliche Übergabe mit Protokoll",
-        "Protokollierung Datenempfänger",
-        "Protokollierung Dauer der Datenüberlassung",
-        "Protokollierung von Löschfristen",
-        "Sorgfalt bei Auswahl Transportfahrzeugen",
-        "Sorgfalt bei Auswahl Transportpersonal",
-        "Transportpersonal mit Polizeischutz",
-        "Transportpersonal mit Schusswaffen",
-        "Transportpersonal mit Spezialausbildung",
-        "Weitergabe in anonymisierter Form",
-        "Weitergage in pseudonymisierter Form",
-        "Zertifiziertes Transportpersonal",
+        "Getrennter Versand Daten und Zugriffsdaten", "Liste regelmäßiger Abruf- und Übermittlungsvorgänge",
+        "Persönliche Übergabe mit Protokoll",         "Protokollierung Datenempfänger",
+        "Protokollierung Dauer der Datenüberlassung", "Protokollierung von Löschfristen",
+        "Sorgfalt bei Auswahl Transportfahrzeugen",   "Sorgfalt bei Auswahl Transportpersonal",
+        "Transportpersonal mit Polizeischutz",        "Transportpersonal mit Schusswaffen",
+        "Transportpersonal mit Spezialausbildung",    "Weitergabe in anonymisierter Form",
+        "Weitergage in pseudonymisierter Form",       "Zertifiziertes Transportpersonal",
     };
     const QStringList tech2_2 = {
-        "Protokolle, automatische Kontrolle",
-        "Protokolle, manuelle Kontrolle",
-        "Protokollierung der Änderung",
-        "Protokollierung der Eingabe",
-        "Protokollierung der Löschung",
+        "Protokolle, automatische Kontrolle", "Protokolle, manuelle Kontrolle", "Protokollierung der Änderung",
+        "Protokollierung der Eingabe",        "Protokollierung der Löschung",
     };
     const QStringList org2_2 = {
         "Aufbewahrung von Formularen",
@@ -237,8 +222,7 @@ QVector<TBuiltInLists> BuiltInMeasures()
         "Dokumentation der regelm. Prüfung",
         "Regelm. Prüfung der Datenerhebung",
     };
-    const QStringList tech4_4 = {
-    };
+    const QStringList tech4_4 = {};
     const QStringList org4_4 = {
         "Auftragsverarbeitungsvertrag nach EU-Standard-Vertragsklauseln",
         "Auswahl des Auftragnehmers unter Sorgfaltsgesichtspunkten",
@@ -251,8 +235,7 @@ QVector<TBuiltInLists> BuiltInMeasures()
         "Verpflichtung der Mitarbeiter des Auftragnehmers auf Datengeheimnis",
         "Verpflichtung zur Bestellung eines Datenschutzbeauftragten durch den Auftragnehmer bei vorliegender Bestellpflicht",
     };
-    const QStringList tech5_1 = {
-    };
+    const QStringList tech5_1 = {};
     const QStringList org5_1 = {
         "Wir setzen Auftragsverarbeiter ein",
         "...für Aktenvernichtung",

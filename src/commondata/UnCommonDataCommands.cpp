@@ -7,8 +7,8 @@
 #include "session/Session.h"
 #include "team/UnTeamBar.h"
 #include "ui/CommandHost.h"
-#include "ui/MainViews.h"
 #include "ui/Guard.h"
+#include "ui/MainViews.h"
 
 #include <QAction>
 #include <QIcon>
@@ -83,8 +83,7 @@ void InstallCommonDataCommands(ICommandHost& host, TSession& session)
     QAction* newSubcontractor = addCommand(host, TPage::Subcontractors, QStringLiteral("toolbtnCoreSubcontractorAdd"),
                                            QStringLiteral("Neu"), newIcon, QStringLiteral("Subunternehmer anlegen"),
                                            false);
-    QAction* editSubcontractor = addCommand(host, TPage::Subcontractors,
-                                            QStringLiteral("toolbtnCoreSubcontractorEdit"),
+    QAction* editSubcontractor = addCommand(host, TPage::Subcontractors, QStringLiteral("toolbtnCoreSubcontractorEdit"),
                                             QStringLiteral("Bearbeiten"), editIcon,
                                             QStringLiteral("Subunternehmer bearbeiten"), true);
 
@@ -96,8 +95,9 @@ void InstallCommonDataCommands(ICommandHost& host, TSession& session)
                          if (!row.isEmpty())
                              CommonDataCommands::EditDepartment(session, window, row);
                      }));
-    QObject::connect(newSubcontractor, &QAction::triggered, window,
-                     ui::Guarded(window, [&session, window] { CommonDataCommands::NewSubcontractor(session, window); }));
+    QObject::connect(newSubcontractor, &QAction::triggered, window, ui::Guarded(window, [&session, window] {
+                         CommonDataCommands::NewSubcontractor(session, window);
+                     }));
     QObject::connect(editSubcontractor, &QAction::triggered, window, ui::Guarded(window, [&host, &session, window] {
                          const TRow row = host.Views().SelectedEntry(TPage::Subcontractors);
                          if (!row.isEmpty())

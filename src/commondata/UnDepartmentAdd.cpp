@@ -120,7 +120,7 @@ TRecordDialog::TRefusal TfrmDepartmentAdd::CheckInput()
     const TCheck check = Check(FSaved);
     if (check == TCheck::Ok)
         return {};
-    QWidget* field = check == TCheck::NoDepartment ? edtDepartment
+    QWidget* field = check == TCheck::NoDepartment  ? edtDepartment
                      : check == TCheck::NoFirstName ? edtFirstName
                                                     : edtLastName;
     return {field, CheckMessage(check)};

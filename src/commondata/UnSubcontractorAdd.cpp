@@ -16,7 +16,6 @@ using namespace SubcontractorFiles;
 using RecordForm::Label;
 using RecordForm::LineField;
 
-
 TfrmSubcontractorAdd::TfrmSubcontractorAdd(QWidget* parent, TSession& session)
     : TRecordDialog(parent, session, QStringLiteral("frmSubcontractorAdd"), QStringLiteral("Subunternehmer anlegen"))
 {

@@ -5,10 +5,10 @@
 #include "commondata/TomFiles.h"
 #include "commondata/UnRichTextToolBar.h"
 #include "commondata/UnTomCheckList.h"
-#include "storage/Errors.h"
 #include "session/Session.h"
-#include "ui/InputFilter.h"
+#include "storage/Errors.h"
 #include "ui/Guard.h"
+#include "ui/InputFilter.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
 
@@ -137,10 +137,9 @@ QWidget* TfrmTOMsAdd::firstPage()
     label->setBuddy(edtTitle);
     InputFilter::Allow(edtTitle, TomFiles::TitleFilter);
     connect(edtTitle, &QLineEdit::textChanged, this, &TfrmTOMsAdd::updateNext);
-    rgKind = new TRadioGroup(QStringLiteral("rgKind"), QStringLiteral("Verzeichnis für:"),
-                             {QStringLiteral("den Verantwortlichen der Datenverarbeitung"),
-                              QStringLiteral("Auftragsverarbeiter")},
-                             group);
+    rgKind = new TRadioGroup(
+        QStringLiteral("rgKind"), QStringLiteral("Verzeichnis für:"),
+        {QStringLiteral("den Verantwortlichen der Datenverarbeitung"), QStringLiteral("Auftragsverarbeiter")}, group);
 
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(label);
@@ -324,8 +323,7 @@ void TfrmTOMsAdd::updateNext()
 
 void TfrmTOMsAdd::generateDocument()
 {
-    if (reTOM->document()->isModified()
-        && !MsgBox::AskYesNo(this, TomDocument::RebuildQuestion, MsgBox::Icon::Warning))
+    if (reTOM->document()->isModified() && !MsgBox::AskYesNo(this, TomDocument::RebuildQuestion, MsgBox::Icon::Warning))
         return;
     TomDocument::Build(reTOM->document(), DocumentData());
     reTOM->setTextCursor(QTextCursor(reTOM->document()));

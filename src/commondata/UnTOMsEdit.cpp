@@ -16,7 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-const QString TfrmTOMsEdit::Caption = QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen bearbeiten");
+const QString TfrmTOMsEdit::Caption = QStringLiteral(
+    "Anlage der technischen und organisatorischen Maßnahmen bearbeiten");
 
 TfrmTOMsEdit::TfrmTOMsEdit(QWidget* parent, TSession& session)
     : QDialog(parent)

@@ -8,8 +8,8 @@
 #include "storage/Errors.h"
 #include "team/UnTeamBar.h"
 #include "ui/CommandHost.h"
-#include "ui/MainViews.h"
 #include "ui/Guard.h"
+#include "ui/MainViews.h"
 #include "ui/MsgBox.h"
 
 #include <QAction>
@@ -19,7 +19,8 @@
 void InstallTomCommands(ICommandHost& host, TSession& session)
 {
     QWidget* window = host.Window();
-    auto* add = new QAction(QIcon(QStringLiteral(":/icons/document-new-16.png")), QStringLiteral("Neue Anlage"), window);
+    auto* add = new QAction(QIcon(QStringLiteral(":/icons/document-new-16.png")), QStringLiteral("Neue Anlage"),
+                            window);
     add->setObjectName(QStringLiteral("actTomAdd"));
     auto* edit = new QAction(QIcon(QStringLiteral(":/icons/accessories-text-editor-16.png")),
                              QStringLiteral("Anlage bearbeiten"), window);

@@ -93,18 +93,42 @@ QString paragraphStart(RichText::TAlign align)
 void appendEscaped(QString& out, QChar c)
 {
     switch (c.unicode()) {
-    case '"': out += QLatin1String("&quot;"); break;
-    case '<': out += QLatin1String("&lt;"); break;
-    case '>': out += QLatin1String("&gt;"); break;
-    case '&': out += QLatin1String("&amp;"); break; // else typed entity names would turn into characters
-    case 0x00E4: out += QLatin1String("&auml;"); break;
-    case 0x00C4: out += QLatin1String("&Auml;"); break;
-    case 0x00F6: out += QLatin1String("&ouml;"); break;
-    case 0x00D6: out += QLatin1String("&Ouml;"); break;
-    case 0x00FC: out += QLatin1String("&uuml;"); break;
-    case 0x00DC: out += QLatin1String("&Uuml;"); break;
-    case 0x00DF: out += QLatin1String("&szlig;"); break;
-    default: out += c; break;
+    case '"':
+        out += QLatin1String("&quot;");
+        break;
+    case '<':
+        out += QLatin1String("&lt;");
+        break;
+    case '>':
+        out += QLatin1String("&gt;");
+        break;
+    case '&':
+        out += QLatin1String("&amp;");
+        break; // else typed entity names would turn into characters
+    case 0x00E4:
+        out += QLatin1String("&auml;");
+        break;
+    case 0x00C4:
+        out += QLatin1String("&Auml;");
+        break;
+    case 0x00F6:
+        out += QLatin1String("&ouml;");
+        break;
+    case 0x00D6:
+        out += QLatin1String("&Ouml;");
+        break;
+    case 0x00FC:
+        out += QLatin1String("&uuml;");
+        break;
+    case 0x00DC:
+        out += QLatin1String("&Uuml;");
+        break;
+    case 0x00DF:
+        out += QLatin1String("&szlig;");
+        break;
+    default:
+        out += c;
+        break;
     }
 }
 
@@ -130,7 +154,8 @@ public:
     {
         FOut = QStringLiteral("<html><head><meta name=\"generator\" content=\"") + generator
                + QStringLiteral("\" /><style> p{margin: 0;};</style></head>")
-               + QStringLiteral("<body text=\"#000000\" bgcolor=\"#FFFFFF\" link=\"#FF0000\"alink=\"#FF0000\" vlink=\"#FF0000\">");
+               + QStringLiteral(
+                   "<body text=\"#000000\" bgcolor=\"#FFFFFF\" link=\"#FF0000\"alink=\"#FF0000\" vlink=\"#FF0000\">");
 
         const int n = FChars.size();
         const TCharInfo& first = at(0);
@@ -151,12 +176,27 @@ public:
 
         for (const TTag tag : FOrder) {
             switch (tag) {
-            case TTag::tgBold: if (FBold) FOut += QLatin1String("</b>"); break;
-            case TTag::tgItalic: if (FItalic) FOut += QLatin1String("</i>"); break;
-            case TTag::tgUnderline: if (FUnderline) FOut += QLatin1String("</u>"); break;
-            case TTag::tgColor: FOut += QLatin1String("</font>"); break;
-            case TTag::tgSize: break;
-            case TTag::tgList: if (FListItem) FOut += QLatin1String("</li>"); break;
+            case TTag::tgBold:
+                if (FBold)
+                    FOut += QLatin1String("</b>");
+                break;
+            case TTag::tgItalic:
+                if (FItalic)
+                    FOut += QLatin1String("</i>");
+                break;
+            case TTag::tgUnderline:
+                if (FUnderline)
+                    FOut += QLatin1String("</u>");
+                break;
+            case TTag::tgColor:
+                FOut += QLatin1String("</font>");
+                break;
+            case TTag::tgSize:
+                break;
+            case TTag::tgList:
+                if (FListItem)
+                    FOut += QLatin1String("</li>");
+                break;
             }
         }
         FOut += QLatin1String("</p></html>");
@@ -227,12 +267,24 @@ private:
     {
         for (const TTag tag : FOrder) {
             switch (tag) {
-            case TTag::tgBold: if (FBold) FOut += QLatin1String("</b>"); break;
-            case TTag::tgItalic: if (FItalic) FOut += QLatin1String("</i>"); break;
-            case TTag::tgUnderline: if (FUnderline) FOut += QLatin1String("</u>"); break;
-            case TTag::tgColor: FOut += QLatin1String("</font>"); break;
+            case TTag::tgBold:
+                if (FBold)
+                    FOut += QLatin1String("</b>");
+                break;
+            case TTag::tgItalic:
+                if (FItalic)
+                    FOut += QLatin1String("</i>");
+                break;
+            case TTag::tgUnderline:
+                if (FUnderline)
+                    FOut += QLatin1String("</u>");
+                break;
+            case TTag::tgColor:
+                FOut += QLatin1String("</font>");
+                break;
             case TTag::tgSize:
-            case TTag::tgList: break;
+            case TTag::tgList:
+                break;
             }
         }
         FBold = FItalic = FUnderline = false;

@@ -41,17 +41,28 @@ QString normalized(const QString& header)
 
 QStringList respKeys()
 {
-    QStringList keys{QStringLiteral("id"),           QStringLiteral("state"),        QStringLiteral("process_name"),
-                     QStringLiteral("process_start"), QStringLiteral("process_changed"), QStringLiteral("responsible"),
-                     QStringLiteral("contacts"),     QStringLiteral("purpose"),      QStringLiteral("profiling"),
-                     QStringLiteral("scoring"),      QStringLiteral("method"),       QStringLiteral("processing_law"),
-                     QStringLiteral("victims"),      QStringLiteral("cat_normal"),   QStringLiteral("cat_special"),
-                     QStringLiteral("reci_internal"), QStringLiteral("reci_external")};
+    QStringList keys{QStringLiteral("id"),
+                     QStringLiteral("state"),
+                     QStringLiteral("process_name"),
+                     QStringLiteral("process_start"),
+                     QStringLiteral("process_changed"),
+                     QStringLiteral("responsible"),
+                     QStringLiteral("contacts"),
+                     QStringLiteral("purpose"),
+                     QStringLiteral("profiling"),
+                     QStringLiteral("scoring"),
+                     QStringLiteral("method"),
+                     QStringLiteral("processing_law"),
+                     QStringLiteral("victims"),
+                     QStringLiteral("cat_normal"),
+                     QStringLiteral("cat_special"),
+                     QStringLiteral("reci_internal"),
+                     QStringLiteral("reci_external")};
     keys << QStringLiteral("transfer") << QStringLiteral("transfer_desc") << QStringLiteral("transfer_reci")
          << QStringLiteral("transfer_reason") << QStringLiteral("transfer_law") << QStringLiteral("transfer_law_4911")
-         << QStringLiteral("transfer_law_4912") << QStringLiteral("transfer_waranties") << QStringLiteral("del_deadline")
-         << QStringLiteral("software") << QStringLiteral("toms") << QStringLiteral("risk_label")
-         << QStringLiteral("risk_total");
+         << QStringLiteral("transfer_law_4912") << QStringLiteral("transfer_waranties")
+         << QStringLiteral("del_deadline") << QStringLiteral("software") << QStringLiteral("toms")
+         << QStringLiteral("risk_label") << QStringLiteral("risk_total");
     for (int i = 0; i < RiskCriteria::Count; ++i)
         keys << RiskCriteria::SeverityKey(i) << RiskCriteria::LikelihoodKey(i);
     return keys;
@@ -59,13 +70,27 @@ QStringList respKeys()
 
 QStringList processorKeys()
 {
-    return {QStringLiteral("id"),           QStringLiteral("state"),          QStringLiteral("process_name"),
-            QStringLiteral("process_start"), QStringLiteral("process_changed"), QStringLiteral("responsible"),
-            QStringLiteral("computing"),    QStringLiteral("victims"),        QStringLiteral("cat_normal"),
-            QStringLiteral("cat_special"),  QStringLiteral("transfer"),       QStringLiteral("transfer_desc"),
-            QStringLiteral("transfer_reci"), QStringLiteral("transfer_reason"), QStringLiteral("transfer_law"),
-            QStringLiteral("transfer_law_4911"), QStringLiteral("transfer_law_4912"), QStringLiteral("transfer_waranties"),
-            QStringLiteral("del_deadline"), QStringLiteral("software"),       QStringLiteral("subcontractors"),
+    return {QStringLiteral("id"),
+            QStringLiteral("state"),
+            QStringLiteral("process_name"),
+            QStringLiteral("process_start"),
+            QStringLiteral("process_changed"),
+            QStringLiteral("responsible"),
+            QStringLiteral("computing"),
+            QStringLiteral("victims"),
+            QStringLiteral("cat_normal"),
+            QStringLiteral("cat_special"),
+            QStringLiteral("transfer"),
+            QStringLiteral("transfer_desc"),
+            QStringLiteral("transfer_reci"),
+            QStringLiteral("transfer_reason"),
+            QStringLiteral("transfer_law"),
+            QStringLiteral("transfer_law_4911"),
+            QStringLiteral("transfer_law_4912"),
+            QStringLiteral("transfer_waranties"),
+            QStringLiteral("del_deadline"),
+            QStringLiteral("software"),
+            QStringLiteral("subcontractors"),
             QStringLiteral("toms")};
 }
 
@@ -106,11 +131,16 @@ QString memo(const QString& cell, const QString& label, int maxLength = EditorRu
     QString text = TrimExBlacklist(cell.trimmed(), EditorRules::ListSeparatorChars);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.size() > maxLength)
-        refuse(QStringLiteral("\"%1\" ist mit %2 Zeichen zu lang; möglich sind %3.").arg(label).arg(text.size()).arg(maxLength));
+        refuse(QStringLiteral("\"%1\" ist mit %2 Zeichen zu lang; möglich sind %3.")
+                   .arg(label)
+                   .arg(text.size())
+                   .arg(maxLength));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (!TConfigFile::IsStorable(text))
-        refuse(QStringLiteral("\"%1\" enthält die Zeichenfolge \"|chr:#13|\" oder \"|chr:#10|\", die in den Dateien für "
-                              "einen Zeilenumbruch steht.").arg(label));
+        refuse(
+            QStringLiteral("\"%1\" enthält die Zeichenfolge \"|chr:#13|\" oder \"|chr:#10|\", die in den Dateien für "
+                           "einen Zeilenumbruch steht.")
+                .arg(label));
     return text;
 }
 
@@ -120,10 +150,12 @@ std::optional<bool> yesNo(const QString& cell, const QString& label)
     const QString text = cell.trimmed().toLower();
     if (text.isEmpty())
         return std::nullopt;
-    static const QStringList yes{QStringLiteral("ja"), QStringLiteral("j"), QStringLiteral("x"), QStringLiteral("1"),
-                                 QStringLiteral("yes"), QStringLiteral("true"), QStringLiteral("wahr")};
-    static const QStringList no{QStringLiteral("nein"), QStringLiteral("n"), QStringLiteral("0"), QStringLiteral("no"),
-                                QStringLiteral("false"), QStringLiteral("falsch"), QStringLiteral("-")};
+    static const QStringList yes{QStringLiteral("ja"),  QStringLiteral("j"),   QStringLiteral("x"),
+                                 QStringLiteral("1"),   QStringLiteral("yes"), QStringLiteral("true"),
+                                 QStringLiteral("wahr")};
+    static const QStringList no{QStringLiteral("nein"), QStringLiteral("n"),     QStringLiteral("0"),
+                                QStringLiteral("no"),   QStringLiteral("false"), QStringLiteral("falsch"),
+                                QStringLiteral("-")};
     if (yes.contains(text))
         return true;
     if (no.contains(text))
@@ -173,7 +205,8 @@ public:
     {
         FCells = &cells;
         const QString state = cell("state").trimmed();
-        if (!state.isEmpty() && state != TranslateProcessState(QStringLiteral("active")) && state != QLatin1String("active"))
+        if (!state.isEmpty() && state != TranslateProcessState(QStringLiteral("active"))
+            && state != QLatin1String("active"))
             refuse(QStringLiteral("Die Tätigkeit ist nicht aktiv (Status \"%1\").").arg(state));
 
         TActivityRecord r;
@@ -202,15 +235,24 @@ public:
             r.Profiling = FProfiling.value_or(false);
             r.Scoring = FScoring.value_or(false);
             r.Method = memo(cell("method"), label("method"));
-            r.ProcessingLaw = list("processing_law", resp(TSelectionList::ProcessingLaw), EditorRules::RespEntryTexts(TSelectionList::ProcessingLaw));
-            r.Victims = list("victims", resp(TSelectionList::Victims), EditorRules::RespEntryTexts(TSelectionList::Victims));
-            r.CatNormal = list("cat_normal", resp(TSelectionList::CatNormal), EditorRules::RespEntryTexts(TSelectionList::CatNormal));
-            r.CatSpecial = list("cat_special", resp(TSelectionList::CatSpecial), EditorRules::RespEntryTexts(TSelectionList::CatSpecial));
-            r.ReciInternal = list("reci_internal", resp(TSelectionList::ReciInternal), EditorRules::RespEntryTexts(TSelectionList::ReciInternal));
-            r.ReciExternal = list("reci_external", resp(TSelectionList::ReciExternal), EditorRules::RespEntryTexts(TSelectionList::ReciExternal));
-            r.TransferLaw = list("transfer_law", resp(TSelectionList::TransferLaw), EditorRules::RespEntryTexts(TSelectionList::TransferLaw));
-            r.DelDeadline = list("del_deadline", resp(TSelectionList::Deadline), EditorRules::RespEntryTexts(TSelectionList::Deadline));
-            r.Software = list("software", resp(TSelectionList::Software), EditorRules::RespEntryTexts(TSelectionList::Software));
+            r.ProcessingLaw = list("processing_law", resp(TSelectionList::ProcessingLaw),
+                                   EditorRules::RespEntryTexts(TSelectionList::ProcessingLaw));
+            r.Victims = list("victims", resp(TSelectionList::Victims),
+                             EditorRules::RespEntryTexts(TSelectionList::Victims));
+            r.CatNormal = list("cat_normal", resp(TSelectionList::CatNormal),
+                               EditorRules::RespEntryTexts(TSelectionList::CatNormal));
+            r.CatSpecial = list("cat_special", resp(TSelectionList::CatSpecial),
+                                EditorRules::RespEntryTexts(TSelectionList::CatSpecial));
+            r.ReciInternal = list("reci_internal", resp(TSelectionList::ReciInternal),
+                                  EditorRules::RespEntryTexts(TSelectionList::ReciInternal));
+            r.ReciExternal = list("reci_external", resp(TSelectionList::ReciExternal),
+                                  EditorRules::RespEntryTexts(TSelectionList::ReciExternal));
+            r.TransferLaw = list("transfer_law", resp(TSelectionList::TransferLaw),
+                                 EditorRules::RespEntryTexts(TSelectionList::TransferLaw));
+            r.DelDeadline = list("del_deadline", resp(TSelectionList::Deadline),
+                                 EditorRules::RespEntryTexts(TSelectionList::Deadline));
+            r.Software = list("software", resp(TSelectionList::Software),
+                              EditorRules::RespEntryTexts(TSelectionList::Software));
             for (int i = 0; i < RiskCriteria::Count; ++i) {
                 r.RiskSev[std::size_t(i)] = rating(RiskCriteria::SeverityKey(i));
                 r.RiskProhab[std::size_t(i)] = rating(RiskCriteria::LikelihoodKey(i));
@@ -220,13 +262,20 @@ public:
             // A processor activity answers no profiling or scoring question.
             FProfiling = FScoring = false;
             r.Responsible = memo(cell("responsible"), label("responsible"), EditorRules::ClientTextMaxLength);
-            r.Computing = list("computing", processor(TProcessorList::Computing), EditorRules::ProcessorEntryTexts(TProcessorList::Computing));
-            r.Victims = list("victims", processor(TProcessorList::Victims), EditorRules::ProcessorEntryTexts(TProcessorList::Victims));
-            r.CatNormal = list("cat_normal", processor(TProcessorList::CatNormal), EditorRules::ProcessorEntryTexts(TProcessorList::CatNormal));
-            r.CatSpecial = list("cat_special", processor(TProcessorList::CatSpecial), EditorRules::ProcessorEntryTexts(TProcessorList::CatSpecial));
-            r.TransferLaw = list("transfer_law", processor(TProcessorList::TransferLaw), EditorRules::ProcessorEntryTexts(TProcessorList::TransferLaw));
-            r.DelDeadline = list("del_deadline", processor(TProcessorList::Deadline), EditorRules::ProcessorEntryTexts(TProcessorList::Deadline));
-            r.Software = list("software", processor(TProcessorList::Software), EditorRules::ProcessorEntryTexts(TProcessorList::Software));
+            r.Computing = list("computing", processor(TProcessorList::Computing),
+                               EditorRules::ProcessorEntryTexts(TProcessorList::Computing));
+            r.Victims = list("victims", processor(TProcessorList::Victims),
+                             EditorRules::ProcessorEntryTexts(TProcessorList::Victims));
+            r.CatNormal = list("cat_normal", processor(TProcessorList::CatNormal),
+                               EditorRules::ProcessorEntryTexts(TProcessorList::CatNormal));
+            r.CatSpecial = list("cat_special", processor(TProcessorList::CatSpecial),
+                                EditorRules::ProcessorEntryTexts(TProcessorList::CatSpecial));
+            r.TransferLaw = list("transfer_law", processor(TProcessorList::TransferLaw),
+                                 EditorRules::ProcessorEntryTexts(TProcessorList::TransferLaw));
+            r.DelDeadline = list("del_deadline", processor(TProcessorList::Deadline),
+                                 EditorRules::ProcessorEntryTexts(TProcessorList::Deadline));
+            r.Software = list("software", processor(TProcessorList::Software),
+                              EditorRules::ProcessorEntryTexts(TProcessorList::Software));
             subcontractors(r);
         }
         r.Transfer = yesNo(cell("transfer"), label("transfer")).value_or(false);
@@ -314,8 +363,10 @@ private:
                 continue;
             const int at = letters.indexOf(letter);
             if (letter.size() != 1 || at < 0 || at >= flagCount)
-                refuse(QStringLiteral("\"%1\": unbekanntes Kennzeichen \"%2\" (möglich: %3).")
-                           .arg(line, letter, letters.left(flagCount).split(QString(), Qt::SkipEmptyParts).join(QStringLiteral(", "))));
+                refuse(
+                    QStringLiteral("\"%1\": unbekanntes Kennzeichen \"%2\" (möglich: %3).")
+                        .arg(line, letter,
+                             letters.left(flagCount).split(QString(), Qt::SkipEmptyParts).join(QStringLiteral(", "))));
             result[at] = ActivityLists::FlagSet;
         }
         // Change and delete include read, as the rights buttons set them.
@@ -325,7 +376,8 @@ private:
             const int provisions = int(!result[3].isEmpty()) + int(!result[4].isEmpty()) + int(!result[5].isEmpty());
             if (provisions > 1)
                 refuse(QStringLiteral("\"%1\": eine Software ist entweder Individual- (I), Standard- (S) oder "
-                                      "Cloud-Software (C).").arg(line));
+                                      "Cloud-Software (C).")
+                           .arg(line));
             if (provisions == 0)
                 result[4] = ActivityLists::FlagSet;
         }
@@ -384,8 +436,10 @@ private:
                 refuse(QStringLiteral("Die Fachabteilung \"%1\" ist beim Mandanten nicht angelegt.").arg(line));
             if (matches.size() > 1)
                 refuse(QStringLiteral("Die Fachabteilung \"%1\" ist mit mehreren Ansprechpartnern angelegt; nennen Sie "
-                                      "sie als \"Abteilung-Vorname-Nachname\".").arg(line));
-            ids += ActivityLists::ColumnText(*matches.first(), ActivityLists::DepartmentIdColumn) + ActivityLists::EntrySeparator;
+                                      "sie als \"Abteilung-Vorname-Nachname\".")
+                           .arg(line));
+            ids += ActivityLists::ColumnText(*matches.first(), ActivityLists::DepartmentIdColumn)
+                   + ActivityLists::EntrySeparator;
         }
         return ids;
     }
@@ -398,7 +452,8 @@ private:
                                             [&](const TListEntry& e) { return e.Caption == line; });
             if (found == FSubcontractors.Items.end())
                 refuse(QStringLiteral("Der Subunternehmer \"%1\" ist beim Mandanten nicht angelegt.").arg(line));
-            r.Subcontractors += ActivityLists::ColumnText(*found, ActivityLists::SubcontractorIdColumn) + ActivityLists::EntrySeparator;
+            r.Subcontractors += ActivityLists::ColumnText(*found, ActivityLists::SubcontractorIdColumn)
+                                + ActivityLists::EntrySeparator;
             names << found->Caption;
         }
         r.SubcontractorNames = names.join(ActivityLists::IndexSeparator);
@@ -590,7 +645,9 @@ int Import(const TClientFolder& client, TActivitySide side, const TCheckResult& 
         if (!result.Saved) {
             if (error) {
                 *error = QStringLiteral("Zeile %1 konnte nicht gespeichert werden; %2 Tätigkeiten davor wurden "
-                                        "gespeichert.").arg(row.Row).arg(saved)
+                                        "gespeichert.")
+                             .arg(row.Row)
+                             .arg(saved)
                          + (result.Message.isEmpty() ? QString() : QStringLiteral("\r\r") + result.Message);
             }
             break;

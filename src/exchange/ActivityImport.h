@@ -39,9 +39,9 @@ QVector<int> AutoMapping(const QStringList& headers, TActivitySide side);
 TActivitySide GuessSide(const TSheet& sheet);
 
 struct TRowResult {
-    int Row = 0;          // 1-based, as a spreadsheet counts
+    int Row = 0; // 1-based, as a spreadsheet counts
     bool Accepted = false;
-    QString Reason;       // why refused
+    QString Reason; // why refused
     TActivityRecord Record;
 };
 

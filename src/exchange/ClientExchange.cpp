@@ -87,8 +87,7 @@ QJsonObject records(const TConfigFile& file, const TTable& table, const QString&
     QJsonArray list;
     QStringList seen;
     for (const QString& section : sections) {
-        if (section.compare(FileSection, Qt::CaseInsensitive) == 0
-            || seen.contains(section, Qt::CaseInsensitive))
+        if (section.compare(FileSection, Qt::CaseInsensitive) == 0 || seen.contains(section, Qt::CaseInsensitive))
             continue;
         seen << section;
         QJsonObject record = ToJson(table, file, section, place);
@@ -130,8 +129,9 @@ QJsonArray toms(const TClientFolder& client)
                                  .arg(QDir::toNativeSeparators(entry.FileName), file.errorString()),
                              entry.FileName);
         if (file.size() > ClientImport::MaxRtfBytes) {
-            throw EExchangeError(relative(client, entry.FileName),
-                                 QStringLiteral("Die Anlage ist größer als %1 MB.").arg(ClientImport::MaxRtfBytes >> 20));
+            throw EExchangeError(
+                relative(client, entry.FileName),
+                QStringLiteral("Die Anlage ist größer als %1 MB.").arg(ClientImport::MaxRtfBytes >> 20));
         }
         // RTF is 8-bit text; Windows-1252 gives every byte a character of its own and back.
         list.append(QJsonObject{{QStringLiteral("kind"), TomKindText(entry.Kind)},
@@ -186,7 +186,7 @@ QJsonObject side(const TClientFolder& client, TActivitySide side)
 }
 
 // Reads `path` of the client when it exists and hands it to `fn`.
-template<typename Fn>
+template <typename Fn>
 void withFile(QJsonObject& root, const char* name, const TClientFolder& client, const QString& path, Fn fn)
 {
     if (!QFileInfo::exists(path))
@@ -274,10 +274,11 @@ void WriteFile(const TClientFolder& client, const QString& fileName, const QStri
 {
     const QByteArray bytes = Bytes(Export(client, author));
     if (bytes.size() > ClientImport::MaxFileBytes) {
-        throw EVelloxError(QStringLiteral("Der Mandant ergäbe eine Datei von %1 MB; eingelesen werden Dateien bis %2 MB. "
-                                          "Es wurde nichts geschrieben.")
-                               .arg(bytes.size() >> 20)
-                               .arg(ClientImport::MaxFileBytes >> 20));
+        throw EVelloxError(
+            QStringLiteral("Der Mandant ergäbe eine Datei von %1 MB; eingelesen werden Dateien bis %2 MB. "
+                           "Es wurde nichts geschrieben.")
+                .arg(bytes.size() >> 20)
+                .arg(ClientImport::MaxFileBytes >> 20));
     }
     AtomicFile::Write(fileName, bytes, client.Store().Guard);
 }

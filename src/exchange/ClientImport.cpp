@@ -119,8 +119,8 @@ public:
         if (root.contains(QStringLiteral("categories")))
             Categories(root.value(QStringLiteral("categories")));
         if (root.contains(QStringLiteral("departments")))
-            Records(root.value(QStringLiteral("departments")), QStringLiteral("/departments"), DataFolder::DepartmentsFile,
-                    Department(), 3 * DepartmentFiles::NameMaxLength + 2);
+            Records(root.value(QStringLiteral("departments")), QStringLiteral("/departments"),
+                    DataFolder::DepartmentsFile, Department(), 3 * DepartmentFiles::NameMaxLength + 2);
         if (root.contains(QStringLiteral("subcontractors")))
             Records(root.value(QStringLiteral("subcontractors")), QStringLiteral("/subcontractors"),
                     DataFolder::SubcontractorsFile, Subcontractor(),
@@ -130,12 +130,16 @@ public:
         if (root.contains(QStringLiteral("todo")))
             Todo(root.value(QStringLiteral("todo")));
         if (root.contains(QStringLiteral("activities"))) {
-            const QJsonObject activities = CheckedObject(root.value(QStringLiteral("activities")), QStringLiteral("/activities"));
-            onlyKnown(activities, QStringLiteral("/activities"), {QStringLiteral("controller"), QStringLiteral("processor")});
+            const QJsonObject activities = CheckedObject(root.value(QStringLiteral("activities")),
+                                                         QStringLiteral("/activities"));
+            onlyKnown(activities, QStringLiteral("/activities"),
+                      {QStringLiteral("controller"), QStringLiteral("processor")});
             if (activities.contains(QStringLiteral("controller")))
-                Side(activities.value(QStringLiteral("controller")), QStringLiteral("/activities/controller"), sideResp);
+                Side(activities.value(QStringLiteral("controller")), QStringLiteral("/activities/controller"),
+                     sideResp);
             if (activities.contains(QStringLiteral("processor")))
-                Side(activities.value(QStringLiteral("processor")), QStringLiteral("/activities/processor"), sideProcessor);
+                Side(activities.value(QStringLiteral("processor")), QStringLiteral("/activities/processor"),
+                     sideProcessor);
         }
     }
 
@@ -145,7 +149,8 @@ private:
     {
         if (object.contains(QStringLiteral("stamp"))) {
             const QString at = Child(place, QStringLiteral("stamp"));
-            file.Sections.append({FileSection, FromJson(ExchangeFields::Stamp(), CheckedObject(object.value(QStringLiteral("stamp")), at), at)});
+            file.Sections.append({FileSection, FromJson(ExchangeFields::Stamp(),
+                                                        CheckedObject(object.value(QStringLiteral("stamp")), at), at)});
         }
     }
 
@@ -169,9 +174,11 @@ private:
             const QJsonObject version = CheckedObject(versions[i], at);
             if (typed)
                 TypeOf(version, at);
-            const int number = CheckedInteger(version.value(QStringLiteral("version")), Child(at, QStringLiteral("version")), 1, 999999999);
+            const int number = CheckedInteger(version.value(QStringLiteral("version")),
+                                              Child(at, QStringLiteral("version")), 1, 999999999);
             if (numbers.contains(number))
-                refuse(Child(at, QStringLiteral("version")), QStringLiteral("Die Version %1 steht zweimal in der Datei.").arg(number));
+                refuse(Child(at, QStringLiteral("version")),
+                       QStringLiteral("Die Version %1 steht zweimal in der Datei.").arg(number));
             numbers << number;
             file.Sections.append({prefix + QString::number(number),
                                   FromJson(table, version, at, {QStringLiteral("version"), QStringLiteral("@type")})});
@@ -185,7 +192,8 @@ private:
 
     void TypeOf(const QJsonObject& object, const QString& place)
     {
-        if (object.contains(QStringLiteral("@type")) && object.value(QStringLiteral("@type")) != QStringLiteral("dpv:Process"))
+        if (object.contains(QStringLiteral("@type"))
+            && object.value(QStringLiteral("@type")) != QStringLiteral("dpv:Process"))
             refuse(Child(place, QStringLiteral("@type")), QStringLiteral("Erwartet wird \"dpv:Process\"."));
     }
 
@@ -196,17 +204,20 @@ private:
         onlyKnown(object, place, {QStringLiteral("stamp"), QStringLiteral("lists"), QStringLiteral("backup")});
         TIniFile file{DataFolder::CategoriesFile, {}};
         Stamp(object, place, file);
-        for (const auto& [name, section] : {std::pair{"lists", "CATEGORIES"}, std::pair{"backup", "CATEGORIES-BACKUP"}}) {
+        for (const auto& [name, section] :
+             {std::pair{"lists", "CATEGORIES"}, std::pair{"backup", "CATEGORIES-BACKUP"}}) {
             const QString key = QString::fromLatin1(name);
             if (!object.contains(key))
                 continue;
             const QString at = Child(place, key);
-            file.Sections.append({QString::fromLatin1(section), FromJson(ExchangeFields::Categories(), CheckedObject(object.value(key), at), at)});
+            file.Sections.append({QString::fromLatin1(section),
+                                  FromJson(ExchangeFields::Categories(), CheckedObject(object.value(key), at), at)});
         }
         Plan.Files.append(file);
     }
 
-    void Records(const QJsonValue& value, const QString& place, const QString& path, const TTable& table, int sectionMax)
+    void Records(const QJsonValue& value, const QString& place, const QString& path, const TTable& table,
+                 int sectionMax)
     {
         const QJsonObject object = CheckedObject(value, place);
         onlyKnown(object, place, {QStringLiteral("stamp"), QStringLiteral("records")});
@@ -225,7 +236,8 @@ private:
             // Section names are matched with A-Z case ignored: a second one would be invisible.
             if (seen.contains(sameKeyCase(section)))
                 refuse(sectionAt, QStringLiteral("Der Eintrag \"%1\" steht zweimal in der Datei oder heißt wie der "
-                                                 "Abschnitt \"FILE\".").arg(section));
+                                                 "Abschnitt \"FILE\".")
+                                      .arg(section));
             seen.insert(sameKeyCase(section));
             file.Sections.append({section, FromJson(table, record, at, {QStringLiteral("section")})});
         }
@@ -247,11 +259,13 @@ private:
             if (kind != QLatin1String("VA") && kind != QLatin1String("AV"))
                 refuse(kindAt, QStringLiteral("Erwartet wird \"VA\" oder \"AV\"."));
             const QString titleAt = Child(at, QStringLiteral("title"));
-            const QString title = CheckedText(tom.value(QStringLiteral("title")), titleAt, TomFiles::TitleMaxLength, false);
+            const QString title = CheckedText(tom.value(QStringLiteral("title")), titleAt, TomFiles::TitleMaxLength,
+                                              false);
             if (title.isEmpty() || TomFiles::FilterTitle(title) != title) {
-                refuse(titleAt, QStringLiteral("Der Titel \"%1\" ist als Name einer Anlage nicht möglich: erlaubt sind "
-                                               "Buchstaben, Ziffern, Leerzeichen und die Zeichen \"-\", \"(\" und \")\".")
-                                    .arg(title));
+                refuse(titleAt,
+                       QStringLiteral("Der Titel \"%1\" ist als Name einer Anlage nicht möglich: erlaubt sind "
+                                      "Buchstaben, Ziffern, Leerzeichen und die Zeichen \"-\", \"(\" und \")\".")
+                           .arg(title));
             }
             if (seen.contains(kind + title.toLower()))
                 refuse(titleAt, QStringLiteral("Die Anlage \"%1\" steht zweimal in der Datei.").arg(title));
@@ -267,8 +281,9 @@ private:
                 refuse(rtfAt, QStringLiteral("Der Text ist kein RTF-Dokument (er beginnt nicht mit \"{\\rtf\")."));
             if (!codec->canEncode(rtf))
                 refuse(rtfAt, QStringLiteral("Der RTF-Text enthält Zeichen außerhalb von Windows-1252."));
-            Plan.Toms.append({DataFolder::TomFolder + QLatin1Char('/') + kind + QLatin1Char('_') + title + QStringLiteral(".rtf"),
-                              codec->fromUnicode(rtf)});
+            Plan.Toms.append(
+                {DataFolder::TomFolder + QLatin1Char('/') + kind + QLatin1Char('_') + title + QStringLiteral(".rtf"),
+                 codec->fromUnicode(rtf)});
         }
     }
 
@@ -278,7 +293,8 @@ private:
         const QJsonArray todo = CheckedArray(value, place);
         TSection section{QStringLiteral("todo"), {}};
         for (int i = 0; i < todo.size(); ++i)
-            section.Values.append({QString::number(i + 1), CheckedText(todo[i], Child(place, i), EntryMaxLength, false)});
+            section.Values.append(
+                {QString::number(i + 1), CheckedText(todo[i], Child(place, i), EntryMaxLength, false)});
         Plan.Files.append({DataFolder::ToDoFile, {section}});
     }
 
@@ -286,7 +302,8 @@ private:
     {
         const QJsonObject object = CheckedObject(value, place);
         onlyKnown(object, place, {QStringLiteral("index"), QStringLiteral("records")});
-        const QString prefix = DataFolder::ProcsFolder + (side == sideResp ? QStringLiteral("/va") : QStringLiteral("/av"));
+        const QString prefix = DataFolder::ProcsFolder
+                               + (side == sideResp ? QStringLiteral("/va") : QStringLiteral("/av"));
         if (object.contains(QStringLiteral("index"))) {
             const QString at = Child(place, QStringLiteral("index"));
             const QJsonObject index = CheckedObject(object.value(QStringLiteral("index")), at);
@@ -299,8 +316,10 @@ private:
                 const QString entryAt = Child(entriesAt, i);
                 const QJsonObject entry = CheckedObject(entries[i], entryAt);
                 // Readers walk the entries 1, 2, ... and stop at the first gap.
-                CheckedInteger(entry.value(QStringLiteral("number")), Child(entryAt, QStringLiteral("number")), i + 1, i + 1);
-                file.Sections.append({QString::number(i + 1), FromJson(IndexEntry(side), entry, entryAt, {QStringLiteral("number")})});
+                CheckedInteger(entry.value(QStringLiteral("number")), Child(entryAt, QStringLiteral("number")), i + 1,
+                               i + 1);
+                file.Sections.append(
+                    {QString::number(i + 1), FromJson(IndexEntry(side), entry, entryAt, {QStringLiteral("number")})});
             }
             Plan.Files.append(file);
         }
@@ -312,9 +331,11 @@ private:
             const QString at = Child(recordsAt, i);
             const QJsonObject record = CheckedObject(records[i], at);
             TypeOf(record, at);
-            const int number = CheckedInteger(record.value(QStringLiteral("number")), Child(at, QStringLiteral("number")), 1, 999999999);
+            const int number = CheckedInteger(record.value(QStringLiteral("number")),
+                                              Child(at, QStringLiteral("number")), 1, 999999999);
             if (numbers.contains(number))
-                refuse(Child(at, QStringLiteral("number")), QStringLiteral("Die Tätigkeit Nr. %1 steht zweimal in der Datei.").arg(number));
+                refuse(Child(at, QStringLiteral("number")),
+                       QStringLiteral("Die Tätigkeit Nr. %1 steht zweimal in der Datei.").arg(number));
             numbers.insert(number);
             TIniFile file;
             Versioned(record, at, prefix + QString::number(number) + QStringLiteral(".ini"), QStringLiteral("VERSION"),
@@ -360,7 +381,8 @@ void writeIni(const QString& folder, const TIniFile& plan, const TFileMode& mode
 {
     const QString path = folder + QLatin1Char('/') + plan.Path;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw EFileError(ClientStore::CreateFolderMessage(QDir::toNativeSeparators(QFileInfo(path).absolutePath())), path);
+        throw EFileError(ClientStore::CreateFolderMessage(QDir::toNativeSeparators(QFileInfo(path).absolutePath())),
+                         path);
     TConfigFile file(path, mode);
     file.SetAutoSave(false);
     for (const TSection& section : plan.Sections) {
@@ -389,7 +411,8 @@ TPlan Read(const QString& fileName)
     // Read no more than the limit, whatever the file has grown to since.
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (bytes.size() > MaxFileBytes)
-        refuse(place, QStringLiteral("Die Datei ist zu groß; eingelesen werden Dateien bis %1 MB.").arg(MaxFileBytes >> 20));
+        refuse(place,
+               QStringLiteral("Die Datei ist zu groß; eingelesen werden Dateien bis %1 MB.").arg(MaxFileBytes >> 20));
     try {
         return Check(bytes);
     } catch (const EExchangeError& e) {
@@ -404,8 +427,9 @@ TPlan Check(const QByteArray& bytes)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        throw EExchangeError(QString(), parseReason(error.error)
-                                            + QStringLiteral(" (Fehler bei Byte %1 von %2)").arg(error.offset).arg(bytes.size()));
+        throw EExchangeError(QString(),
+                             parseReason(error.error)
+                                 + QStringLiteral(" (Fehler bei Byte %1 von %2)").arg(error.offset).arg(bytes.size()));
     }
     if (!document.isObject())
         throw EExchangeError(QString(), QStringLiteral("Die Datei enthält kein JSON-Objekt."));
@@ -423,23 +447,26 @@ QString NameProblem(const QString& dataFolder, const QString& name)
 {
     // The first checks of the new-client dialog, with the rest of its form filled.
     const ClientValidation::TClientForm form{name, ClientValidation::TChoice::Yes, ClientValidation::TChoice::Yes,
-                                              QStringLiteral("-"), QStringLiteral("-")};
+                                             QStringLiteral("-"), QStringLiteral("-")};
     const ClientValidation::TCheckResult result = ClientValidation::CheckNewClient(dataFolder, form);
     if (result.Failed())
         return result.Message;
-    const bool typeable = std::all_of(name.begin(), name.end(), [](QChar c) { return ClientValidation::NameChars.contains(c); });
+    const bool typeable = std::all_of(name.begin(), name.end(),
+                                      [](QChar c) { return ClientValidation::NameChars.contains(c); });
     if (!typeable || ClientValidation::CleanName(name) != name || name.size() > ClientValidation::NameMaxLength
         || !DataFolder::IsSafeName(name)) {
-        return QStringLiteral("Der Name \"%1\" ist für einen Mandanten nicht möglich: erlaubt sind bis zu %2 Buchstaben, "
-                              "Ziffern, Leerzeichen und die Zeichen \"&\", \"-\" und \".\", ohne Leerzeichen am Anfang "
-                              "und Ende.")
+        return QStringLiteral(
+                   "Der Name \"%1\" ist für einen Mandanten nicht möglich: erlaubt sind bis zu %2 Buchstaben, "
+                   "Ziffern, Leerzeichen und die Zeichen \"&\", \"-\" und \".\", ohne Leerzeichen am Anfang "
+                   "und Ende.")
             .arg(name)
             .arg(ClientValidation::NameMaxLength);
     }
     return QString();
 }
 
-void Write(const TPlan& plan, const QString& dataFolder, const QString& name, const TFileMode& mode, const QString& user)
+void Write(const TPlan& plan, const QString& dataFolder, const QString& name, const TFileMode& mode,
+           const QString& user)
 {
     const QString target = DataFolder::ClientFolder(dataFolder, name);
     const QString staging = ExchangeStaging::Create(dataFolder);
@@ -458,7 +485,7 @@ void Write(const TPlan& plan, const QString& dataFolder, const QString& name, co
                 stamp.erase(std::remove_if(stamp.begin(), stamp.end(),
                                            [](const auto& v) {
                                                return v.first == QLatin1String("date_imported")
-                                                   || v.first == QLatin1String("author_imported");
+                                                      || v.first == QLatin1String("author_imported");
                                            }),
                             stamp.end());
                 stamp.append({QStringLiteral("date_imported"), TConfigFile::DateToText(now)});
@@ -469,8 +496,11 @@ void Write(const TPlan& plan, const QString& dataFolder, const QString& name, co
                 AfterFileWritten(file.Path);
         }
         if (!clientFile) {
-            writeIni(staging, {DataFolder::ClientFile, {{FileSection, {{QStringLiteral("date_imported"), TConfigFile::DateToText(now)},
-                                                                        {QStringLiteral("author_imported"), user}}}}},
+            writeIni(staging,
+                     {DataFolder::ClientFile,
+                      {{FileSection,
+                        {{QStringLiteral("date_imported"), TConfigFile::DateToText(now)},
+                         {QStringLiteral("author_imported"), user}}}}},
                      mode);
         }
         for (const TRawFile& tom : plan.Toms) {
@@ -499,8 +529,9 @@ void Write(const TPlan& plan, const QString& dataFolder, const QString& name, co
 QString RefusalMessage(const QString& fileName, const EExchangeError& error)
 {
     return QStringLiteral("Die Datei \"%1\" kann nicht eingelesen werden.\r\r").arg(QDir::toNativeSeparators(fileName))
-           + QStringLiteral("Erste fehlerhafte Stelle: ") + (error.Place().isEmpty() ? QStringLiteral("die Datei") : error.Place())
-           + QStringLiteral("\r") + error.Reason() + QStringLiteral("\r\rEs wurde nichts geschrieben.");
+           + QStringLiteral("Erste fehlerhafte Stelle: ")
+           + (error.Place().isEmpty() ? QStringLiteral("die Datei") : error.Place()) + QStringLiteral("\r")
+           + error.Reason() + QStringLiteral("\r\rEs wurde nichts geschrieben.");
 }
 
 QString WriteFailedMessage(const QString& reason)
@@ -510,8 +541,9 @@ QString WriteFailedMessage(const QString& reason)
 
 QString DoneMessage(const QString& name, const TPlan& plan)
 {
-    return QStringLiteral("Der Mandant \"%1\" wurde eingelesen: %2 Verarbeitungstätigkeiten als Verantwortlicher und %3 "
-                          "als Auftragsverarbeiter (gelöschte eingeschlossen).")
+    return QStringLiteral(
+               "Der Mandant \"%1\" wurde eingelesen: %2 Verarbeitungstätigkeiten als Verantwortlicher und %3 "
+               "als Auftragsverarbeiter (gelöschte eingeschlossen).")
         .arg(name)
         .arg(plan.RespActivities)
         .arg(plan.ProcessorActivities);

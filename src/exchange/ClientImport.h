@@ -71,7 +71,8 @@ QString NameProblem(const QString& dataFolder, const QString& name);
 // Writes the client `name` (NameProblem empty) into the data folder, scrambled as asked, the
 // stamps of the import by `user`. All or nothing: on any failure the working folder is removed
 // and no client folder exists. Throws EVelloxError.
-void Write(const TPlan& plan, const QString& dataFolder, const QString& name, const TFileMode& mode, const QString& user);
+void Write(const TPlan& plan, const QString& dataFolder, const QString& name, const TFileMode& mode,
+           const QString& user);
 
 // The refusal of a file, naming the first bad place.
 QString RefusalMessage(const QString& fileName, const ExchangeFields::EExchangeError& error);

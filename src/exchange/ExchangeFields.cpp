@@ -127,7 +127,8 @@ QString entryText(const QJsonValue& value, const QString& place)
         }
     }
     if (TConfigFile::IsEscapeWord(entry))
-        refuse(place, QStringLiteral("Der Eintrag \"") + entry + QStringLiteral("\"") + TConfigFile::EscapeWordRefusal());
+        refuse(place,
+               QStringLiteral("Der Eintrag \"") + entry + QStringLiteral("\"") + TConfigFile::EscapeWordRefusal());
     return entry;
 }
 
@@ -274,8 +275,9 @@ QString fromJson(const TField& field, const QJsonValue& value, const QString& pl
             wrongType(place, QStringLiteral("ein Datum (\"JJJJ-MM-TTThh:mm:ss\") oder null"), value);
         const QDateTime date = FromIsoDate(value.toString());
         if (!date.isValid()) {
-            refuse(place, QStringLiteral("\"%1\" ist kein Datum der Form JJJJ-MM-TTThh:mm:ss.")
-                              .arg(value.toString().left(40)));
+            refuse(
+                place,
+                QStringLiteral("\"%1\" ist kein Datum der Form JJJJ-MM-TTThh:mm:ss.").arg(value.toString().left(40)));
         }
         return TConfigFile::DateToText(date);
     }
@@ -289,7 +291,8 @@ QString fromJson(const TField& field, const QJsonValue& value, const QString& pl
         const QJsonArray array = CheckedArray(value, place);
         QString stored;
         for (int i = 0; i < array.size(); ++i)
-            stored += QString::number(CheckedInteger(array[i], Child(place, i), 0, Big)) + ActivityLists::EntrySeparator;
+            stored += QString::number(CheckedInteger(array[i], Child(place, i), 0, Big))
+                      + ActivityLists::EntrySeparator;
         return stored;
     }
     }
@@ -334,8 +337,9 @@ const QStringList& FlagNames(int flagCount)
 {
     static const QStringList none;
     static const QStringList rights{QStringLiteral("read"), QStringLiteral("change"), QStringLiteral("delete")};
-    static const QStringList software = rights + QStringList{QStringLiteral("individual"), QStringLiteral("standard"),
-                                                              QStringLiteral("cloud")};
+    static const QStringList software = rights
+                                        + QStringList{QStringLiteral("individual"), QStringLiteral("standard"),
+                                                      QStringLiteral("cloud")};
     if (flagCount == ActivityLists::RecipientFlags)
         return rights;
     if (flagCount == ActivityLists::SoftwareFlags)
@@ -346,10 +350,17 @@ const QStringList& FlagNames(int flagCount)
 const TTable& Stamp()
 {
     static const TTable table{
-        integer("version", 0, Big),       integer("revision", 0, Big), date("date_created"),
-        date("date_added"),               date("date_edited"),         text("author_created", NameMax),
-        text("author_added", NameMax),    text("author_edited", NameMax), integer("ids", 0, Big),
-        date("date_imported"),            text("author_imported", NameMax),
+        integer("version", 0, Big),
+        integer("revision", 0, Big),
+        date("date_created"),
+        date("date_added"),
+        date("date_edited"),
+        text("author_created", NameMax),
+        text("author_added", NameMax),
+        text("author_edited", NameMax),
+        integer("ids", 0, Big),
+        date("date_imported"),
+        text("author_imported", NameMax),
     };
     return table;
 }
@@ -378,11 +389,21 @@ const TTable& ClientVersion()
 const TTable& Categories()
 {
     static const TTable table{
-        list("processing_law"),    list("victim_people"),         list("victim_people_av"),
-        list("personal_data"),     list("personal_data_av"),      list("special_personal_data"),
-        list("special_personal_data_av"), list("internal_recipients"), list("external_recipients"),
-        list("computing"),         list("basis_of_computing"),    list("basis_of_computing_av"),
-        list("deadline"),          list("deadline_av"),           list("software"),
+        list("processing_law"),
+        list("victim_people"),
+        list("victim_people_av"),
+        list("personal_data"),
+        list("personal_data_av"),
+        list("special_personal_data"),
+        list("special_personal_data_av"),
+        list("internal_recipients"),
+        list("external_recipients"),
+        list("computing"),
+        list("basis_of_computing"),
+        list("basis_of_computing_av"),
+        list("deadline"),
+        list("deadline_av"),
+        list("software"),
         list("software_av"),
     };
     return table;
@@ -409,10 +430,17 @@ const TTable& Subcontractor()
 {
     using namespace SubcontractorFiles;
     static const TTable table{
-        integer("id", 0, Big),           text("subcontractor", FieldMaxLength), text("contact", FieldMaxLength),
-        text("street", FieldMaxLength),  text("zip", ZipMaxLength),             text("town", FieldMaxLength),
-        text("country", FieldMaxLength), text("phone", FieldMaxLength),         text("fax", FieldMaxLength),
-        text("mail", FieldMaxLength),    text("service", ServiceMaxLengthEdit),
+        integer("id", 0, Big),
+        text("subcontractor", FieldMaxLength),
+        text("contact", FieldMaxLength),
+        text("street", FieldMaxLength),
+        text("zip", ZipMaxLength),
+        text("town", FieldMaxLength),
+        text("country", FieldMaxLength),
+        text("phone", FieldMaxLength),
+        text("fax", FieldMaxLength),
+        text("mail", FieldMaxLength),
+        text("service", ServiceMaxLengthEdit),
     };
     return table;
 }
@@ -420,16 +448,27 @@ const TTable& Subcontractor()
 const TTable& IndexEntry(TActivitySide side)
 {
     static const TTable resp{
-        text("state", NameMax),       date("date_created"),          date("date_edited"),
-        integer("id", 0, Big),        text("process", NameMax),      memo("agent", IndexTextMax),
-        memo("purpose", IndexTextMax), memo("victims", IndexTextMax), memo("cat", IndexTextMax),
-        memo("reci", IndexTextMax),   memo("transfer", IndexTextMax), memo("del", IndexTextMax),
-        integer("risk_total", 0, RiskMax), memo("tom", IndexTextMax), date("date_deleted"),
+        text("state", NameMax),
+        date("date_created"),
+        date("date_edited"),
+        integer("id", 0, Big),
+        text("process", NameMax),
+        memo("agent", IndexTextMax),
+        memo("purpose", IndexTextMax),
+        memo("victims", IndexTextMax),
+        memo("cat", IndexTextMax),
+        memo("reci", IndexTextMax),
+        memo("transfer", IndexTextMax),
+        memo("del", IndexTextMax),
+        integer("risk_total", 0, RiskMax),
+        memo("tom", IndexTextMax),
+        date("date_deleted"),
         text("author_deleted", NameMax),
     };
     static const TTable processor = [] {
         TTable t = resp;
-        t.erase(std::remove_if(t.begin(), t.end(), [](const TField& f) { return QLatin1String(f.Key) == "risk_total"; }),
+        t.erase(std::remove_if(t.begin(), t.end(),
+                               [](const TField& f) { return QLatin1String(f.Key) == "risk_total"; }),
                 t.end());
         return t;
     }();
@@ -578,7 +617,8 @@ QJsonArray CheckedArray(const QJsonValue& value, const QString& place, int maxIt
         wrongType(place, QStringLiteral("eine Liste"), value);
     QJsonArray array = value.toArray();
     if (array.size() > maxItems)
-        refuse(place, QStringLiteral("Die Liste hat %1 Einträge; höchstens %2 sind möglich.").arg(array.size()).arg(maxItems));
+        refuse(place,
+               QStringLiteral("Die Liste hat %1 Einträge; höchstens %2 sind möglich.").arg(array.size()).arg(maxItems));
     return array;
 }
 

@@ -34,8 +34,8 @@ struct TField {
     const char* Key;  // as stored
     const char* Name; // in the JSON object; "risk/severity/a" stands in nested objects
     TKind Kind;
-    int Max;          // characters of a text or of a list entry; the largest integer
-    int Min;          // the smallest integer
+    int Max; // characters of a text or of a list entry; the largest integer
+    int Min; // the smallest integer
 };
 
 using TTable = QVector<TField>;
@@ -48,11 +48,11 @@ inline constexpr int MaxItems = 100000;
 // The flag names of a flagged entry, in their stored order.
 const QStringList& FlagNames(int flagCount);
 
-const TTable& Stamp();           // "FILE" of every versioned file
-const TTable& ClientVersion();   // "CLIENT<n>" of client.ini
-const TTable& Categories();      // "CATEGORIES" and "CATEGORIES-BACKUP" of categories.ini
-const TTable& Department();      // a section of departments.ini
-const TTable& Subcontractor();   // a section of subcontractors.ini
+const TTable& Stamp();                             // "FILE" of every versioned file
+const TTable& ClientVersion();                     // "CLIENT<n>" of client.ini
+const TTable& Categories();                        // "CATEGORIES" and "CATEGORIES-BACKUP" of categories.ini
+const TTable& Department();                        // a section of departments.ini
+const TTable& Subcontractor();                     // a section of subcontractors.ini
 const TTable& IndexEntry(TActivitySide side);      // "<n>" of vaindex.ini / avindex.ini
 const TTable& ActivityVersion(TActivitySide side); // "VERSION<n>" of va<n>.ini / av<n>.ini
 

@@ -27,7 +27,9 @@ QJsonObject ref(const char* name)
 
 QJsonObject integer(int min, int max)
 {
-    return {{QStringLiteral("type"), QStringLiteral("integer")}, {QStringLiteral("minimum"), min}, {QStringLiteral("maximum"), max}};
+    return {{QStringLiteral("type"), QStringLiteral("integer")},
+            {QStringLiteral("minimum"), min},
+            {QStringLiteral("maximum"), max}};
 }
 
 // Control characters but the tab; multi-line texts also keep CR and LF.
@@ -50,7 +52,9 @@ QJsonObject text(int max, bool multiLine = false)
 
 QJsonObject array(const QJsonObject& items, int maxItems = MaxItems)
 {
-    return {{QStringLiteral("type"), QStringLiteral("array")}, {QStringLiteral("maxItems"), maxItems}, {QStringLiteral("items"), items}};
+    return {{QStringLiteral("type"), QStringLiteral("array")},
+            {QStringLiteral("maxItems"), maxItems},
+            {QStringLiteral("items"), items}};
 }
 
 QJsonObject object(const QJsonObject& properties, const QStringList& required = QStringList())
@@ -157,10 +161,13 @@ QJsonObject records(const TTable& t, int sectionMax)
 
 QJsonObject side(TActivitySide s)
 {
-    const QJsonObject entry = table(IndexEntry(s), {{QStringLiteral("number"), integer(1, MaxNumber)}}, {QStringLiteral("number")});
-    const QJsonObject index =
-        object({{QStringLiteral("stamp"), ref("stamp")}, {QStringLiteral("entries"), array(entry)}}, {QStringLiteral("entries")});
-    return object({{QStringLiteral("index"), index}, {QStringLiteral("records"), array(versioned(ActivityVersion(s), true))}},
+    const QJsonObject entry = table(IndexEntry(s), {{QStringLiteral("number"), integer(1, MaxNumber)}},
+                                    {QStringLiteral("number")});
+    const QJsonObject index = object({{QStringLiteral("stamp"), ref("stamp")},
+                                      {QStringLiteral("entries"), array(entry)}},
+                                     {QStringLiteral("entries")});
+    return object({{QStringLiteral("index"), index},
+                   {QStringLiteral("records"), array(versioned(ActivityVersion(s), true))}},
                   {QStringLiteral("records")});
 }
 
@@ -172,20 +179,24 @@ QJsonObject toms()
     const QJsonObject rtf{{QStringLiteral("type"), QStringLiteral("string")},
                           {QStringLiteral("maxLength"), int(ClientImport::MaxRtfBytes)},
                           {QStringLiteral("pattern"), QStringLiteral("^\\{\\\\rtf")},
-                          {QStringLiteral("description"), QStringLiteral("the RTF file, its bytes as Windows-1252 characters")}};
+                          {QStringLiteral("description"),
+                           QStringLiteral("the RTF file, its bytes as Windows-1252 characters")}};
     const QJsonObject kind{{QStringLiteral("enum"), QJsonArray{QStringLiteral("VA"), QStringLiteral("AV")}}};
-    return array(object({{QStringLiteral("kind"), kind}, {QStringLiteral("title"), title}, {QStringLiteral("rtf"), rtf}},
-                        {QStringLiteral("kind"), QStringLiteral("title"), QStringLiteral("rtf")}));
+    return array(
+        object({{QStringLiteral("kind"), kind}, {QStringLiteral("title"), title}, {QStringLiteral("rtf"), rtf}},
+               {QStringLiteral("kind"), QStringLiteral("title"), QStringLiteral("rtf")}));
 }
 
 QJsonObject defs()
 {
     QJsonObject entry = text(EntryMaxLength);
     entry.insert(QStringLiteral("pattern"), QStringLiteral("^[^|;\\x00-\\x08\\x0a-\\x1f]*$"));
-    entry.insert(QStringLiteral("not"), QJsonObject{{QStringLiteral("enum"), QJsonArray{QStringLiteral("chr:#13"), QStringLiteral("chr:#10")}}});
-    const QJsonObject date{{QStringLiteral("type"), QJsonArray{QStringLiteral("string"), QStringLiteral("null")}},
-                           {QStringLiteral("pattern"), QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$")},
-                           {QStringLiteral("description"), QStringLiteral("local date and time as stored; null for a date stored empty")}};
+    entry.insert(QStringLiteral("not"), QJsonObject{{QStringLiteral("enum"), QJsonArray{QStringLiteral("chr:#13"),
+                                                                                        QStringLiteral("chr:#10")}}});
+    const QJsonObject date{
+        {QStringLiteral("type"), QJsonArray{QStringLiteral("string"), QStringLiteral("null")}},
+        {QStringLiteral("pattern"), QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$")},
+        {QStringLiteral("description"), QStringLiteral("local date and time as stored; null for a date stored empty")}};
     return {
         {QStringLiteral("entry"), entry},
         {QStringLiteral("date"), date},
@@ -221,9 +232,11 @@ QJsonObject Schema()
         {QStringLiteral("activities"),
          object({{QStringLiteral("controller"), side(sideResp)}, {QStringLiteral("processor"), side(sideProcessor)}})},
     };
-    QJsonObject schema = object(properties, {QStringLiteral("format"), QStringLiteral("formatVersion"), QStringLiteral("name")});
+    QJsonObject schema = object(properties,
+                                {QStringLiteral("format"), QStringLiteral("formatVersion"), QStringLiteral("name")});
     schema.insert(QStringLiteral("$schema"), QStringLiteral("https://json-schema.org/draft/2020-12/schema"));
-    schema.insert(QStringLiteral("$id"), QStringLiteral("https://www.norvane.de/vellox/exchange/vellox-client-1.schema.json"));
+    schema.insert(QStringLiteral("$id"),
+                  QStringLiteral("https://www.norvane.de/vellox/exchange/vellox-client-1.schema.json"));
     schema.insert(QStringLiteral("title"), QStringLiteral("Vellox: ein Mandant als Austauschdatei"));
     schema.insert(QStringLiteral("description"),
                   QStringLiteral("A whole client of Vellox, the record of processing activities of Art. 30 GDPR: "

@@ -76,10 +76,7 @@ public:
             refuse(fileName, QStringLiteral("Die Datei enthält zu viele Teile."));
     }
 
-    bool Has(const QString& name) const
-    {
-        return zip_name_locate(FZip.get(), name.toUtf8().constData(), 0) >= 0;
-    }
+    bool Has(const QString& name) const { return zip_name_locate(FZip.get(), name.toUtf8().constData(), 0) >= 0; }
 
     // The unpacked part, within the limits of size and compression ratio.
     QByteArray Part(const QString& name)
@@ -96,12 +93,15 @@ public:
         if (size > MaxPartBytes || FUnpacked + size > MaxUnpackedBytes
             || (size > (qint64(1) << 20) && size / qMax<qint64>(packed, 1) > MaxCompressionRatio)) {
             refuse(FFileName, QStringLiteral("Der Teil \"%1\" wäre entpackt zu groß (%2 MB); die Datei wird nicht "
-                                             "gelesen.").arg(name).arg(size >> 20));
+                                             "gelesen.")
+                                  .arg(name)
+                                  .arg(size >> 20));
         }
         std::unique_ptr<zip_file_t, TFileClose> file(zip_fopen_index(FZip.get(), zip_uint64_t(index), 0));
         if (!file)
             refuse(FFileName, QStringLiteral("Der Teil \"%1\" kann nicht entpackt werden (verschlüsselt oder "
-                                             "beschädigt).").arg(name));
+                                             "beschädigt).")
+                                  .arg(name));
         QByteArray bytes;
         bytes.reserve(int(size));
         char buffer[65536];
@@ -147,7 +147,8 @@ public:
         if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
             refuse(FFileName, QStringLiteral("Der Teil \"%1\" enthält eine Dokumenttypdeklaration.").arg(FPart));
         if (token == QXmlStreamReader::Invalid)
-            refuse(FFileName, QStringLiteral("Der Teil \"%1\" ist kein gültiges XML (%2).").arg(FPart, FReader.errorString()));
+            refuse(FFileName,
+                   QStringLiteral("Der Teil \"%1\" ist kein gültiges XML (%2).").arg(FPart, FReader.errorString()));
         return token != QXmlStreamReader::EndDocument;
     }
 
@@ -271,9 +272,10 @@ TSheet readSheet(TPackage& package, const QString& name, const QString& part, co
             const int number = xml.Attribute("r").toInt(&ok);
             const int index = ok ? number - 1 : sheet.Rows.size();
             if (index < sheet.Rows.size() || index >= MaxRows)
-                refuse(package.FileName(), QStringLiteral("Das Blatt \"%1\" hat mehr als %2 Zeilen oder ungeordnete Zeilen.")
-                                               .arg(name)
-                                               .arg(MaxRows));
+                refuse(package.FileName(),
+                       QStringLiteral("Das Blatt \"%1\" hat mehr als %2 Zeilen oder ungeordnete Zeilen.")
+                           .arg(name)
+                           .arg(MaxRows));
             while (sheet.Rows.size() <= index)
                 sheet.Rows.append(QStringList());
             row = &sheet.Rows.last();
@@ -287,7 +289,8 @@ TSheet readSheet(TPackage& package, const QString& name, const QString& part, co
         const int at = columnOf(xml.Attribute("r"));
         const int column = at < 0 ? nextColumn : at;
         if (column >= MaxColumns)
-            refuse(package.FileName(), QStringLiteral("Das Blatt \"%1\" hat mehr als %2 Spalten.").arg(name).arg(MaxColumns));
+            refuse(package.FileName(),
+                   QStringLiteral("Das Blatt \"%1\" hat mehr als %2 Spalten.").arg(name).arg(MaxColumns));
         nextColumn = column + 1;
         const QString type = xml.Attribute("t");
         QString value;
@@ -304,7 +307,8 @@ TSheet readSheet(TPackage& package, const QString& name, const QString& part, co
                 else if (inValue && xml.IsCharacters())
                     value += xml.Text();
                 if (value.size() > MaxCellLength)
-                    refuse(package.FileName(), QStringLiteral("Eine Zelle enthält mehr als %1 Zeichen.").arg(MaxCellLength));
+                    refuse(package.FileName(),
+                           QStringLiteral("Eine Zelle enthält mehr als %1 Zeichen.").arg(MaxCellLength));
             }
             if (type == QLatin1String("s")) {
                 bool ok = false;

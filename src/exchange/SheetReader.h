@@ -18,13 +18,13 @@ namespace SheetReader {
 
 // Beyond these a table is refused: no register of activities comes near them.
 inline constexpr qint64 MaxFileBytes = qint64(32) << 20;
-inline constexpr qint64 MaxPartBytes = qint64(64) << 20;   // one unpacked part of an XLSX file
+inline constexpr qint64 MaxPartBytes = qint64(64) << 20; // one unpacked part of an XLSX file
 inline constexpr qint64 MaxUnpackedBytes = qint64(128) << 20;
-inline constexpr int MaxCompressionRatio = 100;            // unpacked per packed byte, above 1 MB
+inline constexpr int MaxCompressionRatio = 100; // unpacked per packed byte, above 1 MB
 inline constexpr int MaxRows = 100000;
 inline constexpr int MaxColumns = 500;
 inline constexpr qint64 MaxCells = 5000000;
-inline constexpr int MaxCellLength = 32767;                // what a spreadsheet cell holds
+inline constexpr int MaxCellLength = 32767; // what a spreadsheet cell holds
 
 // By the extension: ".csv" gives one sheet named after the file, ".xlsx" every worksheet.
 QVector<TSheet> Read(const QString& fileName);

@@ -117,7 +117,8 @@ TfrmActivityImport::TfrmActivityImport(QWidget* parent, TSession& session, const
     buttons->addWidget(btnClose);
     top->addLayout(buttons);
 
-    const TActivitySide initial = side.value_or(FSheets.isEmpty() ? sideResp : ActivityImport::GuessSide(FSheets.first()));
+    const TActivitySide initial = side.value_or(FSheets.isEmpty() ? sideResp
+                                                                  : ActivityImport::GuessSide(FSheets.first()));
     // The export's workbook: the sheet of the side.
     for (int i = 0; i < FSheets.size(); ++i) {
         if (FSheets[i].Name == ActivityTable::SheetName(initial))
@@ -125,7 +126,8 @@ TfrmActivityImport::TfrmActivityImport(QWidget* parent, TSession& session, const
     }
     (initial == sideResp ? rbResp : rbProcessor)->setChecked(true);
 
-    connect(cbSheet, qOverload<int>(&QComboBox::currentIndexChanged), this, ui::Guarded(this, [this] { sheetChosen(); }));
+    connect(cbSheet, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            ui::Guarded(this, [this] { sheetChosen(); }));
     connect(rbResp, &QRadioButton::toggled, this, ui::Guarded(this, [this] { sheetChosen(); }));
     connect(btnCheck, &QPushButton::clicked, this, ui::Guarded(this, [this] { RunCheck(); }));
     connect(btnImport, &QPushButton::clicked, this, ui::Guarded(this, [this] { RunImport(); }));
@@ -170,7 +172,8 @@ void TfrmActivityImport::fillMapping()
         for (int c = 0; c < headers.size(); ++c)
             combo->addItem(columnName(c, headers[c]), c);
         combo->setCurrentIndex(automatic[f] + 1);
-        connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, ui::Guarded(this, [this] { mappingChanged(); }));
+        connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                ui::Guarded(this, [this] { mappingChanged(); }));
         gridMapping->setCellWidget(f, 1, combo);
     }
     FFilling = false;
@@ -250,8 +253,8 @@ void TfrmActivityImport::RunImport()
     {
         TWaitCursor wait;
         // The files may have changed since the check: the rows are checked once more.
-        const ActivityImport::TCheckResult checked =
-            ActivityImport::Check(FSession.CurrentClient(), Side(), sheet(), FHeaderRow, Mapping());
+        const ActivityImport::TCheckResult checked = ActivityImport::Check(FSession.CurrentClient(), Side(), sheet(),
+                                                                           FHeaderRow, Mapping());
         FImported = ActivityImport::Import(
             FSession.CurrentClient(), Side(), checked,
             [this](TActivitySide side, TSaveKind kind, int number, const TActivityRecord& record) {

@@ -6,8 +6,8 @@
 #include "exchange/UnActivityImport.h"
 #include "session/Session.h"
 #include "storage/DataFolder.h"
-#include "ui/MainViews.h"
 #include "ui/CommandHost.h"
+#include "ui/MainViews.h"
 #include "ui/MsgBox.h"
 
 #include <QAction>
@@ -38,15 +38,16 @@ void InstallExchangeCommands(ICommandHost& host, TSession& session)
     line->setObjectName(QStringLiteral("mnuFileSepExchange"));
     line->setSeparator(true);
     host.AddMenuCommand(TMenu::File, line);
-    ui::AddCommand(host, TMenu::File, QStringLiteral("mnuFileExportClient"), QStringLiteral("Mandant exportieren (JSON)"),
-                   QString(), [&host, &session] { ExchangeCommands::ExportClient(host.Window(), session); },
-                   TState::Client);
-    ui::AddCommand(host, TMenu::File, QStringLiteral("mnuFileImportClient"), QStringLiteral("Mandant importieren (JSON)"),
-                   QString(), [&host, &session] { ExchangeCommands::ImportClient(host.Window(), session); });
-    ui::AddCommand(host, TMenu::File, QStringLiteral("mnuFileImportActivities"),
-                   QStringLiteral("Tätigkeiten importieren (CSV, XLSX)"), QString(),
-                   [&host, &session] { ExchangeCommands::ImportActivities(host.Window(), host, session); },
-                   TState::Client);
+    ui::AddCommand(
+        host, TMenu::File, QStringLiteral("mnuFileExportClient"), QStringLiteral("Mandant exportieren (JSON)"),
+        QString(), [&host, &session] { ExchangeCommands::ExportClient(host.Window(), session); }, TState::Client);
+    ui::AddCommand(host, TMenu::File, QStringLiteral("mnuFileImportClient"),
+                   QStringLiteral("Mandant importieren (JSON)"), QString(),
+                   [&host, &session] { ExchangeCommands::ImportClient(host.Window(), session); });
+    ui::AddCommand(
+        host, TMenu::File, QStringLiteral("mnuFileImportActivities"),
+        QStringLiteral("Tätigkeiten importieren (CSV, XLSX)"), QString(),
+        [&host, &session] { ExchangeCommands::ImportActivities(host.Window(), host, session); }, TState::Client);
 }
 
 namespace ExchangeCommands {

@@ -175,7 +175,8 @@ QStringList Row(const QString& number, const QString& status, const TActivityFie
         departments << d.Name;
         contacts << d.Contact;
     }
-    const bool anyContact = std::any_of(contacts.begin(), contacts.end(), [](const QString& c) { return !c.isEmpty(); });
+    const bool anyContact = std::any_of(contacts.begin(), contacts.end(),
+                                        [](const QString& c) { return !c.isEmpty(); });
     row << departments.join(LF) << (anyContact ? contacts.join(LF) : QString()) << ExportText::Lines(f.Purpose)
         << yesNo(f.Profiling) << yesNo(f.Scoring) << ExportText::Lines(f.Method) << lines(f.ProcessingLaw)
         << lines(f.Victims) << lines(f.CatNormal) << lines(f.CatSpecial) << flagged(f.ReciInternal)
@@ -199,10 +200,10 @@ TTable Activities(TReportContext& ctx, TActivitySide side)
     for (int n = 1; index.SectionExists(QString::number(n)) && !ctx.Stopped(); ++n) {
         const QString entry = QString::number(n);
         const QString id = index.ReadString(entry, QStringLiteral("id"), QString());
-        const QString status =
-            TranslateProcessState(index.ReadString(entry, QStringLiteral("state"), ActivityFiles::StateActive));
-        const QString fileName =
-            ctx.Folder().ActivityFile(side, SheetParts::ReadNumber(index, entry, QStringLiteral("id"), 0));
+        const QString status = TranslateProcessState(
+            index.ReadString(entry, QStringLiteral("state"), ActivityFiles::StateActive));
+        const QString fileName = ctx.Folder().ActivityFile(side, SheetParts::ReadNumber(index, entry,
+                                                                                        QStringLiteral("id"), 0));
         if (!TReportFiles::Exists(fileName)) {
             QStringList row{id, status, index.ReadString(entry, QStringLiteral("process"), QString())};
             while (row.size() < table.Headers.size())
@@ -242,10 +243,17 @@ TTable Subcontractors(TReportContext& ctx)
 {
     TTable table;
     table.Name = QStringLiteral("Subunternehmer");
-    table.Headers = QStringList{QStringLiteral("Nr."),    QStringLiteral("Subunternehmer"), QStringLiteral("Ansprechpartner"),
-                                QStringLiteral("Straße"), QStringLiteral("PLZ"),            QStringLiteral("Ort"),
-                                QStringLiteral("Land"),   QStringLiteral("Telefon"),        QStringLiteral("Fax"),
-                                QStringLiteral("E-Mail"), QStringLiteral("Leistung")};
+    table.Headers = QStringList{QStringLiteral("Nr."),
+                                QStringLiteral("Subunternehmer"),
+                                QStringLiteral("Ansprechpartner"),
+                                QStringLiteral("Straße"),
+                                QStringLiteral("PLZ"),
+                                QStringLiteral("Ort"),
+                                QStringLiteral("Land"),
+                                QStringLiteral("Telefon"),
+                                QStringLiteral("Fax"),
+                                QStringLiteral("E-Mail"),
+                                QStringLiteral("Leistung")};
     const TConfigFile& file = ctx.Files().Read(ctx.Folder().SubcontractorsFile());
     for (const QString& section : RecordFile::Sections(file)) {
         table.Rows << values(file, section,
@@ -259,8 +267,8 @@ TTable Toms(const TClientFolder& client)
 {
     TTable table;
     table.Name = QStringLiteral("TOM Anlagen");
-    table.Headers =
-        QStringList{QStringLiteral("Art"), QStringLiteral("Titel"), QStringLiteral("Bezeichnung"), QStringLiteral("Datei")};
+    table.Headers = QStringList{QStringLiteral("Art"), QStringLiteral("Titel"), QStringLiteral("Bezeichnung"),
+                                QStringLiteral("Datei")};
     for (const TomFiles::TTomEntry& entry : TomFiles::List(client.Path())) {
         table.Rows << QStringList{TomKindText(entry.Kind), entry.Title, TomFiles::Caption(entry.Kind, entry.Title),
                                   QFileInfo(entry.FileName).fileName()};

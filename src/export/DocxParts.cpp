@@ -36,8 +36,8 @@ void runFonts(TPackageXml& x, int halfPoints, bool bold)
 
 // A paragraph style. A name of Word's own ("heading 1") makes Word take it for its built-in
 // style, so that the navigation pane lists the headings.
-void paragraphStyle(TPackageXml& x, const char* id, const char* name, int halfPoints, bool bold, int outline, int before,
-                    int after)
+void paragraphStyle(TPackageXml& x, const char* id, const char* name, int halfPoints, bool bold, int outline,
+                    int before, int after)
 {
     x.Start("w:style");
     x.Attr("w:type", QStringLiteral("paragraph"));
@@ -136,7 +136,8 @@ QByteArray PackageRelationships()
     relationship(x, QStringLiteral("rIdDocument"), RelBase + QStringLiteral("officeDocument"),
                  QStringLiteral("word/document.xml"));
     relationship(x, QStringLiteral("rIdCore"),
-                 QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties"),
+                 QStringLiteral(
+                     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties"),
                  QStringLiteral("docProps/core.xml"));
     x.End();
     return x.Finish();

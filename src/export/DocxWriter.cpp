@@ -33,10 +33,14 @@ const char* const BorderColour = "808080";
 QString alignment(TAlign align)
 {
     switch (align) {
-    case TAlign::Center: return QStringLiteral("center");
-    case TAlign::Right: return QStringLiteral("right");
-    case TAlign::Justify: return QStringLiteral("both");
-    case TAlign::Left: break;
+    case TAlign::Center:
+        return QStringLiteral("center");
+    case TAlign::Right:
+        return QStringLiteral("right");
+    case TAlign::Justify:
+        return QStringLiteral("both");
+    case TAlign::Left:
+        break;
     }
     return QString();
 }
@@ -44,11 +48,16 @@ QString alignment(TAlign align)
 QString styleId(TParaStyle style)
 {
     switch (style) {
-    case TParaStyle::Heading1: return QStringLiteral("Heading1");
-    case TParaStyle::Heading2: return QStringLiteral("Heading2");
-    case TParaStyle::Small: return QStringLiteral("Small");
-    case TParaStyle::ListItem: return QStringLiteral("ListParagraph");
-    case TParaStyle::Normal: break;
+    case TParaStyle::Heading1:
+        return QStringLiteral("Heading1");
+    case TParaStyle::Heading2:
+        return QStringLiteral("Heading2");
+    case TParaStyle::Small:
+        return QStringLiteral("Small");
+    case TParaStyle::ListItem:
+        return QStringLiteral("ListParagraph");
+    case TParaStyle::Normal:
+        break;
     }
     return QString();
 }

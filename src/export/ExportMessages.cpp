@@ -4,8 +4,7 @@
 
 namespace ExportMessages {
 
-const QString Processing =
-    QStringLiteral("Der Export wird erstellt...\r\nDieser Vorgang kann einige Minuten dauern.");
+const QString Processing = QStringLiteral("Der Export wird erstellt...\r\nDieser Vorgang kann einige Minuten dauern.");
 const QString Cancelling = QStringLiteral("Der Export wird abgebrochen...");
 const QString NoSection = QStringLiteral("Wählen Sie mindestens einen Bestandteil des Verzeichnisses aus!");
 const QString CloseQuestion = QStringLiteral("Der Export wird gerade erstellt. Möchten Sie ihn abbrechen?");
@@ -13,10 +12,14 @@ const QString CloseQuestion = QStringLiteral("Der Export wird gerade erstellt. M
 QString FormatCaption(TExportFormat format)
 {
     switch (format) {
-    case TExportFormat::Docx: return QStringLiteral("Word (.docx)");
-    case TExportFormat::Odt: return QStringLiteral("OpenDocument (.odt)");
-    case TExportFormat::Xlsx: return QStringLiteral("Tabelle (.xlsx)");
-    case TExportFormat::Csv: return QStringLiteral("CSV (.csv)");
+    case TExportFormat::Docx:
+        return QStringLiteral("Word (.docx)");
+    case TExportFormat::Odt:
+        return QStringLiteral("OpenDocument (.odt)");
+    case TExportFormat::Xlsx:
+        return QStringLiteral("Tabelle (.xlsx)");
+    case TExportFormat::Csv:
+        return QStringLiteral("CSV (.csv)");
     }
     return QString();
 }
@@ -32,14 +35,16 @@ QString Exported(TExportFormat format, const QString& file)
         what = QStringLiteral("Das Verzeichnis wurde als OpenDocument-Datei exportiert und wird in Kürze geöffnet.");
         break;
     case TExportFormat::Xlsx:
-        what = QStringLiteral("Die Verarbeitungstätigkeiten wurden als Tabelle exportiert, die in Kürze geöffnet wird.");
+        what = QStringLiteral(
+            "Die Verarbeitungstätigkeiten wurden als Tabelle exportiert, die in Kürze geöffnet wird.");
         break;
     case TExportFormat::Csv:
-        what = QStringLiteral("Die Verarbeitungstätigkeiten wurden als CSV-Datei exportiert, die in Kürze geöffnet wird.");
+        what = QStringLiteral(
+            "Die Verarbeitungstätigkeiten wurden als CSV-Datei exportiert, die in Kürze geöffnet wird.");
         break;
     }
-    return what + QStringLiteral("\r\rDie Datei ist unter \"")
-           + QDir::toNativeSeparators(file) + QStringLiteral("\" gespeichert.");
+    return what + QStringLiteral("\r\rDie Datei ist unter \"") + QDir::toNativeSeparators(file)
+           + QStringLiteral("\" gespeichert.");
 }
 
 } // namespace ExportMessages

@@ -52,7 +52,7 @@ std::optional<QByteArray> TExportRun::Build(const QDateTime& now)
         if (!doc)
             return std::nullopt;
         QByteArray bytes = FOptions.Format == TExportFormat::Docx ? DocxWriter::Write(*doc, now)
-                                                                   : OdtWriter::Write(*doc, now);
+                                                                  : OdtWriter::Write(*doc, now);
         if (!step())
             return std::nullopt;
         return bytes;
@@ -112,10 +112,14 @@ namespace ExportOutput {
 QString Extension(TExportFormat format)
 {
     switch (format) {
-    case TExportFormat::Docx: return QStringLiteral("docx");
-    case TExportFormat::Odt: return QStringLiteral("odt");
-    case TExportFormat::Xlsx: return QStringLiteral("xlsx");
-    case TExportFormat::Csv: return QStringLiteral("csv");
+    case TExportFormat::Docx:
+        return QStringLiteral("docx");
+    case TExportFormat::Odt:
+        return QStringLiteral("odt");
+    case TExportFormat::Xlsx:
+        return QStringLiteral("xlsx");
+    case TExportFormat::Csv:
+        return QStringLiteral("csv");
     }
     return QString();
 }

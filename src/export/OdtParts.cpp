@@ -21,7 +21,6 @@ const char* const Namespaces[][2] = {
     {"xmlns:dc", "http://purl.org/dc/elements/1.1/"},
 };
 
-
 void paragraphStyle(TPackageXml& x, const char* name, const char* display, double points, bool bold, int outline,
                     const char* cls = "text")
 {

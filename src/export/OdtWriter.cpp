@@ -21,16 +21,19 @@ constexpr double LandscapeTextWidth = 25.7;
 constexpr double CellPadding = 0.1;
 constexpr double TwipsPerCm = 567.0;
 
-
-
 QString styleName(TParaStyle style)
 {
     switch (style) {
-    case TParaStyle::Heading1: return QStringLiteral("Heading_20_1");
-    case TParaStyle::Heading2: return QStringLiteral("Heading_20_2");
-    case TParaStyle::Small: return QStringLiteral("Small");
-    case TParaStyle::ListItem: return QStringLiteral("List_20_Paragraph");
-    case TParaStyle::Normal: break;
+    case TParaStyle::Heading1:
+        return QStringLiteral("Heading_20_1");
+    case TParaStyle::Heading2:
+        return QStringLiteral("Heading_20_2");
+    case TParaStyle::Small:
+        return QStringLiteral("Small");
+    case TParaStyle::ListItem:
+        return QStringLiteral("List_20_Paragraph");
+    case TParaStyle::Normal:
+        break;
     }
     return QStringLiteral("Standard");
 }
@@ -38,10 +41,14 @@ QString styleName(TParaStyle style)
 QString alignment(TAlign align)
 {
     switch (align) {
-    case TAlign::Center: return QStringLiteral("center");
-    case TAlign::Right: return QStringLiteral("end");
-    case TAlign::Justify: return QStringLiteral("justify");
-    case TAlign::Left: break;
+    case TAlign::Center:
+        return QStringLiteral("center");
+    case TAlign::Right:
+        return QStringLiteral("end");
+    case TAlign::Justify:
+        return QStringLiteral("justify");
+    case TAlign::Left:
+        break;
     }
     return QString();
 }
@@ -292,7 +299,8 @@ private:
         FXml.Start(heading ? "text:h" : "text:p");
         FXml.Attr("text:style-name", FStyles.Paragraph(p, pageBreak));
         if (heading)
-            FXml.Attr("text:outline-level", p.Style == TParaStyle::Heading1 ? QStringLiteral("1") : QStringLiteral("2"));
+            FXml.Attr("text:outline-level",
+                      p.Style == TParaStyle::Heading1 ? QStringLiteral("1") : QStringLiteral("2"));
         if (!p.Image.isEmpty())
             picture(p);
         bool afterSpace = true;

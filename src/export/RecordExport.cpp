@@ -99,9 +99,10 @@ void Cover(QVector<TBlock>& body, TReportContext& ctx, TSheduleType side)
     body << cover;
     TTable table;
     table.Widths = {50, 50};
-    table.Rows << QVector<TCell>{
-        headed(utf8(t.First), {Plain(QStringLiteral("Firmengruppe: ") + ReportHtml::getYesNoToBool(group)), text("data")}),
-        headed(utf8(t.Deputy), {text("deputy")})};
+    table.Rows << QVector<TCell>{headed(utf8(t.First),
+                                        {Plain(QStringLiteral("Firmengruppe: ") + ReportHtml::getYesNoToBool(group)),
+                                         text("data")}),
+                                 headed(utf8(t.Deputy), {text("deputy")})};
     TCell agent = headed(utf8(t.Agent), {text("agent")});
     agent.ColSpan = 2;
     TCell officer = headed(utf8(t.Officer), {text("privacy_officer")});

@@ -88,8 +88,8 @@ TTable softwareTable(const QVector<TSoftware>& records, TSoftwareSort order)
     const QString software = SheetTexts::SoftwareHead;
     const QString category = QStringLiteral("Datenkategorie");
     QVector<TCell> top;
-    for (const QString& caption : {bySoftware ? software : category, bySoftware ? category : software,
-                                   QStringLiteral("Verarbeitung")}) {
+    for (const QString& caption :
+         {bySoftware ? software : category, bySoftware ? category : software, QStringLiteral("Verarbeitung")}) {
         TCell cell = TextCell(caption, true, true);
         cell.RowSpan = 2;
         top << cell;
@@ -184,7 +184,8 @@ void Evaluation(QVector<TBlock>& body, TReportContext& ctx, TSheduleType side)
                                 "Art. 5 Abs. 1 lit. b DS-GVO, Art. 5 Abs. 1 lit c DS-GVO, Art. 5 Abs. 1 lit. d DS-GVO "
                                 "und Art. 5 Abs. 2 DS-GVO."));
     for (const TEvalItem& item : *entries) {
-        TBlock name = Bold(QStringLiteral("#") + QString::number(item.ProcessId) + QStringLiteral(" - ") + item.Process);
+        TBlock name = Bold(QStringLiteral("#") + QString::number(item.ProcessId) + QStringLiteral(" - ")
+                           + item.Process);
         name.Paragraph.KeepWithNext = true;
         body << name;
         body << Bullet(QStringLiteral("Status: ") + orDash(item.State));

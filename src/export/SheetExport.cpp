@@ -53,7 +53,8 @@ TBlock yesNo(bool value)
 // "<b>R</b> Empfänger darf ..." lines under their bold heading.
 QVector<TBlock> legend(const QString& heading, const QVector<SheetTexts::TLegendLine>& lines)
 {
-    QVector<TBlock> blocks{Paragraph(Runs(QStringLiteral("<b>") + heading + QStringLiteral("</b>")), TParaStyle::Small)};
+    QVector<TBlock> blocks{
+        Paragraph(Runs(QStringLiteral("<b>") + heading + QStringLiteral("</b>")), TParaStyle::Small)};
     for (const SheetTexts::TLegendLine& line : lines) {
         blocks << Paragraph(Runs(QStringLiteral("<b>") + line.Letter + QStringLiteral("</b> ") + line.Text),
                             TParaStyle::Small);
@@ -158,7 +159,8 @@ QVector<TBlock> risk(const TActivityFields& f)
     blocks << Bold(SheetTexts::RiskRated);
     const QStringList& criteria = SheetTexts::RiskCriteriaNames();
     for (int i = 0; i < criteria.size(); ++i) {
-        blocks << Paragraph(Runs(QStringLiteral("<b>") + RiskCriteria::Letter(i) + QStringLiteral("</b> ") + criteria[i]),
+        blocks << Paragraph(Runs(QStringLiteral("<b>") + RiskCriteria::Letter(i) + QStringLiteral("</b> ")
+                                 + criteria[i]),
                             TParaStyle::Small);
     }
     return blocks;
@@ -168,7 +170,7 @@ QVector<TBlock> art49(const TActivityFields& f)
 {
     return {
         Plain(SheetTexts::Art49Intro), Bold(SheetTexts::Art49First), yesNo(f.TransferLaw4911),
-        Bold(SheetTexts::Art49Second), yesNo(f.TransferLaw4912), Plain(SheetTexts::Art49Guarantees),
+        Bold(SheetTexts::Art49Second), yesNo(f.TransferLaw4912),     Plain(SheetTexts::Art49Guarantees),
         text(f.TransferWaranties),
     };
 }
@@ -322,8 +324,9 @@ QVector<TBlock> Signature(TActivitySide side)
     // Three dotted lines with their labels below, as the printed record leaves room to sign.
     TBlock lines = Plain(QStringLiteral("\t\t\t\t\t"));
     lines.Paragraph.Tabs = {{3400, true}, {3800, false}, {5800, true}, {6200, false}, {9600, true}};
-    TBlock labels = Plain((side == sideProcessor ? QStringLiteral("Auftragsverarbeiter") : QStringLiteral("Verantwortlicher"))
-                          + QStringLiteral("\tDatum\tUnterschrift"));
+    TBlock labels = Plain(
+        (side == sideProcessor ? QStringLiteral("Auftragsverarbeiter") : QStringLiteral("Verantwortlicher"))
+        + QStringLiteral("\tDatum\tUnterschrift"));
     labels.Paragraph.Tabs = {{3800, false}, {6200, false}};
     labels.Paragraph.Style = TParaStyle::Small;
     lines.Paragraph.KeepWithNext = true;

@@ -145,7 +145,8 @@ private:
                                    .arg(MaxCellLength));
         }
         const QByteArray text = value.toUtf8();
-        const lxw_error error = worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), text.constData(), format);
+        const lxw_error error = worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), text.constData(),
+                                                       format);
         if (error != LXW_NO_ERROR)
             fail(QStringLiteral("Zelle"), error);
     }
@@ -194,8 +195,8 @@ QByteArray Csv(const ActivityTable::TTable& table)
         QStringList fields;
         for (const QString& value : values) {
             QString field = CsvValue(value);
-            if (field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n'))
-                || field.contains(QLatin1Char('\r'))) {
+            if (field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('"'))
+                || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))) {
                 field.replace(QLatin1String("\""), QLatin1String("\"\""));
                 field = QLatin1Char('"') + field + QLatin1Char('"');
             }

@@ -4,8 +4,8 @@
 #include "reports/PrintCommands.h"
 #include "session/Session.h"
 #include "storage/DataFolder.h"
-#include "ui/MainViews.h"
 #include "ui/CommandHost.h"
+#include "ui/MainViews.h"
 
 #include <QAction>
 #include <QApplication>

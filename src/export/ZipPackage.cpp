@@ -47,15 +47,17 @@ QByteArray TZipPackage::Bytes() const
         // The entries' bytes live in FEntries until zip_close() has read them.
         zip_source_t* source = zip_source_buffer(archive, entry.Data.constData(), zip_uint64_t(entry.Data.size()), 0);
         const QByteArray name = entry.Name.toUtf8();
-        const zip_int64_t index =
-            source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        const zip_int64_t index = source ? zip_file_add(archive, name.constData(), source,
+                                                        ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                                         : -1;
         if (index < 0) {
             if (source)
                 zip_source_free(source);
             zip_error_t* archiveError = zip_get_error(archive);
             const QString reason = QString::fromLocal8Bit(zip_error_strerror(archiveError));
             zip_discard(archive);
-            throw EVelloxError(QStringLiteral("Das Paket kann nicht erstellt werden (%1: %2).").arg(entry.Name, reason));
+            throw EVelloxError(
+                QStringLiteral("Das Paket kann nicht erstellt werden (%1: %2).").arg(entry.Name, reason));
         }
         zip_set_file_compression(archive, zip_uint64_t(index), entry.Compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
                                  entry.Compress ? 6 : 0);

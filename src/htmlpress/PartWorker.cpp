@@ -73,7 +73,8 @@ int RunPartWorker(const QStringList& arguments)
             pdf.Execute(html, target);
             send(out, PdfWorkers::DoneLine(PdfJoin::PageCount(target)));
         } catch (const EVelloxError& e) {
-            send(out, PdfWorkers::ErrorLine(error.isEmpty() ? e.Message() : e.Message() + QStringLiteral(": ") + error));
+            send(out,
+                 PdfWorkers::ErrorLine(error.isEmpty() ? e.Message() : e.Message() + QStringLiteral(": ") + error));
         }
     }
     return 0;

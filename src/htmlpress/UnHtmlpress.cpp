@@ -43,14 +43,12 @@ bool StopSignalled()
 const QString Title = QStringLiteral("Htmlpress");
 
 namespace {
-const QString FailedBoxText =
-    QStringLiteral("PDF-Datei konnte nicht erstellt werden!\r\rFehlermeldung: \r");
+const QString FailedBoxText = QStringLiteral("PDF-Datei konnte nicht erstellt werden!\r\rFehlermeldung: \r");
 } // namespace
 
 TfrmMain::TfrmMain(const TParamData& params, QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowStaysOnTopHint)
     , FParams(params)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -89,9 +87,7 @@ TfrmMain::TfrmMain(const TParamData& params, QWidget* parent)
     HtmlToPDF1->pdfHeaderFontName = QStringLiteral("times");
     HtmlToPDF1->pdfFooterFontName = QStringLiteral("times");
     ReportPdf::Prepare(*HtmlToPDF1);
-    HtmlToPDF1->OnProgressChange = [this](IWkConverter*, int progress) {
-        ProgressBar1->setValue(progress);
-    };
+    HtmlToPDF1->OnProgressChange = [this](IWkConverter*, int progress) { ProgressBar1->setValue(progress); };
     HtmlToPDF1->OnError = [this](IWkConverter*, const QString& message) {
         MsgBox::Show(this, Title, WkHtmlToXConsts::ErrorBoxText + message, MsgBox::Icon::Error, MsgBox::Ok);
     };
@@ -121,14 +117,12 @@ void TfrmMain::convert()
     // A missing source is reported first, even when no output was named.
     if (!QFileInfo(FParams.pdfFileInput).isFile()) {
         MsgBox::Show(this, Title,
-                     QStringLiteral("Quelle: \"") + FParams.pdfFileInput
-                         + QStringLiteral("\" nicht gefunden!"),
+                     QStringLiteral("Quelle: \"") + FParams.pdfFileInput + QStringLiteral("\" nicht gefunden!"),
                      MsgBox::Icon::Error, MsgBox::Ok);
         return;
     }
     if (FParams.pdfFileOut.isEmpty()) {
-        MsgBox::Show(this, Title, QStringLiteral("Keine Ausgabedatei angegeben!"),
-                     MsgBox::Icon::Error, MsgBox::Ok);
+        MsgBox::Show(this, Title, QStringLiteral("Keine Ausgabedatei angegeben!"), MsgBox::Icon::Error, MsgBox::Ok);
         return;
     }
     QDir().mkpath(QFileInfo(FParams.pdfFileOut).absolutePath());

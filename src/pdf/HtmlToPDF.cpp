@@ -170,8 +170,9 @@ THtmlToPDF::TSettings THtmlToPDF::ObjectSettings(const QString& sourcePage) cons
     };
     if (PrintStyleSheet) {
         // Inline, so that no file has to be written and cleaned up for it.
-        settings.append({"web.userStyleSheet", QStringLiteral("data:text/css;charset=utf-8;base64,")
-                                                   + QString::fromLatin1(PrintStyleSheet(Scale()).toUtf8().toBase64())});
+        settings.append(
+            {"web.userStyleSheet", QStringLiteral("data:text/css;charset=utf-8;base64,")
+                                       + QString::fromLatin1(PrintStyleSheet(Scale()).toUtf8().toBase64())});
     }
     return settings;
 }

@@ -207,8 +207,7 @@ QString PageNumberText(int page, int count)
 
 bool PageNumbersWanted()
 {
-    const QVariant value =
-        SettingsStore::Read(SettingsStore::Store::Vellox, QStringLiteral("PdfPageNumbers"), true);
+    const QVariant value = SettingsStore::Read(SettingsStore::Store::Vellox, QStringLiteral("PdfPageNumbers"), true);
     return value.toString().trimmed().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0
            && value.toString().trimmed() != QLatin1String("0");
 }
@@ -327,8 +326,8 @@ bool UpdateDocumentData(const QString& path, const TDocumentData& data, const TW
             throw std::runtime_error("trailer");
         update = "\n" + QByteArray::number(size) + " 0 obj\n" + QByteArray(info.unparse().c_str()) + "\nendobj\n";
         tail = "trailer\n<</Size " + QByteArray::number(size + 1) + " /Root "
-                          + QByteArray(trailer.getKey("/Root").unparse().c_str()) + " /Info "
-                          + QByteArray::number(size) + " 0 R /Prev " + QByteArray::number(previous);
+               + QByteArray(trailer.getKey("/Root").unparse().c_str()) + " /Info " + QByteArray::number(size)
+               + " 0 R /Prev " + QByteArray::number(previous);
         if (trailer.getKey("/ID").isArray())
             tail += " /ID " + QByteArray(trailer.getKey("/ID").unparseResolved().c_str());
     } catch (const std::exception& e) {
@@ -349,8 +348,9 @@ bool UpdateDocumentData(const QString& path, const TDocumentData& data, const TW
     // The new object's offset: after the line break that opens the update.
     const qint64 object = offset + 1;
     const qint64 table = offset + update.size();
-    file.Append(update + "xref\n" + QByteArray::number(size) + " 1\n" + QByteArray::number(object).rightJustified(10, '0')
-                + " 00000 n \n" + tail + ">>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n");
+    file.Append(update + "xref\n" + QByteArray::number(size) + " 1\n"
+                + QByteArray::number(object).rightJustified(10, '0') + " 00000 n \n" + tail + ">>\nstartxref\n"
+                + QByteArray::number(table) + "\n%%EOF\n");
     file.Commit();
     return true;
 }

@@ -127,7 +127,8 @@ QByteArray writeOutline(TPdfStreamWriter& out, const TJob& job, const QVector<in
         if (item.Next)
             body += " /Next " + ref(item.Next);
         if (item.First)
-            body += " /First " + ref(item.First) + " /Last " + ref(item.Last) + " /Count " + QByteArray::number(item.Count);
+            body += " /First " + ref(item.First) + " /Last " + ref(item.Last) + " /Count "
+                    + QByteArray::number(item.Count);
         out.WriteObject(item.Number, body + ">>");
     }
     return "/Outlines " + ref(root) + " /PageMode /UseOutlines\n";
@@ -136,7 +137,8 @@ QByteArray writeOutline(TPdfStreamWriter& out, const TJob& job, const QVector<in
 int writeInfo(TPdfStreamWriter& out, const PdfFinish::TDocumentData& data)
 {
     QByteArray body = "<<";
-    const std::pair<const char*, QString> fields[] = {{"/Title ", data.Title}, {"/Author ", data.Author},
+    const std::pair<const char*, QString> fields[] = {{"/Title ", data.Title},
+                                                      {"/Author ", data.Author},
                                                       {"/Creator ", data.Creator}};
     for (const auto& [key, value] : fields) {
         if (!value.isEmpty())
@@ -206,8 +208,8 @@ bool Join(const TJob& job, const QString& target, TControl* control)
                 objects.push_back(page.getObjectHandle());
             out.BeginSource(objects);
             for (size_t from = 0; from < pages.size(); from += LayerPages) {
-                std::vector<QPDFPageObjectHelper> batch(pages.begin() + long(from),
-                                                        pages.begin() + long(std::min(pages.size(), from + LayerPages)));
+                std::vector<QPDFPageObjectHelper> batch(
+                    pages.begin() + long(from), pages.begin() + long(std::min(pages.size(), from + LayerPages)));
                 if (job.PageNumbers) {
                     layers.push_back(std::make_unique<QPDF>());
                     layerFiles.push_back(std::make_unique<QTemporaryFile>(PdfFinish::LayerTemplate()));

@@ -14,7 +14,8 @@ constexpr int Catalog = 1;
 
 unsigned long long keyOf(const QPDFObjectHandle& object)
 {
-    return (static_cast<unsigned long long>(object.getObjectID()) << 20) ^ static_cast<unsigned>(object.getGeneration());
+    return (static_cast<unsigned long long>(object.getObjectID()) << 20)
+           ^ static_cast<unsigned>(object.getGeneration());
 }
 
 QByteArray ref(int number)
@@ -138,7 +139,8 @@ void TPdfStreamWriter::serialize(QPDFObjectHandle object, QByteArray& out, bool 
             out += ">>";
         break;
     }
-    default: out += object.unparseResolved().c_str();
+    default:
+        out += object.unparseResolved().c_str();
     }
 }
 
@@ -188,7 +190,8 @@ void TPdfStreamWriter::Finish(const QByteArray& catalogEntries, int info)
     kids.reserve(int(FPages.size()) * 10);
     for (int page : FPages)
         kids += ref(page) + ' ';
-    WriteObject(PageTree, "<</Type /Pages /Count " + QByteArray::number(qulonglong(FPages.size())) + " /Kids [" + kids + "]>>");
+    WriteObject(PageTree,
+                "<</Type /Pages /Count " + QByteArray::number(qulonglong(FPages.size())) + " /Kids [" + kids + "]>>");
     WriteObject(Catalog, "<</Type /Catalog /Pages " + ref(PageTree) + '\n' + catalogEntries + ">>");
     // A reference nothing wrote (to a page of no source's list) reads as null.
     for (size_t i = 1; i < FOffsets.size(); ++i) {
@@ -201,11 +204,13 @@ void TPdfStreamWriter::Finish(const QByteArray& catalogEntries, int info)
     for (size_t i = 1; i < FOffsets.size(); ++i)
         xref += QByteArray::number(FOffsets[i]).rightJustified(10, '0') + " 00000 n \n";
     write(xref);
-    const QByteArray id = QCryptographicHash::hash(FTarget.toUtf8() + QByteArray::number(QDateTime::currentMSecsSinceEpoch())
+    const QByteArray id = QCryptographicHash::hash(FTarget.toUtf8()
+                                                       + QByteArray::number(QDateTime::currentMSecsSinceEpoch())
                                                        + QByteArray::number(FOffset),
                                                    QCryptographicHash::Md5)
                               .toHex();
-    QByteArray trailer = "trailer\n<</Size " + QByteArray::number(qulonglong(FOffsets.size())) + " /Root " + ref(Catalog);
+    QByteArray trailer = "trailer\n<</Size " + QByteArray::number(qulonglong(FOffsets.size())) + " /Root "
+                         + ref(Catalog);
     if (info > 0)
         trailer += " /Info " + ref(info);
     trailer += " /ID [<" + id + "> <" + id + ">]>>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";

@@ -60,8 +60,8 @@ int Cores()
 int WorkerCount(int tasks)
 {
     bool ok = false;
-    int most = SettingsStore::Read(SettingsStore::Store::Vellox, QStringLiteral("PdfWorkers"), DefaultMaxWorkers)
-                   .toInt(&ok);
+    int most =
+        SettingsStore::Read(SettingsStore::Store::Vellox, QStringLiteral("PdfWorkers"), DefaultMaxWorkers).toInt(&ok);
     if (!ok || most < 1)
         most = DefaultMaxWorkers;
     return std::max(1, std::min({Cores(), most, tasks}));
@@ -121,7 +121,8 @@ bool RunAside(const std::function<void(const std::atomic<bool>& stop)>& work, co
             stop = true;
         if (progress && hooks.OnProgress) {
             const TProgress now = progress();
-            if (now.PagesDone != last.PagesDone || now.PagesExpected != last.PagesExpected || sinceProgress.elapsed() > 500) {
+            if (now.PagesDone != last.PagesDone || now.PagesExpected != last.PagesExpected
+                || sinceProgress.elapsed() > 500) {
                 hooks.OnProgress(now);
                 last = now;
                 sinceProgress.restart();
@@ -298,7 +299,8 @@ bool TPool::Run(const QVector<TTask>& tasks, const THooks& hooks)
                     running += double(tasks[worker->Task].Weight) * perWeight * worker->Percent / 100.0;
             }
             const TProgress now{int(running), std::max(1, int(std::lround(expected)))};
-            if (now.PagesDone != last.PagesDone || now.PagesExpected != last.PagesExpected || sinceProgress.elapsed() > 500) {
+            if (now.PagesDone != last.PagesDone || now.PagesExpected != last.PagesExpected
+                || sinceProgress.elapsed() > 500) {
                 hooks.OnProgress(now);
                 last = now;
                 sinceProgress.restart();

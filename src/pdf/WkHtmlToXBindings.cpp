@@ -59,8 +59,7 @@ bool LoadWkHtmlToX(const QString& fileName)
     if (gModule)
         return true;
     // A bare name goes through the loader's own search; anything else is that file exactly.
-    const QByteArray name = fileName.contains(QLatin1Char('/')) ? QFile::encodeName(fileName)
-                                                                 : fileName.toUtf8();
+    const QByteArray name = fileName.contains(QLatin1Char('/')) ? QFile::encodeName(fileName) : fileName.toUtf8();
     gModule = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!gModule)
         return false;

@@ -233,8 +233,7 @@ void TWkConverter::AddObject(const std::shared_ptr<IWkObjectSettings>& settings,
     addObject(settings, html.toUtf8().constData());
 }
 
-void TWkConverter::AddObject(const std::shared_ptr<IWkObjectSettings>& settings,
-                             const QByteArray& html)
+void TWkConverter::AddObject(const std::shared_ptr<IWkObjectSettings>& settings, const QByteArray& html)
 {
     addObject(settings, html.constData());
 }
@@ -265,9 +264,9 @@ void TWkConverter::GetOutput(QIODevice& target)
     const QByteArray pdf = GetOutput();
     // A device that takes less (a full disk, one not open for writing) would hold half a PDF.
     if (target.write(pdf) != pdf.size())
-        throw EWkHtmlConvertError(WkHtmlToXConsts::ErrConvertFailed
-                                  + QStringLiteral(" (die PDF-Datei kann nicht geschrieben werden: %1)")
-                                        .arg(target.errorString()));
+        throw EWkHtmlConvertError(
+            WkHtmlToXConsts::ErrConvertFailed
+            + QStringLiteral(" (die PDF-Datei kann nicht geschrieben werden: %1)").arg(target.errorString()));
 }
 
 int TWkConverter::CurrentPhase()
@@ -306,8 +305,7 @@ std::shared_ptr<IWkGlobalSettings> TWkHtmlToXFactory::CreateGlobalSettings()
     return std::make_shared<TWkGlobalSettings>();
 }
 
-std::shared_ptr<IWkConverter>
-TWkHtmlToXFactory::CreateConverter(const std::shared_ptr<IWkGlobalSettings>& settings)
+std::shared_ptr<IWkConverter> TWkHtmlToXFactory::CreateConverter(const std::shared_ptr<IWkGlobalSettings>& settings)
 {
     auto own = std::dynamic_pointer_cast<TWkGlobalSettings>(settings);
     if (!own)

@@ -56,8 +56,7 @@ public:
     void Convert() override;
     void AddObject(const std::shared_ptr<IWkObjectSettings>& settings) override;
     void AddObject(const std::shared_ptr<IWkObjectSettings>& settings, const QString& html) override;
-    void AddObject(const std::shared_ptr<IWkObjectSettings>& settings,
-                   const QByteArray& html) override;
+    void AddObject(const std::shared_ptr<IWkObjectSettings>& settings, const QByteArray& html) override;
     void AddObject(const std::shared_ptr<IWkObjectSettings>& settings, QIODevice& html) override;
     QString GetPhaseDescription(int phase) override;
     QByteArray GetOutput() override;
@@ -89,8 +88,7 @@ public:
     // Throws EWkHtmlToXError on another thread than Init's.
     void DeInit() override;
     std::shared_ptr<IWkGlobalSettings> CreateGlobalSettings() override;
-    std::shared_ptr<IWkConverter>
-    CreateConverter(const std::shared_ptr<IWkGlobalSettings>& settings) override;
+    std::shared_ptr<IWkConverter> CreateConverter(const std::shared_ptr<IWkGlobalSettings>& settings) override;
     std::shared_ptr<IWkObjectSettings> CreateObjectSettings() override;
     QString GetVersion() override;
 };

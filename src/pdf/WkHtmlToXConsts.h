@@ -8,24 +8,17 @@ namespace WkHtmlToXConsts {
 // The file name of the conversion library on this platform.
 inline const QString LibraryFileName = QStringLiteral("libwkhtmltox.so.0");
 
-inline const QString ErrLibraryNotFound =
-    QStringLiteral("[WkHtmlToPDF] Systemdatei libwkhtmltox.so.0 nicht gefunden!");
-inline const QString ErrConvertFailed =
-    QStringLiteral("[WkHtmlToPDF] PDF konnte nicht erstellt werden!");
-inline const QString ErrConverterNotFound =
-    QStringLiteral("[WkHtmlToPDF] Konverter nicht gefunden!");
-inline const QString ErrInvalidGlobalSettings =
-    QStringLiteral("[WkHtmlToPDF] Ungültige globale Systemeinstellungen!");
-inline const QString ErrInvalidObjectSettings =
-    QStringLiteral("[WkHtmlToPDF] Ungültige Objekteinstellungen!");
+inline const QString ErrLibraryNotFound = QStringLiteral("[WkHtmlToPDF] Systemdatei libwkhtmltox.so.0 nicht gefunden!");
+inline const QString ErrConvertFailed = QStringLiteral("[WkHtmlToPDF] PDF konnte nicht erstellt werden!");
+inline const QString ErrConverterNotFound = QStringLiteral("[WkHtmlToPDF] Konverter nicht gefunden!");
+inline const QString ErrInvalidGlobalSettings = QStringLiteral("[WkHtmlToPDF] Ungültige globale Systemeinstellungen!");
+inline const QString ErrInvalidObjectSettings = QStringLiteral("[WkHtmlToPDF] Ungültige Objekteinstellungen!");
 inline const QString ErrInitThread = QStringLiteral(
     "[WkHtmlToPDF] Init und DeInit muss innerhalb des gleichen Threads aufgerufen werden!");
 // The library runs the event loop while it converts and cannot convert twice at once.
-inline const QString ErrBusy =
-    QStringLiteral("[WkHtmlToPDF] Es wird bereits eine PDF-Datei erstellt!");
+inline const QString ErrBusy = QStringLiteral("[WkHtmlToPDF] Es wird bereits eine PDF-Datei erstellt!");
 // Followed by the name of the function the loaded library lacks.
-inline const QString ErrMissingFunction =
-    QStringLiteral("[WkHtmlToPDF] Funktion fehlt in der Systemdatei: ");
+inline const QString ErrMissingFunction = QStringLiteral("[WkHtmlToPDF] Funktion fehlt in der Systemdatei: ");
 
 // The boxes both programs show for the library's error and warning events, each followed by the
 // library's message.

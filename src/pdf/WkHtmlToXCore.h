@@ -47,12 +47,9 @@ public:
     // Without data the library reads the file named by the "page" setting. Object settings
     // belong to the converter once added.
     virtual void AddObject(const std::shared_ptr<IWkObjectSettings>& settings) = 0;
-    virtual void AddObject(const std::shared_ptr<IWkObjectSettings>& settings,
-                           const QString& html) = 0;
-    virtual void AddObject(const std::shared_ptr<IWkObjectSettings>& settings,
-                           const QByteArray& html) = 0;
-    virtual void AddObject(const std::shared_ptr<IWkObjectSettings>& settings,
-                           QIODevice& html) = 0;
+    virtual void AddObject(const std::shared_ptr<IWkObjectSettings>& settings, const QString& html) = 0;
+    virtual void AddObject(const std::shared_ptr<IWkObjectSettings>& settings, const QByteArray& html) = 0;
+    virtual void AddObject(const std::shared_ptr<IWkObjectSettings>& settings, QIODevice& html) = 0;
     virtual QString GetPhaseDescription(int phase) = 0;
     // The PDF of a conversion without "out" setting; written into `target`, a device that does not
     // take all of it raises EWkHtmlConvertError.
@@ -69,8 +66,7 @@ public:
     virtual void DeInit() = 0;
     virtual std::shared_ptr<IWkGlobalSettings> CreateGlobalSettings() = 0;
     // Global settings belong to the converter made from them.
-    virtual std::shared_ptr<IWkConverter>
-    CreateConverter(const std::shared_ptr<IWkGlobalSettings>& settings) = 0;
+    virtual std::shared_ptr<IWkConverter> CreateConverter(const std::shared_ptr<IWkGlobalSettings>& settings) = 0;
     virtual std::shared_ptr<IWkObjectSettings> CreateObjectSettings() = 0;
     virtual QString GetVersion() = 0;
 };

@@ -69,8 +69,7 @@ TWkLibraryPlaces& WkLibraryPlaces()
 
 QString WkLibPathSetting()
 {
-    const QString path =
-        SettingsStore::Read(SettingsStore::Store::Wkhtmltopdf, QStringLiteral("LibPath")).toString();
+    const QString path = SettingsStore::Read(SettingsStore::Store::Wkhtmltopdf, QStringLiteral("LibPath")).toString();
     return isFile(path) ? path : QString();
 }
 

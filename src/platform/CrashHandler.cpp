@@ -298,7 +298,7 @@ bool Install(const QString& crashFile, const QByteArray& reportTail)
     alt.ss_size = gAltStack.size();
     sigaltstack(&alt, nullptr);
 
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = onSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);

@@ -96,7 +96,8 @@ bool MoveToTrash(const QString& path, QString* reason)
         return true;
     // Somewhere else: put it back and report the failure.
     QFile::rename(inTrash, path);
-    QFile::remove(trashFolder + QStringLiteral("/info/") + QFileInfo(inTrash).fileName() + QStringLiteral(".trashinfo"));
+    QFile::remove(trashFolder + QStringLiteral("/info/") + QFileInfo(inTrash).fileName()
+                  + QStringLiteral(".trashinfo"));
     return fail(QStringLiteral("Für \"%1\" wurde kein Papierkorb gefunden; es bleibt an seinem Platz.").arg(shown));
 }
 
@@ -143,7 +144,7 @@ QString OpenFailureText(int code)
 QString OpenFailureMessage(const QString& address, const QString& failureText)
 {
     return QStringLiteral("Die URL \"") + address + QStringLiteral("\" kann nicht geöffnet werden!\r\rFehler:\r")
-        + failureText;
+           + failureText;
 }
 
 } // namespace Desktop

@@ -76,7 +76,8 @@ __attribute__((noinline)) void record(void* object, const std::type_info* type) 
             if (app && type) {
                 const TNotice notice{TypeName(*type), stack};
                 // Shown once the throw is over: never from inside the runtime's throw.
-                QMetaObject::invokeMethod(app, [notice] { deliver(notice); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    app, [notice] { deliver(notice); }, Qt::QueuedConnection);
             }
         } catch (...) {
         }
@@ -176,7 +177,8 @@ bool HookDebuggerEnabled()
 // Every throw of the process passes here first, also those inside the C++ library and Qt: the
 // program defines the symbol, so the dynamic linker binds all callers to it. The stack is
 // recorded, then the runtime's own function raises the exception as usual.
-extern "C" void __cxa_throw(void* object, ExceptionTracking::TThrownType* type, void (*destructor)(void*)) // NOLINT(bugprone-reserved-identifier): the ABI's name
+extern "C" void __cxa_throw(void* object, ExceptionTracking::TThrownType* type,
+                            void (*destructor)(void*)) // NOLINT(bugprone-reserved-identifier): the ABI's name
 {
     ExceptionTracking::record(object, static_cast<const std::type_info*>(type));
     const ExceptionTracking::TCxaThrow real = ExceptionTracking::realThrow();

@@ -15,11 +15,11 @@ namespace MailClient {
 extern const QString ProgramName;
 
 struct TMail {
-    QString RecipientName;    // may be empty: the address alone
+    QString RecipientName; // may be empty: the address alone
     QString RecipientAddress;
     QString Subject;
-    QString Body;             // plain text, lines separated by line breaks
-    QString Attachment;       // at most one file; empty for none
+    QString Body;       // plain text, lines separated by line breaks
+    QString Attachment; // at most one file; empty for none
 };
 
 struct TResult {

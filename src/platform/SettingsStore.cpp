@@ -19,8 +19,7 @@ QString applicationName(Store store)
 
 QSettings open(Store store)
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"),
-                     applicationName(store));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"), applicationName(store));
 }
 } // namespace
 

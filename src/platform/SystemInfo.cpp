@@ -62,7 +62,7 @@ TSystemInfo Current()
     info.ServicePack = QStringLiteral("-");
     info.Beta = QStringLiteral("-");
     info.Architecture = orDash(QSysInfo::currentCpuArchitecture()) + QStringLiteral(" (ABI: ")
-        + orDash(QSysInfo::buildAbi()) + QLatin1Char(')');
+                        + orDash(QSysInfo::buildAbi()) + QLatin1Char(')');
     return info;
 }
 

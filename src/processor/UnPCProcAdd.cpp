@@ -30,8 +30,8 @@ const QString TfrmPCProcAdd::ClientPreset = QStringLiteral(
 
 namespace {
 
-const QString DeadlineQuestion =
-    QStringLiteral("Wann oder unter welchen Umständen werden die zu verarbeitenden Daten gelöscht?");
+const QString DeadlineQuestion = QStringLiteral(
+    "Wann oder unter welchen Umständen werden die zu verarbeitenden Daten gelöscht?");
 const QString SubcontractorHelp = QStringLiteral(
     "Welche weiteren Auftragsverarbeiter (Subunternehmer) setzen Sie bei dieser Verarbeitung ein? Nur "
     "ausgewählte Subunternehmer werden in das Verarbeitungsverzeichnis aufgenommen.");
@@ -99,28 +99,30 @@ void TfrmPCProcAdd::buildPage()
              return makeList(TProcessorList::Computing, QStringLiteral("Computing"),
                              {QStringLiteral("Kategorien von Verarbeitungen")}, addCategory, deleteCategory, note);
          }},
-        {QStringLiteral("Victims"), QStringLiteral("Kategorien betroffener Personen¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
+        {QStringLiteral("Victims"),
+         QStringLiteral("Kategorien betroffener Personen¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
          {{QStringLiteral("Art28Victims"), art28, "/art-28-dsgvo/"}},
          [&] {
              return makeList(TProcessorList::Victims, QStringLiteral("Victims"),
                              {QStringLiteral("Kategorien betroffener Personen")}, addCategory, deleteCategory, note);
          }},
-        {QStringLiteral("Cat"), QStringLiteral("Art personenbezogener Daten¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
+        {QStringLiteral("Cat"),
+         QStringLiteral("Art personenbezogener Daten¶(Art. 28 Abs. 3 S. 1 DS-GVO)"),
          {{QStringLiteral("Art28Cat"), art28, "/art-28-dsgvo/"},
           {QStringLiteral("Art9Cat"), QStringLiteral("Art. 9"), "/art-9-dsgvo/"},
           {QStringLiteral("Art10Cat"), QStringLiteral("Art. 10"), "/art-10-dsgvo/"}},
          [&] {
-             auto* special =
-                 new QGroupBox(QStringLiteral(" Besondere Arten personenbezogener Daten (Art. 9 und 10 DS-GVO)"), page);
+             auto* special = new QGroupBox(
+                 QStringLiteral(" Besondere Arten personenbezogener Daten (Art. 9 und 10 DS-GVO)"), page);
              special->setObjectName(QStringLiteral("gbCatSpecial"));
              auto* specialLayout = new QVBoxLayout(special);
              specialLayout->addWidget(makeList(TProcessorList::CatSpecial, QStringLiteral("CatSpecial"),
-                                               {QStringLiteral("Besondere Arten personenbezogener Daten")},
-                                               addCategory, deleteCategory, note));
-             return Stack(page, {makeList(TProcessorList::CatNormal, QStringLiteral("CatNormal"),
-                                          {QStringLiteral("Art personenbezogener Daten")}, addCategory,
-                                          deleteCategory, note),
-                                 special});
+                                               {QStringLiteral("Besondere Arten personenbezogener Daten")}, addCategory,
+                                               deleteCategory, note));
+             return Stack(page,
+                          {makeList(TProcessorList::CatNormal, QStringLiteral("CatNormal"),
+                                    {QStringLiteral("Art personenbezogener Daten")}, addCategory, deleteCategory, note),
+                           special});
          }},
     });
 
@@ -185,8 +187,8 @@ QWidget* TfrmPCProcAdd::buildSubcontractors()
     subcontractors.EditCaption = QStringLiteral("Bearbeiten");
     subcontractors.EditHint = QStringLiteral("Subunternehmer bearbeiten");
     subcontractors.EditIcon = QStringLiteral(":/icons/document-properties-16.png");
-    const TRecordList parts =
-        BuildRecordList(subcontractors, [this] { newSubcontractor(); }, [this] { editSubcontractor(); });
+    const TRecordList parts = BuildRecordList(
+        subcontractors, [this] { newSubcontractor(); }, [this] { editSubcontractor(); });
     ListViewSubcontractor = parts.List;
     toolbtnSubcontractorAdd = parts.Add;
     toolbtnSubcontractorEdit = parts.Edit;
@@ -286,17 +288,28 @@ QList<QWidget*> TfrmPCProcAdd::FailedControls(TCheck check) const
     const auto list = [this](TProcessorList which) -> QWidget* { return FLists[std::size_t(which)]->List(); };
     switch (check) {
     case TCheck::NameEmpty:
-    case TCheck::NameTaken: return {edtProcess};
-    case TCheck::NoClient: return {memResponsible};
-    case TCheck::NoComputing: return {list(TProcessorList::Computing)};
-    case TCheck::NoVictims: return {list(TProcessorList::Victims)};
-    case TCheck::NoCatNormal: return {list(TProcessorList::CatNormal)};
-    case TCheck::NoTransferDesc: return {FTransfer->Description()};
-    case TCheck::NoTransferReci: return {FTransfer->Recipients()};
-    case TCheck::NoTransferLaw: return {list(TProcessorList::TransferLaw)};
-    case TCheck::NoWaranties: return {FTransfer->Waranties()};
-    case TCheck::NoDeadline: return {list(TProcessorList::Deadline)};
-    case TCheck::NoTom: return {ListViewTOM};
+    case TCheck::NameTaken:
+        return {edtProcess};
+    case TCheck::NoClient:
+        return {memResponsible};
+    case TCheck::NoComputing:
+        return {list(TProcessorList::Computing)};
+    case TCheck::NoVictims:
+        return {list(TProcessorList::Victims)};
+    case TCheck::NoCatNormal:
+        return {list(TProcessorList::CatNormal)};
+    case TCheck::NoTransferDesc:
+        return {FTransfer->Description()};
+    case TCheck::NoTransferReci:
+        return {FTransfer->Recipients()};
+    case TCheck::NoTransferLaw:
+        return {list(TProcessorList::TransferLaw)};
+    case TCheck::NoWaranties:
+        return {FTransfer->Waranties()};
+    case TCheck::NoDeadline:
+        return {list(TProcessorList::Deadline)};
+    case TCheck::NoTom:
+        return {ListViewTOM};
     // The responsible party's checks never fail here.
     case TCheck::Ok:
     case TCheck::NoDepartment:
@@ -304,7 +317,8 @@ QList<QWidget*> TfrmPCProcAdd::FailedControls(TCheck check) const
     case TCheck::NoProfiling:
     case TCheck::NoScoring:
     case TCheck::NoProcessingLaw:
-    case TCheck::NoRecipient: return {};
+    case TCheck::NoRecipient:
+        return {};
     }
     return {};
 }

@@ -37,7 +37,7 @@ struct TActivityFields {
     QString Number;      // "process_id" as stored
     int NumberValue = 0; // the same as a number, 0 when absent
     QString Name;
-    QDateTime Start;     // invalid when not stored
+    QDateTime Start; // invalid when not stored
     QDateTime Changed;
 
     // The responsible party.
@@ -56,8 +56,8 @@ struct TActivityFields {
     QString RiskPicture; // the picture's path when the file is there
 
     // The processor.
-    QString Client;              // "responsible": the client and every controller
-    QVector<QString> Computing;  // "purpose": categories of processing
+    QString Client;             // "responsible": the client and every controller
+    QVector<QString> Computing; // "purpose": categories of processing
     QVector<TSheetSubcontractor> Subcontractors;
 
     // Both sides.

@@ -65,8 +65,8 @@ QString evalItemText(const TEvalItem& item)
     for (const QString& changed : item.SubItems)
         changes += QStringLiteral("\t\t\t\t<li>") + Esc(changed) + QStringLiteral("</li>") + NL;
     return QStringLiteral("<li><b>#") + QString::number(item.ProcessId) + Dash + Esc(item.Process)
-           + QStringLiteral("</b><br /><br />") + NL + QStringLiteral("\t<ul>") + NL + sub("Status", single(Esc(item.State)))
-           + sub("Datenschutzrisiko lt. Vorabpr&uuml;fung", single(item.Risk))
+           + QStringLiteral("</b><br /><br />") + NL + QStringLiteral("\t<ul>") + NL
+           + sub("Status", single(Esc(item.State))) + sub("Datenschutzrisiko lt. Vorabpr&uuml;fung", single(item.Risk))
            + sub("Aktualisierung", QStringLiteral("\t\t\t<ul>") + NL + noEmptyText(changes) + QStringLiteral("<br />")
                                        + NL + QStringLiteral("\t\t\t</ul>") + NL)
            + QStringLiteral("\t</ul>") + NL + QStringLiteral("<br /><br /></li>");
@@ -82,11 +82,11 @@ void addActivityList(TReportDocument& doc, TReportContext& ctx, TActivityListKin
     }
     const QString list = items.isEmpty() ? ListOf(QStringLiteral("-"))
                                          : QStringLiteral("<ul>") + NL + items + QStringLiteral("</ul>");
-    doc.AddLines(SheetParts::RegisterPage(
-        QString::fromLatin1(t.Comment), QString::fromLatin1(t.Title), ctx.Now,
-        {QStringLiteral("\t<div><strong>") + QString::fromLatin1(t.Heading) + QStringLiteral("</strong>")
-             + QString::fromLatin1(t.Lead) + QStringLiteral("<br /><br />"),
-         list + QStringLiteral("<br />&nbsp;</div>")}));
+    doc.AddLines(SheetParts::RegisterPage(QString::fromLatin1(t.Comment), QString::fromLatin1(t.Title), ctx.Now,
+                                          {QStringLiteral("\t<div><strong>") + QString::fromLatin1(t.Heading)
+                                               + QStringLiteral("</strong>") + QString::fromLatin1(t.Lead)
+                                               + QStringLiteral("<br /><br />"),
+                                           list + QStringLiteral("<br />&nbsp;</div>")}));
 }
 
 } // namespace
@@ -115,14 +115,15 @@ void addEvaluate(TReportDocument& doc, TReportContext& ctx, TSheduleType side)
     for (const TEvalItem& item : *entries)
         items << evalItemText(item);
 
-    QStringList body{QStringLiteral("\t<div><strong>Ein Nachweis zur Erf&uuml;llung der Rechenschaftspflicht nach Art. 5 "
-                                    "Abs. 1 lit a DS-GVO, Art. 5 Abs. 1 lit. b DS-GVO, Art. 5 Abs. 1 lit c DS-GVO, Art. "
-                                    "5 Abs. 1 lit. d DS-GVO und Art. 5 Abs. 2 DS-GVO.</strong><br /><br />"),
+    QStringList body{QStringLiteral(
+                         "\t<div><strong>Ein Nachweis zur Erf&uuml;llung der Rechenschaftspflicht nach Art. 5 "
+                         "Abs. 1 lit a DS-GVO, Art. 5 Abs. 1 lit. b DS-GVO, Art. 5 Abs. 1 lit c DS-GVO, Art. "
+                         "5 Abs. 1 lit. d DS-GVO und Art. 5 Abs. 2 DS-GVO.</strong><br /><br />"),
                      QStringLiteral("<ul>")};
     body << items << QStringLiteral("</ul><br /></div>");
     doc.AddLines(SheetParts::RegisterPage(QStringLiteral("EVALUIERUNG"),
-                                          QStringLiteral("Evaluierungsverzeichnis<br />") + SheetParts::SideTitle(side), ctx.Now,
-                                          body));
+                                          QStringLiteral("Evaluierungsverzeichnis<br />") + SheetParts::SideTitle(side),
+                                          ctx.Now, body));
 }
 
 } // namespace RegisterDocuments

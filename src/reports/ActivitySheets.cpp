@@ -85,10 +85,10 @@ QString art49(const TActivityFields& f)
     static const QString first = Entities(SheetTexts::Art49Intro) + QStringLiteral("<br /><br />")
                                  + bold(SheetTexts::Art49First);
     static const QString second = QStringLiteral("<br /><br />") + bold(SheetTexts::Art49Second);
-    static const QString guarantees =
-        QStringLiteral("<br /><br />") + Entities(SheetTexts::Art49Guarantees) + QStringLiteral("<br />");
-    return first + yesNo(f.TransferLaw4911) + second + yesNo(f.TransferLaw4912) + guarantees
-           + text(f.TransferWaranties) + QStringLiteral("<br />&nbsp;");
+    static const QString guarantees = QStringLiteral("<br /><br />") + Entities(SheetTexts::Art49Guarantees)
+                                      + QStringLiteral("<br />");
+    return first + yesNo(f.TransferLaw4911) + second + yesNo(f.TransferLaw4912) + guarantees + text(f.TransferWaranties)
+           + QStringLiteral("<br />&nbsp;");
 }
 
 // The rows' captions and references as HTML.
@@ -195,8 +195,8 @@ void addSheet(const QString& fileName, TReportDocument& doc, TReportContext& ctx
     const bool resp = side == sideResp;
     const THtmlFrame& frame = htmlFrame(side);
 
-    const QString comment =
-        resp ? QStringLiteral("VERARBEITUNGSTAETIGKEIT VERANTWORTLICHER") : QStringLiteral("VERARBEITUNGSTAETIGKEIT AUFTRAGSVERARBEITER");
+    const QString comment = resp ? QStringLiteral("VERARBEITUNGSTAETIGKEIT VERANTWORTLICHER")
+                                 : QStringLiteral("VERARBEITUNGSTAETIGKEIT AUFTRAGSVERARBEITER");
     QStringList lines;
     lines << SheetParts::Begin(comment) << QStringLiteral("<div class=\"page\">");
     lines << QStringLiteral("\t<div class=\"bkgrey borderbottom\">")
@@ -206,9 +206,8 @@ void addSheet(const QString& fileName, TReportDocument& doc, TReportContext& ctx
                  + QStringLiteral("<sup>1</sup></b><br />") + noEmptyText(Esc(f.Number)) + QStringLiteral("</div>")
           << QStringLiteral("\t</div>");
     lines << QStringLiteral("\t<div class=\"bkgrey borderbottom\">")
-          << QStringLiteral("\t\t<div class=\"width50 block borderright left top\">")
-                 + frame.StartLabel + DateText(f.Start.isValid() ? f.Start : ctx.Now)
-                 + QStringLiteral("</div>")
+          << QStringLiteral("\t\t<div class=\"width50 block borderright left top\">") + frame.StartLabel
+                 + DateText(f.Start.isValid() ? f.Start : ctx.Now) + QStringLiteral("</div>")
           << QStringLiteral("\t\t<div class=\"width50 block left top\">") + frame.ChangedLabel
                  + DateText(f.Changed.isValid() ? f.Changed : ctx.Now) + QStringLiteral("</div>")
           << QStringLiteral("\t</div>");

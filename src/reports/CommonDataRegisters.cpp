@@ -19,8 +19,8 @@ void addRecordRegister(TReportDocument& doc, TReportContext& ctx, const QString&
     const QString text = items.isEmpty() ? QStringLiteral("-")
                                          : QStringLiteral("<ul>") + NL + items.join(NL) + NL + QStringLiteral("</ul>");
     doc.AddLines(SheetParts::RegisterPage(comment, title, ctx.Now,
-                                          {QStringLiteral("\t<div><strong>") + heading + QStringLiteral("</strong>"), text,
-                                           QStringLiteral("\t</div>")}));
+                                          {QStringLiteral("\t<div><strong>") + heading + QStringLiteral("</strong>"),
+                                           text, QStringLiteral("\t</div>")}));
 }
 
 } // namespace

@@ -17,10 +17,10 @@ namespace {
 const QString NL = TReportDocument::NL;
 
 struct TCoverTexts {
-    const char* Prefix;  // key prefix in client.ini
+    const char* Prefix; // key prefix in client.ini
     const char* Comment;
     const char* Title;
-    const char* First;   // heading of the first cell, up to "Firmengruppe: "
+    const char* First; // heading of the first cell, up to "Firmengruppe: "
     const char* Deputy;
     const char* Agent;
     const char* Officer;
@@ -52,7 +52,8 @@ void addGeneralForm(TReportDocument& doc, TReportContext& ctx, const TCoverTexts
     const QString section = ClientFiles::ClientSection(ctx.ClientVersion(
         file, SheetParts::ReadNumber(file, QString::fromLatin1(Stamps::Section), QStringLiteral("version"), 1)));
     // The record as of a date says which.
-    const QString asOf = ctx.Versions ? QStringLiteral("<br />Stand: ") + ctx.Versions->AsOf().toString(QStringLiteral("dd.MM.yyyy"))
+    const QString asOf = ctx.Versions ? QStringLiteral("<br />Stand: ")
+                                            + ctx.Versions->AsOf().toString(QStringLiteral("dd.MM.yyyy"))
                                       : QString();
     const QString prefix = QString::fromLatin1(t.Prefix);
     const auto text = [&](const char* key) {
@@ -80,7 +81,8 @@ void addGeneralForm(TReportDocument& doc, TReportContext& ctx, const TCoverTexts
         QStringLiteral("\t\t<div>") + QString::fromLatin1(t.Agent) + text("agent") + QStringLiteral("</div>"),
         QStringLiteral("\t</div>"),
         QStringLiteral("\t<div class=\"minheight7\">"),
-        QStringLiteral("\t\t<div>") + QString::fromLatin1(t.Officer) + text("privacy_officer") + QStringLiteral("</div>"),
+        QStringLiteral("\t\t<div>") + QString::fromLatin1(t.Officer) + text("privacy_officer")
+            + QStringLiteral("</div>"),
         QStringLiteral("\t</div>"),
         QStringLiteral("</div>"),
         SheetParts::End(comment),
@@ -107,7 +109,8 @@ void addIndex(TReportDocument& doc, TReportContext& ctx, const TIndexTexts& t)
         rows += QStringLiteral("\t\t\t<tr>") + NL;
         for (int i = 0; i < t.Keys.size(); ++i) {
             const QString cls = i == 0 ? QStringLiteral("smallrow top center") : QStringLiteral("top");
-            rows += QStringLiteral("\t\t\t\t<td class=\"") + cls + QStringLiteral("\">")
+            rows += QStringLiteral("\t\t\t\t<td class=\"") + cls
+                    + QStringLiteral("\">")
                     // Multi-line texts (the joint controller's address) keep their lines, as on the sheets.
                     + nl2br(Esc(index.ReadString(section, t.Keys[i], QString()))) + QStringLiteral("</td>") + NL;
         }

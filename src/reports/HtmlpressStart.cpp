@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QThread>
 
-
 namespace HtmlpressStart {
 
 QStringList Arguments(const QString& html, const QString& pdf, int zoom, THTPDFOrientation orientation)

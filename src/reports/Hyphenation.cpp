@@ -31,7 +31,7 @@ QChar namedLetter(const QStringRef& name)
     static const struct {
         const char* Name;
         char16_t Letter;
-    } letters[] = {{"auml", 0x00E4}, {"ouml", 0x00F6}, {"uuml", 0x00FC}, {"Auml", 0x00C4},
+    } letters[] = {{"auml", 0x00E4}, {"ouml", 0x00F6}, {"uuml", 0x00FC},  {"Auml", 0x00C4},
                    {"Ouml", 0x00D6}, {"Uuml", 0x00DC}, {"szlig", 0x00DF}, {"eacute", 0x00E9}};
     for (const auto& entry : letters) {
         if (name == QLatin1String(entry.Name))
@@ -57,7 +57,7 @@ QChar letterAt(const QString& text, int at, int* length)
     if (name.startsWith(QLatin1Char('#'))) {
         bool ok = false;
         const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
-                                                                                      : name.mid(1).toUInt(&ok, 10);
+                                                                                    : name.mid(1).toUInt(&ok, 10);
         letter = ok && code > 0 && code < 0xD800 ? QChar(char16_t(code)) : QChar();
     } else {
         letter = namedLetter(name);
@@ -112,8 +112,8 @@ QVector<int> Points(const QString& word)
     char** rep = nullptr;
     int* pos = nullptr;
     int* cut = nullptr;
-    const int failed = hnj_hyphen_hyphenate2(dict, bytes.constData(), bytes.size(), hyphens.data(), nullptr, &rep,
-                                             &pos, &cut);
+    const int failed = hnj_hyphen_hyphenate2(dict, bytes.constData(), bytes.size(), hyphens.data(), nullptr, &rep, &pos,
+                                             &cut);
     int last = 0;
     for (int i = 1; !failed && i < bytes.size(); ++i) {
         // A break the patterns give only with a change of spelling (none in today's German) is

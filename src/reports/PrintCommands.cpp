@@ -12,9 +12,12 @@ TSheduleType SideOf(const std::optional<TActivitySide>& shown)
 QString PageCaption(TSheduleType side)
 {
     switch (side) {
-    case shtResp: return QStringLiteral("Verantwortlicher");
-    case shtPC: return QStringLiteral("Auftragsverarbeitung");
-    case shtNone: break;
+    case shtResp:
+        return QStringLiteral("Verantwortlicher");
+    case shtPC:
+        return QStringLiteral("Auftragsverarbeitung");
+    case shtNone:
+        break;
     }
     return QStringLiteral("Gemeinsame Daten");
 }

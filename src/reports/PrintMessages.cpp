@@ -12,7 +12,8 @@ namespace {
 const QString Q = QStringLiteral("\"");
 } // namespace
 
-const QString Processing = QStringLiteral("Das Verzeichnis wird erstellt...\r\nDieser Vorgang kann einige Minuten dauern.");
+const QString Processing = QStringLiteral(
+    "Das Verzeichnis wird erstellt...\r\nDieser Vorgang kann einige Minuten dauern.");
 const QString Cancelling = QStringLiteral("Wird abgebrochen...");
 const QString Joining = QStringLiteral("Die Seiten werden zur PDF-Datei zusammengefügt...");
 const QString PdfNotInstalled = QStringLiteral("Die PDF-Druckfunktion ist nicht installiert!");
@@ -54,8 +55,8 @@ const QString InstallDone = QStringLiteral(
 const QString CloseQuestion = QStringLiteral(
     "Sind Sie sicher, dass Sie jetzt abbrechen möchten?\r\rHinweis: Der Druckvorgang wird an einer sicheren Stelle "
     "beendet, damit keine Daten beschädigt werden. Dies kann mehrere Minuten dauern.");
-const QString HtmlOnly =
-    QStringLiteral("Das Verzeichnis wurde im HTML-Format erstellt. Die PDF-Datei konnte jedoch nicht erstellt werden!");
+const QString HtmlOnly = QStringLiteral(
+    "Das Verzeichnis wurde im HTML-Format erstellt. Die PDF-Datei konnte jedoch nicht erstellt werden!");
 const QString PrintedAsHtml = QStringLiteral(
     "Das Verzeichnis wurde als HTML-Datei gedruckt und wird in Kürze in Ihrem Browser geöffnet.\r\rSie können das "
     "Dokument prüfen und anschließend über Ihren Browser drucken oder als PDF-Datei speichern.\rDas ist mit allen "
@@ -76,8 +77,9 @@ QString SaveFailure(const QString& file, const QString& error)
            + QStringLiteral("Stellen Sie sicher, dass auf Laufwerk ") + Q + ActivityFiles::DriveOf(file) + Q
            + QStringLiteral(" mindestens 10 MB Speicher frei ist, Sie die erforderlichen Rechte haben in den Ordner ")
            + Q + folder + Q
-           + QStringLiteral(" zu schreiben und die Datei nicht von einem anderen Programm verwendet wird. Versuchen Sie "
-                            "es anschließend erneut!")
+           + QStringLiteral(
+               " zu schreiben und die Datei nicht von einem anderen Programm verwendet wird. Versuchen Sie "
+               "es anschließend erneut!")
            + QStringLiteral("\r\r") + QStringLiteral("Fehler: ") + error;
 }
 

@@ -159,8 +159,8 @@ QVector<TSoftware> getSoftwareAll(TReportContext& ctx, TSheduleType side)
     for (int n = 1; index.SectionExists(QString::number(n)) && !ctx.Stopped(); ++n) {
         if (!ActivityFiles::CountsAsActive(index, n))
             continue;
-        const QString fileName =
-            ctx.Folder().ActivityFile(activitySide, SheetParts::ReadNumber(index, QString::number(n), QStringLiteral("id"), 0));
+        const QString fileName = ctx.Folder().ActivityFile(
+            activitySide, SheetParts::ReadNumber(index, QString::number(n), QStringLiteral("id"), 0));
         if (!TReportFiles::Exists(fileName))
             continue;
         const TConfigFile& file = ctx.Files().Read(fileName);

@@ -45,9 +45,9 @@ struct TSoftware {
 // One entry of the evaluation register, its texts as stored.
 struct TEvalItem {
     int ProcessId = 0;
-    QString Process;     // "-nicht gefunden-" without "process"
-    QString State;       // translated: "Aktiv", "Pausiert", "Gelöscht" or as stored
-    QString Risk;        // the label of the current version's risk; empty without activity file
+    QString Process;      // "-nicht gefunden-" without "process"
+    QString State;        // translated: "Aktiv", "Pausiert", "Gelöscht" or as stored
+    QString Risk;         // the label of the current version's risk; empty without activity file
     QStringList SubItems; // "process_changed" of every version as stored, newest first
 };
 

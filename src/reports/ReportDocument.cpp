@@ -1,6 +1,5 @@
 #include "reports/ReportDocument.h"
 
-
 QString TReportDocument::Text() const
 {
     qsizetype size = 0;

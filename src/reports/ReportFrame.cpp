@@ -22,7 +22,8 @@ QStringList StyleSheet()
         QStringLiteral("body, table, pre { font-family: arial, 'Liberation Sans', sans-serif; font-size: 12px; }"),
         QStringLiteral("body { margin-left: 0.5cm; width: 17cm; }"),
         QStringLiteral("table { border-spacing: 2px; }"),
-        QStringLiteral("table td { padding: 3px 0; border-right: 1px solid #cfcfcf; border-bottom: 1pt solid #cfcfcf; }"),
+        QStringLiteral(
+            "table td { padding: 3px 0; border-right: 1px solid #cfcfcf; border-bottom: 1pt solid #cfcfcf; }"),
         QStringLiteral("div { padding: 2px; word-wrap: break-word; }"),
         QStringLiteral("h1 { font-size: 21px; font-weight: bold; margin: 10px; }"),
         QStringLiteral("strong { display: block; text-transform: uppercase; margin: 10px 0 15px 0; }"),
@@ -195,7 +196,8 @@ void addSignature(TReportDocument& doc, TSheduleType side)
     if (side == shtNone)
         return;
     const QString role = side == shtResp ? QStringLiteral("Verantwortlicher") : QStringLiteral("Auftragsverarbeiter");
-    const QString comment = side == shtResp ? QStringLiteral("VERANTWORTLICHER") : QStringLiteral("AUFTRAGSVERARBEITER");
+    const QString comment = side == shtResp ? QStringLiteral("VERANTWORTLICHER")
+                                            : QStringLiteral("AUFTRAGSVERARBEITER");
     const QString gap = QStringLiteral("&nbsp;&nbsp;&nbsp;");
     doc.AddLines({
         QStringLiteral("<!-- BEGINN UNTERSCHRIFTENBLOCK ") + comment + QStringLiteral(" -->"),

@@ -42,14 +42,29 @@ QString Entities(const QString& text)
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case 0x00E4: out += QLatin1String("&auml;"); break;
-        case 0x00F6: out += QLatin1String("&ouml;"); break;
-        case 0x00FC: out += QLatin1String("&uuml;"); break;
-        case 0x00C4: out += QLatin1String("&Auml;"); break;
-        case 0x00D6: out += QLatin1String("&Ouml;"); break;
-        case 0x00DC: out += QLatin1String("&Uuml;"); break;
-        case 0x00DF: out += QLatin1String("&szlig;"); break;
-        default: out += c;
+        case 0x00E4:
+            out += QLatin1String("&auml;");
+            break;
+        case 0x00F6:
+            out += QLatin1String("&ouml;");
+            break;
+        case 0x00FC:
+            out += QLatin1String("&uuml;");
+            break;
+        case 0x00C4:
+            out += QLatin1String("&Auml;");
+            break;
+        case 0x00D6:
+            out += QLatin1String("&Ouml;");
+            break;
+        case 0x00DC:
+            out += QLatin1String("&Uuml;");
+            break;
+        case 0x00DF:
+            out += QLatin1String("&szlig;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;

@@ -85,8 +85,8 @@ QString RetryText(const QString& attachment, const QString& error)
                "erstellt ist. Sie können die E-Mail auch selbst zusammenstellen. Das Verzeichnis wurde als "
                "E-Mail-Anhang im Zip-Format erstellt und unter \"")
            + QDir::toNativeSeparators(attachment)
-           + QStringLiteral("\" gespeichert. Fügen Sie in Ihre E-Mail diese Datei als Anhang ein.") + QStringLiteral("\r\r")
-           + QStringLiteral("Fehler: ") + error;
+           + QStringLiteral("\" gespeichert. Fügen Sie in Ihre E-Mail diese Datei als Anhang ein.")
+           + QStringLiteral("\r\r") + QStringLiteral("Fehler: ") + error;
 }
 
 QString ArchiveFileName(const TClientFolder& folder, const QDateTime& now)

@@ -1,8 +1,8 @@
 #include "reports/ReportParts.h"
 
 #include <QDir>
-#include <QUrl>
 #include <QTextDocumentFragment>
+#include <QUrl>
 
 namespace ReportParts {
 
@@ -81,7 +81,8 @@ int sectionOf(const QByteArray& html, int from, int to, int* commentEnd)
         return -1;
     }
     // The attachments' section when there is none: its note alone, without a sheet.
-    static const QByteArray noAttachments = QByteArrayLiteral("Es sind keine Anlagen technischer und organisatorischer");
+    static const QByteArray noAttachments = QByteArrayLiteral(
+        "Es sind keine Anlagen technischer und organisatorischer");
     const int note = html.indexOf(noAttachments, from);
     if (note >= 0 && note < to) {
         *commentEnd = note;
@@ -193,7 +194,8 @@ QByteArray PartHtml(const TPlan& plan, const TRange& range, const QString& baseF
     part.reserve(plan.BodyStart + (to - from) + DocumentEnd.size() + 16);
     const QByteArray head = plan.Html.left(plan.BodyStart);
     const int headLine = head.indexOf(HeadLine);
-    const QByteArray base = "<base href=\"" + QUrl::fromLocalFile(QDir(baseFolder).absolutePath() + QLatin1Char('/')).toEncoded()
+    const QByteArray base = "<base href=\""
+                            + QUrl::fromLocalFile(QDir(baseFolder).absolutePath() + QLatin1Char('/')).toEncoded()
                             + "\" />\r\n";
     if (headLine < 0) {
         part += head;

@@ -26,7 +26,6 @@ namespace ReportPdf {
 
 namespace {
 
-
 QByteArray readAll(const QString& file)
 {
     QFile in(file);
@@ -98,7 +97,8 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
 {
     RemoveStaleParts();
     QDir().mkpath(PartsFolder());
-    QTemporaryDir parts(PartsFolder() + QLatin1Char('/') + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
+    QTemporaryDir parts(PartsFolder() + QLatin1Char('/') + QString::number(QCoreApplication::applicationPid())
+                        + QStringLiteral("-XXXXXX"));
     if (!parts.isValid())
         throw EFileError(QStringLiteral("Im Ordner \"%1\" kann kein Arbeitsordner angelegt werden: %2")
                              .arg(QDir::toNativeSeparators(PartsFolder()), parts.errorString()),
@@ -131,7 +131,8 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
                 for (int i = 0; i < ranges.size() && !stop; ++i) {
                     const QString name = parts.filePath(QStringLiteral("teil-%1").arg(i + 1));
                     // The parts find the document's pictures from its own folder.
-                    const QByteArray bytes = ReportParts::PartHtml(plan, ranges[i], QFileInfo(html).absolutePath(), tooWide);
+                    const QByteArray bytes = ReportParts::PartHtml(plan, ranges[i], QFileInfo(html).absolutePath(),
+                                                                   tooWide);
                     writePart(name + QStringLiteral(".html"), bytes);
                     tasks.append({name + QStringLiteral(".html"), name + QStringLiteral(".pdf"), bytes.size()});
                     pdfs << name + QStringLiteral(".pdf");
@@ -165,7 +166,10 @@ TConverted Convert(const QString& html, const QString& pdf, THtmlToPDF& componen
             control.Stop = &stop;
             written = PdfJoin::Join(job, pdf, &control);
         },
-        hooks, [&control] { return PdfWorkers::TProgress{control.PagesDone, std::max(1, control.PagesTotal.load()), true}; });
+        hooks,
+        [&control] {
+            return PdfWorkers::TProgress{control.PagesDone, std::max(1, control.PagesTotal.load()), true};
+        });
     if (!joined) {
         // A stop that came as the last page was written discards the document all the same.
         if (written)

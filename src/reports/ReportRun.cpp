@@ -207,9 +207,11 @@ void PrepareTarget(const QString& fileName)
                          fileName);
     if (info.exists()) {
         if (!info.isFile())
-            throw EFileError(QStringLiteral("\"%1\" ist keine Datei.").arg(QDir::toNativeSeparators(fileName)), fileName);
+            throw EFileError(QStringLiteral("\"%1\" ist keine Datei.").arg(QDir::toNativeSeparators(fileName)),
+                             fileName);
         // A second run in the same second replaces the first one's file, also a read-only one.
-        QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(fileName,
+                              QFile::permissions(fileName) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }
 

@@ -3,8 +3,8 @@
 #include "reports/PrintTypes.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportDocument.h"
-#include "storage/ClientFolder.h"
 #include "reports/ReportSections.h"
+#include "storage/ClientFolder.h"
 
 #include <QDateTime>
 #include <QString>

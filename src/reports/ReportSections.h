@@ -10,18 +10,18 @@
 // The check boxes of the report dialog as data: the twelve sections in the order the run builds
 // them, then the four contact options that belong to a section above them.
 enum TReportBox {
-    boxGeneralForm,     // "Vorblatt"
-    boxOverview,        // "Verzeichnisübersicht"
-    boxShedule,         // "Nur ausgewählte Verarbeitungstätigkeit"
-    boxShedules,        // "Verarbeitungstätigkeiten"
-    boxTOMs,            // "TOM Anlagen"
-    boxEvaluate,        // "Evaluierungsverzeichnis"
-    boxProfiling,       // "Profilingverzeichnis"
-    boxScoring,         // "Scoringverzeichnis"
-    boxRisks,           // "Risikoverzeichnis"
-    boxSoftware,        // "Softwareverzeichnis"
-    boxDepartments,     // "Abteilungsverzeichnis"
-    boxSubcontractors,  // "Verzeichnis der Subunternehmer"
+    boxGeneralForm,    // "Vorblatt"
+    boxOverview,       // "Verzeichnisübersicht"
+    boxShedule,        // "Nur ausgewählte Verarbeitungstätigkeit"
+    boxShedules,       // "Verarbeitungstätigkeiten"
+    boxTOMs,           // "TOM Anlagen"
+    boxEvaluate,       // "Evaluierungsverzeichnis"
+    boxProfiling,      // "Profilingverzeichnis"
+    boxScoring,        // "Scoringverzeichnis"
+    boxRisks,          // "Risikoverzeichnis"
+    boxSoftware,       // "Softwareverzeichnis"
+    boxDepartments,    // "Abteilungsverzeichnis"
+    boxSubcontractors, // "Verzeichnis der Subunternehmer"
     boxShedulesWithContact,
     boxSheduleWithContact,
     boxDepartmentsWithContact,

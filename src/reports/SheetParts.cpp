@@ -24,8 +24,8 @@ QString flagTable(const QVector<TFlaggedEntry>& entries, const QStringList& head
 {
     QString rows;
     for (const TFlaggedEntry& entry : entries) {
-        rows += QStringLiteral("\t<tr>") + NL + QStringLiteral("\t\t<td>") + Esc(entry.Caption) + QStringLiteral("</td>")
-                + NL;
+        rows += QStringLiteral("\t<tr>") + NL + QStringLiteral("\t\t<td>") + Esc(entry.Caption)
+                + QStringLiteral("</td>") + NL;
         for (const QString& flag : entry.Flags)
             rows += QStringLiteral("\t\t<td class=\"smallcol center\">") + Esc(flag) + QStringLiteral("</td>") + NL;
         rows += QStringLiteral("\t</tr>") + NL;
@@ -119,8 +119,10 @@ QStringList TitleBand(const QString& title, const QDateTime& now, TBand band)
 {
     const bool attachment = band == TBand::Attachment;
     return {
-        attachment ? QStringLiteral("\t<div class=\"bkgrey\">") : QStringLiteral("\t<div class=\"bkgrey borderbottom\">"),
-        QStringLiteral("\t\t<div class=\"width80 borderright block center\"><h1>") + title + QStringLiteral("</h1></div>"),
+        attachment ? QStringLiteral("\t<div class=\"bkgrey\">")
+                   : QStringLiteral("\t<div class=\"bkgrey borderbottom\">"),
+        QStringLiteral("\t\t<div class=\"width80 borderright block center\"><h1>") + title
+            + QStringLiteral("</h1></div>"),
         QStringLiteral("\t\t<div class=\"width20 block center top\"><b>")
             + (attachment ? QStringLiteral("Gedruckt:") : QStringLiteral("Erstellt:")) + QStringLiteral("</b><br />")
             + DateText(now) + QStringLiteral("</div>"),
@@ -148,7 +150,8 @@ QStringList FieldRow(const QString& caption, const QString& reference, const QSt
         captionCell += QStringLiteral("<br /><small><i>") + reference + QStringLiteral("</i></small>");
     return {
         // "fieldrow" keeps the row on one page when printed.
-        border ? QStringLiteral("\t<div class=\"borderbottom fieldrow\">") : QStringLiteral("\t<div class=\"fieldrow\">"),
+        border ? QStringLiteral("\t<div class=\"borderbottom fieldrow\">")
+               : QStringLiteral("\t<div class=\"fieldrow\">"),
         QStringLiteral("\t\t<div class=\"width25 ") + height + QStringLiteral(" block top\">") + captionCell
             + QStringLiteral("</div>"),
         QStringLiteral("\t\t<div class=\"width75 ") + height + QStringLiteral(" block borderleft top\">") + content
@@ -205,7 +208,8 @@ TSoftwarePart getSoftwareTable(const QVector<TFlaggedEntry>& entries)
 QString getInfoPrivTypes()
 {
     static const QString text = legend(SheetTexts::RightsHead, SheetTexts::SoftwareRights(), QStringLiteral("<br />"))
-                                + NL + legend(SheetTexts::TypeHead, SheetTexts::SoftwareTypes(), QStringLiteral("&nbsp;"));
+                                + NL
+                                + legend(SheetTexts::TypeHead, SheetTexts::SoftwareTypes(), QStringLiteral("&nbsp;"));
     return text;
 }
 
@@ -220,8 +224,8 @@ QString getRisks(const TActivityFields& fields)
 {
     static const QString intro = Entities(SheetTexts::RiskIntro) + QStringLiteral("<br /><br />") + NL
                                  + Entities(SheetTexts::RiskQuestion) + QStringLiteral("<br /><br />") + NL
-                                 + QStringLiteral("<b>") + Entities(SheetTexts::RiskFound) + QStringLiteral("</b><br />")
-                                 + NL;
+                                 + QStringLiteral("<b>") + Entities(SheetTexts::RiskFound)
+                                 + QStringLiteral("</b><br />") + NL;
     static const QString rated = QStringLiteral("<b>") + Entities(SheetTexts::RiskRated) + QStringLiteral("</b><br />")
                                  + criteriaLines();
     const QString riskText = noEmptyTextListed(mkList(GetRiskLabel(fields.RiskTotal)));

@@ -6,8 +6,8 @@ namespace SheetTexts {
 
 namespace {
 
-const QString TransferCaption =
-    QStringLiteral("Übermittlung von personenbezogenen Daten an ein Drittland oder an eine internationale Organisation");
+const QString TransferCaption = QStringLiteral(
+    "Übermittlung von personenbezogenen Daten an ein Drittland oder an eine internationale Organisation");
 const QString DeadlineCaption = QStringLiteral("Fristen für die Löschung der verschiedenen Datenkategorien");
 const QString SoftwareCaption = QStringLiteral(
     "Mittel der Verarbeitung. Software und Systeme, mit denen die personenbezogenen Daten verarbeitet werden");
@@ -38,7 +38,8 @@ QVector<TSheetRow> respRows()
         {fldProfiling, QStringLiteral("Profiling und Scoring"), QStringLiteral("(§ 70 Abs. 1 Ziffer 5 BDSG)"), true,
          false},
         {fldMethod,
-         QStringLiteral("ggf. Name und Beschreibung des eingesetzten Verfahrens zur Verarbeitung personenbezogener Daten"),
+         QStringLiteral(
+             "ggf. Name und Beschreibung des eingesetzten Verfahrens zur Verarbeitung personenbezogener Daten"),
          QString(), true, false},
         {fldProcessingLaw, QStringLiteral("Rechtsgrundlage der Datenverarbeitung"),
          QStringLiteral("(Art. 6, 85, 86, 88, 89 DS-GVO; §§ 3, 4, 23-27, 31 BDSG; § 70 Abs. 1 Ziffer 7 BDSG)"), true,
@@ -127,8 +128,9 @@ QString CatNormalLabel(TActivitySide side)
 
 QString CatSpecialLabel(TActivitySide side)
 {
-    return side == sideProcessor ? QStringLiteral("Besondere Arten personenbezogener Daten (Art. 9 und 10 DS-GVO):")
-                                 : QStringLiteral("Besondere Kategorien personenbezogener Daten (Art. 9 und 10 DS-GVO):");
+    return side == sideProcessor
+               ? QStringLiteral("Besondere Arten personenbezogener Daten (Art. 9 und 10 DS-GVO):")
+               : QStringLiteral("Besondere Kategorien personenbezogener Daten (Art. 9 und 10 DS-GVO):");
 }
 
 const QVector<TLegendLine>& RecipientRights()

@@ -12,15 +12,15 @@ namespace SheetTexts {
 
 // The field rows of a sheet, in the order they are printed.
 enum TSheetField {
-    fldDepartments,    // responsible departments with their contacts
+    fldDepartments, // responsible departments with their contacts
     fldPurpose,
     fldProfiling,
     fldMethod,
     fldProcessingLaw,
     fldVictims,
-    fldCategories,     // ordinary and special categories of data
-    fldRecipients,     // internal and external recipients with their rights
-    fldTransfer,       // third country: yes/no and how
+    fldCategories, // ordinary and special categories of data
+    fldRecipients, // internal and external recipients with their rights
+    fldTransfer,   // third country: yes/no and how
     fldTransferReci,
     fldTransferReason,
     fldTransferLaw,
@@ -58,7 +58,8 @@ inline const QString Footnote = QStringLiteral(
     "und deshalb nicht Bestandteil des Verzeichnisses sind.");
 
 // Profiling and scoring.
-inline const QString ProfilingQuestion = QStringLiteral("Dient diese Verarbeitungstätigkeit dem Profiling oder Scoring?");
+inline const QString ProfilingQuestion = QStringLiteral(
+    "Dient diese Verarbeitungstätigkeit dem Profiling oder Scoring?");
 inline const QString ProfilingLabel = QStringLiteral("Profiling: ");
 inline const QString ScoringLabel = QStringLiteral("Scoring:   ");
 inline const QString ProfilingExplained = QStringLiteral(
@@ -105,8 +106,8 @@ inline const QString Art49Intro = QStringLiteral(
     "bestehen, ist eine Übermittlung oder eine Reihe von Übermittlungen personenbezogener Daten an ein Drittland "
     "außerhalb der EU oder an eine internationale Organisation nur unter einer der folgenden Bedingungen zulässig:");
 inline const QString Art49First = QStringLiteral("Datenübermittlung auf Basis von Art. 49 Abs. 1 Unterabsatz 1 DS-GVO");
-inline const QString Art49Second =
-    QStringLiteral("oder Datenübermittlung auf Basis von Art. 49 Abs. 1 Unterabsatz 2 DS-GVO");
+inline const QString Art49Second = QStringLiteral(
+    "oder Datenübermittlung auf Basis von Art. 49 Abs. 1 Unterabsatz 2 DS-GVO");
 inline const QString Art49Guarantees = QStringLiteral("Die hierzu übernommenen angemessenen Garantien:");
 
 // The risk block.

@@ -52,8 +52,8 @@ const QString& flagCells(const TSoftware& record)
         QVector<QString> all(64);
         for (unsigned bits = 0; bits < 64; ++bits) {
             for (unsigned flag = 0; flag < 6; ++flag)
-                all[int(bits)] += QStringLiteral("\t\t<td class=\"smallcol center\">") + getCrossToBool(bits & (1u << flag))
-                                  + QStringLiteral("</td>") + NL;
+                all[int(bits)] += QStringLiteral("\t\t<td class=\"smallcol center\">")
+                                  + getCrossToBool(bits & (1u << flag)) + QStringLiteral("</td>") + NL;
         }
         return all;
     }();
@@ -130,7 +130,8 @@ void addSoftwareList(TReportDocument& doc, TReportContext& ctx, TSheduleType sid
 
     // The first page's comment opens the whole register; its end stands after the tables.
     QStringList first = SheetParts::RegisterPage(
-        QStringLiteral("SOFTWAREVERZEICHNIS"), QStringLiteral("Softwareverzeichnis<br />") + SheetParts::SideTitle(side), ctx.Now,
+        QStringLiteral("SOFTWAREVERZEICHNIS"),
+        QStringLiteral("Softwareverzeichnis<br />") + SheetParts::SideTitle(side), ctx.Now,
         {QStringLiteral("\t<div><strong>Software und Systeme</strong>"),
          QStringLiteral("\t\tWir setzen f&uuml;r die Verarbeitung personenbezogener Daten ein:<br /><br />"),
          QStringLiteral("\t\t<b>a) Datenkategorie nach Software</b><br />"),

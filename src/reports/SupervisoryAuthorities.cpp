@@ -2,8 +2,8 @@
 
 namespace SupervisoryAuthorities {
 
-const QString AddressChars =
-    QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789-._@");
+const QString AddressChars = QStringLiteral(
+    "abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ0123456789-._@");
 
 const QList<TAuthority>& All()
 {

@@ -44,7 +44,8 @@ QStringList attachmentBlock(const QString& html, const QDateTime& now)
     QStringList lines{SheetParts::Begin(comment), QStringLiteral("<div class=\"page\">")};
     lines << SheetParts::TitleBand(QStringLiteral("Anhang technischer und organisatorischer Ma&szlig;nahmen"), now,
                                    SheetParts::TBand::Attachment);
-    lines << QStringLiteral("</div><br />") << QStringLiteral("<div class=\"page\">") << QStringLiteral("\t<div>")
+    lines << QStringLiteral("</div><br />") << QStringLiteral("<div class=\"page\">")
+          << QStringLiteral("\t<div>")
           // Made by the program from the attachment, text escaped there: inserted as it is.
           << QStringLiteral("\t\t<div>") + html + QStringLiteral("</div>") << QStringLiteral("\t</div>")
           << QStringLiteral("</div>") << SheetParts::End(comment);
@@ -56,9 +57,10 @@ QStringList attachmentBlock(const QString& html, const QDateTime& now)
 QString TomFailureMessage(const QString& fileName, const QString& error)
 {
     return QLatin1Char('"') + QDir::toNativeSeparators(fileName)
-           + QStringLiteral("\" kann nicht gedruckt werden!\r\rStellen Sie sicher, dass die Datei verfügbar ist, Sie die "
-                            "erforderlichen Rechte habe die Datei zu lesen, die Datei beschreibbar ist und die Datei "
-                            "nicht von einem anderen Programm verwendet wird. Versuchen Sie es dann erneut!\r\rFehler: ")
+           + QStringLiteral(
+               "\" kann nicht gedruckt werden!\r\rStellen Sie sicher, dass die Datei verfügbar ist, Sie die "
+               "erforderlichen Rechte habe die Datei zu lesen, die Datei beschreibbar ist und die Datei "
+               "nicht von einem anderen Programm verwendet wird. Versuchen Sie es dann erneut!\r\rFehler: ")
            + error;
 }
 

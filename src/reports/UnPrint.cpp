@@ -89,9 +89,9 @@ TfrmPrint::TfrmPrint(QWidget* parent, const TPrintRequest& request)
     const bool send = FRequest.Exec == pexSend;
     imgPrint = named(new QLabel(this), "imgPrint");
     imgPrint->setFixedSize(40, 40);
-    imgPrint->setPixmap(QPixmap(send ? QStringLiteral(":/icons/mail-forward-22.png")
-                                     : QStringLiteral(":/icons/document-print-22.png"))
-                            .scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imgPrint->setPixmap(
+        QPixmap(send ? QStringLiteral(":/icons/mail-forward-22.png") : QStringLiteral(":/icons/document-print-22.png"))
+            .scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     imgPrint->setAlignment(Qt::AlignCenter);
 
     gbSections = named(new QGroupBox(QStringLiteral("Verarbeitungsverzeichnis"), this), "gbSections");
@@ -250,9 +250,8 @@ QGroupBox* TfrmPrint::buildOutput()
     orientation->addButton(rbPortrait);
     orientation->addButton(rbLandscape);
     rbPortrait->setChecked(true);
-    connect(rbPortrait, &QRadioButton::toggled, this, [this](bool portrait) {
-        HtmlToPDF1->docOrientation = portrait ? htpdfPortrait : htpdfLandscape;
-    });
+    connect(rbPortrait, &QRadioButton::toggled, this,
+            [this](bool portrait) { HtmlToPDF1->docOrientation = portrait ? htpdfPortrait : htpdfLandscape; });
 
     auto* arrows = new QVBoxLayout;
     arrows->setSpacing(0);
@@ -580,9 +579,9 @@ void TfrmPrint::deliver(const TReportDocument& doc)
         ReportOutput::Save(doc, html, FRequest.Client.Store().Guard);
         if (rbPDF->isChecked()) {
             const QString pdf = ReportOutput::PdfFileName(html);
-            const PdfFinish::TDocumentData data =
-                ReportPdf::DocumentData(ReportSections::Title(Selection()), FRequest.Client.Store().Author(),
-                                        MsgBox::AppTitle, version());
+            const PdfFinish::TDocumentData data = ReportPdf::DocumentData(ReportSections::Title(Selection()),
+                                                                          FRequest.Client.Store().Author(),
+                                                                          MsgBox::AppTitle, version());
             ProgressBar1->setRange(0, 100);
             ProgressBar1->setValue(0);
             switch (makePdf(html, pdf, data)) {
@@ -590,8 +589,12 @@ void TfrmPrint::deliver(const TReportDocument& doc)
                 // Like a stop while building, the run leaves nothing behind.
                 QFile::remove(html);
                 return;
-            case ReportOutputUi::TPdfOutcome::Converted: result = pdf; break;
-            case ReportOutputUi::TPdfOutcome::HtmlOnly: MsgBox::Error(parentWidget(), PrintMessages::HtmlOnly); break;
+            case ReportOutputUi::TPdfOutcome::Converted:
+                result = pdf;
+                break;
+            case ReportOutputUi::TPdfOutcome::HtmlOnly:
+                MsgBox::Error(parentWidget(), PrintMessages::HtmlOnly);
+                break;
             }
         }
         if (!openResult(result))
@@ -613,8 +616,7 @@ void TfrmPrint::deliver(const TReportDocument& doc)
 
 void TfrmPrint::sendAsMail(const QString& report)
 {
-    if (MsgBox::Show(this, MsgBox::AppTitle, ReportMail::SendQuestion, MsgBox::Icon::Question,
-                     MsgBox::Yes | MsgBox::No)
+    if (MsgBox::Show(this, MsgBox::AppTitle, ReportMail::SendQuestion, MsgBox::Icon::Question, MsgBox::Yes | MsgBox::No)
         != MsgBox::Yes)
         return;
     ReportMail::TReportMail mail;

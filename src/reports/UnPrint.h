@@ -3,10 +3,10 @@
 #include "pdf/PdfFinish.h"
 #include "reports/HtmlpressStart.h"
 #include "reports/PrintTypes.h"
-#include "storage/ClientFolder.h"
 #include "reports/ReportSections.h"
 #include "reports/UnReportOutput.h"
 #include "session/CommonSettings.h"
+#include "storage/ClientFolder.h"
 
 #include <QDialog>
 #include <QString>

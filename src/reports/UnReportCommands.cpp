@@ -106,7 +106,8 @@ void TReportCommands::printButton()
 {
     const TCommonSettings& settings = FSession.Settings();
     const PrintCommands::TToolBarPrint print = PrintCommands::ToolBarPrint(
-        settings.FixItToolBarNoDropDown, settings.FixItToolBarNoPopup, PrintCommands::SideOf(FHost.Views().CurrentSide()));
+        settings.FixItToolBarNoDropDown, settings.FixItToolBarNoPopup,
+        PrintCommands::SideOf(FHost.Views().CurrentSide()));
     if (print.ShowPopup)
         FHost.PopupMenu(TMenu::Print, FToolBarPrint);
     else
@@ -116,7 +117,8 @@ void TReportCommands::printButton()
 QAction* TReportCommands::popupItem(const QString& name, const QString& text, TPrintMode mode, TState state,
                                     TState visible)
 {
-    return ui::AddCommand(FHost, TMenu::Print, name, text, QString(), [this, mode] { open(mode); }, state, visible);
+    return ui::AddCommand(
+        FHost, TMenu::Print, name, text, QString(), [this, mode] { open(mode); }, state, visible);
 }
 
 void TReportCommands::separator(const QString& name, TState visible)
@@ -139,8 +141,8 @@ void TReportCommands::installPrintMenu()
               activityPage);
     popupItem(QStringLiteral("popPrintToms"), QStringLiteral("TOM Anlagen"), prTOMs, always, always);
     separator(QStringLiteral("popPrintSep2"), always);
-    popupItem(QStringLiteral("popPrintOverview"), QStringLiteral("Verzeichnisübersicht"), prOverview,
-              TState::DataRows, activityPage);
+    popupItem(QStringLiteral("popPrintOverview"), QStringLiteral("Verzeichnisübersicht"), prOverview, TState::DataRows,
+              activityPage);
     popupItem(QStringLiteral("popPrintEvaluation"), QStringLiteral("Evaluierungsverzeichnis"), prEvaluation,
               TState::DataRows, activityPage);
     popupItem(QStringLiteral("popPrintProfiling"), QStringLiteral("Profilingverzeichnis"), prProfiling,
@@ -149,8 +151,8 @@ void TReportCommands::installPrintMenu()
               TState::RespPage);
     popupItem(QStringLiteral("popPrintRisks"), QStringLiteral("Risikoverzeichnis"), prRisks, TState::DataRows,
               TState::RespPage);
-    popupItem(QStringLiteral("popPrintSoftware"), QStringLiteral("Softwareverzeichnis"), prSoftware,
-              TState::DataRows, activityPage);
+    popupItem(QStringLiteral("popPrintSoftware"), QStringLiteral("Softwareverzeichnis"), prSoftware, TState::DataRows,
+              activityPage);
     separator(QStringLiteral("popPrintSep3"), always);
     popupItem(QStringLiteral("popPrintDepart"), QStringLiteral("Abteilungsverzeichnis"), prDepart, always, always);
     popupItem(QStringLiteral("popPrintSubcontractors"), QStringLiteral("Subunternehmer"), prSubcontractors, always,
@@ -187,7 +189,8 @@ void TReportCommands::installPageCommands(TActivitySide side)
         nameSelectedActivity(shedule, FHost, side);
     });
 
-    auto* print = new QAction(QIcon(QStringLiteral(":/icons/document-print-22.png")), QStringLiteral("Drucken"), window);
+    auto* print = new QAction(QIcon(QStringLiteral(":/icons/document-print-22.png")), QStringLiteral("Drucken"),
+                              window);
     print->setObjectName(QStringLiteral("toolbtn") + prefix + QStringLiteral("Print"));
     FHost.AddPageCommand(pageOf(side), print, true, ICommandHost::TRole::Plain, dropDown);
     QObject::connect(print, &QAction::triggered, window, ui::Guarded(window, [this] { open(prShedule); }));
@@ -202,10 +205,12 @@ void TReportCommands::Install()
 
     QAction* fileSend = ui::AddCommand(FHost, TMenu::File, QStringLiteral("mnuFileSend"), QStringLiteral("Senden"),
                                        QStringLiteral(":/icons/mail-forward-16.png"), send, TState::ActivityPage);
-    fileSend->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
+    fileSend->setShortcut(
+        QKeySequence(Qt::ALT | Qt::Key_S)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
     QAction* filePrint = ui::AddCommand(FHost, TMenu::File, QStringLiteral("mnuFilePrint"), QStringLiteral("Drucken"),
                                         QStringLiteral(":/icons/document-print-16.png"), print, TState::Client);
-    filePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
+    filePrint->setShortcut(
+        QKeySequence(Qt::CTRL | Qt::Key_D)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
 
     ui::AddCommand(FHost, TMenu::ToolBar, QStringLiteral("toolbtnSend"), QStringLiteral("Senden"), sendIcon, send,
                    TState::ActivityPage);

@@ -76,7 +76,7 @@ void AskContactConsent(QWidget* parent, TReportBox box, QCheckBox* check)
     if (!check->isChecked())
         return;
     const QString& question = box == boxSubcontractorsWithContact ? PrintMessages::ConsentSubcontractors
-                                                                   : PrintMessages::ConsentDepartments;
+                                                                  : PrintMessages::ConsentDepartments;
     if (MsgBox::Show(parent, MsgBox::AppTitle, question, MsgBox::Icon::Warning, MsgBox::Yes | MsgBox::No, MsgBox::No)
         != MsgBox::Yes)
         check->setChecked(false);

@@ -28,9 +28,9 @@ bool ConvertWithHtmlpress(QWidget* owner, const QString& program, const QString&
             != MsgBox::Retry)
             return false;
     }
-    const HtmlpressStart::TWaitResult waited =
-        HtmlpressStart::Wait([&process] { return process.IsRunning(); }, pdf, wait,
-                             [] { QCoreApplication::processEvents(); }, stopRequested);
+    const HtmlpressStart::TWaitResult waited = HtmlpressStart::Wait([&process] { return process.IsRunning(); }, pdf,
+                                                                    wait, [] { QCoreApplication::processEvents(); },
+                                                                    stopRequested);
     if (waited == HtmlpressStart::TWaitResult::Stopped) {
         process.Terminate();
         QFile::remove(pdf);
@@ -65,7 +65,9 @@ TPdfOutcome MakePdf(QWidget* owner, THtmlToPDF& component, const TCommonSettings
         // takes a moment to copy: not in the window's thread.
         bool updated = false;
         if (!PdfWorkers::RunAside(
-                [&](const std::atomic<bool>& stop) { updated = PdfFinish::UpdateDocumentData(pdf, data, guard, &stop); },
+                [&](const std::atomic<bool>& stop) {
+                    updated = PdfFinish::UpdateDocumentData(pdf, data, guard, &stop);
+                },
                 hooks)) {
             QFile::remove(pdf);
             return TPdfOutcome::Stopped;

@@ -15,7 +15,9 @@ const QString Q = QStringLiteral("\"");
 QString clockText(qint64 seconds)
 {
     const qint64 minutes = seconds / 60;
-    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 } // namespace
 
@@ -42,12 +44,12 @@ const QVector<TGroup>& Groups()
 const QStringList& Titles()
 {
     static const QStringList titles{
-        QStringLiteral("B.A."),     QStringLiteral("B.Ed."),   QStringLiteral("B.Eng."),     QStringLiteral("B.Sc."),
-        QStringLiteral("BBA"),      QStringLiteral("Dr."),     QStringLiteral("Dr.-Ing."),   QStringLiteral("Graf"),
-        QStringLiteral("Gräfin"),   QStringLiteral("LL.M."),   QStringLiteral("M. Res."),    QStringLiteral("M.A."),
-        QStringLiteral("M.A."),     QStringLiteral("M.B.A."),  QStringLiteral("Dipl.-Ing."), QStringLiteral("M.B.Eng."),
-        QStringLiteral("M.Ed."),    QStringLiteral("M.Eng."),  QStringLiteral("M.Sc."),      QStringLiteral("MPH"),
-        QStringLiteral("PD"),       QStringLiteral("PhD"),     QStringLiteral("Priv.Doz."),  QStringLiteral("Prof."),
+        QStringLiteral("B.A."),   QStringLiteral("B.Ed."),  QStringLiteral("B.Eng."),     QStringLiteral("B.Sc."),
+        QStringLiteral("BBA"),    QStringLiteral("Dr."),    QStringLiteral("Dr.-Ing."),   QStringLiteral("Graf"),
+        QStringLiteral("Gräfin"), QStringLiteral("LL.M."),  QStringLiteral("M. Res."),    QStringLiteral("M.A."),
+        QStringLiteral("M.A."),   QStringLiteral("M.B.A."), QStringLiteral("Dipl.-Ing."), QStringLiteral("M.B.Eng."),
+        QStringLiteral("M.Ed."),  QStringLiteral("M.Eng."), QStringLiteral("M.Sc."),      QStringLiteral("MPH"),
+        QStringLiteral("PD"),     QStringLiteral("PhD"),    QStringLiteral("Priv.Doz."),  QStringLiteral("Prof."),
         QStringLiteral("SJ")};
     return titles;
 }
@@ -55,8 +57,8 @@ const QStringList& Titles()
 QString EstimateText(int activities, const QDateTime& now)
 {
     const qint64 seconds = qint64(activities) * SecondsPerActivity;
-    return clockText(seconds) + QStringLiteral(" h\n\nEnde ca.\n") + now.addSecs(seconds).toString(QStringLiteral("hh:mm"))
-        + QStringLiteral(" Uhr");
+    return clockText(seconds) + QStringLiteral(" h\n\nEnde ca.\n")
+           + now.addSecs(seconds).toString(QStringLiteral("hh:mm")) + QStringLiteral(" Uhr");
 }
 
 QString InitialEstimateText()
@@ -117,13 +119,14 @@ QString ActivitiesText()
 {
     return QStringLiteral("Wählen Sie alle Standard-Verarbeitungstätigkeiten, bei denen Sie personenbezogene Daten "
                           "verarbeiten. Klicken Sie anschließend auf ")
-        + Q + QStringLiteral("Fertigstellen") + Q
-        + QStringLiteral(", um mit der Erstellung des Verzeichnisses zu beginnen. Dazu werden Ihnen Erfassungsdialoge "
-                         "für jede Verarbeitungstätigkeit angezeigt. Sie können die Erfassung der "
-                         "Verarbeitungstätigkeiten jederzeit beenden und später fortsetzen. Klicken Sie dazu auf ")
-        + Q + QStringLiteral("Unterbrechen") + Q
-        + QStringLiteral(" (erscheint nach dem Beginn der Erfassung). Die voraussichtliche Restzeit wird rechts "
-                         "angezeigt.");
+           + Q + QStringLiteral("Fertigstellen") + Q
+           + QStringLiteral(
+               ", um mit der Erstellung des Verzeichnisses zu beginnen. Dazu werden Ihnen Erfassungsdialoge "
+               "für jede Verarbeitungstätigkeit angezeigt. Sie können die Erfassung der "
+               "Verarbeitungstätigkeiten jederzeit beenden und später fortsetzen. Klicken Sie dazu auf ")
+           + Q + QStringLiteral("Unterbrechen") + Q
+           + QStringLiteral(" (erscheint nach dem Beginn der Erfassung). Die voraussichtliche Restzeit wird rechts "
+                            "angezeigt.");
 }
 
 QString NoGroupMessage()

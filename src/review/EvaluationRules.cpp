@@ -46,11 +46,15 @@ bool IsDue(const TEntry& entry, const QDateTime& now, const TCommonSettings& set
     if (edited == created && created.addDays(3) < at && at < created.addDays(3 + settings.EvalAfterCreationDays))
         return true;
     switch (entry.RiskTotal) {
-    case rskHigh: return at > edited.addDays(settings.EvalHighRiskDays);
-    case rskMedium: return at > edited.addDays(settings.EvalRiskDays);
+    case rskHigh:
+        return at > edited.addDays(settings.EvalHighRiskDays);
+    case rskMedium:
+        return at > edited.addDays(settings.EvalRiskDays);
     case rskLow:
-    case rskNone: return at > edited.addDays(settings.EvalLowRiskDays);
-    default: return false;
+    case rskNone:
+        return at > edited.addDays(settings.EvalLowRiskDays);
+    default:
+        return false;
     }
 }
 
@@ -84,8 +88,8 @@ QString IntroText()
                           "Nachfolgende Verarbeitungstätigkeiten stehen zur Überprüfung an.\n\n"
                           "Klicken Sie die Verarbeitungstätigkeit an, die Sie überprüfen möchten. Klicken Sie "
                           "anschließend auf ")
-        + Q + QStringLiteral("Evaluieren") + Q
-        + QStringLiteral(". Sie können die Evaluieren jederzeit beenden und später fortsetzen.");
+           + Q + QStringLiteral("Evaluieren") + Q
+           + QStringLiteral(". Sie können die Evaluieren jederzeit beenden und später fortsetzen.");
 }
 
 QString NothingDueMessage()
@@ -93,9 +97,9 @@ QString NothingDueMessage()
     return QStringLiteral("Es stehen keine Verarbeitungstätigkeiten zur Evaluierung an!\r"
                           "Wenn sich Verarbeitungstätigkeiten außerhalb der Evaluierungszeiträume geändert haben, "
                           "wählen Sie die entsprechende Verarbeitungstätigkeit in der Liste aus und klicken Sie auf ")
-        + Q + QStringLiteral("Bearbeiten") + Q
-        + QStringLiteral(".\r\rHinweis: Wenn Sie diesen Hinweis nicht mehr erhalten wollen, können Sie die "
-                         "Evalierungsprüfung in den Einstellungen deaktivieren.");
+           + Q + QStringLiteral("Bearbeiten") + Q
+           + QStringLiteral(".\r\rHinweis: Wenn Sie diesen Hinweis nicht mehr erhalten wollen, können Sie die "
+                            "Evalierungsprüfung in den Einstellungen deaktivieren.");
 }
 
 QString CompletedMessage()

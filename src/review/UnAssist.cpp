@@ -97,9 +97,8 @@ TfrmAssist::TfrmAssist(QWidget* parent, TSession& session, ICommandHost& host)
     : QDialog(parent)
     , FSession(session)
     , FHost(host)
-    , FOpenEditor([&session](QWidget* editorParent, const QString& name) {
-        openActivityEditor(editorParent, session, name);
-    })
+    , FOpenEditor(
+          [&session](QWidget* editorParent, const QString& name) { openActivityEditor(editorParent, session, name); })
 {
     setObjectName(QStringLiteral("frmAssist"));
     setWindowTitle(AssistRules::Caption);
@@ -165,7 +164,8 @@ QWidget* TfrmAssist::buildWelcomePage()
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(boldLabel(QStringLiteral("lblWelcome"), QStringLiteral("Willkommen"), page));
     layout->addWidget(textLabel(
-        QStringLiteral("Dieser Assistent hilft Ihnen bei der Erstellung Ihres DS-GVO Verarbeitungsverzeichnisses."), page));
+        QStringLiteral("Dieser Assistent hilft Ihnen bei der Erstellung Ihres DS-GVO Verarbeitungsverzeichnisses."),
+        page));
     layout->addSpacing(8);
     layout->addWidget(rgGroup);
     layout->addStretch();
@@ -249,7 +249,8 @@ QWidget* TfrmAssist::buildActivitiesPage()
     btnInterrupt->setAutoDefault(false);
     btnInterrupt->hide();
     auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->addWidget(boldLabel(QStringLiteral("lblEstimateTitle"), QStringLiteral("Voraussichtliche Restzeit"), box));
+    boxLayout->addWidget(
+        boldLabel(QStringLiteral("lblEstimateTitle"), QStringLiteral("Voraussichtliche Restzeit"), box));
     boxLayout->addWidget(lblEstimate);
     boxLayout->addSpacing(12);
     boxLayout->addWidget(lblCountdown);
@@ -260,7 +261,8 @@ QWidget* TfrmAssist::buildActivitiesPage()
     columns->addWidget(CheckListBox, 1);
     columns->addWidget(box);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(boldLabel(QStringLiteral("lblActivitiesTitle"), QStringLiteral("Verarbeitungstätigkeiten"), page));
+    layout->addWidget(
+        boldLabel(QStringLiteral("lblActivitiesTitle"), QStringLiteral("Verarbeitungstätigkeiten"), page));
     layout->addWidget(textLabel(AssistRules::ActivitiesText(), page));
     layout->addLayout(columns, 1);
     return page;
@@ -365,7 +367,8 @@ void TfrmAssist::Back()
 
 bool TfrmAssist::checkDepartment()
 {
-    RecordForm::TrimFields({edtDepartment, cbSalutation, cbTitle, edtFirstName, edtLastName, edtPhone, edtFax, edtMail});
+    RecordForm::TrimFields(
+        {edtDepartment, cbSalutation, cbTitle, edtFirstName, edtLastName, edtPhone, edtFax, edtMail});
     const std::pair<QLineEdit*, QString> required[] = {
         {edtDepartment, AssistRules::NoDepartmentMessage()},
         {edtFirstName, AssistRules::NoFirstNameMessage()},

@@ -7,8 +7,8 @@
 #include "shell/UnSettingsCommands.h"
 #include "storage/Common.h"
 #include "ui/CommandHost.h"
-#include "ui/MainViews.h"
 #include "ui/Guard.h"
+#include "ui/MainViews.h"
 #include "ui/MsgBox.h"
 
 #include <QHBoxLayout>
@@ -59,8 +59,8 @@ TfrmEvaluate::TfrmEvaluate(QWidget* parent, TSession& session, ICommandHost& hos
 
     ListView = new QTreeWidget(this);
     ListView->setObjectName(QStringLiteral("ListView"));
-    ListView->setHeaderLabels(
-        {QStringLiteral("Nr."), QStringLiteral("Verarbeitung"), QStringLiteral("Risiko"), QStringLiteral("Letzte Änderung")});
+    ListView->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Verarbeitung"), QStringLiteral("Risiko"),
+                               QStringLiteral("Letzte Änderung")});
     ListView->setRootIsDecorated(false);
     ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -88,10 +88,12 @@ void InstallReviewCommands(ICommandHost& host, TSession& session)
         ->setShortcut(QKeySequence(Qt::Key_F11));
     ui::AddCommand(host, TMenu::Activity, QStringLiteral("mnuProcessEvaluate"), QStringLiteral("Evaluieren"),
                    icon.arg(QLatin1String("office-calendar")), evaluate, TState::ActivityPage)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
+        ->setShortcut(
+            QKeySequence(Qt::CTRL | Qt::Key_E)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
     ui::AddCommand(host, TMenu::Activity, QStringLiteral("mnuProcessSearch"), QStringLiteral("Suchen"),
                    icon.arg(QLatin1String("edit-find")), find, TState::ActivityPage)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
+        ->setShortcut(
+            QKeySequence(Qt::CTRL | Qt::Key_F)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
 }
 
 namespace ReviewCommands {

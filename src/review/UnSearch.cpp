@@ -4,8 +4,8 @@
 #include "session/Session.h"
 #include "ui/CommandHost.h"
 #include "ui/Guard.h"
-#include "ui/MainViews.h"
 #include "ui/InputFilter.h"
+#include "ui/MainViews.h"
 #include "ui/MsgBox.h"
 #include "ui/RadioGroup.h"
 
@@ -108,9 +108,12 @@ TfrmSearch::TfrmSearch(QWidget* parent, ICommandHost& host, TSession& session)
 TDirection TfrmSearch::direction() const
 {
     switch (rgDirection->ItemIndex()) {
-    case 1: return TDirection::Down;
-    case 2: return TDirection::Up;
-    default: return TDirection::Whole;
+    case 1:
+        return TDirection::Down;
+    case 2:
+        return TDirection::Up;
+    default:
+        return TDirection::Whole;
     }
 }
 

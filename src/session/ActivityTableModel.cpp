@@ -38,9 +38,8 @@ TActivityTableModel::TActivityTableModel(const TActivityList& list, QObject* par
         }
         endRemoveRows();
     });
-    connect(&list, &TActivityList::listedChanged, this, [this](int first, int last) {
-        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
-    });
+    connect(&list, &TActivityList::listedChanged, this,
+            [this](int first, int last) { emit dataChanged(index(first, 0), index(last, columnCount() - 1)); });
 }
 
 int TActivityTableModel::NumberAt(int row) const

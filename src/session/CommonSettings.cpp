@@ -16,7 +16,8 @@ TCommonSettings Load(const QString& dataFolder, const TStoreContext& store, cons
     s.DebugHook = false;
     s.EncryptFiles = true;
     {
-        const TConfigFile file = TConfigFile::ForReading(DataFolder::Join(dataFolder, DataFolder::SettingsFile), store.Mode(true));
+        const TConfigFile file = TConfigFile::ForReading(DataFolder::Join(dataFolder, DataFolder::SettingsFile),
+                                                         store.Mode(true));
         // One bad value costs only itself: the start goes on with its default.
         const auto integer = [&](const char* key, int def) {
             try {
@@ -54,11 +55,16 @@ void Save(const QString& dataFolder, const TCommonSettings& settings, const TSto
             throw EFileError(DataFolder::CopyFailedMessage(fileName, backup, reason), backup);
     }
     TConfigFile file(fileName, store.Mode(true));
-    const QString keys[] = {QStringLiteral("encryption"),           QStringLiteral("eval_onstartup"),
-                            QStringLiteral("eval_aftercreation"),   QStringLiteral("eval_highrisk"),
-                            QStringLiteral("eval_risk"),            QStringLiteral("eval_lowrisk"),
-                            QStringLiteral("fixit_notoolbardropdown"), QStringLiteral("fixit_notoolbarpopup"),
-                            QStringLiteral("fixit_manualrepaint"),  QStringLiteral("fixit_htmlpress")};
+    const QString keys[] = {QStringLiteral("encryption"),
+                            QStringLiteral("eval_onstartup"),
+                            QStringLiteral("eval_aftercreation"),
+                            QStringLiteral("eval_highrisk"),
+                            QStringLiteral("eval_risk"),
+                            QStringLiteral("eval_lowrisk"),
+                            QStringLiteral("fixit_notoolbardropdown"),
+                            QStringLiteral("fixit_notoolbarpopup"),
+                            QStringLiteral("fixit_manualrepaint"),
+                            QStringLiteral("fixit_htmlpress")};
     // Removed first, so that they follow each other in their order whatever the file held.
     for (const QString& key : keys) {
         for (int copies = 0; copies < 100 && file.KeyExists(Section, key); ++copies)

@@ -185,10 +185,14 @@ QString TSession::ReadOnlyText() const
     if (!FClient)
         return QString();
     switch (FLock->State()) {
-    case Team::TClientLock::lsOther: return Team::ReadOnlyText(FLock->Holder());
-    case Team::TClientLock::lsReleased: return Team::ReleasedText(FLock->Holder());
-    case Team::TClientLock::lsStale: return Team::StaleText(FLock->Holder());
-    default: return QString();
+    case Team::TClientLock::lsOther:
+        return Team::ReadOnlyText(FLock->Holder());
+    case Team::TClientLock::lsReleased:
+        return Team::ReleasedText(FLock->Holder());
+    case Team::TClientLock::lsStale:
+        return Team::StaleText(FLock->Holder());
+    default:
+        return QString();
     }
 }
 
@@ -291,7 +295,7 @@ bool TSession::ReleaseActivityNumber(TActivitySide side, const ActivityNumbers::
 }
 
 ActivityFiles::TActivitySaveResult TSession::SaveActivity(TActivitySide side, TSaveKind kind, int number,
-                                                         const TActivityRecord& record)
+                                                          const TActivityRecord& record)
 {
     ActivityFiles::TActivitySaveResult result;
     if (IsReadOnly()) {
@@ -413,8 +417,8 @@ DepartmentFiles::TSaveResult TSession::EditDepartment(const QString& section, De
 void TSession::SaveMainDepartment(DepartmentFiles::TDepartment& record)
 {
     RequireWritable();
-    const bool existed =
-        checked([&] { return DepartmentFiles::SaveMainDepartment(CurrentClient(), record, Clock::Now()); });
+    const bool existed = checked(
+        [&] { return DepartmentFiles::SaveMainDepartment(CurrentClient(), record, Clock::Now()); });
     emit departmentSaved(DepartmentFiles::ListRow(record), existed ? skEdited : skNew);
 }
 
@@ -432,8 +436,8 @@ TSession::TSubcontractorEdit TSession::EditSubcontractor(const QString& section,
 {
     RequireWritable();
     const TClientFolder& client = CurrentClient();
-    const SubcontractorFiles::TEditResult edit =
-        checked([&] { return SubcontractorFiles::Edit(client, section, record, Clock::Now()); });
+    const SubcontractorFiles::TEditResult edit = checked(
+        [&] { return SubcontractorFiles::Edit(client, section, record, Clock::Now()); });
     TSubcontractorEdit result;
     result.Result = edit.Result;
     result.OldName = edit.OldName;

@@ -93,7 +93,7 @@ bool isForeign(QChar c)
 bool isStoreLine(const QString& line)
 {
     return line.isEmpty() || (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
-        || line.contains(QLatin1Char('='));
+           || line.contains(QLatin1Char('='));
 }
 
 } // namespace
@@ -115,8 +115,9 @@ void RequireWholeStore(const TConfigFile& file)
         return;
     QFile raw(fileName);
     if (!raw.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, raw.errorString()),
-                         fileName);
+        throw EFileError(
+            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, raw.errorString()),
+            fileName);
     QString text;
     if (!decode(raw.readAll(), &text))
         damaged(fileName, "Die Datei enthält Bytes, die sich nicht als Text lesen lassen.");
@@ -206,21 +207,26 @@ TLoginCheck CheckLogin(const TUser& user, const QString& password, const QString
         return fail(3, "Geben Sie ein Kennwort ein!", F::Password);
     if (user.Pwd.isEmpty()) {
         if (password != confirmation)
-            return fail(4, "Das bestätigte Kennwort stimmt nicht mit dem Kennwort überein!\r"
-                           "Hinweis: Bei der ersten Anmeldung müssen Sie ein Kennwort festlegen!", F::Password);
+            return fail(4,
+                        "Das bestätigte Kennwort stimmt nicht mit dem Kennwort überein!\r"
+                        "Hinweis: Bei der ersten Anmeldung müssen Sie ein Kennwort festlegen!",
+                        F::Password);
         if (LowerAZ(password) == LowerAZ(user.UserName))
             return fail(5, "Benutzername und Kennwort dürfen nicht identisch sein!", F::Password);
         if (password.size() < MinPasswordLength)
-            return fail(6, "Das Kennwort ist zu kurz!\rKennwörter müssen mindestens 8 Zeichen lang sein!",
-                        F::Password);
+            return fail(6, "Das Kennwort ist zu kurz!\rKennwörter müssen mindestens 8 Zeichen lang sein!", F::Password);
         if (!HasSpecialCharacter(password))
-            return fail(7, "Das eingegebene Kennwort ist unsicher!\r"
-                           "Kennwörter müssen Sonderzeichen und Zahlen enthalten!", F::Password);
+            return fail(7,
+                        "Das eingegebene Kennwort ist unsicher!\r"
+                        "Kennwörter müssen Sonderzeichen und Zahlen enthalten!",
+                        F::Password);
         return {};
     }
     if (!VerifyPassword(user.Pwd, password))
-        return fail(8, "Das Kennwort ist falsch! Stellen Sie sicher, dass die Feststelltaste nicht aktiv "
-                       "ist und versuchen Sie es erneut!", F::Password);
+        return fail(8,
+                    "Das Kennwort ist falsch! Stellen Sie sicher, dass die Feststelltaste nicht aktiv "
+                    "ist und versuchen Sie es erneut!",
+                    F::Password);
     return {};
 }
 
@@ -235,8 +241,10 @@ QString HashPassword(const QString& password)
     const TSecretBytes secret(password);
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(hash, secret.Data(), secret.Size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw EVelloxError(QStringLiteral("Das Kennwort kann nicht verschlüsselt werden: nicht genügend Arbeitsspeicher!"));
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
+        throw EVelloxError(
+            QStringLiteral("Das Kennwort kann nicht verschlüsselt werden: nicht genügend Arbeitsspeicher!"));
     return QString::fromLatin1(hash);
 }
 
@@ -262,8 +270,8 @@ bool CompleteLogin(const QString& usersFile, const TUser& user, const QString& p
         file.WriteString(user.Section, PwdKey, hash);
     }
     // The *User flags describe this process's access and would set owner bits when written back.
-    const QFile::Permissions modeBits =
-        before & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    const QFile::Permissions modeBits = before
+                                        & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     if (modeBits != QFile::Permissions() && !(modeBits & QFileDevice::WriteOwner))
         QFile::setPermissions(usersFile, modeBits);
     return true;

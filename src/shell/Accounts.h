@@ -13,10 +13,10 @@
 
 // What the login knows about the name typed.
 struct TUser {
-    QString UserName;    // the trimmed text of the user field
+    QString UserName; // the trimmed text of the user field
     bool UserExists = false;
-    QString Pwd;         // the stored value
-    QString Section;     // the account's section as stored (letter case may differ)
+    QString Pwd;     // the stored value
+    QString Section; // the account's section as stored (letter case may differ)
 };
 
 namespace Accounts {

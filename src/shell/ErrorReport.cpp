@@ -8,8 +8,8 @@
 namespace ErrorReport {
 
 const QString Separator(95, QLatin1Char('-'));
-const QString UnhandledExplanation =
-    QStringLiteral("Fehlerzurückverfolgung. Das ist der aktuelle Inhalt im Stapelspeicher (Stack):");
+const QString UnhandledExplanation = QStringLiteral(
+    "Fehlerzurückverfolgung. Das ist der aktuelle Inhalt im Stapelspeicher (Stack):");
 const QString HookExplanation = QStringLiteral("Fehlerzurückverfolgung. Das ist der Inhalt im Stapelspeicher (Stack):");
 
 namespace {
@@ -97,8 +97,7 @@ QStringList UnhandledReport(const TErrorInfo& error, const QStringList& systemLi
 QStringList HookReport(const TErrorInfo& error, const QStringList& systemLines, const QStringList& stackLines)
 {
     QStringList lines{
-        QStringLiteral("FEHLER: ") + error.ClassName + QStringLiteral(" on Address ")
-            + raisingAddress(stackLines),
+        QStringLiteral("FEHLER: ") + error.ClassName + QStringLiteral(" on Address ") + raisingAddress(stackLines),
         QStringLiteral("QUELLE: ")
             + (error.OsException ? QStringLiteral("Operation System Exception") : QStringLiteral("App Exception")),
         Separator,

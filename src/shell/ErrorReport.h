@@ -21,10 +21,10 @@ extern const QString HookExplanation;
 
 // What a report is built from.
 struct TErrorInfo {
-    QString ClassName;          // the exception's type
-    QString Message;            // the text the error carries
-    QString Details;            // what a library said behind it, in its own words
-    bool OsException = false;   // raised by the operating system (a crash)
+    QString ClassName;        // the exception's type
+    QString Message;          // the text the error carries
+    QString Details;          // what a library said behind it, in its own words
+    bool OsException = false; // raised by the operating system (a crash)
     ExceptionTracking::TStackPtr Stack;
 };
 

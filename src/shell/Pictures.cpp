@@ -15,10 +15,10 @@ void drawShield(QPainter& p, const QRectF& r, const QColor& fill)
     QPainterPath shield;
     shield.moveTo(r.center().x(), r.top());
     shield.lineTo(r.right(), r.top() + r.height() * 0.18);
-    shield.cubicTo(r.right(), r.top() + r.height() * 0.65, r.center().x() + r.width() * 0.2, r.bottom() - r.height() * 0.08,
-                   r.center().x(), r.bottom());
-    shield.cubicTo(r.center().x() - r.width() * 0.2, r.bottom() - r.height() * 0.08, r.left(), r.top() + r.height() * 0.65,
-                   r.left(), r.top() + r.height() * 0.18);
+    shield.cubicTo(r.right(), r.top() + r.height() * 0.65, r.center().x() + r.width() * 0.2,
+                   r.bottom() - r.height() * 0.08, r.center().x(), r.bottom());
+    shield.cubicTo(r.center().x() - r.width() * 0.2, r.bottom() - r.height() * 0.08, r.left(),
+                   r.top() + r.height() * 0.65, r.left(), r.top() + r.height() * 0.18);
     shield.closeSubpath();
     p.setPen(QPen(Qt::white, r.width() * 0.05));
     p.setBrush(fill);

@@ -359,7 +359,8 @@ int TActivityGrid::NumberAt(int row) const
 
 void TActivityGrid::MakeNicer()
 {
-    const QVector<int> widths = ShellRules::ColumnWidths(viewport()->width(), ActivityIndex::ColumnCount, FHiddenColumn);
+    const QVector<int> widths = ShellRules::ColumnWidths(viewport()->width(), ActivityIndex::ColumnCount,
+                                                         FHiddenColumn);
     for (int c = 0; c < widths.size(); ++c) {
         if (c != FHiddenColumn)
             setColumnWidth(c, widths[c]);
@@ -368,7 +369,7 @@ void TActivityGrid::MakeNicer()
     FHeader->UpdateHeight();
     if (FHeader->HeaderHeight() != headerHeight)
         updateGeometries(); // the header row at its new height now, not at the next layout pass
-    ++FFitGeneration; // new column widths: every row is measured again when it shows
+    ++FFitGeneration;       // new column widths: every row is measured again when it shows
     fitRows();
 }
 

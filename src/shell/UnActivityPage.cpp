@@ -12,10 +12,10 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QtMath>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 constexpr int MaxLinesWithoutScrollBar = 9;
@@ -49,11 +49,12 @@ TActivityPage::TActivityPage(bool processor, QWidget* parent)
     FToolBar->setIconSize(QSize(22, 22));
     FPopup->setObjectName(QStringLiteral("PopupMenu") + side);
 
-    const QStringList captions = processor
-        ? QStringList{QStringLiteral("Name und Anschrift des Auftragsverarbeiters"),
-                      QStringLiteral("Vertreter in der Europäischen Union"), QStringLiteral("Datenschutzbeauftragter")}
-        : QStringList{QStringLiteral("Name und Anschrift des Verantwortlichen"),
-                      QStringLiteral("Vertreter in der Europäischen Union"), QStringLiteral("Datenschutzbeauftragter")};
+    const QStringList captions = processor ? QStringList{QStringLiteral("Name und Anschrift des Auftragsverarbeiters"),
+                                                         QStringLiteral("Vertreter in der Europäischen Union"),
+                                                         QStringLiteral("Datenschutzbeauftragter")}
+                                           : QStringList{QStringLiteral("Name und Anschrift des Verantwortlichen"),
+                                                         QStringLiteral("Vertreter in der Europäischen Union"),
+                                                         QStringLiteral("Datenschutzbeauftragter")};
     const char* const names[] = {"Data", "Agent", "PrivacyOfficer"};
 
     auto* picture = new QLabel(this);
@@ -104,7 +105,8 @@ TActivityPage::TActivityPage(bool processor, QWidget* parent)
 
     FDelete = new QAction(QIcon(QStringLiteral(":/icons/edit-delete-22.png")), QStringLiteral("Löschen"), this);
     FDelete->setObjectName(QStringLiteral("toolbtn") + side + QStringLiteral("Delete"));
-    FEdit = new QAction(QIcon(QStringLiteral(":/icons/document-properties-22.png")), QStringLiteral("Bearbeiten"), this);
+    FEdit = new QAction(QIcon(QStringLiteral(":/icons/document-properties-22.png")), QStringLiteral("Bearbeiten"),
+                        this);
     FEdit->setObjectName(QStringLiteral("toolbtn") + side + QStringLiteral("Edit"));
     connect(FDelete, &QAction::triggered, this, &TActivityPage::DeleteRequested);
     connect(FEdit, &QAction::triggered, this, &TActivityPage::EditRequested);

@@ -9,11 +9,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QPlainTextEdit>
-#include <QLineEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -81,8 +81,8 @@ TCommonDataPage::TCommonDataPage(QWidget* parent)
     auto* contentLayout = new QVBoxLayout(content);
 
     const QStringList columns[] = {
-        {QStringLiteral("Fachabteilung"), QStringLiteral("Anrede"), QStringLiteral("Titel"),
-         QStringLiteral("Vorname"), QStringLiteral("Nachname"), QStringLiteral("ID")},
+        {QStringLiteral("Fachabteilung"), QStringLiteral("Anrede"), QStringLiteral("Titel"), QStringLiteral("Vorname"),
+         QStringLiteral("Nachname"), QStringLiteral("ID")},
         {QStringLiteral("Typ"), QStringLiteral("Anlage der technischen und organisatorischen Maßnahmen (TOM)")},
         {QStringLiteral("Name"), QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Leistung"),
          QStringLiteral("ID")},

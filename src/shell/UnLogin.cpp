@@ -131,8 +131,8 @@ void TfrmLogin::loginClicked()
         // Without a stored first password there is no login; a password kept in clear is
         // simply replaced at a later login.
         if (FUser.Pwd.isEmpty()) {
-            MsgBox::Error(this, QStringLiteral("Das Kennwort kann nicht gespeichert werden!\r\rFehler: ")
-                                    + e.Message());
+            MsgBox::Error(this,
+                          QStringLiteral("Das Kennwort kann nicht gespeichert werden!\r\rFehler: ") + e.Message());
             return;
         }
     }

@@ -5,10 +5,10 @@
 #include "session/ActivityList.h"
 #include "shell/Accounts.h"
 #include "shell/Addresses.h"
-#include "shell/UnLogin.h"
 #include "shell/UnActivityGrid.h"
 #include "shell/UnActivityPage.h"
 #include "shell/UnCommonDataPage.h"
+#include "shell/UnLogin.h"
 #include "shell/UnSplashScreen.h"
 #include "storage/AtomicFile.h"
 #include "storage/ClientFiles.h"
@@ -66,9 +66,18 @@ void waitMs(int ms)
 const QStringList& commandOrder(ICommandHost::TMenu menu)
 {
     using M = ICommandHost::TMenu;
-    static const QStringList file{"mnuFileSend",  "mnuFilePrint", "mnuFileExport", "mnuFileSepExchange",
-                                  "mnuFileExportClient", "mnuFileImportClient", "mnuFileImportActivities",
-                                  "mnuFileSepAudit", "mnuFileChanges", "mnuFileAsOf",  "mnuFileCheck", "mnuFileSepExit",
+    static const QStringList file{"mnuFileSend",
+                                  "mnuFilePrint",
+                                  "mnuFileExport",
+                                  "mnuFileSepExchange",
+                                  "mnuFileExportClient",
+                                  "mnuFileImportClient",
+                                  "mnuFileImportActivities",
+                                  "mnuFileSepAudit",
+                                  "mnuFileChanges",
+                                  "mnuFileAsOf",
+                                  "mnuFileCheck",
+                                  "mnuFileSepExit",
                                   "mnuFileExit"};
     static const QStringList client{"mnuClientNew", "mnuClientEdit", "mnuClientDelete", "mnuClientClients"};
     static const QStringList activity{"mnuProcessAssist", "mnuProcessNew",      "mnuProcessDelete",
@@ -76,26 +85,35 @@ const QStringList& commandOrder(ICommandHost::TMenu menu)
     static const QStringList view{"mnuViewClientBar", "mnuViewQuickSelect"};
     static const QStringList extras{"mnuExtrasSettings", "mnuExtrasBackup", "mnuExtrasSecurity", "mnuExtrasUpdate"};
     static const QStringList help{"mnuHelpHelp", "mnuHelpInfo"};
-    static const QStringList toolBar{"toolbtnNewClient", "toolbtnSend",     "toolbtnPrint",
-                                     "toolbtnSettings",  "toolbtnBackup",   "toolbtnSecurity",
-                                     "toolbtnUpdate",    "toolbtnHelp",     "toolbtnInfo"};
+    static const QStringList toolBar{"toolbtnNewClient", "toolbtnSend",   "toolbtnPrint",
+                                     "toolbtnSettings",  "toolbtnBackup", "toolbtnSecurity",
+                                     "toolbtnUpdate",    "toolbtnHelp",   "toolbtnInfo"};
     static const QStringList clientPopup{"popClientNew", "popClientEdit", "popClientDelete"};
-    static const QStringList print{"popPrintComplete",   "popPrintSep1",      "popPrintGeneralForm",
-                                   "popPrintShedules",   "popPrintToms",      "popPrintSep2",
-                                   "popPrintOverview",   "popPrintEvaluation", "popPrintProfiling",
-                                   "popPrintScoring",    "popPrintRisks",     "popPrintSoftware",
-                                   "popPrintSep3",       "popPrintDepart",    "popPrintSubcontractors",
-                                   "popPrintSep4",       "popPrintShedule"};
+    static const QStringList print{"popPrintComplete", "popPrintSep1",       "popPrintGeneralForm",
+                                   "popPrintShedules", "popPrintToms",       "popPrintSep2",
+                                   "popPrintOverview", "popPrintEvaluation", "popPrintProfiling",
+                                   "popPrintScoring",  "popPrintRisks",      "popPrintSoftware",
+                                   "popPrintSep3",     "popPrintDepart",     "popPrintSubcontractors",
+                                   "popPrintSep4",     "popPrintShedule"};
     switch (menu) {
-    case M::File: return file;
-    case M::Client: return client;
-    case M::Activity: return activity;
-    case M::View: return view;
-    case M::Extras: return extras;
-    case M::Help: return help;
-    case M::ToolBar: return toolBar;
-    case M::Print: return print;
-    case M::ClientPopup: return clientPopup;
+    case M::File:
+        return file;
+    case M::Client:
+        return client;
+    case M::Activity:
+        return activity;
+    case M::View:
+        return view;
+    case M::Extras:
+        return extras;
+    case M::Help:
+        return help;
+    case M::ToolBar:
+        return toolBar;
+    case M::Print:
+        return print;
+    case M::ClientPopup:
+        return clientPopup;
     }
     return file;
 }
@@ -104,8 +122,8 @@ const QStringList& commandOrder(ICommandHost::TMenu menu)
 // dialogs of the common data and of the client refuse with the bar's text instead.
 const QStringList& writingCommands()
 {
-    static const QStringList names{"toolbtnRespAdd",   "toolbtnPcAdd",     "toolbtnRespDelete", "toolbtnPCDelete",
-                                   "toolbtnRespAssist", "mnuProcessNew",   "mnuProcessDelete",  "mnuProcessAssist"};
+    static const QStringList names{"toolbtnRespAdd",    "toolbtnPcAdd",  "toolbtnRespDelete", "toolbtnPCDelete",
+                                   "toolbtnRespAssist", "mnuProcessNew", "mnuProcessDelete",  "mnuProcessAssist"};
     return names;
 }
 
@@ -158,11 +176,11 @@ void TfrmMain::connectSession()
     connect(&FSession, &TSession::settingsChanged, this, &TfrmMain::styleToolButtons);
     // A restore or another data folder: the first client of what is there now.
     connect(&FSession, &TSession::reloadRequested, this, ui::Guarded(this, [this] {
-                // A restore brings its own settings file back; what is shown and written from
-                // now on follows it, not the settings of the data that was replaced.
-                FSession.SetSettings(readSettings(FSession.DataFolder(), FSession.Store()));
-                LoadData(QString());
-            }));
+        // A restore brings its own settings file back; what is shown and written from
+        // now on follows it, not the settings of the data that was replaced.
+        FSession.SetSettings(readSettings(FSession.DataFolder(), FSession.Store()));
+        LoadData(QString());
+    }));
     // The grids follow the session's lists by themselves; a new activity is selected.
     connect(&FSession, &TSession::activitySaved, this, [this](TActivitySide side, int number, TSaveKind kind) {
         if (kind == skNew)
@@ -276,7 +294,8 @@ void TfrmMain::createMenus()
     file->setObjectName(QStringLiteral("mnuFile"));
     FMenus[int(TMenu::File)] = file;
     QAction* quit = command(file, QStringLiteral("mnuFileExit"), QStringLiteral("Beenden"), [this] { close(); });
-    quit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
+    quit->setShortcut(
+        QKeySequence(Qt::ALT | Qt::Key_F4)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
 
     // "Neuer Mandant", "Mandant bearbeiten" and "Mandant löschen" come from the client commands.
     QMenu* client = menuBar()->addMenu(QStringLiteral("Mandant"));
@@ -290,22 +309,26 @@ void TfrmMain::createMenus()
     process->setObjectName(QStringLiteral("mnuProcess"));
     FMenus[int(TMenu::Activity)] = process;
     // "Neu" runs the "Neu" command of the page that shows.
-    QAction* newActivity = FMenuNewActivity = command(process, QStringLiteral("mnuProcessNew"), QStringLiteral("Neu"), [this] {
-        if (TActivityPage* page = currentActivityPage())
-            triggerNew(page);
-    });
+    QAction* newActivity = FMenuNewActivity = command(process, QStringLiteral("mnuProcessNew"), QStringLiteral("Neu"),
+                                                      [this] {
+                                                          if (TActivityPage* page = currentActivityPage())
+                                                              triggerNew(page);
+                                                      });
     newActivity->setIcon(QIcon(QStringLiteral(":/icons/document-new-16.png")));
-    newActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
+    newActivity->setShortcut(
+        QKeySequence(Qt::CTRL | Qt::Key_N)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
     FMenuDeleteActivity = command(process, QStringLiteral("mnuProcessDelete"), QStringLiteral("Löschen"), [this] {
         if (TActivityPage* page = currentActivityPage())
             DeleteActivity(page);
     });
-    FMenuDeleteActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
+    FMenuDeleteActivity->setShortcut(
+        QKeySequence(Qt::CTRL | Qt::Key_L)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
     FMenuEditActivity = command(process, QStringLiteral("mnuProcessEdit"), QStringLiteral("Bearbeiten"), [this] {
         if (TActivityPage* page = currentActivityPage())
             EditActivity(page);
     });
-    FMenuEditActivity->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
+    FMenuEditActivity->setShortcut(
+        QKeySequence(Qt::CTRL | Qt::Key_B)); // NOLINT(bugprone-suspicious-enum-usage): Qt 5 key + modifier
     FCommandStates.append({FMenuDeleteActivity, TState::SelectedRow, TState::Always});
     FCommandStates.append({FMenuEditActivity, TState::SelectedRow, TState::Always});
 
@@ -383,8 +406,9 @@ bool TfrmMain::LoadSettings()
         guarded = Accounts::HasAccounts(users, FSession.Store());
     } catch (const EVelloxError& e) {
         // Accounts that exist but cannot be read never let the program open unguarded.
-        MsgBox::Error(nullptr, e.Message() + QStringLiteral("\r\rOhne lesbare Benutzerkonten kann sich niemand "
-                                                            "anmelden. Das Programm wird beendet."));
+        MsgBox::Error(nullptr, e.Message()
+                                   + QStringLiteral("\r\rOhne lesbare Benutzerkonten kann sich niemand "
+                                                    "anmelden. Das Programm wird beendet."));
         return false;
     }
     if (!key.Problem.isEmpty())
@@ -430,9 +454,9 @@ void TfrmMain::addClientItem(QMenu* menu, const QString& name, int tabIndex, boo
     item->setCheckable(true);
     item->setChecked(checked);
     connect(item, &QAction::triggered, this, ui::Guarded(this, [this, item] {
-        item->setChecked(FTabBar->currentIndex() == item->AssociatedTabIndex);
-        LoadClient(item);
-    }));
+                item->setChecked(FTabBar->currentIndex() == item->AssociatedTabIndex);
+                LoadClient(item);
+            }));
     menu->addAction(item);
     FClientItems << item;
 }
@@ -616,7 +640,8 @@ void TfrmMain::LoadClient(TCustomMenuItem* menuItem)
     if (!menuItem || menuItem->AssociatedTabIndex == FTabBar->currentIndex())
         return;
     const QString name = clientAt(menuItem->AssociatedTabIndex);
-    if (!MsgBox::AskYesNo(this, QStringLiteral("Möchten Sie jetzt zum Mandant \"") + name + QStringLiteral("\" wechseln?")))
+    if (!MsgBox::AskYesNo(this,
+                          QStringLiteral("Möchten Sie jetzt zum Mandant \"") + name + QStringLiteral("\" wechseln?")))
         return;
     LoadData(name);
 }
@@ -701,13 +726,18 @@ bool TfrmMain::stateHolds(TState state) const
     const bool client = FTabBar->count() > 0;
     const TActivityPage* shown = currentActivityPage();
     switch (state) {
-    case TState::Always: return true;
-    case TState::Client: return client;
-    case TState::ActivityPage: return client && shown;
-    case TState::RespPage: return client && shown == FRespPage;
+    case TState::Always:
+        return true;
+    case TState::Client:
+        return client;
+    case TState::ActivityPage:
+        return client && shown;
+    case TState::RespPage:
+        return client && shown == FRespPage;
     case TState::SelectedRow:
         return client && shown && shown->Grid()->SelectedDataRow() > 0;
-    case TState::DataRows: return client && shown && shown->Grid()->HasDataRows();
+    case TState::DataRows:
+        return client && shown && shown->Grid()->HasDataRows();
     }
     return true;
 }
@@ -800,9 +830,12 @@ QStringList TfrmMain::SelectedEntry(TPage which) const
     case TPage::Resp:
     case TPage::Processor:
         return {}; // an activity page's selection is SelectedActivity()
-    case TPage::Departments: return FCorePage->SelectedRow(TCommonDataPage::lstDepartments);
-    case TPage::Toms: return FCorePage->SelectedRow(TCommonDataPage::lstToms);
-    case TPage::Subcontractors: return FCorePage->SelectedRow(TCommonDataPage::lstSubcontractors);
+    case TPage::Departments:
+        return FCorePage->SelectedRow(TCommonDataPage::lstDepartments);
+    case TPage::Toms:
+        return FCorePage->SelectedRow(TCommonDataPage::lstToms);
+    case TPage::Subcontractors:
+        return FCorePage->SelectedRow(TCommonDataPage::lstSubcontractors);
     }
     return {};
 }
@@ -876,4 +909,3 @@ void TfrmMain::OnPageShown(QObject* context, std::function<void()> fn)
 {
     connect(FPages, &QTabWidget::currentChanged, context, [fn = std::move(fn)](int) { fn(); });
 }
-

@@ -6,8 +6,8 @@
 #include "storage/Errors.h"
 #include "ui/DialogButtons.h"
 #include "ui/MsgBox.h"
-#include "ui/RadioGroup.h"
 #include "ui/OpenUrl.h"
+#include "ui/RadioGroup.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -182,9 +182,9 @@ QWidget* TfrmSettings::createSecurityPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    rgEncryption = new TRadioGroup(QStringLiteral("rgEncryption"), QStringLiteral("Verschlüsselung"),
-                                   {QStringLiteral("Dateien verschlüsseln"), QStringLiteral("Dateien nicht verschlüsseln")},
-                                   page);
+    rgEncryption = new TRadioGroup(
+        QStringLiteral("rgEncryption"), QStringLiteral("Verschlüsselung"),
+        {QStringLiteral("Dateien verschlüsseln"), QStringLiteral("Dateien nicht verschlüsseln")}, page);
     layout->addWidget(rgEncryption);
 
     auto* group = new QGroupBox(QStringLiteral("Benutzer"), page);
@@ -196,7 +196,8 @@ QWidget* TfrmSettings::createSecurityPage()
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolBar->setIconSize(QSize(16, 16));
     const auto addAction = [toolBar](const char* name, const QString& caption, const char* icon) {
-        QAction* action = toolBar->addAction(QIcon(QStringLiteral(":/icons/%1-16.png").arg(QLatin1String(icon))), caption);
+        QAction* action = toolBar->addAction(QIcon(QStringLiteral(":/icons/%1-16.png").arg(QLatin1String(icon))),
+                                             caption);
         action->setObjectName(QLatin1String(name));
         return action;
     };
@@ -240,7 +241,8 @@ QWidget* TfrmSettings::createEvaluationPage()
     grid->setColumnStretch(3, 1);
     layout->addLayout(grid);
     chbEvalOnStartup = new QCheckBox(
-        QStringLiteral("Automatisch beim Start prüfen. Anderenfalls müssen Sie die Evaluierung selbst aufrufen."), page);
+        QStringLiteral("Automatisch beim Start prüfen. Anderenfalls müssen Sie die Evaluierung selbst aufrufen."),
+        page);
     chbEvalOnStartup->setObjectName(QStringLiteral("chbEvalOnStartup"));
     layout->addWidget(chbEvalOnStartup);
     layout->addStretch(1);
@@ -251,9 +253,10 @@ QWidget* TfrmSettings::createTroubleshootingPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    chbNoToolBarDropDown = fixItOption(layout, QStringLiteral("chbNoToolBarDropDown"),
-                                       QStringLiteral("Drop-Down-Buttons in der Toolbar im Hauptfenster durch normale Buttons ersetzen"),
-                                       DropDownHelp);
+    chbNoToolBarDropDown = fixItOption(
+        layout, QStringLiteral("chbNoToolBarDropDown"),
+        QStringLiteral("Drop-Down-Buttons in der Toolbar im Hauptfenster durch normale Buttons ersetzen"),
+        DropDownHelp);
     chbNoToolBarPopup = fixItOption(layout, QStringLiteral("chbNoToolBarPopup"),
                                     QStringLiteral("Popup-Menus in der Toolbar verhindern"), PopupHelp);
     chbManualRepaint = fixItOption(layout, QStringLiteral("chbManualRepaint"),
@@ -285,9 +288,8 @@ QWidget* TfrmSettings::createTroubleshootingPage()
             chbManualRepaint->setChecked(true);
     });
     connect(btnHtmlpressInstall, &QPushButton::clicked, this, &TfrmSettings::installHtmlpress);
-    connect(btnHtmlpressInfo, &QPushButton::clicked, this, [this] {
-        MsgBox::Show(this, MsgBox::AppTitle, HtmlpressInfo, MsgBox::Icon::Information, MsgBox::Ok);
-    });
+    connect(btnHtmlpressInfo, &QPushButton::clicked, this,
+            [this] { MsgBox::Show(this, MsgBox::AppTitle, HtmlpressInfo, MsgBox::Icon::Information, MsgBox::Ok); });
     return page;
 }
 
@@ -352,7 +354,8 @@ void TfrmSettings::showHtmlpressFound(bool found)
 
 void TfrmSettings::selectDir()
 {
-    const QString folder = MsgBox::FolderName(this, QStringLiteral("Datenbank-Speicherordner wählen:"), edtSaveDir->text());
+    const QString folder = MsgBox::FolderName(this, QStringLiteral("Datenbank-Speicherordner wählen:"),
+                                              edtSaveDir->text());
     if (!folder.isEmpty())
         edtSaveDir->setText(folder.left(MaxPathLength));
 }
@@ -405,7 +408,8 @@ bool TfrmSettings::runCommand(TCommand command, const QString& name, const std::
         change();
         return true;
     } catch (const EVelloxError& e) {
-        MsgBox::Error(this, UserAccounts::FailureText(command, name, Accounts::GetUserConfigFile(FDataFolder), e.Message()));
+        MsgBox::Error(this,
+                      UserAccounts::FailureText(command, name, Accounts::GetUserConfigFile(FDataFolder), e.Message()));
     }
     return false;
 }
@@ -453,10 +457,12 @@ void TfrmSettings::deleteUser()
     if (!item || !item->isSelected())
         return;
     const QString name = item->text();
-    const QString question = QStringLiteral("Sind Sie sicher, dass Sie den Benutzer \"") + name
-        + QStringLiteral("\" jetzt löschen möchten?\r\rWenn Sie diesen Benutzer löschen, kann er sich nicht mehr an "
-                         "diesem Programm anmelden.\r\rHinweis: Wenn Sie alle Benutzer löschen wird der Kennwortschutz "
-                         "aufgehoben und Sie können dieses Programm starten ohne, dass sich ein Benutzer anmelden muss.");
+    const QString question =
+        QStringLiteral("Sind Sie sicher, dass Sie den Benutzer \"") + name
+        + QStringLiteral(
+            "\" jetzt löschen möchten?\r\rWenn Sie diesen Benutzer löschen, kann er sich nicht mehr an "
+            "diesem Programm anmelden.\r\rHinweis: Wenn Sie alle Benutzer löschen wird der Kennwortschutz "
+            "aufgehoben und Sie können dieses Programm starten ohne, dass sich ein Benutzer anmelden muss.");
     if (MsgBox::Show(this, MsgBox::AppTitle, question, MsgBox::Icon::Warning, MsgBox::Yes | MsgBox::No, MsgBox::No)
         != MsgBox::Yes)
         return;

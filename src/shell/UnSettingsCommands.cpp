@@ -40,7 +40,8 @@ TSettingsApplied Apply(QWidget* dialog, TSession& session, const TSettingsEdit& 
     // before something is saved in it.
     if (edit.ChosenFolder != edit.DataFolder) {
         try {
-            const DataFolder::TChangeResult change = ChangeDataFolderInteractive(dialog, edit.DataFolder, edit.ChosenFolder);
+            const DataFolder::TChangeResult change = ChangeDataFolderInteractive(dialog, edit.DataFolder,
+                                                                                 edit.ChosenFolder);
             if (change == DataFolder::TChangeResult::Missing)
                 return result;
             if (change == DataFolder::TChangeResult::Changed)
@@ -71,9 +72,9 @@ TSettingsApplied Apply(QWidget* dialog, TSession& session, const TSettingsEdit& 
 
 QString RunSettingsDialog(QWidget* parent, TSession& session, TfrmSettings::TPage page)
 {
-    TfrmSettings dialog(parent, session.DataFolder(), session.Settings(), session.Store(),
-                        [&session](QWidget* shown, const TSettingsEdit& edit) { return Apply(shown, session, edit); },
-                        page);
+    TfrmSettings dialog(
+        parent, session.DataFolder(), session.Settings(), session.Store(),
+        [&session](QWidget* shown, const TSettingsEdit& edit) { return Apply(shown, session, edit); }, page);
     dialog.exec();
     return dialog.DataFolderChanged() ? dialog.DataFolder() : QString();
 }

@@ -34,8 +34,8 @@ bool sameName(const QString& a, const QString& b)
 // its next save.
 void makeReadOnly(const QString& fileName)
 {
-    const QFile::Permissions writable = QFileDevice::WriteOwner | QFileDevice::WriteUser
-        | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QFile::Permissions writable = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
+                                        | QFileDevice::WriteOther;
     QFile::setPermissions(fileName, QFile::permissions(fileName) & ~writable);
 }
 
@@ -104,12 +104,13 @@ QString CheckName(TCommand command, const QString& name, const QStringList& user
         return QStringLiteral("Geben Sie einen Benutzernamen ein!");
     if (name.size() > Accounts::MaxLength)
         return QStringLiteral("Der Benutzername ist zu lang! Es sind maximal ") + QString::number(Accounts::MaxLength)
-            + QStringLiteral(" Zeichen möglich!");
+               + QStringLiteral(" Zeichen möglich!");
     // The name is written into every stamp; there it must not read back as a line break.
     if (!TConfigFile::IsStorable(name))
         return QStringLiteral("Der Benutzername \"") + name
-            + QStringLiteral("\" ist nicht zulässig! Die Zeichenfolgen \"|chr:#13|\" und \"|chr:#10|\" stehen in den "
-                             "Dateien des Programms für einen Zeilenumbruch.");
+               + QStringLiteral(
+                   "\" ist nicht zulässig! Die Zeichenfolgen \"|chr:#13|\" und \"|chr:#10|\" stehen in den "
+                   "Dateien des Programms für einen Zeilenumbruch.");
     for (const QString& user : users) {
         if (!sameName(user, name))
             continue;
@@ -117,7 +118,7 @@ QString CheckName(TCommand command, const QString& name, const QStringList& user
             return QStringLiteral("Der Benutzer \"") + name + QStringLiteral("\" ist bereits vorhanden!");
         if (user != editedUser)
             return QStringLiteral("Ein anderer Benutzer mit dem Namen \"") + name
-                + QStringLiteral("\" ist bereits vorhanden!");
+                   + QStringLiteral("\" ist bereits vorhanden!");
     }
     return QString();
 }
@@ -157,7 +158,8 @@ QString DoneText(TCommand command, const QString& name)
     switch (command) {
     case TCommand::New:
         return QStringLiteral("Benutzer ") + quoted
-            + QStringLiteral(" wurde angelegt!\rDer Nutzer wird beim nächsten Programmstart aufgefordert ein Kennwort einzugeben.");
+               + QStringLiteral(
+                   " wurde angelegt!\rDer Nutzer wird beim nächsten Programmstart aufgefordert ein Kennwort einzugeben.");
     case TCommand::Edit:
         return QStringLiteral("Benutzer ") + quoted + QStringLiteral(" wurde bearbeitet!");
     case TCommand::Delete:
@@ -166,7 +168,8 @@ QString DoneText(TCommand command, const QString& name)
         break;
     }
     return QStringLiteral("Kennwort von Benutzer ") + quoted
-        + QStringLiteral(" wurde gelöscht!\rDer Nutzer wird beim nächsten Programmstart aufgefordert ein neues Kennwort einzugeben.");
+           + QStringLiteral(
+               " wurde gelöscht!\rDer Nutzer wird beim nächsten Programmstart aufgefordert ein neues Kennwort einzugeben.");
 }
 
 QString FailureText(TCommand command, const QString& name, const QString& usersFile, const QString& systemMessage)
@@ -189,19 +192,22 @@ QString FailureText(TCommand command, const QString& name, const QString& usersF
     }
     const QString folder = QDir::toNativeSeparators(QFileInfo(usersFile).absolutePath());
     return what + QStringLiteral("\r\r")
-        + QStringLiteral("Einige Systemdateien können nicht gelesen und nicht geschrieben werden. Stellen Sie sicher, "
-                         "dass Sie die erforderlichen Rechte haben. Starten Sie dazu")
-        + QStringLiteral(" dieses Programm als Administrator neu. Sollte das Problem weiterhin bestehen, stellen Sie "
-                         "sicher, dass Laufwerk \"")
-        + driveOf(folder)
-        + QStringLiteral("\" verfügbar und mindestens 1 MB Speicher frei ist, Sie die erforderlichen Rechte haben den "
-                         "Ordner \"")
-        + folder
-        + QStringLiteral("\" zu lesen und in diesen zu schreiben und der Ordner nicht von einem anderen Programm "
-                         "verwendet wird. Dieses Problem kann auch bei bestimmten Antivirenprogrammen auftreten. "
-                         "Deaktivieren Sie Ihr Antivirenprogramm")
-        + QStringLiteral(" vorläufig, wenn das Problem weiterhin besteht und versuchen Sie es dann erneut.")
-        + QStringLiteral("\r\r") + QStringLiteral("Fehler: ") + systemMessage;
+           + QStringLiteral(
+               "Einige Systemdateien können nicht gelesen und nicht geschrieben werden. Stellen Sie sicher, "
+               "dass Sie die erforderlichen Rechte haben. Starten Sie dazu")
+           + QStringLiteral(
+               " dieses Programm als Administrator neu. Sollte das Problem weiterhin bestehen, stellen Sie "
+               "sicher, dass Laufwerk \"")
+           + driveOf(folder)
+           + QStringLiteral(
+               "\" verfügbar und mindestens 1 MB Speicher frei ist, Sie die erforderlichen Rechte haben den "
+               "Ordner \"")
+           + folder
+           + QStringLiteral("\" zu lesen und in diesen zu schreiben und der Ordner nicht von einem anderen Programm "
+                            "verwendet wird. Dieses Problem kann auch bei bestimmten Antivirenprogrammen auftreten. "
+                            "Deaktivieren Sie Ihr Antivirenprogramm")
+           + QStringLiteral(" vorläufig, wenn das Problem weiterhin besteht und versuchen Sie es dann erneut.")
+           + QStringLiteral("\r\r") + QStringLiteral("Fehler: ") + systemMessage;
 }
 
 } // namespace UserAccounts

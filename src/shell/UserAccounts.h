@@ -39,7 +39,6 @@ void ResetPassword(const QString& dataFolder, const QString& name, const TStoreC
 QString DoneText(TCommand command, const QString& name);
 // The message of a failed command: what failed, what to check (with the drive and the folder of
 // the accounts file), and the system's message.
-QString FailureText(TCommand command, const QString& name, const QString& usersFile,
-                    const QString& systemMessage);
+QString FailureText(TCommand command, const QString& name, const QString& usersFile, const QString& systemMessage);
 
 } // namespace UserAccounts

@@ -250,7 +250,8 @@ void Copy(const QString& source, const QString& target, const TWriteGuard& guard
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());
         if (n < 0) {
-            const QString reason = QStringLiteral("Die Quelldatei \"%1\" kann nicht gelesen werden. (Systemmeldung: %2)")
+            const QString reason = QStringLiteral(
+                                       "Die Quelldatei \"%1\" kann nicht gelesen werden. (Systemmeldung: %2)")
                                        .arg(QDir::toNativeSeparators(source), in.errorString());
             throw EWriteError(SaveFailedMessage(target, reason), target, reason);
         }
@@ -297,7 +298,8 @@ QString ResolveTarget(const QString& fileName, const TWriteGuard& guard)
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
     QString resolved = landingOf(absolute);
     if (leavesGuardedFolder(absolute, resolved, guard.Folder)) {
-        const QString reason = OutsideReason(QDir::toNativeSeparators(resolved), QDir::toNativeSeparators(guard.Folder));
+        const QString reason = OutsideReason(QDir::toNativeSeparators(resolved),
+                                             QDir::toNativeSeparators(guard.Folder));
         throw EWriteError(SaveFailedMessage(fileName, reason), fileName, reason);
     }
     return resolved;
@@ -306,7 +308,8 @@ QString ResolveTarget(const QString& fileName, const TWriteGuard& guard)
 bool IsTemporaryName(const QString& name, QString* targetName)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^(.+\\.(?:ini|rtf|jpg|html|pdf|zip|zrk|docx|odt|xlsx|csv|lock))\\.(?:[A-Za-z0-9]{6}(?:\\.part)?|vellox-copy)$"),
+        QStringLiteral(
+            "^(.+\\.(?:ini|rtf|jpg|html|pdf|zip|zrk|docx|odt|xlsx|csv|lock))\\.(?:[A-Za-z0-9]{6}(?:\\.part)?|vellox-copy)$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())

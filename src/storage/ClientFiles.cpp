@@ -81,8 +81,7 @@ void CreateClientFile(const QString& clientFolder, const TClientData& data, cons
     CreateClientFile(clientFolder, data, mode, Clock::Now());
 }
 
-void CreateClientFile(const QString& clientFolder, const TClientData& data, const TFileMode& mode,
-                      const QDateTime& now)
+void CreateClientFile(const QString& clientFolder, const TClientData& data, const TFileMode& mode, const QDateTime& now)
 {
     TConfigFile file(clientFile(clientFolder), mode);
     Stamps::StampNew(file, Stamps::TNewStamp::WithAdded, now);

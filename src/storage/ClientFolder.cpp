@@ -4,8 +4,7 @@
 
 #include <QFileInfo>
 
-TClientFolder::TClientFolder(const TStoreContext& store, const QString& dataFolder, const QString& name,
-                             bool encrypted)
+TClientFolder::TClientFolder(const TStoreContext& store, const QString& dataFolder, const QString& name, bool encrypted)
     : FDataFolder(dataFolder)
     , FName(name)
     , FPath(DataFolder::ClientFolder(dataFolder, name))
@@ -75,8 +74,7 @@ QString TClientFolder::ActivityFile(TActivitySide side, int n) const
 
 QString TClientFolder::RiskPicture(int n) const
 {
-    return DataFolder::Join(DataFolder::Join(FPath, DataFolder::ImagesFolder),
-                            QStringLiteral("va-risk%1.jpg").arg(n));
+    return DataFolder::Join(DataFolder::Join(FPath, DataFolder::ImagesFolder), QStringLiteral("va-risk%1.jpg").arg(n));
 }
 
 QString TClientFolder::TomFolder() const

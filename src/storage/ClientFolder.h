@@ -33,18 +33,18 @@ public:
     // How the client's config files are read and written.
     TFileMode FileMode() const { return FStore.Mode(FEncrypted); }
 
-    QString ClientFile() const;         // client.ini
-    QString CategoriesFile() const;     // categories.ini
-    QString DepartmentsFile() const;    // departments.ini
-    QString SubcontractorsFile() const; // subcontractors.ini
-    QString TodoFile() const;           // todo.ini
-    QString ProcsFolder() const;        // PROCS
-    QString IndexFile(TActivitySide side) const;          // PROCS/vaindex.ini, PROCS/avindex.ini
+    QString ClientFile() const;                            // client.ini
+    QString CategoriesFile() const;                        // categories.ini
+    QString DepartmentsFile() const;                       // departments.ini
+    QString SubcontractorsFile() const;                    // subcontractors.ini
+    QString TodoFile() const;                              // todo.ini
+    QString ProcsFolder() const;                           // PROCS
+    QString IndexFile(TActivitySide side) const;           // PROCS/vaindex.ini, PROCS/avindex.ini
     QString ActivityFile(TActivitySide side, int n) const; // PROCS/va<n>.ini, PROCS/av<n>.ini
-    QString RiskPicture(int n) const;   // PROCS/IMG/va-risk<n>.jpg
-    QString TomFolder() const;          // TOM
-    QString ReportsFolder() const;      // REPORTS
-    QString SendFolder() const;         // SEND
+    QString RiskPicture(int n) const;                      // PROCS/IMG/va-risk<n>.jpg
+    QString TomFolder() const;                             // TOM
+    QString ReportsFolder() const;                         // REPORTS
+    QString SendFolder() const;                            // SEND
 
     bool operator==(const TClientFolder& other) const;
     bool operator!=(const TClientFolder& other) const { return !(*this == other); }

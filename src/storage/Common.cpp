@@ -10,7 +10,7 @@ namespace {
 constexpr int EventsEveryPieces = 50;
 constexpr int MaxPieceLength = 255;
 
-template<typename Add>
+template <typename Add>
 void explodeInto(const QString& separator, const QString& text, Add add)
 {
     if (separator.isEmpty() || text.isEmpty())
@@ -92,8 +92,7 @@ void Explode(const QString& separator, const QString& text, QStringList& list)
 QVector<QString> Explode(const QString& separator, const QString& text)
 {
     QVector<QString> pieces;
-    explodeInto(separator, text,
-                [&pieces](const QString& piece) { pieces.append(piece.left(MaxPieceLength)); });
+    explodeInto(separator, text, [&pieces](const QString& piece) { pieces.append(piece.left(MaxPieceLength)); });
     return pieces;
 }
 

@@ -41,7 +41,7 @@ const TCodePage& codePage()
 
 // Runs `chunk(from, to)` over [0, length) with pending events before the 100th, 200th, ...
 // character, as TConfigFile::EnDecodeStrEx has them.
-template<typename Chunk>
+template <typename Chunk>
 void inEventChunks(int length, Chunk chunk)
 {
     for (int from = 0; from < length;) {
@@ -222,7 +222,7 @@ int TConfigLines::decodeTo(const TSpan& span, ushort* dst, bool* utf8) const
             if (b >= 0xF0 && b < 0xF5 && end - at >= 4 && (at[1] & 0xC0) == 0x80 && (at[2] & 0xC0) == 0x80
                 && (at[3] & 0xC0) == 0x80) {
                 const uint u = (uint(b & 0x07) << 18) | (uint(at[1] & 0x3F) << 12) | (uint(at[2] & 0x3F) << 6)
-                    | uint(at[3] & 0x3F);
+                               | uint(at[3] & 0x3F);
                 if (u >= 0x10000 && u <= 0x10FFFF) {
                     dst[length++] = QChar::highSurrogate(u);
                     dst[length++] = QChar::lowSurrogate(u);
@@ -311,7 +311,7 @@ bool TConfigLines::IsHeader(int index) const
     const TSpan& span = FSpans.at(index);
     if (span.Start >= 0 && span.Length < 0 && span.RawStart >= 0) {
         return span.RawEnd - span.RawStart >= 2 && rawChar(span.RawStart, false) == '['
-            && rawChar(span.RawEnd, true) == ']';
+               && rawChar(span.RawEnd, true) == ']';
     }
     const QStringView line = At(index);
     return line.size() >= 2 && line.front() == QLatin1Char('[') && line.back() == QLatin1Char(']');
@@ -376,7 +376,7 @@ void TConfigLines::Unscramble(quint16 key)
 bool TConfigLines::reusable(const TSpan& span, TEncoding encoding, const std::optional<quint16>& key) const
 {
     return span.RawStart >= 0 && FKeep && encoding == FEncoding && key == FReadKey && span.RawEnd + 1 < FRaw.size()
-        && FRaw.at(span.RawEnd) == '\r' && FRaw.at(span.RawEnd + 1) == '\n';
+           && FRaw.at(span.RawEnd) == '\r' && FRaw.at(span.RawEnd + 1) == '\n';
 }
 
 QByteArray TConfigLines::Write(TEncoding* encoding, std::optional<quint16>* key) const

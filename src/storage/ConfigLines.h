@@ -47,11 +47,12 @@ public:
     // one, followed by CR LF, in `*encoding` with its byte-order mark (none for the code page).
     // A line that would scramble into a line break makes the whole file plain (`*key` is reset);
     // a character that the code page cannot hold makes it UTF-8 (`*encoding` changes).
-    template<typename Sink>
+    template <typename Sink>
     void Write(TEncoding* encoding, std::optional<quint16>* key, Sink sink) const
     {
-        write(encoding, key, [](void* context, const char* data, int size) { (*static_cast<Sink*>(context))(data, size); },
-              &sink);
+        write(
+            encoding, key,
+            [](void* context, const char* data, int size) { (*static_cast<Sink*>(context))(data, size); }, &sink);
     }
     QByteArray Write(TEncoding* encoding, std::optional<quint16>* key) const;
 
@@ -82,8 +83,8 @@ private:
     QString FAdded;
     mutable QVector<TSpan> FSpans;
     TEncoding FEncoding = TEncoding::Utf8;
-    QByteArray FRaw;     // the bytes read
-    int FOffset = 0;     // the length of their byte-order mark
-    bool FKeep = false;  // FRaw stays for the lines that are saved unchanged
+    QByteArray FRaw;                 // the bytes read
+    int FOffset = 0;                 // the length of their byte-order mark
+    bool FKeep = false;              // FRaw stays for the lines that are saved unchanged
     std::optional<quint16> FReadKey; // the key the lines read are scrambled with on disk
 };

@@ -24,8 +24,7 @@ const QString CopyQuestion = QStringLiteral(
 
 QString Location()
 {
-    QString stored =
-        SettingsStore::Read(SettingsStore::Store::Vellox, SaveDirValue).toString();
+    QString stored = SettingsStore::Read(SettingsStore::Store::Vellox, SaveDirValue).toString();
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return stored;
     return Join(Desktop::DocumentsFolder(), DefaultFolderName);
@@ -46,8 +45,7 @@ QString Join(const QString& folder, const QString& name)
 bool IsSafeName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 QString ClientFolder(const QString& dataFolder, const QString& clientName)
@@ -63,7 +61,8 @@ QStringList EnumerateClients(const QString& dataFolder, QStringList* refused)
     if (dataFolder.isEmpty())
         return clients;
     const QDir dir(dataFolder);
-    const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden
+                                                    | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
         if (entry.isSymLink() || LowerAZ(name) == QLatin1String("backup"))
@@ -87,14 +86,14 @@ QString RefusedClientsMessage(const QStringList& refused)
 {
     return QStringLiteral("Diese Ordner im Datenordner werden nicht als Mandant geladen, weil ihr Name das Zeichen "
                           "\"\\\" enthält:")
-        + QLatin1Char('\r') + QLatin1Char('\r') + refused.join(QLatin1Char('\r')) + QLatin1Char('\r') + QLatin1Char('\r')
-        + QStringLiteral("Benennen Sie die Ordner um, damit sie wieder als Mandant erscheinen.");
+           + QLatin1Char('\r') + QLatin1Char('\r') + refused.join(QLatin1Char('\r')) + QLatin1Char('\r')
+           + QLatin1Char('\r') + QStringLiteral("Benennen Sie die Ordner um, damit sie wieder als Mandant erscheinen.");
 }
 
 QString MissingFolderMessage(const QString& path)
 {
     return QStringLiteral("Ordner: \"") + path + QStringLiteral("\" existiert nicht!") + QLatin1Char('\r')
-        + QStringLiteral("Geben Sie einen gültigen Speicherordner an");
+           + QStringLiteral("Geben Sie einen gültigen Speicherordner an");
 }
 
 bool CopyFileOver(const QString& source, const QString& target, const TWriteGuard& guard, QString* reason)
@@ -126,8 +125,8 @@ int copyTree(const QString& from, const QString& to, const QString& skipCanonica
     int skipped = 0;
     if (!QDir().mkpath(to))
         return 1;
-    const QFileInfoList entries =
-        QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QFileInfoList entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                                           | QDir::System);
     for (const QFileInfo& entry : entries) {
         // Links could lead anywhere; only what really lies in the data folder is copied.
         if (entry.isSymLink()) {
@@ -159,8 +158,8 @@ int CopyFolderContent(const QString& from, const QString& to, const TWriteGuard&
     return copyTree(from, to, QFileInfo(to).canonicalFilePath(), guard);
 }
 
-TChangeResult ChangeDataFolder(const QString& currentPath, const QString& newPath,
-                               const std::function<bool()>& askCopy, int* skippedFiles)
+TChangeResult ChangeDataFolder(const QString& currentPath, const QString& newPath, const std::function<bool()>& askCopy,
+                               int* skippedFiles)
 {
     if (skippedFiles)
         *skippedFiles = 0;
@@ -192,4 +191,3 @@ QString GetToDoListFileName(const QString& dataFolder, const QString& clientName
 {
     return DataFolder::Join(GetCurrSaveDir(dataFolder, clientName), DataFolder::ToDoFile);
 }
-

@@ -74,8 +74,8 @@ extern const QString CopyQuestion;
 
 // Stores `newPath` as "SaveDir" and, when `askCopy` answers true, copies the old folder's
 // content into it. The old folder stays as it is.
-TChangeResult ChangeDataFolder(const QString& currentPath, const QString& newPath,
-                               const std::function<bool()>& askCopy, int* skippedFiles = nullptr);
+TChangeResult ChangeDataFolder(const QString& currentPath, const QString& newPath, const std::function<bool()>& askCopy,
+                               int* skippedFiles = nullptr);
 
 // Copies `source` over `target` through a temporary copy beside it; a read-only target is made
 // writable first. False when it failed, with the German reason (a full disk, a read-only folder,

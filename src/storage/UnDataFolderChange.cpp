@@ -11,7 +11,7 @@ DataFolder::TChangeResult ChangeDataFolderInteractive(QWidget* parent, const QSt
     const auto askCopy = [parent]() {
         const bool copy = MsgBox::Show(parent, MsgBox::AppTitle, DataFolder::CopyQuestion, MsgBox::Icon::Warning,
                                        MsgBox::Yes | MsgBox::No, MsgBox::No)
-            == MsgBox::Yes;
+                          == MsgBox::Yes;
         if (copy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         return copy;

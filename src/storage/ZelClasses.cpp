@@ -26,7 +26,6 @@ constexpr int EventsEveryChars = 100;
 const QString EscapedCR = QStringLiteral("|chr:#13|");
 const QString EscapedLF = QStringLiteral("|chr:#10|");
 
-
 bool equalsAZ(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
@@ -131,9 +130,9 @@ void TConfigFile::load()
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                             .arg(FFileName, file.errorString()),
-                         FFileName);
+        throw EFileError(
+            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(FFileName, file.errorString()),
+            FFileName);
     }
 
     if (checked) {
@@ -363,7 +362,9 @@ void TConfigFile::ReadSections(const QStringList& keys, const TSectionId& idOf, 
         open.clear();
     };
     // A key line is told apart by its length and first letter before it is compared whole.
-    const auto folded = [](QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z' ? c.unicode() + 32 : c.unicode(); };
+    const auto folded = [](QChar c) {
+        return c.unicode() >= 'A' && c.unicode() <= 'Z' ? c.unicode() + 32 : c.unicode();
+    };
     QVarLengthArray<int, 32> keyLength;
     QVarLengthArray<ushort, 32> keyFirst;
     for (const QString& key : keys) {
@@ -722,8 +723,8 @@ int TConfigFile::TextToInteger(const QString& text)
 
 QDateTime TConfigFile::TextToDate(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral(
-        R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
     const QRegularExpressionMatch m = form.match(text);
     if (m.hasMatch()) {
         const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());

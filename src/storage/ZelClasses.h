@@ -114,7 +114,6 @@ public:
     // What follows the quoted entry when a list refuses such a word.
     static QString EscapeWordRefusal();
 
-
 private:
     TConfigFile(const QString& fileName, const TFileMode& mode, bool reader);
 

@@ -7,11 +7,11 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSysInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -120,8 +120,7 @@ std::optional<TLockHolder> ReadLock(const QString& lockFile)
     return holder;
 }
 
-bool IsStale(const TLockHolder& holder, const QDateTime& nowUtc, const TTeamSettings& settings,
-             const QString& thisHost)
+bool IsStale(const TLockHolder& holder, const QDateTime& nowUtc, const TTeamSettings& settings, const QString& thisHost)
 {
     if (holder.Readable && holder.Pid > 0 && holder.Host.compare(thisHost, Qt::CaseInsensitive) == 0
         && holder.Pid != QCoreApplication::applicationPid() && !processAlive(holder.Pid))
@@ -450,9 +449,10 @@ QString RestoreRefusedMessage(const QStringList& heldByOthers)
 {
     return QStringLiteral("Die Wiederherstellung ist nicht möglich, solange andere Benutzer Mandanten dieses "
                           "Datenordners bearbeiten:\r\r")
-        + heldByOthers.join(QLatin1Char('\r'))
-        + QStringLiteral("\r\rBitten Sie diese Benutzer, Vellox zu beenden oder einen anderen Datenordner zu öffnen, "
-                         "und versuchen Sie es dann erneut. Es wurde nichts verändert.");
+           + heldByOthers.join(QLatin1Char('\r'))
+           + QStringLiteral(
+               "\r\rBitten Sie diese Benutzer, Vellox zu beenden oder einen anderen Datenordner zu öffnen, "
+               "und versuchen Sie es dann erneut. Es wurde nichts verändert.");
 }
 
 QString BackupNote(const QStringList& heldByOthers)
@@ -461,7 +461,7 @@ QString BackupNote(const QStringList& heldByOthers)
         return QString();
     return QStringLiteral("\r\rDiese Mandanten wurden während der Sicherung von anderen Benutzern bearbeitet; "
                           "gesichert ist ihr zuletzt gespeicherter Stand:\r")
-        + heldByOthers.join(QLatin1Char('\r'));
+           + heldByOthers.join(QLatin1Char('\r'));
 }
 
 } // namespace Team

@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QProxyStyle>
-#include <QStyleOptionGroupBox>
 #include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProxyStyle>
+#include <QStyleOptionGroupBox>
 #include <QTranslator>
 
 static void initVelloxResources()

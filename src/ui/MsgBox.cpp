@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQueue>
+#include <QScreen>
 
 #include <utility>
 
@@ -39,9 +39,8 @@ TestState& state()
 }
 
 const std::pair<Button, QMessageBox::StandardButton> ButtonMap[] = {
-    {Ok, QMessageBox::Ok},       {Cancel, QMessageBox::Cancel}, {Yes, QMessageBox::Yes},
-    {No, QMessageBox::No},       {Retry, QMessageBox::Retry},   {Abort, QMessageBox::Abort},
-    {Ignore, QMessageBox::Ignore},
+    {Ok, QMessageBox::Ok},       {Cancel, QMessageBox::Cancel}, {Yes, QMessageBox::Yes},       {No, QMessageBox::No},
+    {Retry, QMessageBox::Retry}, {Abort, QMessageBox::Abort},   {Ignore, QMessageBox::Ignore},
 };
 
 // The first button in the platform's layout order is preselected unless the caller says otherwise.
@@ -96,8 +95,8 @@ QMessageBox::Icon toQt(Icon icon)
 
 } // namespace
 
-Button Show(QWidget* parent, const QString& caption, const QString& text, Icon icon,
-            Buttons buttons, Button defaultButton)
+Button Show(QWidget* parent, const QString& caption, const QString& text, Icon icon, Buttons buttons,
+            Button defaultButton)
 {
     if (buttons == NoButton)
         buttons = Ok;
@@ -199,16 +198,14 @@ std::unique_ptr<QInputDialog> NewInputBox(QWidget* parent, const QString& captio
     return box;
 }
 
-QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                     const QString& filter)
+QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
     if (state().on)
         return takeText({Kind::OpenFile, caption, dir, Icon::None, {}, NoButton}).text;
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                     const QString& filter)
+QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
     if (state().on)
         return takeText({Kind::SaveFile, caption, dir, Icon::None, {}, NoButton}).text;

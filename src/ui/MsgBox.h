@@ -33,8 +33,8 @@ enum Button {
 Q_DECLARE_FLAGS(Buttons, Button)
 
 // The general form; the default button is preselected (NoButton: the first of `buttons`).
-Button Show(QWidget* parent, const QString& caption, const QString& text, Icon icon,
-            Buttons buttons, Button defaultButton = NoButton);
+Button Show(QWidget* parent, const QString& caption, const QString& text, Icon icon, Buttons buttons,
+            Button defaultButton = NoButton);
 
 // The forms the program uses most, all with AppTitle as caption.
 void Information(QWidget* parent, const QString& text);
@@ -51,10 +51,8 @@ std::unique_ptr<QInputDialog> NewInputBox(QWidget* parent, const QString& captio
                                           const QString& value);
 
 // Pickers; an empty result means cancelled.
-QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                     const QString& filter);
-QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                     const QString& filter);
+QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 QString FolderName(QWidget* parent, const QString& caption, const QString& dir);
 
 // ---- test mode ----

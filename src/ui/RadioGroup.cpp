@@ -4,8 +4,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TRadioGroup::TRadioGroup(const QString& objectName, const QString& title, const QStringList& items,
-                         QWidget* parent)
+TRadioGroup::TRadioGroup(const QString& objectName, const QString& title, const QStringList& items, QWidget* parent)
     : QGroupBox(title, parent)
     , FGroup(new QButtonGroup(this))
 {

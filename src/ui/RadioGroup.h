@@ -15,8 +15,7 @@ class TRadioGroup final : public QGroupBox
     Q_DISABLE_COPY_MOVE(TRadioGroup)
 
 public:
-    TRadioGroup(const QString& objectName, const QString& title, const QStringList& items,
-                QWidget* parent = nullptr);
+    TRadioGroup(const QString& objectName, const QString& title, const QStringList& items, QWidget* parent = nullptr);
 
     int ItemIndex() const;
     // -1 clears the choice. Emits no Clicked.

@@ -88,8 +88,9 @@ protected:
             widget->setProperty(FrameGuessed, QVariant());
             const QScreen* screen = screenOf(widget);
             const QRect frame = widget->frameGeometry();
-            if (screen && (frame.right() > screen->availableGeometry().right()
-                           || frame.bottom() > screen->availableGeometry().bottom()))
+            if (screen
+                && (frame.right() > screen->availableGeometry().right()
+                    || frame.bottom() > screen->availableGeometry().bottom()))
                 ScreenFit::FitToScreen(widget);
         }
         return false;
@@ -100,8 +101,7 @@ protected:
 
 namespace ScreenFit {
 
-QRect Fitted(const QRect& geometry, const QMargins& frame, const QSize& minimum, const QRect& available,
-             bool centre)
+QRect Fitted(const QRect& geometry, const QMargins& frame, const QSize& minimum, const QRect& available, bool centre)
 {
     const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QSize contents = geometry.size().boundedTo(available.size() - extra).expandedTo(minimum);

@@ -15,8 +15,7 @@ namespace ScreenFit {
 // fitted into `available`: as large as it was or as the area allows (the contents never below
 // `minimum`), inside the area, or centred in it with `centre`. When even the minimum is too
 // large, the top left corner (title and menu) stays in the area.
-QRect Fitted(const QRect& geometry, const QMargins& frame, const QSize& minimum, const QRect& available,
-             bool centre);
+QRect Fitted(const QRect& geometry, const QMargins& frame, const QSize& minimum, const QRect& available, bool centre);
 
 // Fits `window` into the available area of its screen now, in place or centred. Without
 // `centre`, a window that has no place of its own yet only gets its size: a dialog centres itself

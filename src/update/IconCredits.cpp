@@ -18,8 +18,10 @@ const TIconSet Sets[] = {
     {{QStringLiteral("Ulisse Perusin"), QStringLiteral("Steven Garrity"), QStringLiteral("Lapo Calamandrei"),
       QStringLiteral("Ryan Collier"), QStringLiteral("Rodney Dawes"), QStringLiteral("Andreas Nilsson"),
       QStringLiteral("Tuomas Kuosmanen"), QStringLiteral("Garrett LeSage"), QStringLiteral("Jakub Steiner")},
-     "http://tango.freedesktop.org/Tango_Desktop_Project", "Public Domain",
-     "http://tango.freedesktop.org/Tango_Icon_Library", "^[a-z-]+-(16|22)\\.png$"},
+     "http://tango.freedesktop.org/Tango_Desktop_Project",
+     "Public Domain",
+     "http://tango.freedesktop.org/Tango_Icon_Library",
+     "^[a-z-]+-(16|22)\\.png$"},
 };
 
 // The application icon is drawn for Vellox.

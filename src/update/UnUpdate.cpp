@@ -1,9 +1,9 @@
 #include "update/UnUpdate.h"
 
-#include "update/UpdateCheck.h"
-#include "update/ZelDownload.h"
 #include "ui/MsgBox.h"
 #include "ui/OpenUrl.h"
+#include "update/UpdateCheck.h"
+#include "update/ZelDownload.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,7 +141,8 @@ void TfrmUpdate::RunCheck()
         return upToDate();
 
     if (MsgBox::Show(this, MsgBox::AppTitle,
-                     UpdateQuestion(MsgBox::AppTitle, FSettings.InstalledVersion, versionFile.Version, versionFile.Details),
+                     UpdateQuestion(MsgBox::AppTitle, FSettings.InstalledVersion, versionFile.Version,
+                                    versionFile.Details),
                      MsgBox::Icon::Question, MsgBox::Yes | MsgBox::No)
         != MsgBox::Yes)
         return finish(Rejected);
@@ -162,8 +163,8 @@ void TfrmUpdate::RunCheck()
 
     // The package is started only with a valid signature of the maker; anything else goes.
     const QString signature = package + QStringLiteral(".sig");
-    const bool signatureLoaded = download(FSettings.SetupUrl() + QStringLiteral(".sig"), signature,
-                                          MaxVersionFileBytes, FSettings.VersionDeadlineMs);
+    const bool signatureLoaded = download(FSettings.SetupUrl() + QStringLiteral(".sig"), signature, MaxVersionFileBytes,
+                                          FSettings.VersionDeadlineMs);
     if (FCancelled) {
         QFile::remove(package);
         return;

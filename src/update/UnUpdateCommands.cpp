@@ -15,11 +15,11 @@ void InstallUpdateCommands(ICommandHost& host, TSession&)
     const auto info = [window] { UpdateCommands::OpenInfo(window); };
     const QString updateIcon = QStringLiteral(":/icons/system-software-update-%1.png");
     const QString infoIcon = QStringLiteral(":/icons/dialog-information-%1.png");
-    ui::AddCommand(host, TMenu::Extras, QStringLiteral("mnuExtrasUpdate"), QStringLiteral("Update"),
-                   updateIcon.arg(16), update);
+    ui::AddCommand(host, TMenu::Extras, QStringLiteral("mnuExtrasUpdate"), QStringLiteral("Update"), updateIcon.arg(16),
+                   update);
     ui::AddCommand(host, TMenu::Help, QStringLiteral("mnuHelpInfo"), QStringLiteral("Info"), infoIcon.arg(16), info);
-    ui::AddCommand(host, TMenu::ToolBar, QStringLiteral("toolbtnUpdate"), QStringLiteral("Update"),
-                   updateIcon.arg(22), update);
+    ui::AddCommand(host, TMenu::ToolBar, QStringLiteral("toolbtnUpdate"), QStringLiteral("Update"), updateIcon.arg(22),
+                   update);
     ui::AddCommand(host, TMenu::ToolBar, QStringLiteral("toolbtnInfo"), QStringLiteral("Info"), infoIcon.arg(22), info);
 }
 

@@ -51,10 +51,11 @@ qint64 component(const QStringList& parts, int index)
 
 QString serviceParagraphs(const QString& serviceMail, const QString& downloadPage)
 {
-    return QStringLiteral("\r\rVersuchen Sie es später noch einmal oder wenden Sie sich an den Service, unter ") + serviceMail
-        + QStringLiteral(", wenn das Problem weiterhin besteht.\r\rSie können die neue Version auch manuell "
-                         "herunterladen, unter: ")
-        + downloadPage;
+    return QStringLiteral("\r\rVersuchen Sie es später noch einmal oder wenden Sie sich an den Service, unter ")
+           + serviceMail
+           + QStringLiteral(", wenn das Problem weiterhin besteht.\r\rSie können die neue Version auch manuell "
+                            "herunterladen, unter: ")
+           + downloadPage;
 }
 
 } // namespace
@@ -99,10 +100,10 @@ QString UpdateQuestion(const QString& appTitle, const QString& installed, const 
                        const QString& details)
 {
     return QStringLiteral("Es ist eine neue Version von ") + appTitle
-        + QStringLiteral(" verfügbar!\r\rMöchten Sie die neue Version jetzt herunterladen und installieren?\r\r"
-                         "Details zum Update:\rInstallierte Version: ")
-        + installed + QStringLiteral("\rNeue Version: ") + shownText(offered, false, MaxShownVersion)
-        + shownText(details, true, MaxShownDetails);
+           + QStringLiteral(" verfügbar!\r\rMöchten Sie die neue Version jetzt herunterladen und installieren?\r\r"
+                            "Details zum Update:\rInstallierte Version: ")
+           + installed + QStringLiteral("\rNeue Version: ") + shownText(offered, false, MaxShownVersion)
+           + shownText(details, true, MaxShownDetails);
 }
 
 QString UpToDateText(const QString& appTitle)
@@ -113,35 +114,38 @@ QString UpToDateText(const QString& appTitle)
 QString DownloadFailedText(const QString& serviceMail, const QString& downloadPage)
 {
     return QStringLiteral("Der Download der Update-Dateien ist fehlgeschlagen!")
-        + serviceParagraphs(serviceMail, downloadPage);
+           + serviceParagraphs(serviceMail, downloadPage);
 }
 
 QString DamagedText(const QString& serviceMail, const QString& downloadPage)
 {
     return QStringLiteral("Die heruntergeladenen Update-Dateien sind beschädigt oder wurden von einem anderen Prozess "
                           "aus dem System gelöscht!")
-        + serviceParagraphs(serviceMail, downloadPage);
+           + serviceParagraphs(serviceMail, downloadPage);
 }
 
 QString SaveFailedText(const QString& folder, const QString& reason, const QString& downloadPage)
 {
-    return QStringLiteral("Der Download der Update-Dateien ist fehlgeschlagen!\r\rDie Update-Dateien können im Ordner \"")
-        + QDir::toNativeSeparators(folder) + QStringLiteral("\" nicht gespeichert werden: ") + reason
-        + QStringLiteral("\r\rSie können die neue Version auch manuell herunterladen, unter: ") + downloadPage;
+    return QStringLiteral(
+               "Der Download der Update-Dateien ist fehlgeschlagen!\r\rDie Update-Dateien können im Ordner \"")
+           + QDir::toNativeSeparators(folder) + QStringLiteral("\" nicht gespeichert werden: ") + reason
+           + QStringLiteral("\r\rSie können die neue Version auch manuell herunterladen, unter: ") + downloadPage;
 }
 
 QString InstallReadyText(const QString& appTitle)
 {
-    return QStringLiteral("Das Update steht nun zur Installation bereit. Klicken Sie auf \"OK\", um die Installation zu "
-                          "starten. Beachten Sie, dass ")
-        + appTitle + QStringLiteral(" zur Installation beendet wird.");
+    return QStringLiteral(
+               "Das Update steht nun zur Installation bereit. Klicken Sie auf \"OK\", um die Installation zu "
+               "starten. Beachten Sie, dass ")
+           + appTitle + QStringLiteral(" zur Installation beendet wird.");
 }
 
 bool VerifySignature(const QString& fileName, const QString& signatureFile, const QString& publicKey)
 {
     if (sodium_init() < 0)
         return false;
-    const QByteArray key = QByteArray::fromBase64(publicKey.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray key = QByteArray::fromBase64(publicKey.trimmed().toLatin1(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
     if (key.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
 

@@ -84,7 +84,7 @@ bool TZelDownload::IsAllowedAddress(const QString& url)
         return true;
     const QString host = address.host().toLower();
     return scheme == QLatin1String("http")
-        && (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost"));
+           && (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost"));
 }
 
 bool TZelDownload::IsAllowedRedirect(const QUrl& from, const QUrl& to)
@@ -94,7 +94,7 @@ bool TZelDownload::IsAllowedRedirect(const QUrl& from, const QUrl& to)
     if (to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
         return true;
     return from.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0
-        && from.host().compare(to.host(), Qt::CaseInsensitive) == 0;
+           && from.host().compare(to.host(), Qt::CaseInsensitive) == 0;
 }
 
 QString TZelDownload::ConnectingText(TCompLanguage language, const QString& url)
@@ -114,9 +114,10 @@ QString TZelDownload::DownloadingText(TCompLanguage language, const QString& url
         name.chop(1);
     name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
     const double percent = total > 0 ? double(received) * 100.0 / double(total) : 0.0;
-    const QString progress = locale.toString(percent, 'f', 1) + QStringLiteral(" % [") + ByteToAutoFormat(received, locale)
-        + (language == claGerman ? QStringLiteral(" von ") : QStringLiteral(" from ")) + ByteToAutoFormat(total, locale)
-        + QStringLiteral("]");
+    const QString progress = locale.toString(percent, 'f', 1) + QStringLiteral(" % [")
+                             + ByteToAutoFormat(received, locale)
+                             + (language == claGerman ? QStringLiteral(" von ") : QStringLiteral(" from "))
+                             + ByteToAutoFormat(total, locale) + QStringLiteral("]");
     if (language == claGerman)
         return QStringLiteral("Datei %1 wird heruntergeladen\r%2...").arg(name, progress);
     return QStringLiteral("Downloading %1 (%2)...").arg(name, progress);
@@ -153,8 +154,11 @@ bool TZelDownload::Download(const QString& url, const QString& fileName, bool si
     if (!QDir().mkpath(target.absolutePath())) {
         const QString quoted = QLatin1Char('"') + fileName + QLatin1Char('"');
         return fail(Language == claGerman
-                        ? quoted + QStringLiteral(" konnte nicht erstellt werden, da nicht auf das Laufwerk geschrieben werden kann!")
-                        : QStringLiteral("Could not create ") + quoted + QStringLiteral(", because I could not write on disk!"),
+                        ? quoted
+                              + QStringLiteral(
+                                  " konnte nicht erstellt werden, da nicht auf das Laufwerk geschrieben werden kann!")
+                        : QStringLiteral("Could not create ") + quoted
+                              + QStringLiteral(", because I could not write on disk!"),
                     silent);
     }
     if (target.exists() || target.isSymLink()) {
@@ -335,8 +339,8 @@ bool TZelDownload::transfer(const QString& url, const QString& fileName)
 
         const int status = current->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QVariant target = current->attribute(QNetworkRequest::RedirectionTargetAttribute);
-        if (FFailure != TFailure::None || FStopRequested || current->error() != QNetworkReply::NoError
-            || status < 300 || status >= 400 || !target.isValid())
+        if (FFailure != TFailure::None || FStopRequested || current->error() != QNetworkReply::NoError || status < 300
+            || status >= 400 || !target.isValid())
             break;
         const QUrl next = hop.resolved(target.toUrl());
         if (redirects >= MaxRedirects || !IsAllowedRedirect(hop, next)) {
@@ -359,7 +363,8 @@ bool TZelDownload::transfer(const QString& url, const QString& fileName)
         FFailure = TFailure::Stopped;
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     const bool complete = FFailure == TFailure::None && reply->error() == QNetworkReply::NoError
-        && isSuccessStatus(reply.get()) && (!announced.isValid() || announced.toLongLong() == written);
+                          && isSuccessStatus(reply.get())
+                          && (!announced.isValid() || announced.toLongLong() == written);
     if (!complete)
         return false; // the writer removes its temporary file
     try {

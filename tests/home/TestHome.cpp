@@ -94,7 +94,8 @@ void LetOthersReadSettings()
     QDirIterator it(config, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString entry = it.next();
-        QFile::setPermissions(entry, QFile::permissions(entry) | read | (it.fileInfo().isDir() ? enter : QFile::Permissions()));
+        QFile::setPermissions(entry, QFile::permissions(entry) | read
+                                         | (it.fileInfo().isDir() ? enter : QFile::Permissions()));
     }
 }
 

@@ -35,8 +35,8 @@ inline ActivityIndex::TIndex IndexOf(const QVector<QStringList>& rows)
         entry.Number = row.value(0).toInt();
         entry.State = QStringLiteral("active");
         entry.Id = row.value(0);
-        QString* texts[] = {&entry.Process, &entry.Agent, &entry.Purpose, &entry.Victims, &entry.Cat,
-                            &entry.Reci,    &entry.Transfer, &entry.Del, &entry.Tom};
+        QString* texts[] = {&entry.Process, &entry.Agent,    &entry.Purpose, &entry.Victims, &entry.Cat,
+                            &entry.Reci,    &entry.Transfer, &entry.Del,     &entry.Tom};
         for (int c = 1; c < ActivityIndex::ColumnCount; ++c)
             *texts[c - 1] = row.value(c);
         entry.Present = (quint32(1) << E::keyState) | (quint32(1) << E::keyId) | (quint32(1) << E::keyProcess);

@@ -104,11 +104,11 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QString& path)
     if (!FFiles.contains(path)) {
         const QByteArray body("Not Found");
         response = "HTTP/1.1 404 Not Found\r\nContent-Length: " + QByteArray::number(body.size())
-            + "\r\nConnection: close\r\n\r\n" + body;
+                   + "\r\nConnection: close\r\n\r\n" + body;
     } else {
         const QByteArray body = FFiles.value(path);
         response = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
-            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+                   + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
         response += FCuts.contains(path) ? body.left(FCuts.value(path)) : body;
     }
     socket->write(response);

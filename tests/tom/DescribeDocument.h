@@ -2,12 +2,12 @@
 
 #include "commondata/RichText.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
-#include <QRegularExpression>
-#include <QTextCursor>
 #include <QTextList>
 
 // One line per paragraph with its alignment, list state and formatted runs, so that two
@@ -39,10 +39,18 @@ inline QStringList DescribeDocument(const QTextDocument& document)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QString line;
         switch (RichText::Alignment(block.blockFormat().alignment())) {
-        case RichText::TAlign::alLeft: line = QStringLiteral("L"); break;
-        case RichText::TAlign::alCenter: line = QStringLiteral("C"); break;
-        case RichText::TAlign::alRight: line = QStringLiteral("R"); break;
-        case RichText::TAlign::alOther: line = QStringLiteral("J"); break;
+        case RichText::TAlign::alLeft:
+            line = QStringLiteral("L");
+            break;
+        case RichText::TAlign::alCenter:
+            line = QStringLiteral("C");
+            break;
+        case RichText::TAlign::alRight:
+            line = QStringLiteral("R");
+            break;
+        case RichText::TAlign::alOther:
+            line = QStringLiteral("J");
+            break;
         }
         line += block.textList() ? QStringLiteral("* ") : QStringLiteral("  ");
         QString last;
@@ -84,7 +92,8 @@ inline QTextCharFormat ParseFormat(const QString& notation)
             format.setFontPointSize(points);
         } else if (part.startsWith(QLatin1Char('#'))) {
             format.setForeground(QColor(part));
-        } else if (part.at(0).isUpper() && part.size() <= 3 && part.count(QRegularExpression(QStringLiteral("[BIU]"))) == part.size()) {
+        } else if (part.at(0).isUpper() && part.size() <= 3
+                   && part.count(QRegularExpression(QStringLiteral("[BIU]"))) == part.size()) {
             format.setFontWeight(part.contains(QLatin1Char('B')) ? QFont::Bold : QFont::Normal);
             format.setFontItalic(part.contains(QLatin1Char('I')));
             format.setFontUnderline(part.contains(QLatin1Char('U')));
@@ -107,13 +116,22 @@ inline void BuildDocument(QTextDocument* document, const QStringList& lines)
         const QString& line = lines.at(n);
         QTextBlockFormat block;
         switch (line.at(0).toLatin1()) {
-        case 'C': block.setAlignment(Qt::AlignHCenter); break;
-        case 'R': block.setAlignment(Qt::AlignRight); break;
-        case 'J': block.setAlignment(Qt::AlignJustify); break;
-        default: block.setAlignment(Qt::AlignLeft); break;
+        case 'C':
+            block.setAlignment(Qt::AlignHCenter);
+            break;
+        case 'R':
+            block.setAlignment(Qt::AlignRight);
+            break;
+        case 'J':
+            block.setAlignment(Qt::AlignJustify);
+            break;
+        default:
+            block.setAlignment(Qt::AlignLeft);
+            break;
         }
         const QStringList runs = line.mid(3).split(QLatin1Char('<'), Qt::SkipEmptyParts);
-        QTextCharFormat first = runs.isEmpty() ? ParseFormat(QString()) : ParseFormat(runs.first().section(QLatin1Char('>'), 0, 0));
+        QTextCharFormat first = runs.isEmpty() ? ParseFormat(QString())
+                                               : ParseFormat(runs.first().section(QLatin1Char('>'), 0, 0));
         if (n == 0) {
             cursor.setBlockFormat(block);
             cursor.setBlockCharFormat(first);
