@@ -283,6 +283,32 @@ private slots:
         QVERIFY2(raw.contains(QStringLiteral("Name")) && raw.contains(QStringLiteral("Anschrift")), qPrintable(raw));
     }
 
+    // Without htmlpress the record is converted in this process, from the same part file the
+    // workers would get (the overview's hyphens, the signature kept with its sheet): its pictures
+    // are found from the cache folder all the same, and nothing is left there.
+    void inProcessWithoutWorkers()
+    {
+        if (!THtmlToPDF::IsInstalled())
+            QSKIP("the conversion library is not installed");
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+            QSKIP("the poppler tools are not installed");
+        const TReportRunOptions options = RecordOptions(*FFolder, shtResp, {boxGeneralForm, boxOverview, boxShedules});
+        TReportRun run(options);
+        const std::optional<TReportDocument> doc = run.Build();
+        QVERIFY(doc);
+        const QString html = ReportOutput::HtmlFileName(options.Folder, Clock::Now());
+        ReportOutput::Save(*doc, html, options.Folder.Store().Guard);
+        const QString pdf = ReportOutput::PdfFileName(html);
+        THtmlToPDF component;
+        component.pdfZoomFactor = 120;
+        ReportPdf::Prepare(component);
+        QCOMPARE(ReportPdf::Convert(html, pdf, component, inParts(QString()), {}), ReportPdf::TConverted::Done);
+        QVERIFY(PdfSupport::PageCount(pdf) >= 3);
+        const QString images = PdfSupport::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QCOMPARE(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2).size(), 1);
+        QCOMPARE(filesBelow(ReportPdf::PartsFolder()), QStringList());
+    }
+
     // A sheet's signature block that does not fit below the sheet's end takes that end (its
     // attachment box and footnote) along to the next page rather than standing there alone.
     // Sheets of growing length, so that one of them leaves too little room for the signature.
