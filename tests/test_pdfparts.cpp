@@ -202,6 +202,9 @@ private slots:
                                         << false;
         QTest::newRow("unknown entity") << QByteArray("<td>Datenschutz&nbsp;folgenabsch&auml;tzung</td>") << true;
         QTest::newRow("tag not closed") << QByteArray("<td>Personalverwaltung <b") << true;
+        // A pasted run of 30,000 letters without a blank.
+        QTest::newRow("huge word") << "<td>" + QByteArray("Datenschutz").repeated(3000) + "</td>" << true;
+        QTest::newRow("entity not ended") << QByteArray("<td>Verarbeitungs&ouml") << true;
     }
     void softHyphens()
     {
