@@ -12,6 +12,12 @@
 
 namespace {
 
+const struct {
+    char16_t Letter;
+    const char* Name;
+} LetterEntities[] = {{0x00E4, "auml"}, {0x00C4, "Auml"}, {0x00F6, "ouml"}, {0x00D6, "Ouml"},
+                      {0x00FC, "uuml"}, {0x00DC, "Uuml"}, {0x00DF, "szlig"}};
+
 struct TAttrs {
     bool Bold = false;
     bool Italic = false;
@@ -105,29 +111,11 @@ void appendEscaped(QString& out, QChar c)
     case '&':
         out += QLatin1String("&amp;");
         break; // else typed entity names would turn into characters
-    case 0x00E4:
-        out += QLatin1String("&auml;");
-        break;
-    case 0x00C4:
-        out += QLatin1String("&Auml;");
-        break;
-    case 0x00F6:
-        out += QLatin1String("&ouml;");
-        break;
-    case 0x00D6:
-        out += QLatin1String("&Ouml;");
-        break;
-    case 0x00FC:
-        out += QLatin1String("&uuml;");
-        break;
-    case 0x00DC:
-        out += QLatin1String("&Uuml;");
-        break;
-    case 0x00DF:
-        out += QLatin1String("&szlig;");
-        break;
     default:
-        out += c;
+        if (const QLatin1String entity = LetterEntity(c); entity.size() > 0)
+            out += QLatin1Char('&') + entity + QLatin1Char(';');
+        else
+            out += c;
         break;
     }
 }
@@ -366,4 +354,22 @@ QString rtfToHtml(const QTextDocument* document, const QString& generator)
     if (!document)
         return QString();
     return TConverter(*document).Run(generator);
+}
+
+QLatin1String LetterEntity(QChar c)
+{
+    for (const auto& entry : LetterEntities) {
+        if (c.unicode() == entry.Letter)
+            return QLatin1String(entry.Name);
+    }
+    return QLatin1String();
+}
+
+QChar EntityLetter(QStringView name)
+{
+    for (const auto& entry : LetterEntities) {
+        if (name == QLatin1String(entry.Name))
+            return QChar(entry.Letter);
+    }
+    return QChar();
 }

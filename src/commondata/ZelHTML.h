@@ -12,3 +12,9 @@ class QTextDocument;
 // document gives an empty text. Every line of the document counts as one paragraph; a
 // paragraph break is written as "\r".
 QString rtfToHtml(const QTextDocument* document, const QString& generator);
+
+// The named entity that the printed records write for a German letter ("auml" for "ä"); empty
+// for every other character.
+QLatin1String LetterEntity(QChar c);
+// The letter that one of those entity names stands for; a null character for any other name.
+QChar EntityLetter(QStringView name);

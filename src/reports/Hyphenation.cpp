@@ -1,5 +1,7 @@
 #include "reports/Hyphenation.h"
 
+#include "commondata/ZelHTML.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -25,21 +27,6 @@ HyphenDict* dictionary()
     return dict.get();
 }
 
-// The letters that the report writes as named entities.
-QChar namedLetter(const QStringRef& name)
-{
-    static const struct {
-        const char* Name;
-        char16_t Letter;
-    } letters[] = {{"auml", 0x00E4}, {"ouml", 0x00F6}, {"uuml", 0x00FC},  {"Auml", 0x00C4},
-                   {"Ouml", 0x00D6}, {"Uuml", 0x00DC}, {"szlig", 0x00DF}, {"eacute", 0x00E9}};
-    for (const auto& entry : letters) {
-        if (name == QLatin1String(entry.Name))
-            return QChar(entry.Letter);
-    }
-    return QChar();
-}
-
 // The letter that the text at `at` stands for (a character or an entity), and how long its
 // source is; a null character when it is no letter.
 QChar letterAt(const QString& text, int at, int* length)
@@ -60,7 +47,7 @@ QChar letterAt(const QString& text, int at, int* length)
                                                                                     : name.mid(1).toUInt(&ok, 10);
         letter = ok && code > 0 && code < 0xD800 ? QChar(char16_t(code)) : QChar();
     } else {
-        letter = namedLetter(name);
+        letter = EntityLetter(name);
     }
     return letter.isLetter() ? letter : QChar();
 }

@@ -1,5 +1,6 @@
 #include "reports/ReportHtml.h"
 
+#include "commondata/ZelHTML.h"
 #include "reports/ReportDocument.h"
 #include "storage/Common.h"
 
@@ -41,31 +42,10 @@ QString Entities(const QString& text)
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case 0x00E4:
-            out += QLatin1String("&auml;");
-            break;
-        case 0x00F6:
-            out += QLatin1String("&ouml;");
-            break;
-        case 0x00FC:
-            out += QLatin1String("&uuml;");
-            break;
-        case 0x00C4:
-            out += QLatin1String("&Auml;");
-            break;
-        case 0x00D6:
-            out += QLatin1String("&Ouml;");
-            break;
-        case 0x00DC:
-            out += QLatin1String("&Uuml;");
-            break;
-        case 0x00DF:
-            out += QLatin1String("&szlig;");
-            break;
-        default:
+        if (const QLatin1String entity = LetterEntity(c); entity.size() > 0)
+            out += QLatin1Char('&') + entity + QLatin1Char(';');
+        else
             out += c;
-        }
     }
     return out;
 }
