@@ -5,6 +5,7 @@
 #include "reports/ActivityFields.h"
 #include "reports/ReportHtml.h"
 #include "reports/SheetParts.h"
+#include "reports/SheetTexts.h"
 #include "storage/ClientFiles.h"
 #include "storage/Stamps.h"
 #include "storage/ZelClasses.h"
@@ -15,41 +16,6 @@ namespace RecordExport {
 
 namespace {
 
-struct TCoverTexts {
-    const char* Prefix; // key prefix in client.ini
-    const char* Title;
-    const char* Subtitle;
-    const char* First;
-    const char* Deputy;
-    const char* Agent;
-    const char* Officer;
-};
-
-const TCoverTexts RespCover = {
-    "resp_",
-    "Verzeichnis von Verarbeitungstätigkeiten Verantwortlicher",
-    "gem. Artikel 30 Abs. 1 DS-GVO",
-    "Verantwortlicher",
-    "ggf. gemeinsam Verantwortlicher",
-    "ggf. Vertreter des Verantwortlichen",
-    "ggf. Datenschutzbeauftragter, wenn bestellt",
-};
-
-const TCoverTexts PcCover = {
-    "pc_",
-    "Verzeichnis von Verarbeitungstätigkeiten Auftragsverarbeiter",
-    "gem. Artikel 30 Abs. 2 DS-GVO",
-    "Auftragsverarbeiter",
-    "ggf. weiterer gemeinsamer Auftragsverarbeiter",
-    "ggf. Vertreter des Auftragsverarbeiters",
-    "ggf. Datenschutzbeauftragter des Auftragsverarbeiters, wenn bestellt",
-};
-
-QString utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 // A cell under a bold heading.
 TCell headed(const QString& heading, const QVector<TBlock>& blocks)
 {
@@ -57,13 +23,6 @@ TCell headed(const QString& heading, const QVector<TBlock>& blocks)
     all << blocks;
     return Cell(all);
 }
-
-struct TIndexTexts {
-    const char* Title;
-    const char* Heading;
-    QStringList Keys;
-    QStringList Captions;
-};
 
 } // namespace
 
@@ -83,29 +42,27 @@ void Cover(QVector<TBlock>& body, TReportContext& ctx, TSheduleType side)
 {
     if (side == shtNone)
         return;
-    const TCoverTexts& t = side == shtPC ? PcCover : RespCover;
+    const SheetTexts::TCoverTexts& t = SheetTexts::Cover(SideOf(side));
     const TConfigFile& file = ctx.Files().Read(ctx.Folder().ClientFile());
     const QString section = ClientFiles::ClientSection(
         SheetParts::ReadNumber(file, QString::fromLatin1(Stamps::Section), QStringLiteral("version"), 1));
-    const QString prefix = QString::fromLatin1(t.Prefix);
     const auto text = [&](const char* key) {
-        return Plain(Lines(file.ReadString(section, prefix + QString::fromLatin1(key), QString())));
+        return Plain(Lines(file.ReadString(section, t.Prefix + QString::fromLatin1(key), QString())));
     };
-    const bool group = SheetParts::ReadNumber(file, section, prefix + QStringLiteral("group"), 0) != 0;
+    const bool group = SheetParts::ReadNumber(file, section, t.Prefix + QStringLiteral("group"), 0) != 0;
 
-    body << Heading(utf8(t.Title) + QLatin1Char('\n') + utf8(t.Subtitle), 1);
+    body << Heading(t.Title + QLatin1Char('\n') + t.Subtitle, 1);
     TBlock cover = Bold(QStringLiteral("Vorblatt"));
     cover.Paragraph.Align = TAlign::Right;
     body << cover;
     TTable table;
     table.Widths = {50, 50};
-    table.Rows << QVector<TCell>{headed(utf8(t.First),
-                                        {Plain(QStringLiteral("Firmengruppe: ") + ReportHtml::getYesNoToBool(group)),
-                                         text("data")}),
-                                 headed(utf8(t.Deputy), {text("deputy")})};
-    TCell agent = headed(utf8(t.Agent), {text("agent")});
+    table.Rows << QVector<TCell>{
+        headed(t.First, {Plain(QStringLiteral("Firmengruppe: ") + ReportHtml::getYesNoToBool(group)), text("data")}),
+        headed(t.Deputy, {text("deputy")})};
+    TCell agent = headed(t.Agent, {text("agent")});
     agent.ColSpan = 2;
-    TCell officer = headed(utf8(t.Officer), {text("privacy_officer")});
+    TCell officer = headed(t.Officer, {text("privacy_officer")});
     officer.ColSpan = 2;
     table.Rows << QVector<TCell>{agent} << QVector<TCell>{officer};
     body << TableBlock(table);
@@ -115,21 +72,7 @@ void Overview(QVector<TBlock>& body, TReportContext& ctx, TSheduleType side)
 {
     if (side == shtNone)
         return;
-    static const TIndexTexts resp = {
-        "Verarbeitungsverzeichnis Verantwortlicher",
-        "Übersicht über die Verarbeitungstätigkeiten des Verantwortlichen",
-        {"id", "process", "victims", "cat", "reci", "transfer", "del", "tom"},
-        {"Nr.", "Verarbeitung", "Betroffenengruppe", "Datenkategorien", "Empfänger", "Übermittlung in Drittstaaten",
-         "Löschfrist", "TOM Anlage"},
-    };
-    static const TIndexTexts pc = {
-        "Verarbeitungsverzeichnis Auftragsverarbeiter",
-        "Übersicht über die Verarbeitungstätigkeiten des Auftragsverarbeiters",
-        {"id", "process", "agent", "victims", "cat", "reci", "transfer", "del", "tom"},
-        {"Nr.", "Verarbeitung", "Gemeinsam Verantwortliche", "Betroffenengruppe", "Datenkategorien", "Empfänger",
-         "Übermittlung in Drittstaaten", "Löschfrist", "TOM Anlage"},
-    };
-    const TIndexTexts& t = side == shtPC ? pc : resp;
+    const SheetTexts::TOverviewTexts& t = SheetTexts::Overview(SideOf(side));
     const TConfigFile& index = ctx.Files().Read(ctx.Folder().IndexFile(SideOf(side)));
     TTable table;
     table.HeaderRows = 1;
@@ -154,8 +97,8 @@ void Overview(QVector<TBlock>& body, TReportContext& ctx, TSheduleType side)
         return;
     }
     // As in the printed record, the wide table has pages in landscape of its own.
-    body << PageBreak(true) << Heading(utf8(t.Title), 1) << DateLine(QStringLiteral("Erstellt:"), ctx.Now)
-         << Heading(utf8(t.Heading), 2) << TableBlock(table) << PageBreak(false);
+    body << PageBreak(true) << Heading(t.Title, 1) << DateLine(QStringLiteral("Erstellt:"), ctx.Now)
+         << Heading(t.Heading, 2) << TableBlock(table) << PageBreak(false);
 }
 
 void Sheets(QVector<TBlock>& body, TReportContext& ctx, TSheduleType side)

@@ -189,4 +189,51 @@ const QStringList& RiskCriteriaNames()
     return names;
 }
 
+const TCoverTexts& Cover(TActivitySide side)
+{
+    static const TCoverTexts resp = {
+        QStringLiteral("resp_"),
+        QStringLiteral("Verzeichnis von Verarbeitungstätigkeiten Verantwortlicher"),
+        QStringLiteral("gem. Artikel 30 Abs. 1 DS-GVO"),
+        QStringLiteral("Verantwortlicher"),
+        QStringLiteral("ggf. gemeinsam Verantwortlicher"),
+        QStringLiteral("ggf. Vertreter des Verantwortlichen"),
+        QStringLiteral("ggf. Datenschutzbeauftragter, wenn bestellt"),
+    };
+    static const TCoverTexts processor = {
+        QStringLiteral("pc_"),
+        QStringLiteral("Verzeichnis von Verarbeitungstätigkeiten Auftragsverarbeiter"),
+        QStringLiteral("gem. Artikel 30 Abs. 2 DS-GVO"),
+        QStringLiteral("Auftragsverarbeiter"),
+        QStringLiteral("ggf. weiterer gemeinsamer Auftragsverarbeiter"),
+        QStringLiteral("ggf. Vertreter des Auftragsverarbeiters"),
+        QStringLiteral("ggf. Datenschutzbeauftragter des Auftragsverarbeiters, wenn bestellt"),
+    };
+    return side == sideProcessor ? processor : resp;
+}
+
+const TOverviewTexts& Overview(TActivitySide side)
+{
+    static const TOverviewTexts resp = {
+        QStringLiteral("Verarbeitungsverzeichnis Verantwortlicher"),
+        QStringLiteral("Übersicht über die Verarbeitungstätigkeiten des Verantwortlichen"),
+        {QStringLiteral("id"), QStringLiteral("process"), QStringLiteral("victims"), QStringLiteral("cat"),
+         QStringLiteral("reci"), QStringLiteral("transfer"), QStringLiteral("del"), QStringLiteral("tom")},
+        {QStringLiteral("Nr."), QStringLiteral("Verarbeitung"), QStringLiteral("Betroffenengruppe"),
+         QStringLiteral("Datenkategorien"), QStringLiteral("Empfänger"), QStringLiteral("Übermittlung in Drittstaaten"),
+         QStringLiteral("Löschfrist"), QStringLiteral("TOM Anlage")},
+    };
+    static const TOverviewTexts processor = {
+        QStringLiteral("Verarbeitungsverzeichnis Auftragsverarbeiter"),
+        QStringLiteral("Übersicht über die Verarbeitungstätigkeiten des Auftragsverarbeiters"),
+        {QStringLiteral("id"), QStringLiteral("process"), QStringLiteral("agent"), QStringLiteral("victims"),
+         QStringLiteral("cat"), QStringLiteral("reci"), QStringLiteral("transfer"), QStringLiteral("del"),
+         QStringLiteral("tom")},
+        {QStringLiteral("Nr."), QStringLiteral("Verarbeitung"), QStringLiteral("Gemeinsam Verantwortliche"),
+         QStringLiteral("Betroffenengruppe"), QStringLiteral("Datenkategorien"), QStringLiteral("Empfänger"),
+         QStringLiteral("Übermittlung in Drittstaaten"), QStringLiteral("Löschfrist"), QStringLiteral("TOM Anlage")},
+    };
+    return side == sideProcessor ? processor : resp;
+}
+
 } // namespace SheetTexts

@@ -3,11 +3,12 @@
 #include "storage/ClientFolder.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
-// The fixed texts of the activity sheets, once for every output: the HTML record writes them
-// with its umlauts as entities (ReportHtml::Entities), the Word and OpenDocument files and the
-// tables as they stand. "<b>" and "</b>" are the only markup they carry.
+// The fixed texts of the cover sheet, the overview and the activity sheets, once for every output: the HTML record
+// writes them with its umlauts as entities (ReportHtml::Entities), the Word and OpenDocument files and the tables as
+// they stand. "<b>" and "</b>" are the only markup they carry.
 namespace SheetTexts {
 
 // The field rows of a sheet, in the order they are printed.
@@ -123,5 +124,26 @@ inline const QString RiskRated = QStringLiteral("Bewertete Risiken");
 const QStringList& RiskCriteriaNames();
 
 inline const QString ServiceLabel = QStringLiteral("Leistung: ");
+
+// The cover sheet ("Vorblatt") of a side.
+struct TCoverTexts {
+    QString Prefix; // of the side's keys in client.ini: "resp_", "pc_"
+    QString Title;
+    QString Subtitle; // the article, on a line of its own below the title
+    QString First;    // the first cell's heading; "Firmengruppe: " follows
+    QString Deputy;
+    QString Agent;
+    QString Officer;
+};
+const TCoverTexts& Cover(TActivitySide side);
+
+// The overview of a side: title band, heading, and its columns as index keys and captions.
+struct TOverviewTexts {
+    QString Title;
+    QString Heading;
+    QStringList Keys;
+    QStringList Captions;
+};
+const TOverviewTexts& Overview(TActivitySide side);
 
 } // namespace SheetTexts
