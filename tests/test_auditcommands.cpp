@@ -235,6 +235,16 @@ private slots:
                     != QColor(192, 0, 0));
         QApplication::sendEvent(grid->viewport(), &help);
         QVERIFY(!QToolTip::isVisible() || QToolTip::text().isEmpty());
+
+        // A save that leaves a field open gets the activity its marker.
+        TActivityRecord open = Complete(QStringLiteral("Lohnabrechnung"));
+        open.DelDeadline.Items.clear();
+        FSession->SaveActivity(sideResp, skEdited, 1, open);
+        const QModelIndex first = grid->model()->index(grid->FindRow(1) - 1, 0);
+        grid->scrollTo(first);
+        const QRect firstCell = grid->visualRect(first);
+        QTRY_COMPARE(grid->viewport()->grab().toImage().pixelColor(firstCell.right() - 1, firstCell.top() + 1),
+                     QColor(192, 0, 0));
     }
 
     // The window of the change report: "Von:" is the last submission, "Bis:" now; "Erstellen"

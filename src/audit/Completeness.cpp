@@ -204,6 +204,35 @@ QVector<TFinding> CheckClient(const TClientData& data, TActivitySide side)
     return out;
 }
 
+namespace {
+
+// The captions of the side's attachments that exist ("VA DATENSICHERUNG").
+QStringList tomCaptions(const TClientFolder& client, TActivitySide side)
+{
+    QStringList captions;
+    for (const QString& caption : TomFiles::Captions(client.Path(), side == sideResp ? TTomKind::tkVA : TTomKind::tkAV))
+        captions << TomFiles::UpperAZ(caption);
+    return captions;
+}
+
+// The findings of activity `a.Number` from its file, and its name from there; false (with the
+// finding that says so) when the file is missing.
+bool checkFile(const TClientFolder& client, TActivitySide side, const QStringList& captions, TActivityFindings& a)
+{
+    if (!QFileInfo(client.ActivityFile(side, a.Number)).isFile()) {
+        a.Findings.append(
+            {QStringLiteral("Die Datei der Verarbeitungstätigkeit fehlt"),
+             side == sideResp ? QStringLiteral("Art. 30 Abs. 1 DS-GVO") : QStringLiteral("Art. 30 Abs. 2 DS-GVO")});
+        return false;
+    }
+    const TActivityRecord record = ActivityFiles::ReadProcess(client, side, a.Number);
+    a.Name = record.ProcessName;
+    a.Findings = CheckActivity(record, side, captions);
+    return true;
+}
+
+} // namespace
+
 TResult Check(const TClientFolder& client, TActivitySide side)
 {
     TResult result;
@@ -212,9 +241,7 @@ TResult Check(const TClientFolder& client, TActivitySide side)
     const QString indexFile = client.IndexFile(side);
     if (!QFileInfo(indexFile).isFile())
         return result;
-    QStringList captions;
-    for (const QString& caption : TomFiles::Captions(client.Path(), side == sideResp ? TTomKind::tkVA : TTomKind::tkAV))
-        captions << TomFiles::UpperAZ(caption);
+    const QStringList captions = tomCaptions(client, side);
     const TConfigFile index = TConfigFile::ForReading(indexFile, client.FileMode());
     for (int n : ActivityFiles::IndexEntryNumbers(index)) {
         PendingEvents::Process();
@@ -224,20 +251,19 @@ TResult Check(const TClientFolder& client, TActivitySide side)
         a.Number = index.ReadString(QString::number(n), QStringLiteral("id"), QString::number(n)).toInt();
         if (a.Number <= 0)
             a.Number = n;
-        const QString file = client.ActivityFile(side, a.Number);
-        if (!QFileInfo(file).isFile()) {
+        if (!checkFile(client, side, captions, a))
             a.Name = index.ReadString(QString::number(n), QStringLiteral("process"), QString());
-            a.Findings.append(
-                {QStringLiteral("Die Datei der Verarbeitungstätigkeit fehlt"),
-                 side == sideResp ? QStringLiteral("Art. 30 Abs. 1 DS-GVO") : QStringLiteral("Art. 30 Abs. 2 DS-GVO")});
-        } else {
-            const TActivityRecord record = ActivityFiles::ReadProcess(client, side, a.Number);
-            a.Name = record.ProcessName;
-            a.Findings = CheckActivity(record, side, captions);
-        }
         result.Activities.append(a);
     }
     return result;
+}
+
+QString MarkerText(const TClientFolder& client, TActivitySide side, int number)
+{
+    TActivityFindings a;
+    a.Number = number;
+    checkFile(client, side, tomCaptions(client, side), a);
+    return a.Findings.isEmpty() ? QString() : ToolTip(a.Findings);
 }
 
 QString ToolTip(const QVector<TFinding>& findings)

@@ -52,6 +52,9 @@ TResult Check(const TClientFolder& client, TActivitySide side);
 
 // What the grid marker of an activity shows: number -> tool tip, for incomplete activities only.
 QHash<int, QString> MarkerTexts(const TResult& result);
+// The same for the one active activity `number`, from its file as it is now; empty when it is
+// complete. Throws EFileError when the file cannot be read.
+QString MarkerText(const TClientFolder& client, TActivitySide side, int number);
 // "Unvollständig:" and one line per finding with its article.
 QString ToolTip(const QVector<TFinding>& findings);
 

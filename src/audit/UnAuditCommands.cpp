@@ -7,6 +7,7 @@
 #include "platform/VersionInfo.h"
 #include "reports/UnPrint.h"
 #include "reports/UnReportCommands.h"
+#include "session/ActivityList.h"
 #include "session/Session.h"
 #include "ui/CommandHost.h"
 #include "ui/MainViews.h"
@@ -51,6 +52,8 @@ private:
     void open(TAuditKind kind);
     bool confirmSend(QWidget* parent, const TPrintRequest& request);
     void refreshMarkers();
+    void refreshMarker(TActivitySide side, int number);
+    QAbstractItemView* grid(TActivitySide side) const;
     void command(TMenu menu, const QString& name, TAuditKind kind, TState visible);
 
     ICommandHost& FHost;
@@ -104,10 +107,37 @@ void TAuditCommands::refreshMarkers()
                 markers.clear();
             }
         }
-        auto* grid = FHost.Window()->findChild<QAbstractItemView*>(side == sideResp ? QStringLiteral("StringGridResp")
-                                                                                    : QStringLiteral("StringGridPC"));
-        ActivityMarker::Attach(grid, [this, side](int number) { return FMarkers[side].value(number); });
+        ActivityMarker::Attach(grid(side), [this, side](int number) { return FMarkers[side].value(number); });
     }
+}
+
+QAbstractItemView* TAuditCommands::grid(TActivitySide side) const
+{
+    return FHost.Window()->findChild<QAbstractItemView*>(side == sideResp ? QStringLiteral("StringGridResp")
+                                                                          : QStringLiteral("StringGridPC"));
+}
+
+// After a save or a delete only that activity is looked at again: the whole check reads every
+// activity file, which takes seconds in a large client.
+void TAuditCommands::refreshMarker(TActivitySide side, int number)
+{
+    if (FRefresh.isActive())
+        return; // the whole check that is due covers it
+    const TActivityList::TEntry* entry = FSession.HasClient() ? FSession.Activities(side).Find(number) : nullptr;
+    QString text;
+    if (entry && entry->CountsAsActive()) {
+        try {
+            text = Completeness::MarkerText(FSession.CurrentClient(), side, number);
+        } catch (const std::exception&) {
+            // A file that cannot be read shows no marker; the commands that read it say why.
+            text.clear();
+        }
+    }
+    if (text.isEmpty())
+        FMarkers[side].remove(number);
+    else
+        FMarkers[side].insert(number, text);
+    ActivityMarker::Refresh(grid(side));
 }
 
 void TAuditCommands::command(TMenu menu, const QString& name, TAuditKind kind, TState visible)
@@ -143,8 +173,10 @@ void TAuditCommands::Install()
     connect(&FSession, &TSession::clientChanged, this, later);
     connect(&FSession, &TSession::reloadRequested, this, later);
     connect(&FSession, &TSession::settingsChanged, this, later);
-    connect(&FSession, &TSession::activitySaved, this, later);
-    connect(&FSession, &TSession::activityDeleted, this, later);
+    connect(&FSession, &TSession::activitySaved, this,
+            [this](TActivitySide side, int number, TSaveKind) { refreshMarker(side, number); });
+    connect(&FSession, &TSession::activityDeleted, this,
+            [this](TActivitySide side, int number) { refreshMarker(side, number); });
     connect(&FSession, &TSession::tomsChanged, this, later);
     FRefresh.start();
 }
